@@ -1,0 +1,18 @@
+# zpchj_add_gtest(NAME sources... [LIBS libs...])
+# One GoogleTest executable; each test case becomes a ctest entry. Every test
+# runs with the offscreen Qt platform and with a settings folder inside the
+# build tree, so no test can reach the user's real configuration.
+function(zpchj_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set(cfg ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${cfg}/config ${cfg}/docs)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    TIMEOUT 300)
+endfunction()
+include(GoogleTest)
