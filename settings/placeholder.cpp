@@ -1,0 +1,1 @@
+// Keeps the library target non-empty until its first source lands; remove then.
