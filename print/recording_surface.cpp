@@ -1,0 +1,202 @@
+#include "print/recording_surface.h"
+
+#include "numerals/runtime_error.h"
+
+#include <QStringDecoder>
+
+#include <memory>
+
+namespace zpchj::print {
+
+RecordingSurface::RecordingSurface(QString deviceName) : m_deviceName(std::move(deviceName)) {}
+
+void RecordingSurface::check(const char *operation) const
+{
+    if (m_failing.contains(QLatin1String(operation)))
+        throw RuntimeError(errors::InvalidArgument, std::string("recording surface: ") + operation + " fails");
+}
+
+double RecordingSurface::toUnit(double twips) const
+{
+    return twips / twipsPerUnit(m_scaleMode, m_twipsPerPixel);
+}
+
+void RecordingSurface::setScaleMode(int mode)
+{
+    check("setScaleMode");
+    if (mode != ScaleTwips && mode != ScalePoints && mode != ScalePixels && mode != ScaleMillimetres
+        && mode != ScaleCentimetres)
+        throw RuntimeError(errors::InvalidArgument, "unsupported scale mode");
+    m_scaleMode = mode;
+}
+
+void RecordingSurface::setFontName(const QString &face) { check("setFontName"); m_fontName = face; }
+void RecordingSurface::setFontSize(float points) { check("setFontSize"); m_fontSize = points; }
+void RecordingSurface::setFontBold(bool bold) { check("setFontBold"); m_bold = bold; }
+void RecordingSurface::setCurrentX(double x) { check("setCurrentX"); m_x = x; }
+void RecordingSurface::setCurrentY(double y) { check("setCurrentY"); m_y = y; }
+
+double RecordingSurface::TextWidth(const QString &text)
+{
+    check("TextWidth");
+    double ems = 0;
+    for (QChar c : text)
+        ems += c.unicode() < 0x80 ? 0.5 : 1.0;
+    return toUnit(ems * m_fontSize * 20.0);
+}
+
+double RecordingSurface::TextHeight(const QString &)
+{
+    check("TextHeight");
+    return toUnit(m_fontSize * 20.0);
+}
+
+void RecordingSurface::Print(const QString &text)
+{
+    check("Print");
+    RecordedItem item;
+    item.kind = RecordedItem::Kind::Text;
+    item.page = m_page;
+    item.scaleMode = m_scaleMode;
+    item.fontName = m_fontName;
+    item.fontSize = m_fontSize;
+    item.bold = m_bold;
+    item.x = m_x;
+    item.y = m_y;
+    item.text = text;
+    m_items.push_back(item);
+}
+
+void RecordingSurface::Line(double x1, double y1, double x2, double y2, bool box)
+{
+    check("Line");
+    RecordedItem item;
+    item.kind = box ? RecordedItem::Kind::Box : RecordedItem::Kind::Line;
+    item.page = m_page;
+    item.scaleMode = m_scaleMode;
+    item.x = x1;
+    item.y = y1;
+    item.x2 = x2;
+    item.y2 = y2;
+    m_items.push_back(item);
+}
+
+void RecordingSurface::NewPage()
+{
+    check("NewPage");
+    RecordedItem item;
+    item.kind = RecordedItem::Kind::NewPage;
+    item.page = m_page;
+    m_items.push_back(item);
+    ++m_page;
+}
+
+void RecordingSurface::EndDoc()
+{
+    check("EndDoc");
+    RecordedItem item;
+    item.kind = RecordedItem::Kind::EndDoc;
+    item.page = m_page;
+    m_items.push_back(item);
+    m_ended = true;
+}
+
+int RecordingSurface::Width() const { check("Width"); return m_width; }
+void RecordingSurface::setWidth(int twips) { check("setWidth"); m_width = twips; }
+int RecordingSurface::Height() const { check("Height"); return m_height; }
+void RecordingSurface::setHeight(int twips) { check("setHeight"); m_height = twips; }
+double RecordingSurface::ScaleWidth() const { check("ScaleWidth"); return toUnit(m_width); }
+double RecordingSurface::ScaleHeight() const { check("ScaleHeight"); return toUnit(m_height); }
+
+DeviceContext *RecordingSurface::hDC()
+{
+    check("hDC");
+    return this;
+}
+
+DeviceContext::Handle RecordingSurface::CreateFontIndirect(const LogFont &font)
+{
+    check("CreateFontIndirect");
+    Handle h = m_nextHandle++;
+    m_fonts[h] = font;
+    m_created.push_back(font);
+    return h;
+}
+
+DeviceContext::Handle RecordingSurface::SelectObject(Handle object)
+{
+    check("SelectObject");
+    if (object != 1 && !m_fonts.count(object))
+        return 0;
+    Handle previous = m_selected;
+    m_selected = object;
+    return previous;
+}
+
+bool RecordingSurface::TextOut(int x, int y, const QByteArray &text, int count)
+{
+    check("TextOut");
+    RecordedItem item;
+    item.kind = RecordedItem::Kind::DcText;
+    item.page = m_page;
+    item.x = x;
+    item.y = y;
+    item.bytes = text;
+    item.count = count;
+    auto decode = QStringDecoder("GB18030");
+    item.text = decode(text.left(count));
+    if (auto it = m_fonts.find(m_selected); it != m_fonts.end())
+        item.logFont = it->second;
+    m_items.push_back(item);
+    return true;
+}
+
+bool RecordingSurface::DeleteObject(Handle object)
+{
+    check("DeleteObject");
+    if (object == m_selected)
+        return false;  // a selected object cannot be deleted
+    return m_fonts.erase(object) > 0;
+}
+
+std::vector<RecordedItem> RecordingSurface::texts() const
+{
+    std::vector<RecordedItem> out;
+    for (const auto &i : m_items)
+        if (i.kind == RecordedItem::Kind::Text)
+            out.push_back(i);
+    return out;
+}
+
+std::vector<RecordedItem> RecordingSurface::deviceTexts() const
+{
+    std::vector<RecordedItem> out;
+    for (const auto &i : m_items)
+        if (i.kind == RecordedItem::Kind::DcText)
+            out.push_back(i);
+    return out;
+}
+
+RecordingPrinters::RecordingPrinters(const QStringList &names)
+{
+    for (const QString &n : names)
+        m_surfaces.push_back(std::make_unique<RecordingSurface>(n));
+    m_current = m_surfaces.empty() ? -1 : 0;
+}
+
+QString RecordingPrinters::deviceName(int position) const
+{
+    if (position < 0 || position >= count())
+        throw RuntimeError(errors::SubscriptOutOfRange, "no printer at that position");
+    return m_surfaces[position]->DeviceName();
+}
+
+bool RecordingPrinters::setCurrent(int position)
+{
+    if (position < 0 || position >= count())
+        return false;
+    m_current = position;
+    return true;
+}
+
+}  // namespace zpchj::print
