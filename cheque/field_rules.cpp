@@ -1,0 +1,190 @@
+#include "cheque/field_rules.h"
+
+#include "numerals/capital_amount.h"
+#include "numerals/leading_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace zpchj::cheque {
+
+namespace {
+
+// Fixed-notation text of a double. std::to_chars is locale-independent and
+// works on the exact binary value, so a value exactly halfway (0.125) rounds to
+// the even neighbour, as the bank's figures require.
+QString fixedText(double value, std::optional<int> decimals)
+{
+    // Enough for any finite double in fixed notation (309 integer digits,
+    // sign, point and the decimals asked for).
+    char buffer[400];
+    std::to_chars_result r = decimals
+        ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, *decimals)
+        : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(buffer, r.ptr - buffer);
+}
+
+bool isOnlyZeros(QStringView digits)
+{
+    for (QChar c : digits)
+        if (c != u'0' && c != u'.' && c != u'-')
+            return false;
+    return true;
+}
+
+// True when the text, blanks aside, starts with a decimal number: an optional
+// sign and a digit, or a point and a digit. A text such as "abc" also reads as
+// 0, but it is not a stored state and must not untick an option.
+bool beginsWithNumber(QStringView text)
+{
+    QString compact;
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            compact += c;
+    qsizetype i = 0;
+    if (i < compact.size() && (compact[i] == u'+' || compact[i] == u'-'))
+        ++i;
+    if (i < compact.size() && compact[i] == u'.')
+        ++i;
+    return i < compact.size() && compact[i] >= u'0' && compact[i] <= u'9';
+}
+
+}  // namespace
+
+QString trimSpaces(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin).toString();
+}
+
+PayeeDerived PayeeRule(QStringView payee)
+{
+    PayeeDerived d;
+    d.stub = trimSpaces(payee).left(kStubPayeeLength);
+    if (payee.size() > kPayeeTipThreshold)
+        d.tip = payee.toString();
+    return d;
+}
+
+QString NormalisedAmount(QStringView typed)
+{
+    const double value = numerals::LeadingNumber(typed);
+    if (!std::isfinite(value))
+        return QString();
+    QString text = fixedText(value, 2);
+    // A negative value that rounds to nothing is written without its sign.
+    if (text.startsWith(u'-') && isOnlyZeros(text))
+        text.remove(0, 1);
+    return text;
+}
+
+AmountFields AmountRule(QStringView typed)
+{
+    AmountFields f;
+    const QString amount = NormalisedAmount(typed);
+    // Refused: not a number at all, not above zero after rounding, or more
+    // integer digits than the cheque has cells for.
+    if (amount.isEmpty() || amount.size() > kMaxAmountLength || amount.startsWith(u'-')
+        || isOnlyZeros(amount))
+        return f;
+
+    f.capital = numerals::CapitalAmount(amount);
+    f.stub = amount;
+    f.L2 = amount.right(1);
+    f.L1 = amount.mid(amount.size() - 2, 1);
+    const QString integerPart = amount.left(amount.size() - 3);
+    const qsizetype n = integerPart.size();
+    for (qsizetype i = 1; i <= n; ++i)
+        f.L[i - 1] = integerPart.mid(n - i, 1);
+    if (n < 8)
+        f.L[n] = QString(QChar(kYuanSign));
+    return f;
+}
+
+int PickListIndex(double pointerY, double listHeight, int itemCount)
+{
+    if (!(listHeight > 0) || !(pointerY >= 0) || !std::isfinite(pointerY))
+        return -1;
+    const double step = pointerY / (listHeight / 4.0);
+    if (step >= itemCount)
+        return -1;
+    return static_cast<int>(step);
+}
+
+std::optional<QString> ShiftTextFromSetting(QStringView stored)
+{
+    if (stored.isEmpty())
+        return std::nullopt;
+    const double value = numerals::LeadingNumber(stored);
+    if (!std::isfinite(value) || value == 0)
+        return QStringLiteral("0");
+    return fixedText(value, std::nullopt);
+}
+
+QString PositionText(float twips)
+{
+    if (!std::isfinite(twips))
+        return QStringLiteral("0");
+    if (twips == 0)
+        return QStringLiteral("0");
+    char buffer[64];
+    std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, twips, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QStringLiteral("0");
+    return QString::fromLatin1(buffer, r.ptr - buffer);
+}
+
+std::optional<double> RestoredLeft(QStringView stored, double dialogWidth, double screenWidth)
+{
+    const double v = numerals::LeadingNumber(stored);
+    if (std::isfinite(v) && v + dialogWidth > 0 && v < screenWidth)
+        return v;
+    return std::nullopt;
+}
+
+std::optional<double> RestoredTop(QStringView stored, double screenHeight)
+{
+    const double v = numerals::LeadingNumber(stored);
+    if (std::isfinite(v) && v > 0 && v < screenHeight)
+        return v;
+    return std::nullopt;
+}
+
+std::optional<bool> CheckStateFromSetting(QStringView stored)
+{
+    if (!beginsWithNumber(stored))
+        return std::nullopt;
+    const double v = numerals::LeadingNumber(stored);
+    if (v == 0)
+        return false;
+    if (v == 1)
+        return true;
+    return std::nullopt;
+}
+
+bool Sh1HiddenBySetting(QStringView stored)
+{
+    return !stored.isEmpty() && numerals::LeadingNumber(stored) != 1;
+}
+
+int PrinterIndexFromSetting(QStringView stored, int entryCount)
+{
+    const double v = numerals::LeadingNumber(stored);
+    if (!std::isfinite(v))
+        return -1;
+    const double whole = std::nearbyint(v);  // default rounding: a tie to even
+    if (whole < 0 || whole >= entryCount)
+        return -1;
+    return static_cast<int>(whole);
+}
+
+}  // namespace zpchj::cheque
