@@ -1,0 +1,136 @@
+/*
+ * zpchj.h - C interface of the cheque and sales-list printing component.
+ *
+ * Load libzpchj.so in-process from any language that can call C (a C or C++
+ * program, Python ctypes, another runtime) and use it through an object, the
+ * same way an automation host does:
+ *
+ *     zpchj_object *o = zpchj_create();
+ *     zpchj_Zptt(o, "北京某某商贸有限公司");
+ *     zpchj_Je_put(o, "12345.67");
+ *     zpchj_zpdy(o);                       opens the cheque dialog
+ *     zpchj_release(o);
+ *
+ * Threads. An object and the document store it fills belong to the thread
+ * that created the object. Every thread has its own store, created empty on
+ * its first use there, shared by all objects of that thread and by both
+ * dialogs, and never cleared: releasing an object does not touch it. A member
+ * called on an object from a thread other than its creator's fails with
+ * error 440. The component starts no thread and takes no lock.
+ *
+ * Errors. Every int-returning function returns 0 on success or the run-time
+ * error number of the failure:
+ *     5    invalid argument: a NULL pointer, a text that is not valid UTF-8,
+ *          a negative goods-line count, a unit price too large to write
+ *     6    overflow
+ *     7    out of memory (also a goods table beyond 1 000 000 lines)
+ *     9    subscript out of range: a cell or header position outside the
+ *          table, or a cell before the first zpchj_Fpqds
+ *     11   division by zero (zpchj_Djksh with Sh 1 and Shl -10000)
+ *     440  the dialog is not available, or the object is used on a thread
+ *          other than its own
+ * A failing call changes nothing in the store. zpchj_last_error_message()
+ * describes the calling thread's most recent failure. No C++ exception ever
+ * leaves these functions.
+ *
+ * Texts are NUL-terminated UTF-8, in and out. A text argument that is not
+ * well-formed UTF-8 (overlong forms, surrogates, code points above U+10FFFF,
+ * truncated sequences) is refused with error 5.
+ *
+ * Memory. Texts passed in are only read and remain the caller's. A text
+ * returned through a char **result is allocated by the library and must be
+ * freed with zpchj_free_string(); on failure *result is set to NULL. An object
+ * from zpchj_create() is freed with zpchj_release().
+ */
+#ifndef ZPCHJ_H
+#define ZPCHJ_H
+
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define ZPCHJ_API __attribute__((visibility("default")))
+#else
+#define ZPCHJ_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct zpchj_object zpchj_object;
+
+/* A new object of the class Zpchj, or NULL when memory runs out. */
+ZPCHJ_API zpchj_object *zpchj_create(void);
+
+/* Frees an object; NULL is ignored. May be called from any thread. */
+ZPCHJ_API void zpchj_release(zpchj_object *obj);
+
+/* ChequePayee = text. */
+ZPCHJ_API int zpchj_Zptt(zpchj_object *obj, const char *text);
+
+/* Shows the cheque dialog modally and returns when it has closed. Nothing is
+ * reported about what the user did. Error 440 while the dialog is not
+ * available. */
+ZPCHJ_API int zpchj_zpdy(zpchj_object *obj);
+
+/* Shows the sales-list dialog modally and returns when it has closed. Error
+ * 440 while the dialog is not available. */
+ZPCHJ_API int zpchj_fpqddy(zpchj_object *obj);
+
+/* *result = ChequeAmount; free it with zpchj_free_string. */
+ZPCHJ_API int zpchj_Je_get(zpchj_object *obj, char **result);
+
+/* ChequeAmount = text (the amount as decimal text, "12345.67"). */
+ZPCHJ_API int zpchj_Je_put(zpchj_object *obj, const char *text);
+
+/* A new, empty goods table of rows 0 to Ts1 by columns 0 to 7, replacing any
+ * old one; ListRowCount = Ts1. Goods lines are rows 1 to Ts1. Error 5 for a
+ * negative Ts1, 7 above 1 000 000. */
+ZPCHJ_API int zpchj_Fpqds(zpchj_object *obj, int32_t Ts1);
+
+/* ListRowCount = value; the goods table is not touched. */
+ZPCHJ_API int zpchj_xTs(zpchj_object *obj, int32_t value);
+
+/* Goods table cell (line i, column i2) = vNewValue. Columns: 0 name,
+ * 1 specification, 2 unit, 3 quantity, 4 unit price, 5 amount, 6 tax rate,
+ * 7 tax. Error 9 outside the table or before the first zpchj_Fpqds. */
+ZPCHJ_API int zpchj_Fpqd1(zpchj_object *obj, int32_t i, int32_t i2, const char *vNewValue);
+
+/* Header field i = vNewValue: 0 buyer, 1 seller, 2 invoice code, 3 invoice
+ * number, 4 issue date, 5 drawer. Error 9 for i outside 0 to 5. */
+ZPCHJ_API int zpchj_Ts11(zpchj_object *obj, int32_t i, const char *vNewValue);
+
+/* ListTotalAmount = text. */
+ZPCHJ_API int zpchj_Zje1(zpchj_object *obj, const char *text);
+
+/* ListTotalTax = text. */
+ZPCHJ_API int zpchj_Zshe1(zpchj_object *obj, const char *text);
+
+/* *result = the unit price dj with the tax taken out when Sh reads 1, at the
+ * tax rate Shl given in ten-thousandths (17 % is 1700): "117", "1", 1700 give
+ * "100.00". At most 11 digits. Touches no store. */
+ZPCHJ_API int zpchj_Djksh(zpchj_object *obj, const char *dj, const char *Sh, int64_t Shl,
+                          char **result);
+
+/* *result = the capital wording of an amount in figures, as written on a
+ * cheque: "1001.00" gives 壹仟零壹元整. A text that is not an amount of at most
+ * 8 integer digits gives the empty text (and returns 0). */
+ZPCHJ_API int zpchj_capital_amount(const char *amount, char **result);
+
+/* The message of the calling thread's most recent failure ("" if none). The
+ * text belongs to the library and stays valid until the next failing call on
+ * this thread. */
+ZPCHJ_API const char *zpchj_last_error_message(void);
+
+/* Frees a text returned by this library; NULL is ignored. */
+ZPCHJ_API void zpchj_free_string(char *s);
+
+/* Settings file access for hosts (section, key, value as UTF-8):
+ * zpchj_setting_read and zpchj_setting_write are declared here when the
+ * settings interface is added. */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZPCHJ_H */

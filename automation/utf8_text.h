@@ -1,0 +1,20 @@
+#pragma once
+// Texts crossing the C interface: strict UTF-8 in, UTF-8 out.
+
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+
+namespace zpchj::automation {
+
+/// True when bytes[0, size) is well-formed UTF-8: no overlong forms, no
+/// surrogate code points (U+D800 to U+DFFF), nothing above U+10FFFF, no
+/// truncated or stray continuation bytes.
+bool isWellFormedUtf8(const char *bytes, std::size_t size);
+
+/// The NUL-terminated UTF-8 text as a QString; nullopt when it is not
+/// well-formed. text must not be NULL.
+std::optional<QString> fromUtf8Strict(const char *text);
+
+}  // namespace zpchj::automation

@@ -1,0 +1,97 @@
+#include "automation/zpchj.h"
+
+#include "automation/dialog_openers.h"
+#include "automation/document_store.h"
+#include "automation/tax_exclusive_price.h"
+#include "numerals/runtime_error.h"
+
+#include <new>
+#include <string>
+#include <utility>
+
+namespace zpchj::automation {
+
+namespace {
+
+void openDialog(const DialogOpener &opener, const char *name)
+{
+    if (!opener)
+        throw RuntimeError(errors::AutomationError,
+                           std::string("the ") + name + " is not available in this build of the library");
+    opener();
+}
+
+}  // namespace
+
+void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
+
+void Zpchj::zpdy() { openDialog(chequeDialogOpener(), "cheque dialog zhpdy1"); }
+
+void Zpchj::fpqddy() { openDialog(salesListDialogOpener(), "sales-list dialog fpqddy1"); }
+
+QString Zpchj::Je() const { return documentStore().ChequeAmount; }
+
+void Zpchj::Je(const QString &text) { documentStore().ChequeAmount = text; }
+
+void Zpchj::Fpqds(int32_t Ts1)
+{
+    if (Ts1 < 0)
+        throw RuntimeError(errors::InvalidArgument,
+                           "a sales list cannot have a negative number of goods lines ("
+                               + std::to_string(Ts1) + ")");
+    if (Ts1 > kMaxListLines)
+        throw RuntimeError(errors::OutOfMemory,
+                           "out of memory: a sales list holds at most "
+                               + std::to_string(kMaxListLines) + " goods lines, not "
+                               + std::to_string(Ts1));
+
+    // The new table is built completely before the old one is let go, so a
+    // failed allocation leaves the store as it was.
+    std::optional<GoodsGrid> grid;
+    try {
+        grid.emplace(Ts1);
+    } catch (const std::bad_alloc &) {
+        throw RuntimeError(errors::OutOfMemory,
+                           "out of memory: no room for a sales list of "
+                               + std::to_string(Ts1) + " goods lines");
+    }
+    DocumentStore &store = documentStore();
+    store.ListGrid.swap(grid);
+    store.ListRowCount = Ts1;
+}
+
+void Zpchj::xTs(int32_t value) { documentStore().ListRowCount = value; }
+
+void Zpchj::Fpqd1(int32_t i, int32_t i2, const QString &vNewValue)
+{
+    DocumentStore &store = documentStore();
+    if (!store.ListGrid)
+        throw RuntimeError(errors::SubscriptOutOfRange,
+                           "subscript out of range: there is no goods table before Fpqds");
+    if (!store.ListGrid->contains(i, i2))
+        throw RuntimeError(errors::SubscriptOutOfRange,
+                           "subscript out of range: cell (" + std::to_string(i) + ", "
+                               + std::to_string(i2) + ") is outside rows 0 to "
+                               + std::to_string(store.ListGrid->lastRow()) + " and columns 0 to 7");
+    store.ListGrid->setCell(i, i2, vNewValue);
+}
+
+void Zpchj::Ts11(int32_t i, const QString &vNewValue)
+{
+    if (i < 0 || i >= kListHeaderFields)
+        throw RuntimeError(errors::SubscriptOutOfRange,
+                           "subscript out of range: header position " + std::to_string(i)
+                               + " is outside 0 to 5");
+    documentStore().ListHeader[static_cast<std::size_t>(i)] = vNewValue;
+}
+
+void Zpchj::Zje1(const QString &text) { documentStore().ListTotalAmount = text; }
+
+void Zpchj::Zshe1(const QString &text) { documentStore().ListTotalTax = text; }
+
+QString Zpchj::Djksh(const QString &dj, const QString &Sh, numerals::Currency Shl) const
+{
+    return automation::Djksh(dj, Sh, Shl);
+}
+
+}  // namespace zpchj::automation

@@ -1,0 +1,329 @@
+#include "automation/zpchj.h"
+
+#include "automation/dialog_openers.h"
+#include "automation/document_store.h"
+#include "numerals/runtime_error.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <thread>
+
+namespace {
+
+using zpchj::RuntimeError;
+using zpchj::automation::DocumentStore;
+using zpchj::automation::documentStore;
+using zpchj::automation::Zpchj;
+namespace errors = zpchj::errors;
+
+// Each test works on a thread of its own, so it starts from an empty store
+// whatever ran before it in this process (a store is never cleared).
+void onFreshThread(const std::function<void()> &body)
+{
+    std::thread thread(body);
+    thread.join();
+}
+
+// The run-time error number that body throws, 0 when it succeeds.
+int errorOf(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const RuntimeError &e) {
+        EXPECT_STRNE(e.what(), "");
+        return e.number();
+    }
+    return 0;
+}
+
+// Fills a recognisable store: a 3-line table with one cell, header, totals.
+void fillSample(Zpchj &o)
+{
+    o.Zptt(QStringLiteral("北京某某商贸有限公司"));
+    o.Je(QStringLiteral("12345.67"));
+    o.Fpqds(3);
+    o.Fpqd1(2, 5, QStringLiteral("350.00"));
+    o.Ts11(0, QStringLiteral("上海某某科技有限公司"));
+    o.Zje1(QStringLiteral("1050.00"));
+    o.Zshe1(QStringLiteral("136.50"));
+}
+
+void expectSample(const DocumentStore &s)
+{
+    EXPECT_EQ(s.ChequePayee, QStringLiteral("北京某某商贸有限公司"));
+    EXPECT_EQ(s.ChequeAmount, QStringLiteral("12345.67"));
+    ASSERT_TRUE(s.ListGrid.has_value());
+    EXPECT_EQ(s.ListGrid->lastRow(), 3);
+    EXPECT_EQ(s.ListGrid->cell(2, 5), QStringLiteral("350.00"));
+    EXPECT_EQ(s.ListRowCount, 3);
+    EXPECT_EQ(s.ListHeader[0], QStringLiteral("上海某某科技有限公司"));
+    EXPECT_EQ(s.ListTotalAmount, QStringLiteral("1050.00"));
+    EXPECT_EQ(s.ListTotalTax, QStringLiteral("136.50"));
+}
+
+TEST(DocumentStore, StartsEmptyOnEveryThread)
+{
+    onFreshThread([] {
+        const DocumentStore &s = documentStore();
+        EXPECT_TRUE(s.ChequePayee.isEmpty());
+        EXPECT_TRUE(s.ChequeAmount.isEmpty());
+        for (const QString &field : s.ListHeader)
+            EXPECT_TRUE(field.isEmpty());
+        EXPECT_FALSE(s.ListGrid.has_value());
+        EXPECT_EQ(s.ListRowCount, 0);
+        EXPECT_TRUE(s.ListTotalAmount.isEmpty());
+        EXPECT_TRUE(s.ListTotalTax.isEmpty());
+        EXPECT_TRUE(s.listCell(1, 0).isEmpty());
+        EXPECT_TRUE(Zpchj().Je().isEmpty());
+    });
+}
+
+TEST(DocumentStore, SharedByObjectsOfOneThreadAndKeptAfterThem)
+{
+    onFreshThread([] {
+        {
+            Zpchj first;
+            fillSample(first);
+            Zpchj second;
+            EXPECT_EQ(second.Je(), QStringLiteral("12345.67"));
+            second.Je(QStringLiteral("8.00"));
+            EXPECT_EQ(first.Je(), QStringLiteral("8.00"));
+            first.Je(QStringLiteral("12345.67"));
+        }
+        // Both objects are gone; the store is not.
+        expectSample(documentStore());
+    });
+}
+
+TEST(DocumentStore, ThreadsDoNotSeeEachOthersStore)
+{
+    onFreshThread([] {
+        Zpchj o;
+        fillSample(o);
+        onFreshThread([] {
+            Zpchj other;
+            EXPECT_TRUE(other.Je().isEmpty());
+            EXPECT_FALSE(documentStore().ListGrid.has_value());
+            other.Je(QStringLiteral("1.00"));
+            other.Fpqds(0);
+        });
+        expectSample(documentStore());
+    });
+}
+
+TEST(DocumentStore, CellsOutsideTheTableReadEmpty)
+{
+    onFreshThread([] {
+        Zpchj o;
+        o.Fpqds(2);
+        o.Fpqd1(2, 7, QStringLiteral("13.00"));
+        o.xTs(5);  // the print asks for lines 3 to 5, which the table lacks
+        const DocumentStore &s = documentStore();
+        EXPECT_EQ(s.listCell(2, 7), QStringLiteral("13.00"));
+        EXPECT_TRUE(s.listCell(3, 0).isEmpty());
+        EXPECT_TRUE(s.listCell(2, 8).isEmpty());
+        EXPECT_TRUE(s.listCell(-1, 0).isEmpty());
+    });
+}
+
+TEST(Zpchj, FpqdsReplacesTheWholeTable)
+{
+    onFreshThread([] {
+        Zpchj o;
+        o.Fpqds(5);
+        o.Fpqd1(2, 5, QStringLiteral("350.00"));
+        o.Fpqd1(5, 0, QStringLiteral("办公椅"));
+        o.Fpqds(3);
+        const DocumentStore &s = documentStore();
+        EXPECT_EQ(s.ListRowCount, 3);
+        EXPECT_EQ(s.ListGrid->lastRow(), 3);
+        for (int r = 0; r <= 3; ++r)
+            for (int c = 0; c < 8; ++c)
+                EXPECT_TRUE(s.ListGrid->cell(r, c).isEmpty()) << r << "," << c;
+    });
+}
+
+TEST(Zpchj, FpqdsZeroMakesRowZeroOnly)
+{
+    onFreshThread([] {
+        Zpchj o;
+        o.xTs(7);
+        o.Fpqds(0);
+        const DocumentStore &s = documentStore();
+        EXPECT_EQ(s.ListRowCount, 0);
+        ASSERT_TRUE(s.ListGrid.has_value());
+        EXPECT_EQ(s.ListGrid->lastRow(), 0);
+        EXPECT_EQ(errorOf([&] { o.Fpqd1(0, 7, QStringLiteral("x")); }), 0);
+        EXPECT_EQ(errorOf([&] { o.Fpqd1(1, 0, QStringLiteral("x")); }), errors::SubscriptOutOfRange);
+    });
+}
+
+TEST(Zpchj, xTsSetsTheCountAloneInEitherDirection)
+{
+    onFreshThread([] {
+        Zpchj o;
+        o.Fpqds(20);
+        o.Fpqd1(20, 0, QStringLiteral("螺丝刀"));
+        o.xTs(30);
+        EXPECT_EQ(documentStore().ListRowCount, 30);
+        EXPECT_EQ(documentStore().ListGrid->lastRow(), 20);
+        o.xTs(4);
+        EXPECT_EQ(documentStore().ListRowCount, 4);
+        EXPECT_EQ(documentStore().ListGrid->cell(20, 0), QStringLiteral("螺丝刀"));
+        // The count is only stored; what a negative one means is the print's
+        // business (no page).
+        o.xTs(-1);
+        EXPECT_EQ(documentStore().ListRowCount, -1);
+    });
+}
+
+TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
+{
+    onFreshThread([] {
+        Zpchj o;
+        EXPECT_EQ(errorOf([&] { o.Fpqd1(0, 0, QStringLiteral("x")); }), errors::SubscriptOutOfRange);
+        EXPECT_FALSE(documentStore().ListGrid.has_value());
+
+        o.Fpqds(3);
+        o.Fpqd1(0, 0, QStringLiteral("first"));
+        o.Fpqd1(3, 7, QStringLiteral("last"));
+        constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+        constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+        const std::pair<int32_t, int32_t> outside[] = {{4, 0}, {-1, 0}, {0, 8}, {0, -1}, {3, 8},
+                                                      {kMax, 0}, {kMin, 0}, {0, kMax}, {0, kMin}};
+        for (auto [i, i2] : outside)
+            EXPECT_EQ(errorOf([&] { o.Fpqd1(i, i2, QStringLiteral("x")); }), errors::SubscriptOutOfRange)
+                << i << "," << i2;
+        const DocumentStore &s = documentStore();
+        int filled = 0;
+        for (int r = 0; r <= 3; ++r)
+            for (int c = 0; c < 8; ++c)
+                filled += s.ListGrid->cell(r, c).isEmpty() ? 0 : 1;
+        EXPECT_EQ(filled, 2);
+        EXPECT_EQ(s.ListGrid->cell(0, 0), QStringLiteral("first"));
+        EXPECT_EQ(s.ListGrid->cell(3, 7), QStringLiteral("last"));
+    });
+}
+
+TEST(Zpchj, Ts11OutsideTheHeaderChangesNothing)
+{
+    onFreshThread([] {
+        Zpchj o;
+        const QStringList texts{"购买方", "销售方", "1100231130", "08123456", "2024年05月20日", "王丽"};
+        for (int i = 0; i < 6; ++i)
+            o.Ts11(i, texts[i]);
+        for (int32_t i : {6, -1, 100, std::numeric_limits<int32_t>::min()})
+            EXPECT_EQ(errorOf([&] { o.Ts11(i, QStringLiteral("x")); }), errors::SubscriptOutOfRange) << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(documentStore().ListHeader[i], texts[i]);
+    });
+}
+
+TEST(Zpchj, FpqdsRefusedCountsLeaveTheStoreAsItWas)
+{
+    onFreshThread([] {
+        Zpchj o;
+        fillSample(o);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(-1); }), errors::InvalidArgument);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(std::numeric_limits<int32_t>::min()); }), errors::InvalidArgument);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(std::numeric_limits<int32_t>::max()); }), errors::OutOfMemory);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(zpchj::automation::kMaxListLines + 1); }), errors::OutOfMemory);
+        expectSample(documentStore());
+    });
+}
+
+TEST(Zpchj, FpqdsTakesTheLargestAllowedList)
+{
+    onFreshThread([] {
+        Zpchj o;
+        o.Fpqds(zpchj::automation::kMaxListLines);
+        o.Fpqd1(zpchj::automation::kMaxListLines, 7, QStringLiteral("0.13"));
+        EXPECT_EQ(documentStore().ListRowCount, zpchj::automation::kMaxListLines);
+        o.Fpqds(1);  // give the memory back
+    });
+}
+
+// A stand-in for a dialog: records what it reads from the store on opening.
+struct DialogProbe {
+    QStringList seen;
+    explicit DialogProbe(bool cheque)
+    {
+        auto opener = [this, cheque] {
+            const DocumentStore &s = documentStore();
+            seen << (cheque ? s.ChequePayee : s.ListHeader[2]);
+        };
+        if (cheque)
+            zpchj::automation::setChequeDialogOpener(opener);
+        else
+            zpchj::automation::setSalesListDialogOpener(opener);
+        m_cheque = cheque;
+    }
+    ~DialogProbe()
+    {
+        if (m_cheque)
+            zpchj::automation::setChequeDialogOpener({});
+        else
+            zpchj::automation::setSalesListDialogOpener({});
+    }
+    bool m_cheque;
+};
+
+TEST(Zpchj, DialogsThatAreNotBuiltFailClearly)
+{
+    onFreshThread([] {
+        Zpchj o;
+        for (auto open : {&Zpchj::zpdy, &Zpchj::fpqddy}) {
+            try {
+                (o.*open)();
+                ADD_FAILURE() << "a dialog that does not exist reported success";
+            } catch (const RuntimeError &e) {
+                EXPECT_EQ(e.number(), errors::AutomationError);
+                EXPECT_NE(std::string(e.what()).find("not available"), std::string::npos) << e.what();
+            }
+        }
+    });
+}
+
+TEST(Zpchj, ChequeDialogSeesThePayeeOfAnyObjectOfTheThread)
+{
+    onFreshThread([] {
+        DialogProbe dialog(true);
+        Zpchj first;
+        Zpchj second;
+        first.Zptt(QStringLiteral("北京某某商贸有限公司"));
+        second.zpdy();
+        // Set once, shown again by the next opening.
+        second.zpdy();
+        EXPECT_EQ(dialog.seen, QStringList({"北京某某商贸有限公司", "北京某某商贸有限公司"}));
+    });
+}
+
+TEST(Zpchj, SalesListDialogSeesTheInvoiceCode)
+{
+    onFreshThread([] {
+        DialogProbe dialog(false);
+        Zpchj o;
+        o.fpqddy();
+        o.Ts11(2, QStringLiteral("1100231130"));
+        o.fpqddy();
+        EXPECT_EQ(dialog.seen, QStringList({"", "1100231130"}));
+    });
+}
+
+TEST(Zpchj, ADialogThatCannotOpenPassesItsErrorOn)
+{
+    onFreshThread([] {
+        zpchj::automation::setChequeDialogOpener(
+            [] { throw RuntimeError(errors::AutomationError, "no display"); });
+        EXPECT_EQ(errorOf([] { Zpchj().zpdy(); }), errors::AutomationError);
+        zpchj::automation::setChequeDialogOpener({});
+    });
+}
+
+}  // namespace
