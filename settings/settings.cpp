@@ -1,0 +1,135 @@
+#include "settings/settings.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <vector>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zpchj::settings {
+
+namespace {
+
+const char kFileName[] = "Xshst.jx";
+
+bool isAbsolute(const QByteArray &path) { return path.startsWith('/'); }
+
+// The user's home folder: $HOME when absolute, else the password database.
+QByteArray homeFolder()
+{
+    const QByteArray home = qgetenv("HOME");
+    if (isAbsolute(home))
+        return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    struct passwd pw;
+    struct passwd *found = nullptr;
+    if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found
+        && found->pw_dir && found->pw_dir[0] == '/')
+        return QByteArray(found->pw_dir);
+    return QByteArray();
+}
+
+// The configuration folder by the XDG rules: an empty or relative
+// XDG_CONFIG_HOME is ignored.
+QString configFolder()
+{
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    if (isAbsolute(xdg))
+        return QDir::cleanPath(QFile::decodeName(xdg));
+    const QByteArray home = homeFolder();
+    if (home.isEmpty())
+        return QString();
+    return QDir::cleanPath(QFile::decodeName(home) + QLatin1String("/.config"));
+}
+
+QString filePathIn(const QString &folder)
+{
+    if (folder.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + QLatin1String(kFileName);
+}
+
+// Creates folder and its missing parents, each with mode 0700.
+bool makeFolder(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/')
+            continue;
+        const QByteArray part = path.left(i);
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+    return text.mid(b, e - b);
+}
+
+}  // namespace
+
+QString SettingsFilePath()
+{
+    try {
+        const QString folder = configFolder();
+        if (folder.isEmpty())
+            return QString();
+        makeFolder(folder);
+        return filePathIn(folder);
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString ReadSetting(const QString &section, const QString &key)
+{
+    try {
+        // Reading never creates the folder: an absent folder is an absent file.
+        const QString path = filePathIn(configFolder());
+        if (path.isEmpty())
+            return QString();
+        return trimBlanks(readProfileString(path, section, key));
+    } catch (...) {
+        return QString();
+    }
+}
+
+WriteStatus WriteSettingChecked(const QString &section, const QString &key, const QString &value)
+{
+    try {
+        if (!isWritableSectionName(section) || !isWritableKeyName(key))
+            return WriteStatus::RefusedName;
+        const QString path = SettingsFilePath();
+        if (path.isEmpty())
+            return WriteStatus::IoError;
+        return writeProfileString(path, section, key, value);
+    } catch (...) {
+        return WriteStatus::IoError;
+    }
+}
+
+void WriteSetting(const QString &section, const QString &key, const QString &value)
+{
+    (void)WriteSettingChecked(section, key, value);
+}
+
+}  // namespace zpchj::settings

@@ -1,0 +1,92 @@
+#pragma once
+// Shared helpers of the settings tests: every test gets its own configuration
+// folder (XDG_CONFIG_HOME pointed at a temporary folder), never the real one.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <optional>
+
+#include <unistd.h>
+
+namespace zpchj::settings::testing {
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The names in a folder, sorted.
+inline QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+inline bool runningAsRoot() { return ::geteuid() == 0; }
+
+// A temporary configuration folder for one test.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_savedXdg = qgetenv("XDG_CONFIG_HOME");
+        m_hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        m_config = m_dir.path() + QLatin1String("/config");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config));
+    }
+
+    void TearDown() override
+    {
+        if (m_hadXdg)
+            qputenv("XDG_CONFIG_HOME", m_savedXdg);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        // A test may have made files unreadable; make the folder removable.
+        QDir(m_dir.path()).removeRecursively();
+    }
+
+    QString configFolder() const { return m_config; }
+    QString settingsFile() const { return m_config + QLatin1String("/Xshst.jx"); }
+    QString tempPath() const { return m_dir.path(); }
+
+    void makeConfigFolder() { ASSERT_TRUE(QDir().mkpath(m_config)); }
+
+    void putSettingsFile(const QByteArray &bytes)
+    {
+        makeConfigFolder();
+        writeBytes(settingsFile(), bytes);
+    }
+
+    static QByteArray fixture(const char *name)
+    {
+        const QByteArray src = qgetenv("ZPCHJ_SOURCE_DIR");
+        return readBytes(QFile::decodeName(src) + QLatin1String("/tests/data/settings/")
+                         + QLatin1String(name));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_config;
+    QByteArray m_savedXdg;
+    bool m_hadXdg = false;
+};
+
+}  // namespace zpchj::settings::testing
