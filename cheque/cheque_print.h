@@ -20,6 +20,8 @@ enum class ChequePrintOutcome {
     Guarded,    // no printer chosen: nothing happened, no message
     Cancelled,  // the user declined the confirmation: nothing printed
     Printed,    // the document was ended; the dialog closes itself now
+    Failed,     // no printer could be reached at all: nothing printed, the
+                // dialog stays open
 };
 
 // Asks the user; true for OK. Shown with the information icon and the buttons

@@ -1,0 +1,161 @@
+#include "cheque/cheque_print.h"
+
+#include "cheque/cheque_stub.h"
+#include "cheque/cheque_view.h"
+#include "cheque/print_steps.h"
+#include "numerals/leading_number.h"
+
+#include <optional>
+
+namespace zpchj::cheque {
+
+using namespace detail;
+
+namespace {
+
+const QChar CR(13);
+
+// The digit cells from left to right: 千百十万千百十元 are L(8) ... L(1),
+// then 角 L1 and 分 L2.
+QString digitCell(int k)
+{
+    if (k < 8)
+        return QStringLiteral("L(%1)").arg(8 - k);
+    return k == 8 ? QStringLiteral("L1") : QStringLiteral("L2");
+}
+
+// The cheque face. All places in centimetres from the page's corner plus the
+// shifts h (across) and v (down).
+void printFace(const ChequeView &view, print::PrinterSurface &device, double h, double v)
+{
+    const QString tdn = QStringLiteral("Tdn"), tdy = QStringLiteral("Tdy"), tdr = QStringLiteral("Tdr");
+    const QString tskr = QStringLiteral("Tskr"), trmb = QStringLiteral("Trmb"), tytu = QStringLiteral("Tytu");
+
+    // Date row in capital numerals: the year from its box's left edge, month
+    // and day centred in boxes 1.3 and 1.4 cm wide.
+    if (shownOrFailed(view, tdn))
+        printItem(device, SongTi, 10, [&] { return h + 8.45; }, [&] { return v + 1.45; },
+                  [&] { return view.text(tdn); });
+    if (shownOrFailed(view, tdy))
+        printItem(
+            device, SongTi, 10, [&] { return h + 10.35 + (1.3 - device.TextWidth(view.text(tdy))) / 2; },
+            [&] { return v + 1.45; }, [&] { return view.text(tdy); });
+    if (shownOrFailed(view, tdr))
+        printItem(
+            device, SongTi, 10, [&] { return h + 11.9 + (1.4 - device.TextWidth(view.text(tdr))) / 2; },
+            [&] { return v + 1.45; }, [&] { return view.text(tdr); });
+
+    // Payee, always printed: 11 points, smaller when wider than 7.1 cm, and
+    // then lowered so that its bottom stays where the 11-point text's would.
+    {
+        std::optional<double> h11;
+        double drop = 0;
+        guarded([&] { device.setFontName(SongTi); });
+        guarded([&] { device.setFontSize(11); });
+        guarded([&] { h11 = device.TextHeight(view.text(tskr)); });
+        guarded([&] { shrinkToFit(device, 11, view.text(tskr), 7.1); });
+        guarded([&] {
+            if (h11)
+                drop = *h11 - device.TextHeight(view.text(tskr));
+        });
+        guarded([&] { device.setCurrentX(single(h + 6.9)); });
+        guarded([&] { device.setCurrentY(single(v + 1.99 + drop)); });
+        guarded([&] { device.Print(view.text(tskr)); });
+    }
+
+    // Amount in capital words, always printed: 12 points, smaller when wider
+    // than 8.8 cm.
+    guarded([&] { device.setFontName(SongTi); });
+    guarded([&] { shrinkToFit(device, 12, view.text(trmb), 8.8); });
+    guarded([&] { device.setCurrentX(single(h + 7.32)); });
+    guarded([&] { device.setCurrentY(single(v + 2.67)); });
+    guarded([&] { device.Print(view.text(trmb)); });
+
+    // Digit cells, 0.39 cm apart. The "￥" sign stands 0.08 cm left of its
+    // column so that it clears the leading digit.
+    for (int k = 0; k < 10; ++k) {
+        const QString cell = digitCell(k);
+        const bool print = shownOrFailed(view, cell) && holdsOrFailed([&] { return !view.text(cell).isEmpty(); });
+        if (!print)
+            continue;
+        const bool yuanSign = k < 8 && holdsOrFailed([&] { return view.text(cell) == QStringLiteral("￥"); });
+        const double x = h + (yuanSign ? 16.32 : 16.4) + 0.39 * k;
+        printItem(device, SongTi, 11, [&] { return x; }, [&] { return v + 2.93; },
+                  [&] { return view.text(cell); });
+    }
+
+    // Purpose, whenever it is not empty.
+    if (holdsOrFailed([&] { return !view.text(tytu).isEmpty(); }))
+        printItem(device, SongTi, 11, [&] { return h + 6.5; }, [&] { return v + 3.79; },
+                  [&] { return view.text(tytu); });
+}
+
+}  // namespace
+
+QString chequeConfirmTitle()
+{
+    return QStringLiteral("支票打印");
+}
+
+QString chequeConfirmText(const QString &payee, const QString &amount)
+{
+    return QStringLiteral("将打印支票--") + CR + CR + QStringLiteral("  收款人：") + payee + QStringLiteral("   ")
+        + CR + QStringLiteral("  金  额：") + amount + CR + CR + QStringLiteral(" 继续请按‘确定’！");
+}
+
+ChequePrintOutcome PrintCheque(const ChequeView &view, print::Printers &printers, const QString &chequePayee,
+                               const ChequeConfirm &confirm)
+{
+    // Guard: nothing happens until a printer other than "无" is chosen. A list
+    // that cannot be read counts as none chosen.
+    int position = -1;
+    try {
+        if (view.cb1Count() <= 1 || view.cb1Index() < 1)
+            return ChequePrintOutcome::Guarded;
+        position = view.cb1Index() - 1;
+    } catch (...) {
+        return ChequePrintOutcome::Guarded;
+    }
+
+    // Confirmation of payee and amount. An answer that cannot be had is no
+    // answer: nothing is printed.
+    try {
+        const QString text = chequeConfirmText(view.text(QStringLiteral("Tskr")), view.text(QStringLiteral("Tje")));
+        if (!confirm || !confirm(chequeConfirmTitle(), text))
+            return ChequePrintOutcome::Cancelled;
+    } catch (...) {
+        return ChequePrintOutcome::Cancelled;
+    }
+
+    // The chosen printer becomes current; if it cannot (the list changed
+    // since the dialog filled Cb1), the current printer prints.
+    guarded([&] { printers.setCurrent(position); });
+    print::PrinterSurface *device = nullptr;
+    guarded([&] { device = &printers.current(); });
+    if (!device)
+        return ChequePrintOutcome::Failed;
+
+    // Shifts, typed in hundredths of a centimetre.
+    double h = 0, v = 0;
+    guarded([&] { h = numerals::LeadingNumber(view.text(QStringLiteral("Tl"))) / 100; });
+    guarded([&] { v = numerals::LeadingNumber(view.text(QStringLiteral("Tt"))) / 100; });
+
+    std::optional<int> savedScaleMode;
+    guarded([&] { savedScaleMode = device->ScaleMode(); });
+    guarded([&] { device->setScaleMode(print::ScaleCentimetres); });
+
+    // The stub, or for a cheque without stub the face moved 5.5 cm left.
+    if (shownOrFailed(view, QStringLiteral("Pcg")))
+        h -= 5.5;
+    else
+        guarded([&] { PrintChequeStub(view, *device, chequePayee, h, v); });
+
+    printFace(view, *device, h, v);
+
+    guarded([&] { device->EndDoc(); });
+    if (savedScaleMode)
+        guarded([&] { device->setScaleMode(*savedScaleMode); });
+    return ChequePrintOutcome::Printed;
+}
+
+}  // namespace zpchj::cheque

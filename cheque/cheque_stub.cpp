@@ -1,0 +1,140 @@
+#include "cheque/cheque_stub.h"
+
+#include "cheque/cheque_view.h"
+#include "cheque/print_steps.h"
+#include "numerals/runtime_error.h"
+
+#include <cmath>
+#include <cstdint>
+
+// TEMPORARY until the rotated text output lands: without it the inscription
+// step fails and is skipped.
+#if __has_include("cheque/rotated_text.h")
+#include "cheque/rotated_text.h"
+#else
+namespace zpchj::cheque {
+[[noreturn]] inline void RotatedTextOut(int16_t, print::PrinterSurface &, const QString &, float, int16_t, int16_t,
+                                        const QString &)
+{
+    throw RuntimeError(errors::AutomationError, "rotated text output not available");
+}
+}  // namespace zpchj::cheque
+#endif
+
+namespace zpchj::cheque {
+
+using namespace detail;
+
+namespace {
+
+// A device-pixel coordinate as the graphics calls take it: rounded to the
+// nearest whole number (halves to even), 16 bits.
+int16_t devicePixel(double value)
+{
+    const double r = std::nearbyint(value);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        throw RuntimeError(errors::Overflow, "device position out of range");
+    return int16_t(r);
+}
+
+// One of the stub's six items, printed when its control is shown.
+void printShown(const ChequeView &view, print::PrinterSurface &device, const QString &control, float size,
+                double x, double y)
+{
+    if (!shownOrFailed(view, control))
+        return;
+    printItem(device, SongTi, size, [&] { return x; }, [&] { return y; }, [&] { return view.text(control); });
+}
+
+// The firm's full name on three lines above the payee line, its seventh
+// character "金" enlarged in 隶书 and centred over the fifth character
+// position of the first line. Measures are taken in the font in force.
+void printFirmBlock(print::PrinterSurface &device, double h, double v)
+{
+    double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+
+    guarded([&] { device.setFontName(KaiTi); });
+    guarded([&] { device.setFontSize(10); });
+    guarded([&] { a = device.TextWidth(QStringLiteral("上海云")); });
+    guarded([&] { device.setCurrentX(single(h + 0.95 + a)); });
+    guarded([&] { device.setCurrentY(single(v + 3.78)); });
+    guarded([&] { device.Print(QStringLiteral("机电有限公司")); });
+
+    guarded([&] { b = device.TextWidth(QStringLiteral("金")); });
+    guarded([&] { c = device.TextWidth(QStringLiteral("上海云柏")); });
+    guarded([&] { device.setFontSize(16); });
+    guarded([&] { device.setFontName(LiShu); });
+    guarded([&] { d = device.TextWidth(QStringLiteral("金")); });
+    guarded([&] { e = device.TextHeight(QStringLiteral("金")); });
+    guarded([&] { device.setCurrentX(single(h + 0.95 + c - (d - b) / 2)); });
+    guarded([&] { device.setCurrentY(single(v + 3.78 - e)); });
+    guarded([&] { device.Print(QStringLiteral("金")); });
+
+    guarded([&] { device.setFontName(KaiTi); });
+    guarded([&] { device.setFontSize(10); });
+    guarded([&] { f = device.TextHeight(QStringLiteral("金")); });
+    guarded([&] { device.setCurrentX(single(h + 0.95)); });
+    guarded([&] { device.setCurrentY(single(v + 3.78 - (e + f))); });
+    guarded([&] { device.Print(QStringLiteral("上海云柏达五")); });
+}
+
+// The full payee written across the stub at 26 degrees, starting 0.1 cm from
+// the left and 4 cm from the top (plus the shifts), at most 4.6 cm wide unless
+// even 5 points is wider.
+void printInscription(const ChequeView &view, print::PrinterSurface &device, double h, double v)
+{
+    guarded([&] { device.setFontName(KaiTi); });
+    guarded([&] { shrinkToFit(device, 10, view.text(QStringLiteral("Tskr")), 4.6); });
+
+    // Device pixels per centimetre, from the page size in twips and its
+    // extent in the current unit.
+    double px = 0, py = 0;
+    guarded([&] { px = double(device.Width()) / device.ScaleWidth() / device.TwipsPerPixelX(); });
+    guarded([&] { py = double(device.Height()) / device.ScaleHeight() / device.TwipsPerPixelY(); });
+
+    guarded([&] {
+        RotatedTextOut(26, device, KaiTi, device.FontSize(), devicePixel((h + 0.1) * px),
+                       devicePixel((v + 4.0) * py), view.text(QStringLiteral("Tskr")));
+    });
+}
+
+}  // namespace
+
+void PrintChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
+                     double h, double v)
+{
+    const QString tsk = QStringLiteral("Tsk");
+
+    // Date in digits.
+    printShown(view, device, QStringLiteral("Txn"), 10, h + 1.45, v + 4.50);
+    printShown(view, device, QStringLiteral("Txy"), 10, h + 2.70, v + 4.50);
+    printShown(view, device, QStringLiteral("Txr"), 10, h + 3.50, v + 4.50);
+
+    // The payee row. The firm's fixed name is printed only when both payee
+    // texts could be read and match it exactly; it must never stand on a
+    // cheque for someone else.
+    bool firm = false;
+    guarded([&] {
+        firm = view.text(QStringLiteral("Tskr")) == FirmName && view.text(tsk) == FirmStubName;
+    });
+    if (firm) {
+        if (shownOrFailed(view, tsk)) {
+            printItem(device, SongTi, 9, [&] { return h + 1.15; }, [&] { return v + 5.08; },
+                      [&] { return view.text(tsk); });
+            printFirmBlock(device, h, v);
+        }
+    } else {
+        printShown(view, device, tsk, 9, h + 1.15, v + 5.08);
+        const bool inscribe = holdsOrFailed([&] {
+            return view.text(QStringLiteral("Tskr")) == chequePayee && view.visible(QStringLiteral("Sh1"));
+        });
+        if (inscribe)
+            printInscription(view, device, h, v);
+    }
+
+    // Amount and purpose, in a font set afresh.
+    printShown(view, device, QStringLiteral("Tje"), 9, h + 1.15, v + 5.61);
+    printShown(view, device, QStringLiteral("Tyt"), 9, h + 1.15, v + 6.08);
+}
+
+}  // namespace zpchj::cheque

@@ -1,0 +1,35 @@
+#pragma once
+// The cheque stub (存根联): the counterfoil left of the cheque face that the
+// account holder keeps. Printed for the newer cheque form: the date in digits,
+// the payee (its first nine characters), the amount in digits and the purpose,
+// all 0.2 cm in from the stub's left edge except the firm-name block.
+//
+// Two special forms of the payee row:
+//  - the firm this system is set up for, "上海云柏达五金机电有限公司" with the
+//    stub payee "上海云柏达五金机电": its full name stands above the payee
+//    line on three lines, "上海云柏达五" / a large 隶书 "金" / "机电有限公司"
+//    indented by three characters;
+//  - otherwise, while the payee is still the one the host handed over and the
+//    circle mark Sh1 is shown, the full payee is written across the stub at
+//    26 degrees, rising to the right.
+
+#include "print/printer_surface.h"
+
+#include <QString>
+
+namespace zpchj::cheque {
+
+class ChequeView;
+
+// The firm's full name and its nine-character stub form.
+inline const QString FirmName = QStringLiteral("上海云柏达五金机电有限公司");
+inline const QString FirmStubName = QStringLiteral("上海云柏达五金机电");
+
+// Prints the stub. device must already be in centimetres; h and v are the
+// user's shifts in centimetres (across and down). chequePayee: the payee the
+// host handed over. Every step runs on its own; never throws. Leaves the
+// device's font as the last item set it.
+void PrintChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
+                     double h, double v);
+
+}  // namespace zpchj::cheque

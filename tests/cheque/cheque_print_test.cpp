@@ -1,0 +1,433 @@
+// The cheque face and the job around it: guard, confirmation, printer choice,
+// shifts, unit, the seven face items, and what a failing step costs.
+#include "cheque/cheque_print.h"
+
+#include "cheque_print_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zpchj::cheque {
+namespace {
+
+using namespace printtest;
+
+// Face items of the default cheque with H = -0.59, V = -0.18.
+TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
+{
+    Job job;
+    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+    const auto texts = job.first().texts();
+
+    EXPECT_EQ(textsOf(texts), QStringList({// stub
+                                           "2024", "03", "15", "上海某某公司", "12345.67", "货款",
+                                           // face
+                                           "贰零贰肆", "零叁", "壹拾伍", "上海某某公司", "壹万贰仟叁佰肆拾伍元陆角柒分",
+                                           "￥", "1", "2", "3", "4", "5", "6", "7", "货款"}));
+    ASSERT_EQ(texts.size(), 20u);
+    auto at = [&](size_t i, const char *face, float size, double x, double y) {
+        SCOPED_TRACE(texts[i].text.toStdString());
+        EXPECT_EQ(texts[i].fontName, QString::fromUtf8(face));
+        EXPECT_EQ(texts[i].fontSize, size);
+        EXPECT_NEAR(texts[i].x, x, 1e-5);
+        EXPECT_NEAR(texts[i].y, y, 1e-5);
+        EXPECT_EQ(texts[i].scaleMode, print::ScaleCentimetres);
+    };
+    // year from its box's edge; month "零叁" (0.705556 wide) centred in 1.3 cm
+    // from 9.76; day "壹拾伍" (1.058333) centred in 1.4 cm from 11.31
+    at(6, "宋体", 10, 7.86, 1.27);
+    at(7, "宋体", 10, 10.057222, 1.27);
+    at(8, "宋体", 10, 11.480833, 1.27);
+    at(9, "宋体", 11, 6.31, 1.81);     // payee
+    at(10, "宋体", 12, 6.73, 2.49);    // 14 characters: 5.926667 cm at 12 fits
+    at(11, "宋体", 11, 16.51, 2.75);   // "￥" in L(6), k = 2: 0.08 left of 16.59
+    at(12, "宋体", 11, 16.98, 2.75);   // L(5), k = 3
+    at(13, "宋体", 11, 17.37, 2.75);
+    at(14, "宋体", 11, 17.76, 2.75);
+    at(15, "宋体", 11, 18.15, 2.75);
+    at(16, "宋体", 11, 18.54, 2.75);   // L(1), k = 7
+    at(17, "宋体", 11, 18.93, 2.75);   // L1 (角)
+    at(18, "宋体", 11, 19.32, 2.75);   // L2 (分)
+    at(19, "宋体", 11, 5.91, 3.61);    // purpose
+    EXPECT_TRUE(job.first().ended());
+    EXPECT_EQ(job.first().items().back().kind, RecordedItem::Kind::EndDoc);
+    EXPECT_TRUE(job.printers.surface(1).items().empty());
+}
+
+TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
+{
+    struct Case { const char *tl, *tt; double h, v; };
+    const Case cases[] = {
+        {"-59", "-18", -0.59, -0.18},
+        {"", "", 0, 0},
+        {"abc", "12ab", 0, 0.12},
+        {"150", " 7", 1.5, 0.07},
+        {"1e99", "0", 0, 0},  // too far for the printer: those positions are skipped
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tl);
+        auto view = defaultCheque();
+        view.setText("Tl", c.tl);
+        view.setText("Tt", c.tt);
+        Job job;
+        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        const auto texts = job.first().texts();
+        if (QByteArray(c.tl) == "1e99") {
+            // Every X overflows single precision and is skipped; the items
+            // still print, at whatever X was in force, and the job ends.
+            EXPECT_EQ(texts.size(), 20u);
+            EXPECT_TRUE(job.first().ended());
+            continue;
+        }
+        expectItem(texts, "2024", "宋体", 10, c.h + 1.45, c.v + 4.50);
+        expectItem(texts, "贰零贰肆", "宋体", 10, c.h + 8.45, c.v + 1.45);
+        expectItem(texts, "7", "宋体", 11, c.h + 19.91, c.v + 2.93);
+    }
+}
+
+TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
+{
+    auto view = defaultCheque();
+    view.setVisible("Pcg", true);
+    view.setVisible("Sh1", true);
+    Job job;
+    ASSERT_EQ(job.run(view, "上海某某公司"), ChequePrintOutcome::Printed);  // inscription would apply
+    const auto texts = job.first().texts();
+    EXPECT_EQ(textsOf(texts), QStringList({"贰零贰肆", "零叁", "壹拾伍", "上海某某公司", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥",
+                                           "1", "2", "3", "4", "5", "6", "7", "货款"}));
+    EXPECT_TRUE(job.first().deviceTexts().empty());
+    // H = -0.59 - 5.5 = -6.09
+    expectItem(texts, "贰零贰肆", "宋体", 10, 2.36, 1.27);
+    expectItem(texts, "零叁", "宋体", 10, 4.557222, 1.27);
+    expectItem(texts, "壹拾伍", "宋体", 10, 5.980833, 1.27);
+    expectItem(texts, "上海某某公司", "宋体", 11, 0.81, 1.81);
+    expectItem(texts, "壹万贰仟叁佰肆拾伍元陆角柒分", "宋体", 12, 1.23, 2.49);
+    expectItem(texts, "￥", "宋体", 11, 11.01, 2.75);
+    expectItem(texts, "7", "宋体", 11, 13.82, 2.75);
+    expectItem(texts, "货款", "宋体", 11, 0.41, 3.61);
+}
+
+TEST(ChequeFace, PayeeShrinksFrom11Straight9AndDropsByTheHeightDifference)
+{
+    // 11 pt em 0.388056 cm: 18 characters are 6.985 cm and fit in 7.1.
+    struct Case { int chars; float size; double y; };
+    const Case cases[] = {
+        {18, 11, 1.81},
+        {19, 9, 1.81 + (0.388056 - 0.3175)},     // 7.373 at 11, 6.0325 at 9
+        {23, 8, 1.81 + (0.388056 - 0.282222)},   // 7.3025 at 9, 6.491 at 8
+        {41, 5, 1.81 + (0.388056 - 0.176389)},   // 7.232 even at 5: printed anyway
+        {0, 11, 1.81},                           // an empty payee still prints
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chars);
+        auto view = defaultCheque();
+        const QString payee(c.chars, QChar(0x67D0));  // 某...
+        view.setText("Tskr", payee);
+        view.setText("Tsk", "stub");
+        Job job;
+        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        expectItem(job.first().texts(), payee, "宋体", c.size, 6.31, c.y);
+    }
+}
+
+TEST(ChequeFace, AmountWordingShrinksFrom12Straight9)
+{
+    // 12 pt em 0.423333 cm: 20 characters are 8.466667 and fit in 8.8; 21 are
+    // 8.89 and would fit at 11 (8.149) or 10, but the next size tried is 9.
+    struct Case { int chars; float size; };
+    const Case cases[] = {{20, 12}, {21, 9}, {28, 8}, {60, 5}, {0, 12}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chars);
+        auto view = defaultCheque();
+        const QString words(c.chars, QChar(0x58F9));  // 壹...
+        view.set("Trmb", words, false);  // printed even when hidden
+        Job job;
+        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        expectItem(job.first().texts(), words, "宋体", c.size, 6.73, 2.49);
+    }
+}
+
+TEST(ChequeFace, DigitCellsPrintWhenShownAndNotEmpty)
+{
+    struct Case { const char *name; bool yuanShown; bool digitsShown; QStringList cells; };
+    const Case cases[] = {
+        {"all shown", true, true, {"￥", "1", "2", "3", "4", "5", "6", "7"}},
+        {"sign hidden", false, true, {"1", "2", "3", "4", "5", "6", "7"}},
+        {"cells hidden", false, false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = defaultCheque();
+        view.setVisible("L(6)", c.yuanShown);
+        for (const char *cell : {"L(5)", "L(4)", "L(3)", "L(2)", "L(1)", "L1", "L2", "L(7)", "L(8)"})
+            view.setVisible(cell, c.digitsShown);
+        Job job;
+        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        QStringList printed;
+        for (const auto &t : job.first().texts())
+            if (t.y > 2.74 && t.y < 2.76)
+                printed << t.text;
+        EXPECT_EQ(printed, c.cells);
+    }
+}
+
+TEST(ChequeFace, YuanSignInAHighCellAndTenthsAreAlwaysInTheirColumn)
+{
+    auto view = defaultCheque();
+    // 10,000,000.50: the sign would not fit, L(8) holds the leading 1.
+    const char *cells[] = {"1", "0", "0", "0", "0", "0", "0", "0"};
+    for (int k = 0; k < 8; ++k)
+        view.setText(QStringLiteral("L(%1)").arg(8 - k), cells[k]);
+    view.setText("L1", "5");
+    view.setText("L2", "0");
+    Job job;
+    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    std::vector<double> xs;
+    for (const auto &t : job.first().texts())
+        if (t.y > 2.74 && t.y < 2.76)
+            xs.push_back(t.x);
+    ASSERT_EQ(xs.size(), 10u);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_NEAR(xs[k], 15.81 + 0.39 * k, 1e-5) << k;
+}
+
+TEST(ChequeFace, PurposePrintsWhenNotEmptyWhetherShownOrNot)
+{
+    auto hidden = defaultCheque();
+    hidden.set("Tytu", "材料", false);
+    Job a;
+    ASSERT_EQ(a.run(hidden), ChequePrintOutcome::Printed);
+    expectItem(a.first().texts(), "材料", "宋体", 11, 5.91, 3.61);
+
+    auto empty = defaultCheque();
+    empty.setText("Tytu", "");
+    empty.setText("Tyt", "stub");
+    Job b;
+    ASSERT_EQ(b.run(empty), ChequePrintOutcome::Printed);
+    for (const auto &t : b.first().texts())
+        EXPECT_GT(std::abs(t.y - 3.61), 1e-3) << t.text.toStdString();
+}
+
+TEST(ChequeFace, HiddenCapitalDateLeavesTheDateRowEmpty)
+{
+    auto view = defaultCheque();
+    for (const char *c : {"Tdn", "Tdy", "Tdr"})
+        view.setVisible(c, false);
+    Job job;
+    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    for (const auto &t : job.first().texts())
+        EXPECT_GT(std::abs(t.y - 1.27), 1e-3) << t.text.toStdString();
+}
+
+TEST(ChequeJob, ConfirmationTextByteForByte)
+{
+    auto view = defaultCheque();
+    QString title, text;
+    print::RecordingPrinters printers({QStringLiteral("甲")});
+    auto outcome = PrintCheque(view, printers, QStringLiteral("某人"), [&](const QString &t, const QString &x) {
+        title = t;
+        text = x;
+        return false;
+    });
+    EXPECT_EQ(outcome, ChequePrintOutcome::Cancelled);
+    EXPECT_EQ(title.toUtf8(), QByteArray("\xE6\x94\xAF\xE7\xA5\xA8\xE6\x89\x93\xE5\x8D\xB0"));  // 支票打印
+    EXPECT_EQ(text.toUtf8(), QByteArray("将打印支票--\r\r  收款人：上海某某公司   \r  金  额：12345.67\r\r"
+                                        " 继续请按\xE2\x80\x98确定\xE2\x80\x99！"));
+    EXPECT_FALSE(text.contains(QChar('\n')));
+}
+
+TEST(ChequeJob, GuardStopsSilentlyWithoutAPrinterChosen)
+{
+    struct Case { int count, index; };
+    const Case cases[] = {{1, 0}, {1, -1}, {0, -1}, {3, 0}, {3, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << "/" << c.index);
+        auto view = defaultCheque();
+        view.setCb1(c.count, c.index);
+        Job job;
+        job.first().setScaleMode(print::ScaleMillimetres);
+        bool asked = false;
+        auto outcome = PrintCheque(view, job.printers, "某人", [&](const QString &, const QString &) {
+            asked = true;
+            return true;
+        });
+        EXPECT_EQ(outcome, ChequePrintOutcome::Guarded);
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
+        EXPECT_EQ(job.printers.currentPosition(), 0);
+    }
+
+    // A printer list that cannot be read counts as none chosen.
+    auto view = defaultCheque();
+    view.failVisible("Cb1");
+    Job job;
+    EXPECT_EQ(job.run(view), ChequePrintOutcome::Guarded);
+    EXPECT_TRUE(job.first().items().empty());
+}
+
+TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
+{
+    auto view = defaultCheque();
+    view.setCb1(3, 2);
+    {
+        Job job;
+        job.first().setScaleMode(print::ScaleMillimetres);
+        EXPECT_EQ(PrintCheque(view, job.printers, "某人", [](const QString &, const QString &) { return false; }),
+                  ChequePrintOutcome::Cancelled);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_TRUE(job.printers.surface(1).items().empty());
+        EXPECT_EQ(job.printers.currentPosition(), 0);  // the chosen printer did not become current
+        EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
+    }
+    {
+        Job job;
+        EXPECT_EQ(PrintCheque(view, job.printers, "某人",
+                              [](const QString &, const QString &) -> bool {
+                                  throw RuntimeError(errors::AutomationError, "no message box");
+                              }),
+                  ChequePrintOutcome::Cancelled);
+        EXPECT_TRUE(job.printers.surface(1).items().empty());
+    }
+    {
+        // The payee for the confirmation cannot be read: nobody confirmed it.
+        auto unreadable = view;
+        unreadable.failText("Tskr");
+        bool asked = false;
+        Job job;
+        EXPECT_EQ(PrintCheque(unreadable, job.printers, "某人",
+                              [&](const QString &, const QString &) { return asked = true; }),
+                  ChequePrintOutcome::Cancelled);
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(job.printers.surface(1).items().empty());
+    }
+    {
+        Job job;
+        EXPECT_EQ(PrintCheque(view, job.printers, "某人", ChequeConfirm()), ChequePrintOutcome::Cancelled);
+        EXPECT_TRUE(job.printers.surface(1).items().empty());
+    }
+}
+
+TEST(ChequeJob, ChosenPrinterPrintsAndAFailedChoicePrintsOnTheCurrentOne)
+{
+    {
+        auto view = defaultCheque();
+        view.setCb1(3, 2);  // 乙
+        Job job;
+        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        EXPECT_EQ(job.printers.currentPosition(), 1);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
+        EXPECT_TRUE(job.printers.surface(1).ended());
+    }
+    {
+        // The list has lost printers since the dialog filled Cb1.
+        auto view = defaultCheque();
+        view.setCb1(6, 5);
+        Job job;
+        job.printers.setCurrent(1);
+        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        EXPECT_EQ(job.printers.currentPosition(), 1);
+        EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
+        EXPECT_TRUE(job.first().items().empty());
+    }
+}
+
+TEST(ChequeJob, UnitIsPutBackAfterPrinting)
+{
+    Job job;
+    job.first().setScaleMode(print::ScaleMillimetres);
+    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+    EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
+    for (const auto &t : job.first().texts())
+        EXPECT_EQ(t.scaleMode, print::ScaleCentimetres);
+}
+
+// A printer that rejects one particular text.
+class RejectingSurface : public print::RecordingSurface {
+public:
+    QString rejected;
+    void Print(const QString &text) override
+    {
+        if (text == rejected)
+            throw RuntimeError(errors::InvalidArgument, "rejected");
+        RecordingSurface::Print(text);
+    }
+};
+
+class OnePrinter : public print::Printers {
+public:
+    explicit OnePrinter(print::PrinterSurface &s) : m_surface(s) {}
+    int count() const override { return 1; }
+    QString deviceName(int) const override { return m_surface.DeviceName(); }
+    bool setCurrent(int position) override { return position == 0; }
+    print::PrinterSurface &current() override { return m_surface; }
+
+private:
+    print::PrinterSurface &m_surface;
+};
+
+TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
+{
+    RejectingSurface surface;
+    surface.rejected = QStringLiteral("贰零贰肆");
+    OnePrinter printers(surface);
+    auto view = defaultCheque();
+    view.setCb1(2, 1);
+    ASSERT_EQ(PrintCheque(view, printers, "某人", alwaysOk), ChequePrintOutcome::Printed);
+    const auto texts = surface.texts();
+    EXPECT_EQ(texts.size(), 19u);
+    EXPECT_FALSE(findText(texts, "贰零贰肆"));
+    expectItem(texts, "零叁", "宋体", 10, 10.057222, 1.27);
+    expectItem(texts, "壹拾伍", "宋体", 10, 11.480833, 1.27);
+    EXPECT_EQ(texts.back().text, "货款");
+    EXPECT_NEAR(texts.back().y, 3.61, 1e-5);
+    EXPECT_TRUE(surface.ended());
+}
+
+TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestoresTheUnit)
+{
+    for (const char *op : {"Print", "setFontName", "setFontSize", "TextWidth", "TextHeight", "setCurrentX"}) {
+        SCOPED_TRACE(op);
+        Job job;
+        job.first().failOn(op);
+        ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+        EXPECT_TRUE(job.first().ended());
+        EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+        if (QByteArray(op) != "Print") {
+            EXPECT_EQ(job.first().texts().size(), 20u);  // each item loses only the failed setting
+        }
+    }
+    Job job;
+    job.first().failOn("EndDoc");
+    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+    EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+}
+
+TEST(ChequeJobFailures, AControlWhoseVisibilityCannotBeReadIsPrinted)
+{
+    auto view = defaultCheque();
+    view.setVisible("Tdn", false);
+    view.failVisible("Tdn");
+    view.setVisible("L(6)", false);
+    view.failVisible("L(6)");
+    Job job;
+    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    expectItem(job.first().texts(), "贰零贰肆", "宋体", 10, 7.86, 1.27);
+    expectItem(job.first().texts(), "￥", "宋体", 11, 16.51, 2.75);
+}
+
+TEST(ChequeJobFailures, AnUnreadableTextCostsOnlyItsItem)
+{
+    auto view = defaultCheque();
+    view.failText("Tdy");
+    view.failText("Tl");  // H then stays 0
+    Job job;
+    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    const auto texts = job.first().texts();
+    EXPECT_EQ(texts.size(), 19u);
+    expectItem(texts, "贰零贰肆", "宋体", 10, 8.45, 1.27);
+    expectItem(texts, "壹拾伍", "宋体", 10, 12.070833, 1.27);
+}
+
+}  // namespace
+}  // namespace zpchj::cheque
