@@ -179,8 +179,9 @@ TEST(DayRule, EveryTypedDayGivesTheTableWording)
         const Wording &w = kMonthDayTable[day - 1];
         const DatePair expected{QString::fromUtf16(w.result), QString::fromUtf16(w.input)};
         EXPECT_EQ(DayRule(QString::number(day)), expected) << day;
-        if (day <= 12)
+        if (day <= 12) {
             EXPECT_EQ(MonthRule(QString::number(day)), expected) << day;
+        }
     }
 }
 
