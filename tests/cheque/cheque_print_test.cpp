@@ -2,6 +2,7 @@
 // shifts, unit, the seven face items, and what a failing step costs.
 #include "cheque/cheque_print.h"
 
+#include "cheque/print_steps.h"
 #include "cheque_print_fixture.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,20 @@ TEST(ChequeFace, PayeeShrinksFrom11Straight9AndDropsByTheHeightDifference)
         Job job;
         ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
         expectItem(job.first().texts(), payee, "宋体", c.size, 6.31, c.y);
+    }
+}
+
+TEST(ShrinkToFit, AWidthEqualToTheLimitFits)
+{
+    // In twips: ten characters are 2200 at 11 points, 1800 at 9, 1600 at 8.
+    const QString text(10, QChar(0x67D0));
+    struct Case { double limit; float size; };
+    const Case cases[] = {{2200, 11}, {2199.9, 9}, {1800, 9}, {1799.9, 8}, {0, 5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        print::RecordingSurface surface;
+        detail::shrinkToFit(surface, 11, text, c.limit);
+        EXPECT_EQ(surface.FontSize(), c.size);
     }
 }
 
