@@ -8,11 +8,18 @@ function(zpchj_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   set(cfg ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${cfg}/config ${cfg}/docs)
+  set(env
+    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  # GoogleTest's discovery expands the properties unquoted several times on
+  # the way to set_tests_properties; unescaped, every variable after the
+  # first would be taken as a property name and silently dropped. Seven
+  # backslashes survive those expansions as one separator (check with
+  # `ctest -VV`, which lists the environment of each test).
+  string(REPLACE ";" "\\\\\\\\\\\\\\;" env "${env}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    PROPERTIES ENVIRONMENT "${env}"
     TIMEOUT 300)
 endfunction()
 include(GoogleTest)

@@ -101,7 +101,7 @@ TEST(ProfileLayout, NewKeysGoAfterTheLastKeyOfTheFirstMatchingSection)
 TEST_F(SettingsTest, ForeignContentSurvivesWritesByteForByte)
 {
     const QByteArray original = fixture("foreign.jx");
-    ASSERT_TRUE(original.startsWith("; Xshst.jx")) << "fixture missing";
+    ASSERT_TRUE(original.startsWith("; Xshst.jx")) << "fixture missing: " << original.left(80).constData() << " from " << qgetenv("ZPCHJ_SOURCE_DIR").constData();
     putSettingsFile(original);
     const QString path = settingsFile();
 
