@@ -1,0 +1,13 @@
+#pragma once
+// The subcommands of zpchj-host. Each takes the arguments after its name and
+// returns the exit status: 0 done, 1 a document or the component failed,
+// 2 wrong usage.
+
+#include <QStringList>
+
+namespace zpchj::tools {
+
+/// zpchj-host demo CHEQUE.json SALESLIST.json
+int runDemo(const QStringList &arguments);
+
+}  // namespace zpchj::tools

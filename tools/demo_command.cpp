@@ -1,0 +1,136 @@
+// zpchj-host demo: hands the example cheque and sales list to the component
+// through the class Zpchj, as a host does, and shows what the library can do
+// with them so far: the cheque amount in capital wording and the tax-exclusive
+// unit price of every goods line.
+
+#include "tools/commands.h"
+
+#include "automation/zpchj.h"
+#include "numerals/capital_amount.h"
+#include "numerals/currency.h"
+#include "numerals/leading_number.h"
+#include "numerals/runtime_error.h"
+#include "tools/host_document.h"
+
+#include <QString>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace zpchj::tools {
+
+namespace {
+
+constexpr int kLinesPerPage = 26;
+
+// The tax rate column as a fraction in ten-thousandths: "13%" and "0.13" are
+// both 1300; a rate text that is no number ("免税") reads as 0.
+numerals::Currency taxRate(const QString &cell)
+{
+    const QString rate = cell.trimmed();
+    const bool percent = rate.endsWith(QLatin1Char('%')) || rate.endsWith(QChar(0xFF05));  // % or ％
+    const double value = percent ? numerals::LeadingNumber(rate.chopped(1)) / 100.0 : numerals::LeadingNumber(rate);
+    return numerals::Currency::fromDouble(value);
+}
+
+// What the buyer pays per unit, tax included: (amount + tax) / quantity,
+// the figure a shop's price list starts from. Empty when the quantity is 0.
+QString taxInclusivePrice(const std::array<QString, 8> &line)
+{
+    const double quantity = numerals::LeadingNumber(line[3]);
+    const double total = numerals::LeadingNumber(line[5]) + numerals::LeadingNumber(line[7]);
+    if (quantity == 0.0 || !std::isfinite(total / quantity))
+        return {};
+    return QString::number(total / quantity, 'g', 15);
+}
+
+QString describe(const RuntimeError &e)
+{
+    return QStringLiteral("error %1: %2").arg(e.number()).arg(QString::fromUtf8(e.what()));
+}
+
+}  // namespace
+
+int runDemo(const QStringList &arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (arguments.size() != 2) {
+        err << "usage: zpchj-host demo CHEQUE.json SALESLIST.json\n";
+        return 2;
+    }
+
+    QString error;
+    const std::optional<ChequeDocument> cheque = loadChequeDocument(arguments[0], error);
+    if (!cheque) {
+        err << "zpchj-host: " << error << '\n';
+        return 1;
+    }
+    const std::optional<SalesListDocument> list = loadSalesListDocument(arguments[1], error);
+    if (!list) {
+        err << "zpchj-host: " << error << '\n';
+        return 1;
+    }
+
+    automation::Zpchj object;
+    try {
+        fillStore(object, *cheque);
+        fillStore(object, *list);
+    } catch (const RuntimeError &e) {
+        err << "zpchj-host: the component refused the documents: " << describe(e) << '\n';
+        return 1;
+    }
+
+    out << "Cheque (" << arguments[0] << ")\n"
+        << "  payee            " << cheque->payee << '\n'
+        << "  amount (Je)      " << object.Je() << '\n';
+    const QString wording = numerals::CapitalAmount(object.Je());
+    out << "  capital wording  " << (wording.isEmpty() ? QStringLiteral("(none: not an amount of at most 8 integer digits)") : wording)
+        << "\n\n";
+
+    const int lines = static_cast<int>(list->lines.size());
+    const int pages = (lines + kLinesPerPage - 1) / kLinesPerPage;
+    out << "Sales list (" << arguments[1] << "): " << lines << " goods lines, " << pages << " page"
+        << (pages == 1 ? "" : "s") << " of " << kLinesPerPage << " lines\n"
+        << "  buyer " << list->header[0] << ", seller " << list->header[1] << '\n'
+        << "  invoice code " << list->header[2] << ", number " << list->header[3] << ", issued "
+        << list->header[4] << " by " << list->header[5] << '\n'
+        << "  line  unit price  rate  price incl. tax   Djksh: excl. tax  name\n";
+    for (int r = 0; r < lines; ++r) {
+        const std::array<QString, 8> &line = list->lines[static_cast<std::size_t>(r)];
+        const QString inclusive = taxInclusivePrice(line);
+        QString exclusive;
+        if (inclusive.isEmpty()) {
+            exclusive = QStringLiteral("-");
+        } else {
+            try {
+                exclusive = object.Djksh(inclusive, QStringLiteral("1"), taxRate(line[6]));
+            } catch (const RuntimeError &e) {
+                exclusive = describe(e);
+            }
+        }
+        out << qSetFieldWidth(6) << (r + 1) << qSetFieldWidth(12) << line[4] << qSetFieldWidth(6) << line[6]
+            << qSetFieldWidth(18) << (inclusive.isEmpty() ? QStringLiteral("-") : inclusive)
+            << qSetFieldWidth(18) << exclusive << qSetFieldWidth(0) << "  " << line[0] << '\n';
+    }
+    out << "  total amount " << list->totalAmount << ", total tax " << list->totalTax << "\n\n";
+
+    // The dialogs are what prints; say exactly what the library answers.
+    out << "The dialogs are not built yet, so nothing is printed:\n";
+    const struct {
+        const char *name;
+        void (automation::Zpchj::*open)();
+    } dialogs[] = {{"zpdy (cheque)", &automation::Zpchj::zpdy}, {"fpqddy (sales list)", &automation::Zpchj::fpqddy}};
+    for (const auto &dialog : dialogs) {
+        try {
+            (object.*dialog.open)();
+            out << "  " << dialog.name << ": the dialog was shown and closed\n";
+        } catch (const RuntimeError &e) {
+            out << "  " << dialog.name << ": " << describe(e) << '\n';
+        }
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace zpchj::tools

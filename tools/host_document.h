@@ -1,0 +1,57 @@
+#pragma once
+// The example documents the sample host reads: a cheque and a sales list in
+// JSON, and how a host hands them to the component.
+//
+// Cheque:     {"payee": text, "amount": text}
+// Sales list: {"header": [six texts: buyer, seller, invoice code, invoice
+//              number, issue date, drawer],
+//              "lines": [[eight texts: name, specification, unit, quantity,
+//                         unit price, amount, tax rate, tax], ...],
+//              "total_amount": text, "total_tax": text,
+//              "row_count": integer (optional: the line count the print uses,
+//                                    set after the lines)}
+// Every value is a text exactly as the host formats it for printing.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zpchj::automation {
+class Zpchj;
+}
+
+namespace zpchj::tools {
+
+struct ChequeDocument {
+    QString payee;
+    QString amount;
+};
+
+struct SalesListDocument {
+    std::array<QString, 6> header;
+    std::vector<std::array<QString, 8>> lines;  // goods lines 1 to n
+    QString totalAmount;
+    QString totalTax;
+    std::optional<int32_t> rowCount;
+};
+
+/// Reads a cheque document. On failure returns nullopt and sets error to a
+/// message naming the file and what is wrong with it.
+std::optional<ChequeDocument> loadChequeDocument(const QString &path, QString &error);
+
+/// Reads a sales-list document, the same way.
+std::optional<SalesListDocument> loadSalesListDocument(const QString &path, QString &error);
+
+/// Hands the cheque to the component: Zptt with the payee, Je with the amount.
+void fillStore(automation::Zpchj &object, const ChequeDocument &cheque);
+
+/// Hands the sales list to the component in the order a host uses: Fpqds with
+/// the line count, Fpqd1 for every cell of lines 1 to n, Ts11 for the header,
+/// Zje1 and Zshe1 for the totals, then xTs when the document gives a row count.
+/// Throws zpchj::RuntimeError when a member fails.
+void fillStore(automation::Zpchj &object, const SalesListDocument &list);
+
+}  // namespace zpchj::tools

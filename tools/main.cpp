@@ -1,0 +1,56 @@
+// zpchj-host: a small host program that uses libzpchj.so as an invoicing
+// application does, one subcommand per job.
+
+#include "tools/commands.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+struct Command {
+    const char *name;
+    const char *arguments;
+    const char *summary;
+    int (*run)(const QStringList &arguments);
+};
+
+constexpr Command kCommands[] = {
+    {"demo", "CHEQUE.json SALESLIST.json",
+     "fill the document store from the two files and show what the library computes", zpchj::tools::runDemo},
+};
+
+int usage(QTextStream &out)
+{
+    out << "usage: zpchj-host COMMAND [ARGUMENTS]\n\ncommands:\n";
+    for (const Command &c : kCommands)
+        out << "  " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    QTextStream err(stderr);
+    if (arguments.isEmpty())
+        return usage(err);
+    const QString name = arguments.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        QTextStream out(stdout);
+        usage(out);
+        return 0;
+    }
+    for (const Command &c : kCommands)
+        if (name == QLatin1String(c.name))
+            return c.run(arguments);
+    err << "zpchj-host: unknown command \"" << name << "\"\n";
+    return usage(err);
+}
