@@ -3,8 +3,8 @@
 #include "numerals/leading_number.h"
 #include "numerals/runtime_error.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace zpchj::automation {
@@ -46,7 +46,9 @@ std::string decimalText(double v)
     // d.dddddddddddddde±XX: the 15 significant digits, rounded correctly from
     // the binary value exactly as a 15-digit general format rounds them.
     char sci[40];
-    std::snprintf(sci, sizeof sci, "%.14e", v);
+    const std::to_chars_result written =
+        std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14);
+    *written.ptr = '\0';
     const bool negative = sci[0] == '-';
     const char *q = sci + (negative ? 1 : 0);
     char digits[15];

@@ -125,9 +125,35 @@ ZPCHJ_API const char *zpchj_last_error_message(void);
 /* Frees a text returned by this library; NULL is ignored. */
 ZPCHJ_API void zpchj_free_string(char *s);
 
-/* Settings file access for hosts (section, key, value as UTF-8):
- * zpchj_setting_read and zpchj_setting_write are declared here when the
- * settings interface is added. */
+/* The settings file, the component's only configuration: "Xshst.jx" in
+ * $XDG_CONFIG_HOME (when set to an absolute path) or else ~/.config, one
+ * section per dialog ("zhpdy" cheque, "fpqddy" sales list) and others such as
+ * section "pdf", key "Dir" (the folder PDF output goes to). Section and key
+ * names are compared without regard to case. These two functions do not set
+ * zpchj_last_error_message().
+ *
+ * Names that would break the file's layout are refused with error 5: an empty
+ * name, a name with a line break or with a blank at either end, a section
+ * containing "]", a key containing "=" or starting with "[" or ";". */
+
+/* *result = the value of key in section, blanks removed from both ends and
+ * cut to at most 1023 bytes (never inside a character); "" when the file, the
+ * section or the key is absent or the file is damaged. Free it with
+ * zpchj_free_string. Error 5 for a NULL argument, a text that is not valid
+ * UTF-8 or a refused name; 7 out of memory. */
+ZPCHJ_API int zpchj_setting_read(const char *section, const char *key, char **result);
+
+/* Stores value under key in section, creating the file, the section and the
+ * key as needed; line breaks in value become spaces. The file is replaced
+ * atomically under a lock shared with every other writer, so a crash leaves
+ * the old or the new file and concurrent writers lose nothing.
+ * Error 5 for a NULL argument, a text that is not valid UTF-8 or a refused
+ * name; 75 (path/file access error) when the value could not be stored: the
+ * folder or the disk refused it, another writer held the lock for more than
+ * 5 seconds, or the existing file is damaged, binary, larger than 1 MiB or
+ * unreadable (such a file is left exactly as it is). Nothing is changed on
+ * failure. */
+ZPCHJ_API int zpchj_setting_write(const char *section, const char *key, const char *value);
 
 #ifdef __cplusplus
 }
