@@ -1,5 +1,6 @@
 #include "numerals/amount_format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -15,9 +16,11 @@ bool isBlank(QChar c)
 
 bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
-// The most integer digits an exponent may make us write; beyond this the
-// text is no amount anybody prints and is left as it is.
-constexpr int64_t kMaxIntegerDigits = 1'000'000;
+// An exponent may make us write at most this many integer digits (or as
+// many as the text itself holds, if more), so that a few characters such as
+// "1e999999" never turn into a megabyte of digits. Beyond it the text is no
+// amount anybody prints and is left as it is.
+constexpr int64_t kMaxExponentDigits = 1000;
 
 }  // namespace
 
@@ -85,7 +88,7 @@ QString FormatAmount(QStringView text)
     // The value is 0.<digits> x 10^pointPos. Keep it in hundredths: the first
     // pointPos + 2 digits, rounded half away from zero on the next one.
     const int64_t keep = pointPos + 2;
-    if (keep > kMaxIntegerDigits + 2)
+    if (pointPos > std::max<int64_t>(kMaxExponentDigits, static_cast<int64_t>(digits.size())))
         return text.toString();
     std::string cents;
     if (keep >= 0) {

@@ -20,8 +20,8 @@ namespace zpchj::numerals {
 /// is written "0.00", never "-0.00". Any number of digits is handled exactly.
 ///
 /// Any other text ("", "abc", "1,000", "12abc", "1 2", "&H10") is returned
-/// unchanged, as is a text whose exponent would write more than a million
-/// integer digits.
+/// unchanged, as is a text whose exponent would write more than 1000 integer
+/// digits and more than the text has digits ("1e1000"; "1e999" is written).
 QString FormatAmount(QStringView text);
 
 }  // namespace zpchj::numerals

@@ -38,16 +38,22 @@ public:
     char16_t at(int i) const { return m_text[i]; }
 
     // One scan from the left replacing each non-overlapping 零零 by 零, so
-    // three 零 in a row become two.
-    void collapseZeroPairs()
+    // three 零 in a row become two. False when there was no pair to replace.
+    bool collapseZeroPairs()
     {
-        int out = 0;
-        for (int i = 0; i < m_size; ++i) {
+        int i = 0;
+        while (i + 1 < m_size && !(m_text[i] == kLing && m_text[i + 1] == kLing))
+            ++i;
+        if (i + 1 >= m_size)
+            return false;
+        int out = i;
+        for (; i < m_size; ++i) {
             m_text[out++] = m_text[i];
             if (m_text[i] == kLing && i + 1 < m_size && m_text[i + 1] == kLing)
                 ++i;
         }
         m_size = out;
+        return true;
     }
 
     QString toString(bool negative) const
@@ -189,8 +195,9 @@ QString CapitalAmount(QStringView T)
         }
     }
 
-    for (int pass = 0; pass < 3; ++pass)
-        w.collapseZeroPairs();
+    // Three passes; once a pass finds no pair, the later ones find none either.
+    for (int pass = 0; pass < 3 && w.collapseZeroPairs(); ++pass) {
+    }
 
     // 零万 at the ten-thousands place is not spoken: 壹拾零万 is 壹拾万.
     const int wan = w.indexOf(u'万');

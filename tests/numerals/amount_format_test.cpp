@@ -79,6 +79,7 @@ TEST(FormatAmount, LeavesOtherTextsUnchanged)
         {u"&H10", u"&H10"},       {u"¥5", u"¥5"},             {u"５", u"５"},
         {u" abc ", u" abc "},     {u"nan", u"nan"},           {u"inf", u"inf"},
         {u"(5)", u"(5)"},         {u"5-", u"5-"},             {u"1e99999999999", u"1e99999999999"},
+        {u"1e1000", u"1e1000"},   {u"-1e1000", u"-1e1000"},   {u"0.1e1001", u"0.1e1001"},
     });
 }
 
@@ -88,6 +89,8 @@ TEST(FormatAmount, HandlesHugeDigitStringsExactly)
     EXPECT_EQ(FormatAmount(nines), nines + QString::fromUtf16(u".00"));
     EXPECT_EQ(FormatAmount(nines + QString::fromUtf16(u".995")), QString::fromUtf16(u"1") + QString(400, u'0') + QString::fromUtf16(u".00"));
     EXPECT_EQ(FormatAmount(QString::fromUtf16(u"-") + nines + QString::fromUtf16(u".994")), QString::fromUtf16(u"-") + nines + QString::fromUtf16(u".99"));
+    EXPECT_EQ(FormatAmount(u"1e999"), QString::fromUtf16(u"1") + QString(999, u'0') + QString::fromUtf16(u".00"));
+    EXPECT_EQ(FormatAmount(QString(1500, u'1') + QString::fromUtf16(u"e-200")), QString(1300, u'1') + QString::fromUtf16(u".11"));
     EXPECT_EQ(FormatAmount(u"1e400"), QString::fromUtf16(u"1") + QString(400, u'0') + QString::fromUtf16(u".00"));
     EXPECT_EQ(FormatAmount(u"12345678901234567890123.455"), u"12345678901234567890123.46");
     EXPECT_EQ(FormatAmount(QString::fromUtf16(u"0.") + QString(100000, u'0') + QString::fromUtf16(u"9")), u"0.00");
