@@ -182,6 +182,7 @@ protected:
     void applyFont();
     // Runs a handler with every exception swallowed.
     static void run(const Handler &handler);
+    FormPrivate *formPrivate() const;
 
 private:
     friend class Form;
@@ -194,9 +195,10 @@ private:
     int m_index;
     Control *m_container;
     QWidget *m_widget = nullptr;
-    TwipsRect m_geometry;
     Rgb m_foreColor = RgbBlack;
     Rgb m_backColor = 0xFFFFFF;
+    bool m_ownBackColor = false;
+    bool m_visible = true;
     bool m_ownFont = false;
     QString m_fontFace;
     double m_fontSize = 0;
@@ -205,6 +207,7 @@ private:
     QString m_toolTip;
 
 protected:
+    TwipsRect m_geometry;
     Handler m_click, m_dblClick, m_gotFocus, m_lostFocus;
     KeyHandler m_keyDown, m_keyUp;
     MouseHandler m_mouseDown, m_mouseMove, m_mouseUp;
