@@ -1,37 +1,113 @@
 #include "print/font_mapping.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
+#include <QStringList>
+
+#include <mutex>
 
 namespace zpchj::print {
 
 namespace {
 
 struct Mapping {
-    const char16_t *face;
-    const char16_t *stand_in;
+    QString face;
+    QStringList originals;   // the typeface itself, under its names
+    QStringList standIns;    // free families, first installed wins
 };
 
-// Free families installed by scripts/bootstrap. Debian has no free 隶书, so it
-// takes the Kai face.
-constexpr Mapping kMappings[] = {
-    {u"宋体", u"AR PL UMing CN"},
-    {u"楷体_GB2312", u"AR PL UKai CN"},
-    {u"隶书", u"AR PL UKai CN"},
-    {u"华文细黑", u"WenQuanYi Micro Hei"},
-    {u"Garamond", u"DejaVu Serif"},
+QList<Mapping> mappings()
+{
+    return {
+        {u"宋体"_qs, {u"宋体"_qs, u"SimSun"_qs, u"NSimSun"_qs}, {u"AR PL UMing CN"_qs, u"AR PL UMing TW"_qs}},
+        {u"楷体_GB2312"_qs,
+         {u"楷体_GB2312"_qs, u"KaiTi_GB2312"_qs, u"楷体"_qs, u"KaiTi"_qs},
+         {u"AR PL UKai CN"_qs, u"AR PL UKai TW"_qs}},
+        // Debian has no free 隶书; the brush-like Kai face comes closest.
+        {u"隶书"_qs, {u"隶书"_qs, u"LiSu"_qs}, {u"AR PL UKai CN"_qs, u"AR PL UKai TW"_qs}},
+        {u"华文细黑"_qs, {u"华文细黑"_qs, u"STXihei"_qs}, {u"WenQuanYi Micro Hei"_qs}},
+        {u"Garamond"_qs, {u"Garamond"_qs}, {u"P052"_qs, u"DejaVu Serif"_qs}},
+    };
+}
+
+struct Table {
+    bool resolved = false;
+    QHash<QString, QString> families;  // face -> family in use
+    QString defaultFamily;             // for faces neither installed nor known
 };
+
+std::mutex g_mutex;
+Table g_table;
+
+bool fontDatabaseReady()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+QString firstInstalled(const QStringList &candidates)
+{
+    for (const QString &c : candidates)
+        if (QFontDatabase::hasFamily(c))
+            return c;
+    return {};
+}
+
+void resolve(Table &t)
+{
+    t.families.clear();
+    const QList<Mapping> all = mappings();
+    for (const Mapping &m : all) {
+        QString family = firstInstalled(m.originals);
+        if (family.isEmpty())
+            family = firstInstalled(m.standIns);
+        if (family.isEmpty())
+            family = m.standIns.first();  // nothing installed: let the font system pick, as a last resort
+        t.families.insert(m.face, family);
+    }
+    t.defaultFamily = t.families.value(u"宋体"_qs);
+    t.resolved = true;
+}
+
+void resolveAtStart()
+{
+    if (!fontDatabaseReady())
+        return;
+    std::lock_guard lock(g_mutex);
+    resolve(g_table);
+}
 
 }  // namespace
 
+Q_COREAPP_STARTUP_FUNCTION(resolveAtStart)
+
+void refreshFontMapping()
+{
+    std::lock_guard lock(g_mutex);
+    g_table.resolved = false;
+    if (fontDatabaseReady())
+        resolve(g_table);
+}
+
 QString MappedFamily(const QString &face)
 {
-    if (QGuiApplication::instance() && QFontDatabase::hasFamily(face))
+    std::lock_guard lock(g_mutex);
+    if (!g_table.resolved) {
+        if (!fontDatabaseReady()) {
+            // No font database without a GUI application: name the stand-in.
+            for (const Mapping &m : mappings())
+                if (m.face == face)
+                    return m.standIns.first();
+            return face;
+        }
+        resolve(g_table);
+    }
+    if (auto it = g_table.families.constFind(face); it != g_table.families.constEnd())
+        return *it;
+    if (QFontDatabase::hasFamily(face))
         return face;
-    for (const Mapping &m : kMappings)
-        if (face == QStringView(m.face))
-            return QString::fromUtf16(m.stand_in);
-    return face;
+    return g_table.defaultFamily;
 }
 
 QFont MappedFont(const QString &face, double pointSize, bool bold, bool italic)
@@ -40,7 +116,10 @@ QFont MappedFont(const QString &face, double pointSize, bool bold, bool italic)
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     f.setItalic(italic);
-    f.setStyleStrategy(QFont::NoFontMerging);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    // Text is measured and drawn at the printer's resolution; hinting would
+    // only bend widths away from the outlines.
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 

@@ -16,6 +16,10 @@
 
 namespace zpchj::print {
 
+// Run-time error number of a printer that cannot take the job (no such
+// printer any more, print service down, output folder not writable).
+inline constexpr int PrinterError = 482;
+
 // Units of ScaleMode.
 inline constexpr int ScaleTwips = 1;        // 1/1440 inch; the starting unit
 inline constexpr int ScalePoints = 2;
@@ -27,6 +31,16 @@ inline constexpr double TwipsPerInch = 1440.0;
 
 // Twips in one unit of the given ScaleMode (pixels need the device's density).
 double twipsPerUnit(int scaleMode, double twipsPerPixel);
+
+// Text in the 8-bit code page of the Chinese systems the stationery is made
+// for, 936 (GBK): one byte for ASCII, two for a Chinese character. A
+// character outside the code page becomes one "?", as the platform's
+// best-fit conversion writes it; the conversion never fails.
+QByteArray toCodePage936(QStringView text);
+QString fromCodePage936(const QByteArray &bytes);
+// The first bytes of a code page 936 text, at most maxBytes of them, never
+// ending in the first half of a double-byte character.
+QByteArray cutCodePage936(const QByteArray &bytes, int maxBytes);
 
 // A font description for the device context, laid out like the classic
 // 8-bit logical font record: face name in a 32-byte field of the code page 936
@@ -48,6 +62,63 @@ struct LogFont {
     std::array<char, 32> lfFaceName{};
 };
 
+// Device settings of a printer as its driver hands them over, laid out like
+// the classic 8-bit device mode record: a fixed public part (124 bytes up to
+// and including dmDisplayFrequency) followed by the driver's private bytes.
+// Only the members the paper form needs have names; the rest of the public
+// part travels untouched in `reserved`.
+inline constexpr uint32_t DM_FORMNAME = 0x10000;
+inline constexpr int DM_OUT_BUFFER = 2;
+inline constexpr int DM_IN_BUFFER = 8;
+inline constexpr int IDOK = 1;
+
+struct DevMode {
+    std::array<char, 32> dmDeviceName{};  // code page 936, NUL-terminated
+    uint16_t dmSpecVersion = 0;
+    uint16_t dmDriverVersion = 0;
+    uint16_t dmSize = 124;                // size of the public part
+    uint16_t dmDriverExtra = 0;           // size of driverExtra
+    uint32_t dmFields = 0;                // which members below are valid
+    std::array<char, 26> reserved{};      // orientation ... collate, untouched here
+    std::array<char, 32> dmFormName{};    // code page 936, NUL-terminated when shorter
+    std::array<char, 22> reserved2{};     // log pixels ... display frequency
+    QByteArray driverExtra;               // the driver's private part
+};
+
+// A paper form of a printer's form list (the classic level-1 form record).
+// Sizes in thousandths of a millimetre.
+struct FormInfo1 {
+    uint32_t Flags = 0;   // 0: a user form
+    QString pName;
+    int32_t width = 0, height = 0;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;  // imageable area
+};
+
+// The print spooler as far as paper forms need it: printers opened by name,
+// their form lists and their device settings.
+class Spooler {
+public:
+    using PrinterHandle = std::uintptr_t;  // 0 is "not open"
+
+    virtual ~Spooler() = default;
+    // The operating system's platform identifier (2: the NT family).
+    virtual uint32_t PlatformId() const = 0;
+    virtual bool OpenPrinter(const QString &name, PrinterHandle *printer) = 0;
+    virtual bool ClosePrinter(PrinterHandle printer) = 0;
+    // mode 0: the size in bytes of the printer's device settings;
+    // DM_OUT_BUFFER: the current settings into out; DM_IN_BUFFER |
+    // DM_OUT_BUFFER: in merged with the current settings into out.
+    // Returns the size, IDOK, or a negative number on failure.
+    virtual int DocumentProperties(uint32_t window, PrinterHandle printer, const QString &deviceName,
+                                   DevMode *out, const DevMode *in, int mode) = 0;
+    virtual bool DeleteForm(PrinterHandle printer, const QString &formName) = 0;
+    virtual bool AddForm(PrinterHandle printer, int level, const FormInfo1 &form) = 0;
+    // The error code of the last failed call on this thread.
+    virtual uint32_t GetLastError() const = 0;
+    // The printer's form of that name, if its list holds one.
+    virtual bool findForm(const QString &printerName, const QString &formName, FormInfo1 *form) const = 0;
+};
+
 // The printer's device context: drawing in device pixels of the page,
 // independent of ScaleMode and of CurrentX/CurrentY.
 class DeviceContext {
@@ -62,6 +133,9 @@ public:
     // text: code page 936 bytes; count: how many of them to draw.
     virtual bool TextOut(int x, int y, const QByteArray &text, int count) = 0;
     virtual bool DeleteObject(Handle object) = 0;
+    // Applies new device settings (e.g. another paper form) to the pages
+    // that follow. False when the settings cannot be applied.
+    virtual bool ResetDC(const DevMode &) { return false; }
 };
 
 class PrinterSurface {
@@ -111,6 +185,9 @@ public:
 
     virtual DeviceContext *hDC() = 0;
     virtual QString DeviceName() const = 0;
+    // The print spooler that holds this printer, or nullptr where there is
+    // none (then a paper form is put by setting Width and Height).
+    virtual Spooler *spooler() { return nullptr; }
 
     virtual QString JobTitle() const = 0;
     virtual void setJobTitle(const QString &title) = 0;

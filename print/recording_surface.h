@@ -35,6 +35,41 @@ struct RecordedItem {
     LogFont logFont;           // DcText: the font selected at the time
 };
 
+// A print spooler for tests: printers by name with their form lists, every
+// call written to `calls` ("OpenPrinter <name>", "DocumentProperties <mode>",
+// "DeleteForm <name>", "AddForm <name>", "ClosePrinter", "GetLastError").
+class RecordingSpooler : public Spooler {
+public:
+    struct Printer {
+        QList<FormInfo1> forms;
+        bool opens = true;             // false: OpenPrinter fails
+        bool refusesForms = false;     // true: AddForm fails
+        QString formInUse = QStringLiteral("A4");
+    };
+
+    uint32_t platformId = 2;
+    std::map<QString, Printer> printers;
+    QStringList calls;
+    std::vector<DevMode> merged;       // settings handed in to DM_IN_BUFFER calls
+    int openHandles = 0;
+
+    uint32_t PlatformId() const override { return platformId; }
+    bool OpenPrinter(const QString &name, PrinterHandle *printer) override;
+    bool ClosePrinter(PrinterHandle printer) override;
+    int DocumentProperties(uint32_t window, PrinterHandle printer, const QString &deviceName, DevMode *out,
+                           const DevMode *in, int mode) override;
+    bool DeleteForm(PrinterHandle printer, const QString &formName) override;
+    bool AddForm(PrinterHandle printer, int level, const FormInfo1 &form) override;
+    uint32_t GetLastError() const override;
+    bool findForm(const QString &printerName, const QString &formName, FormInfo1 *form) const override;
+
+private:
+    Printer *open(PrinterHandle printer);
+    std::map<PrinterHandle, QString> m_open;
+    PrinterHandle m_next = 1;
+    uint32_t m_lastError = 0;
+};
+
 class RecordingSurface : public PrinterSurface, public DeviceContext {
 public:
     explicit RecordingSurface(QString deviceName = QStringLiteral("Recorder"));
@@ -83,6 +118,7 @@ public:
     double TwipsPerPixelY() const override { return m_twipsPerPixel; }
     DeviceContext *hDC() override;
     QString DeviceName() const override { return m_deviceName; }
+    Spooler *spooler() override { return m_spooler; }
     QString JobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
 
@@ -91,6 +127,11 @@ public:
     Handle SelectObject(Handle object) override;
     bool TextOut(int x, int y, const QByteArray &text, int count) override;
     bool DeleteObject(Handle object) override;
+    // Records the settings; a form the spooler holds becomes the page size.
+    bool ResetDC(const DevMode &settings) override;
+
+    void setSpooler(RecordingSpooler *spooler) { m_spooler = spooler; }
+    const std::vector<DevMode> &resetSettings() const { return m_reset; }
 
     void setTwipsPerPixel(double twips) { m_twipsPerPixel = twips; }
 
@@ -116,6 +157,8 @@ private:
     Handle m_selected = 1;
     std::map<Handle, LogFont> m_fonts;
     std::vector<LogFont> m_created;
+    RecordingSpooler *m_spooler = nullptr;
+    std::vector<DevMode> m_reset;
 };
 
 // A fixed printer list of recording surfaces.

@@ -1,0 +1,118 @@
+#pragma once
+// The system's printers: the CUPS destinations in the order CUPS gives them
+// (cupsGetDests2: sorted by name, instances as "name/instance"), then the
+// built-in printer "另存为 PDF", always last, so that a machine without any
+// printer can still print and a layout can be checked on screen first.
+//
+// The list is read once when the object is made (and again on refresh()), so
+// a dialog fills its list and later prints on the same positions. Before a
+// CUPS printer becomes current its name is checked with CUPS: a printer
+// removed since, or a CUPS that is not running, makes setCurrent fail and the
+// previously current printer stays. The first current printer is the PDF
+// printer, so a failed choice never lands on a real printer's stationery.
+//
+// The PDF printer writes each job to a new file in the folder named by key
+// "Dir" of section "pdf" of the settings file (default: the documents folder,
+// else the home folder), named after the job title and the time, e.g.
+// "发票清单 2026-12-30 153000.pdf", with " (2)", " (3)" ... added rather than
+// overwriting a file. The job is written under a hidden temporary name in
+// that folder and renamed when complete; a folder that cannot be written
+// fails the job with PrinterError and leaves nothing behind.
+//
+// A CUPS printer gets the job as a PDF under the job title, with the page
+// size the job asked for ("media" option) and the printable area its driver
+// reports for that size.
+
+#include "print/printer_surface.h"
+#include "print/qt_surface.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace zpchj::print {
+
+// The name of the built-in PDF printer.
+QString pdfPrinterName();
+
+// The CUPS destinations, in CUPS's order; empty when CUPS is not reachable.
+QStringList cupsPrinterNames();
+// True when CUPS knows the destination now.
+bool cupsPrinterExists(const QString &name);
+// True for the PDF printer, and for a CUPS destination CUPS knows now.
+bool printerExists(const QString &name);
+
+// The folder the PDF printer writes into: setting "Dir" of section "pdf",
+// else the documents folder, else the home folder.
+QString pdfOutputFolder();
+// The file name of a job: title and time, a characters a file name cannot
+// hold replaced by "_", an empty title as "打印".
+QString pdfFileName(const QString &title, const QDateTime &time, int copyNumber = 1);
+
+// Writes finished jobs as PDF files into a folder.
+class PdfDestination : public PrintDestination {
+public:
+    // folder: where to write; empty means pdfOutputFolder() at each job.
+    // clock: the time the file is named after (tests fix it).
+    explicit PdfDestination(QString folder = {}, std::function<QDateTime()> clock = {});
+    void check() override;
+    QMarginsF printableMargins(const QPageSize &) override { return {}; }
+    QString beginJob(const QString &title) override;
+    void finishJob(const QString &file, const QString &title, const QPageSize &page) override;
+    void abortJob(const QString &file) override;
+    Spooler *spooler() override;
+    // The full path of the last file written.
+    QString lastFile() const { return m_lastFile; }
+
+private:
+    QString folder() const;
+    QString m_folder;
+    std::function<QDateTime()> m_clock;
+    QDateTime m_jobTime;
+    QString m_lastFile;
+};
+
+// Hands finished jobs to a CUPS destination.
+class CupsDestination : public PrintDestination {
+public:
+    explicit CupsDestination(QString name) : m_name(std::move(name)) {}
+    void check() override;
+    QMarginsF printableMargins(const QPageSize &page) override;
+    QString beginJob(const QString &title) override;
+    void finishJob(const QString &file, const QString &title, const QPageSize &page) override;
+    void abortJob(const QString &file) override;
+    Spooler *spooler() override;
+    int lastJobId() const { return m_lastJobId; }
+
+private:
+    QString m_name;
+    int m_lastJobId = 0;
+};
+
+// The media name CUPS takes for a page size: the standard name where there
+// is one (A4, Letter ...), else "Custom.<w>x<h>mm".
+QString cupsMediaName(const QPageSize &page);
+
+class SystemPrinters : public Printers {
+public:
+    SystemPrinters();
+    ~SystemPrinters() override;
+    // Reads the list of printers again.
+    void refresh();
+    int count() const override { return int(m_names.size()); }
+    QString deviceName(int position) const override;
+    bool setCurrent(int position) override;
+    PrinterSurface &current() override;
+    QtSurface &currentSurface();
+
+private:
+    QtSurface &surfaceFor(const QString &name);
+    QStringList m_names;
+    std::map<QString, std::unique_ptr<QtSurface>> m_surfaces;
+    QString m_current;
+};
+
+}  // namespace zpchj::print

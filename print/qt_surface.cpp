@@ -1,0 +1,367 @@
+#include "print/qt_surface.h"
+
+#include "numerals/runtime_error.h"
+#include "print/font_mapping.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace zpchj::print {
+
+namespace {
+
+// Lines are as thick as one dot of a 600 dpi printer, the resolution the
+// stationery layouts were drawn for.
+constexpr double LineWidthPixels = QtSurface::Resolution / 600.0;
+
+double pageWidthMm(const QPageSize &size)
+{
+    return size.definitionUnits() == QPageSize::Millimeter ? size.definitionSize().width()
+                                                             : size.size(QPageSize::Millimeter).width();
+}
+
+double pageHeightMm(const QPageSize &size)
+{
+    return size.definitionUnits() == QPageSize::Millimeter ? size.definitionSize().height()
+                                                             : size.size(QPageSize::Millimeter).height();
+}
+
+int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * TwipsPerInch)); }
+
+QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
+{
+    return QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, name, QPageSize::ExactMatch);
+}
+
+}  // namespace
+
+QtSurface::QtSurface(QString deviceName, std::unique_ptr<PrintDestination> destination)
+    : m_deviceName(std::move(deviceName)), m_destination(std::move(destination)),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setResolution(Resolution);
+    m_printer->setFullPage(true);
+    m_printer->setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+QtSurface::~QtSurface() { abandonDocument(); }
+
+void QtSurface::setScaleMode(int mode)
+{
+    if (mode != ScaleTwips && mode != ScalePoints && mode != ScalePixels && mode != ScaleMillimetres
+        && mode != ScaleCentimetres)
+        throw RuntimeError(errors::InvalidArgument, "unsupported scale mode");
+    m_scaleMode = mode;
+}
+
+void QtSurface::setFontName(const QString &face)
+{
+    m_fontName = face;
+}
+
+void QtSurface::setFontSize(float points)
+{
+    if (!(points > 0) || points > 2048)
+        throw RuntimeError(errors::InvalidArgument, "font size out of range");
+    m_fontSize = points;
+}
+
+void QtSurface::setFontBold(bool bold) { m_bold = bold; }
+
+QFont QtSurface::currentFont() const { return MappedFont(m_fontName, m_fontSize, m_bold); }
+
+double QtSurface::unitToPixels(double value) const
+{
+    return value * twipsPerUnit(m_scaleMode, TwipsPerPixelX()) / TwipsPerPixelX();
+}
+
+double QtSurface::pixelsToUnit(double pixels) const
+{
+    return pixels * TwipsPerPixelX() / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
+}
+
+QMarginsF QtSurface::marginsMm() const
+{
+    const QString key = m_pageSize.key() + QString::number(pageWidthMm(m_pageSize)) + u'x'
+        + QString::number(pageHeightMm(m_pageSize));
+    if (auto it = m_marginCache.constFind(key); it != m_marginCache.constEnd())
+        return *it;
+    QMarginsF m = m_destination->printableMargins(m_pageSize);
+    m_marginCache.insert(key, m);
+    return m;
+}
+
+double QtSurface::TextWidth(const QString &text)
+{
+    QFontMetricsF fm(currentFont(), m_printer.get());
+    double widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return pixelsToUnit(widest);
+}
+
+double QtSurface::TextHeight(const QString &text)
+{
+    QFontMetricsF fm(currentFont(), m_printer.get());
+    return pixelsToUnit(fm.height() * (text.count(u'\n') + 1));
+}
+
+void QtSurface::beginDocument()
+{
+    m_lastError.clear();
+    m_destination->check();
+    m_file = m_destination->beginJob(m_jobTitle);
+    m_docPageSize = m_pageSize;
+    m_printer->setOutputFileName(m_file);
+    m_printer->setDocName(m_jobTitle);
+    m_printer->setCreator(QStringLiteral("zpchj"));
+    m_printer->setFullPage(true);
+    m_printer->setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    m_pagePending = false;
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(m_printer.get())) {
+        m_destination->abortJob(m_file);
+        m_file.clear();
+        m_lastError = QStringLiteral("%1: 无法开始打印").arg(m_deviceName);
+        throw RuntimeError(PrinterError, m_lastError.toStdString());
+    }
+    m_painter = std::move(painter);
+    const QMarginsF m = marginsMm();
+    m_painter->translate(m.left() / 25.4 * Resolution, m.top() / 25.4 * Resolution);
+}
+
+QPainter &QtSurface::painter()
+{
+    if (!m_painter)
+        beginDocument();
+    return *m_painter;
+}
+
+void QtSurface::abandonDocument()
+{
+    if (!m_painter)
+        return;
+    m_painter->end();
+    m_painter.reset();
+    m_destination->abortJob(m_file);
+    m_file.clear();
+}
+
+void QtSurface::Print(const QString &text)
+{
+    QPainter &p = painter();
+    const QFont font = currentFont();
+    QFontMetricsF fm(font, m_printer.get());
+    p.setFont(font);
+    p.setPen(Qt::black);
+    double y = unitToPixels(m_y);
+    const double x = unitToPixels(m_x);
+    for (const QString &line : text.split(u'\n')) {
+        p.drawText(QPointF(x, y + fm.ascent()), line);
+        y += fm.height();
+    }
+    // As after a printed line: back to the left edge, one line down.
+    m_x = 0;
+    m_y = pixelsToUnit(y);
+}
+
+void QtSurface::Line(double x1, double y1, double x2, double y2, bool box)
+{
+    QPainter &p = painter();
+    QPen pen(Qt::black, LineWidthPixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const QPointF a(unitToPixels(x1), unitToPixels(y1));
+    const QPointF b(unitToPixels(x2), unitToPixels(y2));
+    if (box)
+        p.drawRect(QRectF(a, b).normalized());
+    else
+        p.drawLine(a, b);
+}
+
+void QtSurface::applyPendingPage()
+{
+    if (!m_pagePending)
+        return;
+    m_printer->setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    m_pagePending = false;
+}
+
+void QtSurface::NewPage()
+{
+    if (!m_painter) {
+        beginDocument();  // the first page of a fresh document is the new page
+        return;
+    }
+    applyPendingPage();
+    if (!m_printer->newPage()) {
+        m_lastError = QStringLiteral("%1: 无法开始新的一页").arg(m_deviceName);
+        throw RuntimeError(PrinterError, m_lastError.toStdString());
+    }
+    m_painter->resetTransform();
+    const QMarginsF m = marginsMm();
+    m_painter->translate(m.left() / 25.4 * Resolution, m.top() / 25.4 * Resolution);
+    m_x = m_y = 0;
+}
+
+void QtSurface::EndDoc()
+{
+    if (!m_painter)
+        return;  // nothing printed: no job
+    const bool written = m_painter->end();
+    m_painter.reset();
+    const QString file = std::exchange(m_file, QString());
+    if (!written || m_printer->printerState() == QPrinter::Error) {
+        m_destination->abortJob(file);
+        m_lastError = QStringLiteral("%1: 打印文件写入失败").arg(m_deviceName);
+        throw RuntimeError(PrinterError, m_lastError.toStdString());
+    }
+    try {
+        m_destination->finishJob(file, m_jobTitle, m_docPageSize);
+    } catch (const RuntimeError &e) {
+        m_lastError = QString::fromStdString(e.what());
+        throw;
+    }
+    m_x = m_y = 0;
+}
+
+void QtSurface::setPageSize(const QPageSize &size)
+{
+    if (!size.isValid())
+        throw RuntimeError(errors::InvalidArgument, "invalid paper size");
+    m_pageSize = size;
+    if (m_painter)
+        m_pagePending = true;
+    else
+        m_printer->setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+}
+
+int QtSurface::Width() const { return mmToTwips(pageWidthMm(m_pageSize)); }
+int QtSurface::Height() const { return mmToTwips(pageHeightMm(m_pageSize)); }
+
+void QtSurface::setWidth(int twips)
+{
+    if (twips <= 0)
+        throw RuntimeError(errors::InvalidArgument, "paper width must be positive");
+    setPageSize(customPage(twips * 25.4 / TwipsPerInch, pageHeightMm(m_pageSize)));
+}
+
+void QtSurface::setHeight(int twips)
+{
+    if (twips <= 0)
+        throw RuntimeError(errors::InvalidArgument, "paper height must be positive");
+    setPageSize(customPage(pageWidthMm(m_pageSize), twips * 25.4 / TwipsPerInch));
+}
+
+double QtSurface::ScaleWidth() const
+{
+    const QMarginsF m = marginsMm();
+    const double mm = pageWidthMm(m_pageSize) - m.left() - m.right();
+    return mm / 25.4 * TwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
+}
+
+double QtSurface::ScaleHeight() const
+{
+    const QMarginsF m = marginsMm();
+    const double mm = pageHeightMm(m_pageSize) - m.top() - m.bottom();
+    return mm / 25.4 * TwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelY());
+}
+
+DeviceContext *QtSurface::hDC()
+{
+    painter();
+    return &m_dc;
+}
+
+// ---- device context -------------------------------------------------------
+
+DeviceContext::Handle QtDeviceContext::CreateFontIndirect(const LogFont &font)
+{
+    Handle h = m_nextHandle++;
+    m_fonts.insert(h, font);
+    return h;
+}
+
+DeviceContext::Handle QtDeviceContext::SelectObject(Handle object)
+{
+    if (object != 1 && !m_fonts.contains(object))
+        return 0;
+    return std::exchange(m_selected, object);
+}
+
+bool QtDeviceContext::DeleteObject(Handle object)
+{
+    if (object == m_selected)
+        return false;  // still selected
+    return m_fonts.remove(object) > 0;
+}
+
+bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
+{
+    if (count < 0 || count > text.size())
+        return false;
+    QPainter &p = m_surface.painter();
+    const LogFont lf = m_fonts.value(m_selected);
+    QFont font;
+    double angle = 0;
+    if (m_selected != 1) {
+        auto decodeName = QStringDecoder("GBK");
+        const QByteArray nameBytes(lf.lfFaceName.data(), int(qstrnlen(lf.lfFaceName.data(), lf.lfFaceName.size())));
+        font = MappedFont(decodeName(nameBytes), 12, lf.lfWeight >= 600, lf.lfItalic != 0);
+        font.setWeight(QFont::Weight(std::clamp(lf.lfWeight == 0 ? 400 : lf.lfWeight, 1, 1000)));
+        font.setUnderline(lf.lfUnderline != 0);
+        font.setStrikeOut(lf.lfStrikeOut != 0);
+        if (lf.lfHeight < 0) {
+            font.setPixelSize(-lf.lfHeight);  // character height = em size
+        } else if (lf.lfHeight > 0) {
+            // Cell height: ascent plus descent.
+            QFont probe = font;
+            probe.setPixelSize(1000);
+            QFontMetricsF fm(probe, p.device());
+            font.setPixelSize(std::max(1, int(std::lround(lf.lfHeight * 1000.0 / fm.height()))));
+        } else {
+            font.setPixelSize(int(std::lround(12.0 / 72.0 * QtSurface::Resolution)));
+        }
+        angle = lf.lfEscapement / 10.0;
+    } else {
+        font = MappedFont(QStringLiteral("宋体"), 12);
+    }
+    auto decode = QStringDecoder("GBK");
+    const QString s = decode(text.left(count));
+    QFontMetricsF fm(font, p.device());
+    p.save();
+    p.setFont(font);
+    p.setPen(Qt::black);
+    // The point is the top-left corner of the text; the text runs
+    // counter-clockwise from the horizontal by the escapement.
+    p.translate(x, y);
+    p.rotate(-angle);
+    p.drawText(QPointF(0, fm.ascent()), s);
+    p.restore();
+    return true;
+}
+
+bool QtDeviceContext::ResetDC(const DevMode &settings)
+{
+    if (!(settings.dmFields & DM_FORMNAME))
+        return true;  // nothing this surface changes
+    Spooler *spooler = m_surface.spooler();
+    if (!spooler)
+        return false;
+    auto decode = QStringDecoder("GBK");
+    const QString name = decode(QByteArray(settings.dmFormName.data(),
+                                           int(qstrnlen(settings.dmFormName.data(), settings.dmFormName.size()))));
+    FormInfo1 form;
+    if (!spooler->findForm(m_surface.DeviceName(), name, &form) || form.width <= 0 || form.height <= 0)
+        return false;
+    m_surface.setPageSize(customPage(form.width / 1000.0, form.height / 1000.0, form.pName));
+    return true;
+}
+
+}  // namespace zpchj::print

@@ -1,0 +1,154 @@
+#pragma once
+// The printer surface over QPrinter and QPainter.
+//
+// Every job is rendered as a vector PDF at 1200 dots per inch (the printer's
+// high resolution; TwipsPerPixel 1.2) and handed to a destination: the
+// built-in PDF printer keeps the file, a CUPS printer gets it as a print job.
+// Texts are placed by their top-left corner (baseline = top + ascent) and
+// measured with the font metrics of that same printer device, never scaled.
+// Positions count from the top-left corner of the printable area: the paper
+// corner for the PDF printer, the corner of the imageable area the CUPS
+// driver reports for a CUPS printer. The page itself is always the whole
+// paper size asked for.
+//
+// A document starts with the first output (Print, Line, NewPage, hDC) and
+// goes to its destination with EndDoc. Unit, font, position, page size and
+// job title persist from one document to the next.
+
+#include "print/printer_surface.h"
+
+#include <QFont>
+#include <QHash>
+#include <QMarginsF>
+#include <QPageSize>
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace zpchj::print {
+
+// Where the surface's documents go.
+class PrintDestination {
+public:
+    virtual ~PrintDestination() = default;
+    // Checks the destination can take a job now; throws RuntimeError
+    // (PrinterError) with a clear message otherwise.
+    virtual void check() = 0;
+    // Margins in millimetres between the paper corner and the printable
+    // area for a page of this size.
+    virtual QMarginsF printableMargins(const QPageSize &page) = 0;
+    // A new file to render the job into; throws RuntimeError when none can
+    // be made.
+    virtual QString beginJob(const QString &title) = 0;
+    // The complete rendered file: deliver it (the file is the
+    // destination's to keep or remove). Throws RuntimeError on failure,
+    // after removing what it could not deliver.
+    virtual void finishJob(const QString &file, const QString &title, const QPageSize &page) = 0;
+    // The rendering failed: remove the file.
+    virtual void abortJob(const QString &file) = 0;
+    virtual Spooler *spooler() { return nullptr; }
+};
+
+class QtSurface;
+
+// The device context of a QtSurface: draws in device pixels on the
+// surface's own painter (same page, same origin as the surface).
+class QtDeviceContext : public DeviceContext {
+public:
+    explicit QtDeviceContext(QtSurface &surface) : m_surface(surface) {}
+    Handle CreateFontIndirect(const LogFont &font) override;
+    Handle SelectObject(Handle object) override;
+    bool TextOut(int x, int y, const QByteArray &text, int count) override;
+    bool DeleteObject(Handle object) override;
+    bool ResetDC(const DevMode &settings) override;
+
+    int liveFonts() const { return int(m_fonts.size()); }
+
+private:
+    QtSurface &m_surface;
+    Handle m_nextHandle = 2;
+    Handle m_selected = 1;  // 1: the stock font
+    QHash<Handle, LogFont> m_fonts;
+};
+
+class QtSurface : public PrinterSurface {
+public:
+    static constexpr int Resolution = 1200;
+
+    QtSurface(QString deviceName, std::unique_ptr<PrintDestination> destination);
+    ~QtSurface() override;
+
+    int ScaleMode() const override { return m_scaleMode; }
+    void setScaleMode(int mode) override;
+    QString FontName() const override { return m_fontName; }
+    void setFontName(const QString &face) override;
+    float FontSize() const override { return m_fontSize; }
+    void setFontSize(float points) override;
+    bool FontBold() const override { return m_bold; }
+    void setFontBold(bool bold) override;
+    double CurrentX() const override { return m_x; }
+    void setCurrentX(double x) override { m_x = x; }
+    double CurrentY() const override { return m_y; }
+    void setCurrentY(double y) override { m_y = y; }
+    double TextWidth(const QString &text) override;
+    double TextHeight(const QString &text) override;
+    void Print(const QString &text) override;
+    void Line(double x1, double y1, double x2, double y2, bool box = false) override;
+    void NewPage() override;
+    void EndDoc() override;
+    int Width() const override;
+    void setWidth(int twips) override;
+    int Height() const override;
+    void setHeight(int twips) override;
+    double ScaleWidth() const override;
+    double ScaleHeight() const override;
+    double TwipsPerPixelX() const override { return TwipsPerInch / Resolution; }
+    double TwipsPerPixelY() const override { return TwipsPerInch / Resolution; }
+    DeviceContext *hDC() override;
+    QString DeviceName() const override { return m_deviceName; }
+    Spooler *spooler() override { return m_destination->spooler(); }
+    QString JobTitle() const override { return m_jobTitle; }
+    void setJobTitle(const QString &title) override { m_jobTitle = title; }
+
+    // The paper of the pages to come (the current page keeps its own).
+    QPageSize pageSize() const { return m_pageSize; }
+    void setPageSize(const QPageSize &size);
+    // True between the first output of a document and EndDoc.
+    bool inDocument() const { return m_painter != nullptr; }
+    // The painter of the open document, started if need be; device pixels
+    // from the corner of the printable area.
+    QPainter &painter();
+    // Why the last document failed, empty after a good one.
+    QString lastError() const { return m_lastError; }
+
+private:
+    QFont currentFont() const;
+    double unitToPixels(double value) const;
+    double pixelsToUnit(double pixels) const;
+    QMarginsF marginsMm() const;
+    void beginDocument();
+    void abandonDocument();
+    void applyPendingPage();
+
+    QString m_deviceName;
+    std::unique_ptr<PrintDestination> m_destination;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    QtDeviceContext m_dc{*this};
+    QString m_file;
+    QString m_jobTitle;
+    QString m_lastError;
+    int m_scaleMode = ScaleTwips;
+    QString m_fontName = QStringLiteral("宋体");
+    float m_fontSize = 12;
+    bool m_bold = false;
+    double m_x = 0, m_y = 0;
+    QPageSize m_pageSize{QPageSize::A4};
+    QPageSize m_docPageSize{QPageSize::A4};  // paper of the job's first page
+    bool m_pagePending = false;              // a new paper for the next page
+    mutable QHash<QString, QMarginsF> m_marginCache;
+};
+
+}  // namespace zpchj::print
