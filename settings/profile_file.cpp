@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -547,11 +548,17 @@ ProfileContent loadProfileFile(const QString &path)
         struct stat st;
         if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes)
             return content;
-        // Read one byte more than allowed, so a file that grew since fstat is
-        // still seen as too large.
-        QByteArray bytes(kMaxFileBytes + 1, Qt::Uninitialized);
+        // Room for the size fstat saw and one byte more, growing while the
+        // file grows, but never past one byte more than allowed: a file that
+        // grew beyond the cap since fstat is still seen as too large.
+        QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
         qsizetype got = 0;
-        while (got < bytes.size()) {
+        for (;;) {
+            if (got == bytes.size()) {
+                if (bytes.size() > kMaxFileBytes)
+                    return content;
+                bytes.resize(std::min(bytes.size() * 2, kMaxFileBytes + 1));
+            }
             const ssize_t n = ::read(fd.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
             if (n < 0) {
                 if (errno == EINTR)
@@ -562,8 +569,6 @@ ProfileContent loadProfileFile(const QString &path)
                 break;
             got += n;
         }
-        if (got > kMaxFileBytes)
-            return content;
         bytes.truncate(got);
         if (bytes.contains('\0'))
             return content;

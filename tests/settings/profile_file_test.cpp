@@ -275,25 +275,44 @@ TEST_F(SettingsTest, NonRegularFilesReadAsAbsentWithoutHanging)
 
 TEST_F(SettingsTest, UnreadableFileReadsAsAbsentAndIsLeftIntact)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permission bits do not stop root; the folder case covers an unreadable file";
     putSettingsFile("[zhpdy]\nTl=1\n");
-    ASSERT_EQ(::chmod(native(settingsFile()).constData(), 0), 0);
-    EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), QString());
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::FileUnusable);
-    ASSERT_EQ(::chmod(native(settingsFile()).constData(), 0600), 0);
-    EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
+    const QByteArray file = native(settingsFile());
+    const std::string failed = testing::asOrdinaryUser(tempPath(), [&] {
+        std::string f;
+        if (::chmod(file.constData(), 0) != 0)
+            return std::string("chmod failed");
+        if (!ReadSetting(q("zhpdy"), q("Tl")).isEmpty())
+            f += "the unreadable file gave a value; ";
+        if (WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")) != WriteStatus::FileUnusable)
+            f += "the write was not refused; ";
+        ::chmod(file.constData(), 0600);
+        if (readBytes(settingsFile()) != "[zhpdy]\nTl=1\n")
+            f += "the file changed; ";
+        return f;
+    });
+    EXPECT_EQ(failed, "");
 }
 
 TEST_F(SettingsTest, ReadOnlyFolderLosesTheWriteAndKeepsTheFile)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permission bits do not stop root; the full-disk case covers a refused write";
     WriteSetting(q("zhpdy"), q("Tl"), q("1"));
-    ASSERT_EQ(::chmod(native(configFolder()).constData(), 0500), 0);
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::IoError);
-    ASSERT_EQ(::chmod(native(configFolder()).constData(), 0700), 0);
-    EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
+    const QByteArray folder = native(configFolder());
+    const std::string failed = testing::asOrdinaryUser(tempPath(), [&] {
+        std::string f;
+        if (::chmod(folder.constData(), 0500) != 0)
+            return std::string("chmod failed");
+        if (WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")) != WriteStatus::IoError)
+            f += "the write did not report its failure; ";
+        if (ReadSetting(q("zhpdy"), q("Tl")) != q("1"))
+            f += "the old value is gone; ";
+        ::chmod(folder.constData(), 0700);
+        if (readBytes(settingsFile()) != "[zhpdy]\nTl=1\n")
+            f += "the file changed; ";
+        if (folderEntries(configFolder()) != QStringList{q("Xshst.jx"), q("Xshst.jx.lock")})
+            f += "stray files in the folder; ";
+        return f;
+    });
+    EXPECT_EQ(failed, "");
 }
 
 // The disk refuses the new file half-way (here: a file-size limit, which also

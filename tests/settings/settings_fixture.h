@@ -11,8 +11,13 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <string>
 
+#include <ftw.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zpchj::settings::testing {
@@ -40,6 +45,53 @@ inline QStringList folderEntries(const QString &folder)
 }
 
 inline bool runningAsRoot() { return ::geteuid() == 0; }
+
+// Runs checks with the rights of an ordinary user and returns what they
+// report ("" when every check held). Permission bits stop nothing for root, so
+// under root the checks run in a child process as "nobody" (uid 65534), with
+// tree (the test's temporary folder) handed over to that user first.
+inline std::string asOrdinaryUser(const QString &tree, const std::function<std::string()> &checks)
+{
+    if (!runningAsRoot())
+        return checks();
+    constexpr uid_t kNobody = 65534;
+    const QByteArray root = QFile::encodeName(tree);
+    ::nftw(root.constData(),
+           [](const char *path, const struct stat *, int, struct FTW *) {
+               return ::lchown(path, kNobody, kNobody) == 0 ? 0 : 1;
+           },
+           16, FTW_PHYS);
+    int out[2];
+    if (::pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "no fork";
+    if (child == 0) {
+        ::close(out[0]);
+        std::string report;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            report = "cannot become nobody";
+        else
+            report = checks();
+        if (report.empty())
+            report = "ok";
+        (void)!::write(out[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+        report.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "checks crashed: " + report;
+    return report == "ok" ? std::string() : report;
+}
 
 // A temporary configuration folder for one test.
 class SettingsTest : public ::testing::Test {
