@@ -313,6 +313,10 @@ WriteStatus writeLocked(const QByteArray &target, QStringView section, QStringVi
     const ProfileContent current = loadProfileFile(QFile::decodeName(target));
     if (current.state == FileState::Unusable)
         return WriteStatus::FileUnusable;
+    // A settings file the user made read-only stays as it is, although the
+    // folder's rights would let a rename replace it.
+    if (current.state != FileState::Absent && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return WriteStatus::IoError;
     const QByteArray updated = detail::withValue(current.utf8, section, key, detail::storableValue(value));
     if (current.state == FileState::Utf8 && updated == current.utf8)
         return WriteStatus::Stored;

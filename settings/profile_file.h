@@ -63,7 +63,8 @@ enum class WriteStatus {
     FileUnusable,  ///< the existing file is damaged, binary, too large, unreadable or
                    ///< not a regular file; it is left untouched
     LockTimeout,   ///< another writer held the lock longer than kLockWaitMilliseconds
-    IoError,       ///< the folder or the disk refused the write; the old file is intact
+    IoError,       ///< the folder or the disk refused the write, the file is read-only,
+                   ///< or the new file would exceed kMaxFileBytes; the old file is intact
 };
 
 /// What a read found at the path.

@@ -151,8 +151,8 @@ ZPCHJ_API int zpchj_setting_read(const char *section, const char *key, char **re
  * name; 75 (path/file access error) when the value could not be stored: the
  * folder or the disk refused it, another writer held the lock for more than
  * 5 seconds, or the existing file is damaged, binary, larger than 1 MiB or
- * unreadable (such a file is left exactly as it is). Nothing is changed on
- * failure. */
+ * unreadable, or read-only (such a file is left exactly as it is). Nothing is
+ * changed on failure. */
 ZPCHJ_API int zpchj_setting_write(const char *section, const char *key, const char *value);
 
 #ifdef __cplusplus

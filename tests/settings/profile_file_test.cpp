@@ -315,6 +315,23 @@ TEST_F(SettingsTest, ReadOnlyFolderLosesTheWriteAndKeepsTheFile)
     EXPECT_EQ(failed, "");
 }
 
+TEST_F(SettingsTest, ReadOnlyFileIsNotReplaced)
+{
+    putSettingsFile("[zhpdy]\nTl=1\n");
+    const QByteArray file = native(settingsFile());
+    const std::string failed = testing::asOrdinaryUser(tempPath(), [&] {
+        std::string f;
+        if (::chmod(file.constData(), 0400) != 0)
+            return std::string("chmod failed");
+        if (WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")) != WriteStatus::IoError)
+            f += "the read-only file was replaced; ";
+        if (ReadSetting(q("zhpdy"), q("Tl")) != q("1"))
+            f += "the value changed; ";
+        return f;
+    });
+    EXPECT_EQ(failed, "");
+}
+
 // The disk refuses the new file half-way (here: a file-size limit, which also
 // stops root): the old file stays as it was and no temporary file is left.
 TEST_F(SettingsTest, FailedWriteOfTheNewFileKeepsTheOldOne)
