@@ -2,24 +2,11 @@
 
 #include "cheque/cheque_view.h"
 #include "cheque/print_steps.h"
+#include "cheque/rotated_text.h"
 #include "numerals/runtime_error.h"
 
 #include <cmath>
 #include <cstdint>
-
-// TEMPORARY until the rotated text output lands: without it the inscription
-// step fails and is skipped.
-#if __has_include("cheque/rotated_text.h")
-#include "cheque/rotated_text.h"
-#else
-namespace zpchj::cheque {
-[[noreturn]] inline void RotatedTextOut(int16_t, print::PrinterSurface &, const QString &, float, int16_t, int16_t,
-                                        const QString &)
-{
-    throw RuntimeError(errors::AutomationError, "rotated text output not available");
-}
-}  // namespace zpchj::cheque
-#endif
 
 namespace zpchj::cheque {
 
