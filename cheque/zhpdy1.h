@@ -1,0 +1,168 @@
+#pragma once
+// The cheque dialog zhpdy1 ("支票打印"): a picture of a Chinese bank cheque with
+// the stub (存根联) left of the dotted dividing line and the cheque face right
+// of it. Every field the print job prints is one of its controls, and a field
+// whose control is hidden is not printed, so what the user sees is what will
+// be printed.
+//
+// Geometry is in twips (1/1440 inch) from the client area's top-left corner,
+// or from the frame holding the control.
+//
+// Threading: created, shown and destroyed on the thread of the application
+// object (the host's calling thread). It reads the calling thread's document
+// store when it opens and keeps its choices in section "zhpdy" of the settings
+// file when it closes.
+
+#include "cheque/cheque_view.h"
+#include "print/dialog_controls.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QPixmap;
+
+namespace zpchj::print {
+class Form;
+class Printers;
+class SystemPrinters;
+}  // namespace zpchj::print
+
+namespace zpchj::cheque {
+
+/// The firm whose own cheques carry its mark (Label18) on the dialog.
+inline constexpr char16_t kFirmName[] = u"上海云柏达五金机电有限公司";
+
+/// The settings section of the cheque dialog.
+inline constexpr char16_t kSettingsSection[] = u"zhpdy";
+
+/// What the dialog takes from its surroundings, replaceable for tests and
+/// the host driver. One per thread; an empty member means the real thing.
+struct ChequeDialogEnvironment {
+    /// Today's date for the capital date boxes; empty: the system clock's
+    /// local date.
+    std::function<QDate()> today;
+    /// The printer list behind Cb1 and the print job; empty: the system's
+    /// printers (CUPS and "另存为 PDF").
+    std::function<print::Printers &()> printers;
+    /// Runs after the dialog's opening sequence and before it appears, with
+    /// the dialog; for tests that look at the opening state.
+    std::function<void(class Zhpdy1 &)> opened;
+};
+
+/// The calling thread's environment of the cheque dialog.
+ChequeDialogEnvironment &chequeDialogEnvironment();
+
+class Zhpdy1 final : public ChequeView {
+public:
+    Zhpdy1();
+    ~Zhpdy1() override;
+    Zhpdy1(const Zhpdy1 &) = delete;
+    Zhpdy1 &operator=(const Zhpdy1 &) = delete;
+
+    print::Form &form() const { return *m_form; }
+
+    /// Runs the opening sequence, shows the dialog modally and returns when it
+    /// has closed (the closing sequence has then written the settings).
+    void showModal();
+
+    // ChequeView: what the print job reads. A name the dialog has no control
+    // for throws zpchj::RuntimeError (subscript out of range).
+    bool visible(const QString &control) const override;
+    QString text(const QString &control) const override;
+    int cb1Count() const override;
+    int cb1Index() const override;
+
+    /// The digit cell L(i), i = 1 (元) … 8 (千万).
+    print::Label *L(int i) const { return m_L.at(i); }
+
+private:
+    void buildFace();
+    void buildStub();
+    void setTabOrder();
+    void wireEvents();
+
+    // Window sequences.
+    void openingSequence();
+    void activation();
+    void resizing();
+    void closingSequence();
+
+    // Option rules and buttons.
+    void Ch1Click();
+    void Ch2Click();
+    void Ch3Click();
+    void Ch4Click();
+    void Ch5Click();
+    void ChcgClick();
+    void Cm1Click();
+    void Cm2Click();
+    void Cm3Click();
+    void Cm5Click();
+    void Image1DblClick();
+    void stubLayout();
+
+    // Date boxes: the capital box, its lowercase twin, and its rule.
+    struct DatePairBoxes;
+    void dateGotFocus(const DatePairBoxes &pair);
+    void dateKeyUp(int keyCode);
+    void dateLostFocus(const DatePairBoxes &pair);
+    void yearRule();
+    void monthRule();
+    void dayRule();
+
+    // Payee, amount and purpose.
+    void payeeChangeRule();
+    void amountRule();
+    void pickListMove(double y);
+    void pickListPress();
+
+    print::Printers &printers() const;
+    print::TextBox *textBox(const QString &name) const;
+
+    std::unique_ptr<print::Form> m_form;
+    mutable std::unique_ptr<print::SystemPrinters> m_systemPrinters;
+    QString m_chequePayee;  // the host's payee, as it stood when the dialog opened
+
+    // Cheque face.
+    print::Label *Label2 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr,
+                 *Label14 = nullptr, *Label10 = nullptr, *Label15 = nullptr, *Label16 = nullptr,
+                 *Label17 = nullptr, *Label30 = nullptr, *Label18 = nullptr, *Label28 = nullptr,
+                 *Label29 = nullptr;
+    print::TextBox *Tdn = nullptr, *Tdy = nullptr, *Tdr = nullptr, *Tskr = nullptr, *Trmb = nullptr,
+                   *Tytu = nullptr, *Tt = nullptr, *Tl = nullptr;
+    print::Shape *Shape1 = nullptr, *Shape2 = nullptr;
+    print::CommandButton *Cm1 = nullptr, *Cm2 = nullptr, *Cm3 = nullptr, *Cm5 = nullptr;
+    std::array<print::Label *, 9> m_L{};  // m_L[1] … m_L[8]; m_L[0] unused
+    print::Label *L1 = nullptr, *L2 = nullptr;
+    print::ListBox *Li1 = nullptr;
+    print::Frame *Frame1 = nullptr, *F2 = nullptr;
+    print::CheckBox *Ch1 = nullptr, *Ch2 = nullptr, *Ch3 = nullptr, *Ch4 = nullptr, *Ch5 = nullptr;
+    print::ComboBox *Cb1 = nullptr;
+
+    // Stub.
+    print::LineControl *Line1 = nullptr, *L22 = nullptr, *L32 = nullptr, *L42 = nullptr,
+                       *Lx1 = nullptr, *Lx2 = nullptr;
+    std::array<print::LineControl *, 4> m_Lfj{};  // Lfj1 … Lfj4
+    print::Label *Label6 = nullptr, *Lfj = nullptr, *L11 = nullptr, *L12 = nullptr, *L13 = nullptr,
+                 *L14 = nullptr, *L21 = nullptr, *L31 = nullptr, *L41 = nullptr;
+    print::TextBox *Txn = nullptr, *Txy = nullptr, *Txr = nullptr, *Tsk = nullptr, *Tje = nullptr,
+                   *Tyt = nullptr;
+    print::Image *Image1 = nullptr;
+    print::Shape *Sh1 = nullptr, *Shape3 = nullptr, *Shx1 = nullptr;
+    print::CheckBox *Chcg = nullptr, *Chxb = nullptr;
+    print::PictureBox *Pcg = nullptr;
+};
+
+/// Shows the cheque dialog modally on the calling thread and returns when it
+/// has closed: what the automation member zpdy runs. Throws
+/// zpchj::RuntimeError when no dialog can be shown at all (no display).
+void ShowChequeDialog();
+
+/// The blue cog wheel of Image1, drawn at the given size in pixels.
+QPixmap CogWheelPicture(int size);
+
+}  // namespace zpchj::cheque

@@ -1,0 +1,736 @@
+// The cheque dialog, headless: opening on fresh and stored settings, the
+// option rules and the cover, the date, payee and amount boxes, the pick list,
+// and the settings written on every way of closing.
+
+#include "cheque/zhpdy1.h"
+
+#include "automation/document_store.h"
+#include "automation/zpchj.h"
+#include "cheque/field_rules.h"
+#include "print/dialog_toolkit.h"
+#include "numerals/runtime_error.h"
+#include "print/recording_surface.h"
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace zpchj::cheque {
+namespace {
+
+using print::CheckBox;
+using print::ComboBox;
+using print::Control;
+using print::Label;
+using print::MessageBox;
+using print::TextBox;
+
+QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+
+const char *const kFirm = "上海云柏达五金机电有限公司";
+
+class ChequeDialogTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        usePrinters({QStringLiteral("Printer A"), QStringLiteral("Printer B")});
+        ChequeDialogEnvironment &env = chequeDialogEnvironment();
+        env.today = [] { return QDate(2024, 3, 9); };
+        env.printers = [this]() -> print::Printers & { return *m_printers; };
+        automation::DocumentStore &store = automation::documentStore();
+        store.ChequePayee = q("上海五金公司");
+        store.ChequeAmount.clear();
+        MessageBox::clearQueue();
+        MessageBox::clearLog();
+        MessageBox::setFallbackAnswer(MessageBox::Answer::Cancel);
+    }
+
+    void TearDown() override
+    {
+        chequeDialogEnvironment() = {};
+        MessageBox::setFallbackAnswer(std::nullopt);
+        MessageBox::clearQueue();
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+
+    void usePrinters(const QStringList &names)
+    {
+        m_printers = std::make_unique<print::RecordingPrinters>(names);
+    }
+
+    // Opens the dialog, runs whileShown once it is on the screen and active,
+    // then closes it with 退出 unless whileShown closed it. Returns after the
+    // closing sequence.
+    void run(const std::function<void(Zhpdy1 &)> &whileShown)
+    {
+        Zhpdy1 dialog;
+        m_dialog = &dialog;
+        print::Form::setNextShownHook([&](print::Form &) {
+            whileShown(dialog);
+            if (dialog.form().isOpen())
+                click("Cm3");
+        });
+        dialog.showModal();
+        m_dialog = nullptr;
+    }
+
+    template <class T>
+    T *get(const char *name) const
+    {
+        T *c = m_dialog->form().find<T>(print::ControlName::parse(QString::fromUtf8(name)));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    TextBox *box(const char *name) const { return get<TextBox>(name); }
+    Label *label(const char *name) const { return get<Label>(name); }
+    CheckBox *check(const char *name) const { return get<CheckBox>(name); }
+    Control *control(const char *name) const { return get<Control>(name); }
+
+    // A user's click in the middle of the control, and a key pressed and
+    // released on it (classic key code: 13 Enter, 27 Esc).
+    void click(const char *name)
+    {
+        QWidget *w = control(name)->widget();
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+    void key(const char *name, int keyCode)
+    {
+        QWidget *w = control(name)->widget();
+        const Qt::Key k = keyCode == 13 ? Qt::Key_Return : keyCode == 27 ? Qt::Key_Escape : Qt::Key(keyCode);
+        QWidget *target = w->focusProxy() ? w->focusProxy() : w;
+        QTest::keyClick(target, k);
+    }
+
+    // The cells from L(8) down to L(1), then L1 and L2; "." for an empty one.
+    QString cells() const
+    {
+        QString s;
+        auto add = [&](Label *l) { s += l->caption().isEmpty() ? QStringLiteral(".") : l->caption(); };
+        for (int i = 8; i >= 1; --i)
+            add(m_dialog->L(i));
+        s += u'|';
+        add(label("L1"));
+        add(label("L2"));
+        return s;
+    }
+    // Visibility of the same cells: "v" shown, "h" hidden.
+    QString cellsShown() const
+    {
+        QString s;
+        auto add = [&](Label *l) { s += l->visible() ? u'v' : u'h'; };
+        for (int i = 8; i >= 1; --i)
+            add(m_dialog->L(i));
+        s += u'|';
+        add(label("L1"));
+        add(label("L2"));
+        return s;
+    }
+
+    // The lines of section "zhpdy" of the settings file, in file order.
+    QStringList storedLines() const
+    {
+        QFile file(settings::SettingsFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines;
+        bool inSection = false;
+        for (const QString &raw : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const QString line = raw.trimmed();
+            if (line.startsWith(u'['))
+                inSection = line == QStringLiteral("[zhpdy]");
+            else if (inSection && !line.isEmpty())
+                lines << line;
+        }
+        return lines;
+    }
+
+    static void store(const char *key, const char *value)
+    {
+        settings::WriteSetting(QStringLiteral("zhpdy"), QString::fromUtf8(key), QString::fromUtf8(value));
+    }
+
+    QTemporaryDir m_config;
+    QByteArray m_oldConfig;
+    std::unique_ptr<print::RecordingPrinters> m_printers;
+    Zhpdy1 *m_dialog = nullptr;
+};
+
+// ------------------------------------------------------------------ opening
+
+TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
+{
+    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    run([&](Zhpdy1 &d) {
+        print::Form &f = d.form();
+        EXPECT_EQ(f.caption(), q("支票打印"));
+        EXPECT_TRUE(f.staysOnTop());
+
+        // Today's date, capital on the face and digits on the stub.
+        EXPECT_EQ(box("Tdn")->text(), q("贰零贰肆"));
+        EXPECT_EQ(box("Tdy")->text(), q("零叁"));
+        EXPECT_EQ(box("Tdr")->text(), q("零玖"));
+        EXPECT_EQ(box("Txn")->text(), q("2024"));
+        EXPECT_EQ(box("Txy")->text(), q("03"));
+        EXPECT_EQ(box("Txr")->text(), q("09"));
+
+        EXPECT_EQ(box("Tskr")->text(), q("上海五金公司"));
+        EXPECT_EQ(box("Tsk")->text(), q("上海五金公司"));
+        EXPECT_FALSE(control("Label18")->visible());
+        EXPECT_EQ(box("Tl")->text(), q("-59"));
+        EXPECT_EQ(box("Tt")->text(), q("-18"));
+        // No stored "L" reads as 0: the left edge of the screen.
+        EXPECT_EQ(f.left(), 0);
+        EXPECT_GT(f.top(), 0);
+
+        for (const char *c : {"Ch1", "Ch2", "Ch3", "Ch4", "Ch5", "Chxb"})
+            EXPECT_EQ(check(c)->value(), 1) << c;
+        EXPECT_FALSE(check("Chxb")->enabled());
+        EXPECT_EQ(check("Chcg")->value(), 0);
+        EXPECT_TRUE(control("Sh1")->visible());
+        EXPECT_FALSE(control("Pcg")->visible());
+        EXPECT_FALSE(control("F2")->visible());
+        EXPECT_FALSE(control("Li1")->visible());
+
+        ComboBox *cb1 = get<ComboBox>("Cb1");
+        EXPECT_EQ(cb1->items(), (QStringList{q("无"), "Printer A", "Printer B"}));
+        EXPECT_EQ(cb1->listIndex(), 0);
+
+        // The newer stub form.
+        EXPECT_EQ(control("Lfj")->top(), 840);
+        EXPECT_EQ(control("L21")->top(), 2370);
+        EXPECT_EQ(control("Tje")->top(), 2777);
+        EXPECT_EQ(control("Txn")->top(), 2080);
+        EXPECT_EQ(control("L14")->top(), 2080);
+        for (const char *c : {"L22", "L32", "L42"})
+            EXPECT_FALSE(control(c)->visible()) << c;
+        for (const char *c : {"Shx1", "Lx1", "Lx2", "Lfj", "Lfj1", "Lfj4"})
+            EXPECT_TRUE(control(c)->visible()) << c;
+
+        // The host's amount through the amount rule.
+        EXPECT_EQ(box("Trmb")->text(), q("壹仟贰佰叁拾肆元伍角"));
+        EXPECT_EQ(box("Tje")->text(), q("1234.50"));
+        EXPECT_EQ(cells(), q("...￥1234|50"));
+        EXPECT_EQ(cellsShown(), q("vvvvvvvv|vv"));
+
+        // Activation puts the focus on 打印; resizing sizes the cover.
+        EXPECT_TRUE(control("Cm2")->hasFocus());
+        EXPECT_EQ(control("Pcg")->height(), 3870);
+        EXPECT_EQ(control("Pcg")->width(), 2992);
+    });
+}
+
+TEST_F(ChequeDialogTest, LayoutPlacesTheControlsInTwips)
+{
+    run([&](Zhpdy1 &d) {
+        struct Place { const char *name; double left, top, width, height; };
+        const Place places[] = {
+            {"Tdn", 5040, 840, 975, 230},   {"Tskr", 4020, 1208, 4605, 250},
+            {"Trmb", 4080, 1720, 4575, 330}, {"L(8)", 8720, 1920, 195, 615},
+            {"L(1)", 10085, 1920, 195, 615}, {"L2", 10480, 1920, 195, 615},
+            {"Ch3", 3600, 240, 1095, 255},   {"Cb1", 120, 240, 2655, 315},
+            {"Cm2", 10080, 2640, 615, 375},  {"Image1", 360, 1080, 795, 795},
+            {"Tsk", 1080, 2410, 1780, 200},  {"Chcg", 240, 3480, 1215, 255},
+        };
+        for (const Place &p : places) {
+            SCOPED_TRACE(p.name);
+            Control *c = control(p.name);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->left(), p.left);
+            EXPECT_EQ(c->top(), p.top);
+            EXPECT_EQ(c->width(), p.width);
+            EXPECT_EQ(c->height(), p.height);
+        }
+        EXPECT_EQ(d.form().scaleWidth(), 10890);
+        EXPECT_EQ(d.form().scaleHeight(), 3870);
+        EXPECT_EQ(box("Tdn")->maxLength(), 7);
+        EXPECT_EQ(box("Tskr")->maxLength(), 30);
+        EXPECT_EQ(box("Tytu")->maxLength(), 4);
+        EXPECT_EQ(box("Tje")->maxLength(), 11);
+        EXPECT_TRUE(box("Tje")->locked());
+        EXPECT_TRUE(box("Txn")->locked());
+        EXPECT_EQ(box("Tytu")->text(), q("货款"));
+        EXPECT_EQ(box("Tyt")->text(), q("货款"));
+        EXPECT_EQ(get<print::LineControl>("Line7")->borderWidth(), 2);  // x 9085
+        EXPECT_EQ(get<print::LineControl>("Line6")->borderWidth(), 1);
+        EXPECT_EQ(get<print::LineControl>("Line1")->style(), print::LineControl::Style::Dotted);
+        EXPECT_EQ(d.form().upperBound(QStringLiteral("L")), 8);
+        EXPECT_TRUE(get<print::Image>("Image1")->hasPicture());
+    });
+}
+
+TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
+{
+    store("Tskr", "存储的收款人有限公司一二三");
+    store("Tl", "3.50");
+    store("Tt", "abc");
+    store("L", "-500");
+    store("T", "0");
+    store("C2", "0");
+    store("C4", "2");
+    store("C5", "x");
+    store("sh1", "0");
+    store("Cb1t", "Printer B");
+    automation::documentStore().ChequeAmount = QStringLiteral("0.5");
+    run([&](Zhpdy1 &d) {
+        EXPECT_EQ(box("Tskr")->text(), q("存储的收款人有限公司一二三"));
+        EXPECT_EQ(box("Tsk")->text(), q("存储的收款人有限公"));
+        EXPECT_EQ(box("Tl")->text(), q("3.5"));
+        EXPECT_EQ(box("Tt")->text(), q("0"));
+        EXPECT_EQ(d.form().left(), -500);
+        EXPECT_GT(d.form().top(), 0);  // a stored top of 0 is not applied
+        EXPECT_EQ(check("Ch2")->value(), 0);
+        EXPECT_FALSE(check("Ch3")->enabled());
+        EXPECT_EQ(check("Ch4")->value(), 1);  // "2" is not a state
+        EXPECT_EQ(check("Ch5")->value(), 1);  // nor is "x"
+        EXPECT_FALSE(control("Sh1")->visible());
+        EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), 2);
+        // 小写金额 unticked: the cells hold the amount but none is shown.
+        EXPECT_EQ(cells(), q("......￥0|50"));
+        EXPECT_EQ(cellsShown(), q("hhhhhhhh|hh"));
+    });
+}
+
+TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
+{
+    store("Tskr", "");
+    automation::documentStore().ChequePayee = q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超出");
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(box("Tskr")->text(), q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"));
+        EXPECT_EQ(box("Tskr")->toolTipText(), box("Tskr")->text());
+        EXPECT_EQ(box("Tsk")->text(), q("一二三四五六七八九"));
+    });
+}
+
+TEST_F(ChequeDialogTest, EmptyPayeeEmptiesTheStubPayee)
+{
+    automation::documentStore().ChequePayee.clear();
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(box("Tskr")->text(), QString());
+        EXPECT_EQ(box("Tsk")->text(), QString());
+    });
+}
+
+TEST_F(ChequeDialogTest, FirmMarkOnlyForTheFirmsOwnPayee)
+{
+    // The host's payee decides, not the payee shown.
+    automation::documentStore().ChequePayee = q(kFirm);
+    store("Tskr", "别的公司");
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(box("Tskr")->text(), q("别的公司"));
+        EXPECT_TRUE(control("Label18")->visible());
+    });
+
+    automation::documentStore().ChequePayee = q("别的公司");
+    store("Tskr", kFirm);
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(box("Tskr")->text(), q(kFirm));
+        EXPECT_FALSE(control("Label18")->visible());
+    });
+}
+
+TEST_F(ChequeDialogTest, StoredPrinterThatIsGoneFallsBackToTheStoredIndex)
+{
+    store("Cb1t", "Old printer");
+    store("Cb1", "1");
+    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->text(), "Printer A"); });
+
+    // The first closing stored "Printer A"; it is gone by the next opening
+    // too, and the stored index lies outside the list: nothing selected.
+    store("Cb1t", "Printer A");
+    store("Cb1", "7");
+    usePrinters({QStringLiteral("Printer C")});
+    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), -1); });
+}
+
+// ------------------------------------------------------------ option rules
+
+TEST_F(ChequeDialogTest, StubOptionsShowAndHideTheStubFields)
+{
+    run([&](Zhpdy1 &) {
+        check("Ch1")->setValue(0);
+        for (const char *c : {"Txn", "Txy", "Txr", "Tsk", "Tje", "Tyt"})
+            EXPECT_FALSE(control(c)->visible()) << c;
+        EXPECT_FALSE(check("Ch4")->enabled());
+
+        check("Ch4")->setValue(0);
+        check("Ch1")->setValue(1);
+        EXPECT_TRUE(control("Tsk")->visible());
+        EXPECT_TRUE(control("Tje")->visible());
+        EXPECT_FALSE(control("Txn")->visible());  // 小写日期 stays unticked
+        EXPECT_TRUE(check("Ch4")->enabled());
+        check("Ch4")->setValue(1);
+        EXPECT_TRUE(control("Txn")->visible());
+
+        check("Ch5")->setValue(0);
+        for (const char *c : {"Tdn", "Tdy", "Tdr"})
+            EXPECT_FALSE(control(c)->visible()) << c;
+        check("Ch5")->setValue(1);
+        EXPECT_TRUE(control("Tdr")->visible());
+    });
+}
+
+TEST_F(ChequeDialogTest, DigitCellOptionsFollowTheCurrencySign)
+{
+    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    run([&](Zhpdy1 &) {
+        check("Ch3")->setValue(0);
+        EXPECT_EQ(cellsShown(), q("vvvhvvvv|vv"));  // only the ￥ cell hidden
+        check("Ch2")->setValue(0);
+        EXPECT_EQ(cellsShown(), q("hhhhhhhh|hh"));
+        EXPECT_FALSE(check("Ch3")->enabled());
+        check("Ch2")->setValue(1);
+        EXPECT_EQ(cellsShown(), q("vvvhvvvv|vv"));
+        EXPECT_TRUE(check("Ch3")->enabled());
+        check("Ch3")->setValue(1);
+        EXPECT_EQ(cellsShown(), q("vvvvvvvv|vv"));
+
+        // A new amount with 货币符号 unticked hides its ￥ cell at once.
+        check("Ch3")->setValue(0);
+        box("Trmb")->setFocus();
+        box("Trmb")->setText(QStringLiteral("56"));
+        box("Tskr")->setFocus();
+        EXPECT_EQ(cells(), q(".....￥56|00"));
+        EXPECT_EQ(cellsShown(), q("vvvvvhvv|vv"));
+    });
+}
+
+TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
+{
+    run([&](Zhpdy1 &) {
+        click("Chcg");
+        EXPECT_TRUE(control("Pcg")->visible());
+        EXPECT_FALSE(check("Ch1")->enabled());
+        EXPECT_EQ(control("Chcg")->backColor(), 0xC0C0C0);
+        EXPECT_EQ(check("Chcg")->value(), 1);
+        click("Chcg");
+        EXPECT_FALSE(control("Pcg")->visible());
+        EXPECT_TRUE(check("Ch1")->enabled());
+        EXPECT_EQ(control("Chcg")->backColor(), print::SystemColor(print::SystemColorInactiveCaptionText));
+
+        click("Cm5");
+        EXPECT_TRUE(control("F2")->visible());
+        click("Cm5");
+        EXPECT_FALSE(control("F2")->visible());
+
+        QWidget *image = control("Image1")->widget();
+        const QPoint middle = image->rect().center();
+        QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(middle), image->mapToGlobal(QPointF(middle)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(image, &press);
+        EXPECT_FALSE(control("Sh1")->visible());
+        QApplication::sendEvent(image, &press);
+        EXPECT_TRUE(control("Sh1")->visible());
+
+        click("Cm1");  // does nothing
+        EXPECT_TRUE(m_dialog->form().isOpen());
+    });
+}
+
+// -------------------------------------------------------------- date boxes
+
+TEST_F(ChequeDialogTest, DateBoxesRoundTripThroughTheFocus)
+{
+    run([&](Zhpdy1 &) {
+        TextBox *tdn = box("Tdn");
+        tdn->setFocus();
+        EXPECT_EQ(tdn->text(), q("2024"));
+        EXPECT_EQ(tdn->selLength(), 4);
+        box("Tdy")->setFocus();
+        EXPECT_EQ(tdn->text(), q("贰零贰肆"));
+        EXPECT_EQ(box("Txn")->text(), q("2024"));
+        EXPECT_EQ(box("Tdy")->text(), q("03"));
+
+        // Typing reaches the stub's twin at once; leaving applies the rule.
+        box("Tdy")->setText(QStringLiteral("13"));
+        EXPECT_EQ(box("Txy")->text(), q("13"));
+        box("Tdr")->setFocus();
+        EXPECT_EQ(box("Tdy")->text(), q("壹拾贰"));
+        EXPECT_EQ(box("Txy")->text(), q("12"));
+
+        box("Tdr")->setText(QStringLiteral("45"));
+        tdn->setFocus();
+        EXPECT_EQ(box("Tdr")->text(), q("叁拾壹"));
+        EXPECT_EQ(box("Txr")->text(), q("31"));
+
+        tdn->setText(QStringLiteral("abc"));
+        box("Tskr")->setFocus();
+        EXPECT_EQ(tdn->text(), QString());
+        EXPECT_EQ(box("Txn")->text(), QString());
+
+        tdn->setFocus();
+        tdn->setText(QStringLiteral("24"));
+        box("Tskr")->setFocus();
+        EXPECT_EQ(tdn->text(), q("贰零贰肆"));
+        EXPECT_EQ(box("Txn")->text(), q("2024"));
+    });
+}
+
+TEST_F(ChequeDialogTest, EnterInADateBoxAppliesTheRuleAndMovesToTheDotsButton)
+{
+    run([&](Zhpdy1 &) {
+        box("Tdy")->setFocus();
+        box("Tdy")->setText(QStringLiteral("7"));
+        key("Tdy", 13);
+        EXPECT_TRUE(control("Cm1")->hasFocus());
+        EXPECT_EQ(box("Tdy")->text(), q("零柒"));
+        EXPECT_EQ(box("Txy")->text(), q("07"));
+        EXPECT_TRUE(m_dialog->form().isOpen());
+    });
+}
+
+// -------------------------------------------------------- payee and amount
+
+TEST_F(ChequeDialogTest, PayeeIsTrimmedOnLeavingAndLongOnesGetATip)
+{
+    run([&](Zhpdy1 &) {
+        TextBox *tskr = box("Tskr");
+        tskr->setFocus();
+        tskr->setText(q("  上海新公司  "));
+        EXPECT_EQ(box("Tsk")->text(), q("上海新公司"));  // trimmed while typing
+        box("Trmb")->setFocus();
+        EXPECT_EQ(tskr->text(), q("上海新公司"));
+
+        const QString longPayee = q("一二三四五六七八九十一二三四五六七八九十一二三四五");
+        tskr->setText(longPayee);
+        EXPECT_EQ(tskr->toolTipText(), longPayee);
+        EXPECT_EQ(box("Tsk")->text(), q("一二三四五六七八九"));
+        tskr->setText(longPayee.left(20));
+        EXPECT_EQ(tskr->toolTipText(), QString());
+    });
+}
+
+TEST_F(ChequeDialogTest, AmountRoundTripsThroughTheFocusAndEnterGoesToPrint)
+{
+    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    run([&](Zhpdy1 &) {
+        TextBox *trmb = box("Trmb");
+        trmb->setFocus();
+        EXPECT_EQ(trmb->text(), q("1234.50"));
+        EXPECT_EQ(trmb->selLength(), 7);
+        box("Tskr")->setFocus();
+        EXPECT_EQ(trmb->text(), q("壹仟贰佰叁拾肆元伍角"));
+        EXPECT_EQ(box("Tje")->text(), q("1234.50"));
+
+        trmb->setFocus();
+        trmb->setText(QStringLiteral("88"));
+        key("Trmb", 13);
+        EXPECT_TRUE(control("Cm2")->hasFocus());
+        EXPECT_EQ(trmb->text(), q("捌拾捌元整"));
+        EXPECT_EQ(box("Tje")->text(), q("88.00"));
+        EXPECT_EQ(cells(), q(".....￥88|00"));
+        EXPECT_TRUE(m_dialog->form().isOpen());  // Enter moved the focus, it did not print
+        EXPECT_TRUE(MessageBox::log().empty());
+    });
+}
+
+TEST_F(ChequeDialogTest, RefusedAmountAfterAValidOneLeavesNoDigit)
+{
+    automation::documentStore().ChequeAmount = QStringLiteral("12345678.9");
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(cells(), q("12345678|90"));
+        for (const char *typed : {"123456789", "0.004", "-5"}) {
+            SCOPED_TRACE(typed);
+            box("Trmb")->setFocus();
+            box("Trmb")->setText(QString::fromUtf8(typed));
+            box("Tskr")->setFocus();
+            EXPECT_EQ(box("Trmb")->text(), QString());
+            EXPECT_EQ(box("Tje")->text(), QString());
+            EXPECT_EQ(cells(), q("........|.."));
+            box("Trmb")->setFocus();
+            box("Trmb")->setText(QStringLiteral("12345678.9"));
+            box("Tskr")->setFocus();
+            EXPECT_EQ(cells(), q("12345678|90"));
+        }
+    });
+}
+
+TEST_F(ChequeDialogTest, PurposePickList)
+{
+    run([&](Zhpdy1 &) {
+        click("Tytu");
+        print::ListBox *li1 = get<print::ListBox>("Li1");
+        EXPECT_TRUE(li1->visible());
+        EXPECT_TRUE(control("Tytu")->hasFocus());
+
+        QWidget *list = li1->widget();
+        auto *area = list->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
+        QWidget *target = area ? area : list;
+        // 420 twips high: the empty item above 105 twips, 货款 down to 210.
+        const int y = print::TwipsToPixelsY(150);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, y), target->mapToGlobal(QPointF(5, y)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        EXPECT_EQ(li1->listIndex(), 1);
+        const int top = print::TwipsToPixelsY(20);
+        QMouseEvent moveUp(QEvent::MouseMove, QPointF(5, top), target->mapToGlobal(QPointF(5, top)),
+                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &moveUp);
+        EXPECT_EQ(li1->listIndex(), 0);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, top), target->mapToGlobal(QPointF(5, top)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, top), target->mapToGlobal(QPointF(5, top)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        // The empty item empties the purpose on the face and the stub.
+        EXPECT_EQ(box("Tytu")->text(), QString());
+        EXPECT_EQ(box("Tyt")->text(), QString());
+        EXPECT_FALSE(li1->visible());
+
+        box("Tytu")->setText(q("货款"));
+        EXPECT_EQ(box("Tyt")->text(), q("货款"));
+        click("Tytu");
+        EXPECT_TRUE(li1->visible());
+        box("Tskr")->setFocus();
+        EXPECT_FALSE(li1->visible());
+    });
+}
+
+// ------------------------------------------------------------------ closing
+
+TEST_F(ChequeDialogTest, ClosingWritesEveryKeyInOrderAndTheNextOpeningRestoresThem)
+{
+    double top = 0;
+    run([&](Zhpdy1 &d) {
+        box("Tskr")->setText(q("新收款人"));
+        box("Tl")->setText(QStringLiteral("-60"));
+        check("Ch3")->setValue(0);
+        check("Ch5")->setValue(0);
+        get<ComboBox>("Cb1")->setListIndex(1);
+        control("Sh1")->setVisible(false);
+        d.form().setLeft(300);
+        top = d.form().top();
+    });
+    const QStringList lines = storedLines();
+    ASSERT_EQ(lines.size(), 14) << lines.join(u' ').toStdString();
+    const QStringList expected = {
+        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + PositionText(float(top)),
+        "C1=1", "C2=1", "C3=0", "C4=1", "C5=0", "Chxb=1", "Cb1t=Printer A", "Cb1=1", "sh1=0",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_GT(top, 0);
+
+    automation::documentStore().ChequePayee = q("主机的收款人");
+    run([&](Zhpdy1 &d) {
+        EXPECT_EQ(box("Tskr")->text(), q("新收款人"));
+        EXPECT_EQ(box("Tl")->text(), q("-60"));
+        EXPECT_EQ(d.form().left(), 300);
+        EXPECT_EQ(d.form().top(), top);
+        EXPECT_EQ(check("Ch3")->value(), 0);
+        EXPECT_EQ(check("Ch5")->value(), 0);
+        EXPECT_FALSE(control("Tdn")->visible());
+        EXPECT_EQ(get<ComboBox>("Cb1")->text(), "Printer A");
+        EXPECT_FALSE(control("Sh1")->visible());
+        // The cover and the print settings frame always start put away.
+        EXPECT_FALSE(control("Pcg")->visible());
+        EXPECT_FALSE(control("F2")->visible());
+    });
+}
+
+TEST_F(ChequeDialogTest, EveryWayOfClosingSavesTheSettings)
+{
+    struct Way {
+        const char *name;
+        std::function<void(ChequeDialogTest &, Zhpdy1 &)> close;
+    };
+    const Way ways[] = {
+        {"退出", [](ChequeDialogTest &t, Zhpdy1 &) { t.click("Cm3"); }},
+        {"Esc", [](ChequeDialogTest &t, Zhpdy1 &) { t.key("Tskr", 27); }},
+        {"close box", [](ChequeDialogTest &, Zhpdy1 &d) { d.form().widget()->close(); }},
+        {"after printing",
+         [](ChequeDialogTest &t, Zhpdy1 &) {
+             t.get<ComboBox>("Cb1")->setListIndex(2);
+             MessageBox::queueAnswer(MessageBox::Answer::Ok);
+             t.click("Cm2");
+         }},
+    };
+    int n = 0;
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr"), QStringLiteral("before"));
+        run([&](Zhpdy1 &d) {
+            box("Tskr")->setText(QStringLiteral("payee %1").arg(++n));
+            way.close(*this, d);
+            EXPECT_FALSE(d.form().isOpen());
+        });
+        EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")),
+                  QStringLiteral("payee %1").arg(n));
+        EXPECT_EQ(storedLines().size(), 14);
+    }
+    // The print went to Printer B.
+    EXPECT_TRUE(m_printers->surface(1).ended());
+}
+
+TEST_F(ChequeDialogTest, PrintStopsWithoutAPrinterOrWhenCancelled)
+{
+    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    run([&](Zhpdy1 &d) {
+        click("Cm2");  // "无" selected: nothing, not even a message
+        EXPECT_TRUE(MessageBox::log().empty());
+        EXPECT_TRUE(d.form().isOpen());
+
+        get<ComboBox>("Cb1")->setListIndex(1);
+        MessageBox::queueAnswer(MessageBox::Answer::Cancel);
+        click("Cm2");
+        ASSERT_EQ(MessageBox::log().size(), 1u);
+        EXPECT_EQ(MessageBox::log()[0].title, q("支票打印"));
+        EXPECT_TRUE(MessageBox::log()[0].text.contains(q("上海五金公司")));
+        EXPECT_TRUE(MessageBox::log()[0].text.contains(q("1234.50")));
+        EXPECT_TRUE(d.form().isOpen());
+        EXPECT_FALSE(m_printers->surface(0).ended());
+    });
+}
+
+// The host's route: Zptt and Je, then zpdy, which returns once the dialog
+// has closed.
+TEST_F(ChequeDialogTest, ZpdyShowsTheDialogModallyWithTheHostsData)
+{
+    automation::Zpchj host;
+    host.Zptt(q("主机收款人"));
+    host.Je(QStringLiteral("66"));
+    QString payee, amount;
+    bool wasOpen = false;
+    print::Form::setNextShownHook([&](print::Form &form) {
+        wasOpen = form.isOpen();
+        payee = form.find<TextBox>(QStringLiteral("Tskr"))->text();
+        amount = form.find<TextBox>(QStringLiteral("Tje"))->text();
+        form.close();
+    });
+    host.zpdy();
+    EXPECT_TRUE(wasOpen);
+    EXPECT_EQ(payee, q("主机收款人"));
+    EXPECT_EQ(amount, q("66.00"));
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")), q("主机收款人"));
+}
+
+// The print job reads the dialog through its view.
+TEST_F(ChequeDialogTest, ViewReadsVisibilityAndTexts)
+{
+    automation::documentStore().ChequeAmount = QStringLiteral("0.5");
+    run([&](Zhpdy1 &d) {
+        const ChequeView &view = d;
+        EXPECT_EQ(view.text(QStringLiteral("L(2)")), q("￥"));
+        EXPECT_EQ(view.text(QStringLiteral("Tje")), q("0.50"));
+        EXPECT_TRUE(view.visible(QStringLiteral("Sh1")));
+        EXPECT_FALSE(view.visible(QStringLiteral("Pcg")));
+        EXPECT_EQ(view.cb1Count(), 3);
+        EXPECT_EQ(view.cb1Index(), 0);
+        EXPECT_THROW(view.text(QStringLiteral("Nothing")), RuntimeError);
+        EXPECT_THROW(view.visible(QStringLiteral("Nothing")), RuntimeError);
+    });
+}
+
+}  // namespace
+}  // namespace zpchj::cheque
