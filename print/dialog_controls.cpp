@@ -222,6 +222,17 @@ private:
     bool m_clickOnRelease;
 };
 
+// Check boxes and option buttons take a click anywhere on the control, not
+// only on the indicator and caption.
+template <class Base>
+class ButtonWidget : public ControlWidget<Base> {
+public:
+    using ControlWidget<Base>::ControlWidget;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
+};
+
 class ShapeWidget : public QWidget {
 public:
     ShapeWidget(Shape *shape, QWidget *parent) : QWidget(parent), m_shape(shape)
@@ -324,12 +335,12 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
         return w;
     }
     case Control::Kind::CheckBox: {
-        auto *w = new ControlWidget<QCheckBox>(control, parent, false);
+        auto *w = new ButtonWidget<QCheckBox>(control, parent, false);
         QObject::connect(w, &QCheckBox::clicked, w, [control] { ControlEvents::click(control); });
         return w;
     }
     case Control::Kind::OptionButton: {
-        auto *w = new ControlWidget<QRadioButton>(control, parent, false);
+        auto *w = new ButtonWidget<QRadioButton>(control, parent, false);
         QObject::connect(w, &QRadioButton::clicked, w, [w, control] {
             if (w->isChecked())
                 ControlEvents::click(control);

@@ -149,8 +149,21 @@ void FormPrivate::focusOut(Control *control, Qt::FocusReason reason)
 
 bool FormPrivate::canTakeFocus(const Control *control) const
 {
+    // The kinds that hold the focus, whatever Tab and the mouse may do with
+    // them: a button pressed with the mouse takes the focus before its click.
+    switch (control->kind()) {
+    case Control::Kind::TextBox:
+    case Control::Kind::CheckBox:
+    case Control::Kind::OptionButton:
+    case Control::Kind::ComboBox:
+    case Control::Kind::ListBox:
+    case Control::Kind::CommandButton:
+        break;
+    default:
+        return false;
+    }
     const QWidget *w = control->widget();
-    return w->focusPolicy() != Qt::NoFocus && w->isEnabled() && w->isVisibleTo(window);
+    return w->isEnabled() && w->isVisibleTo(window);
 }
 
 void FormPrivate::commitFocusTo(Control *control)
@@ -515,6 +528,16 @@ void Form::setTabOrder(const std::vector<Control *> &order)
 Control *Form::activeControl() const
 {
     return d->focus;
+}
+
+CommandButton *Form::defaultButton() const
+{
+    return d->defaultButton;
+}
+
+CommandButton *Form::cancelButton() const
+{
+    return d->cancelButton;
 }
 
 void Form::showModal()

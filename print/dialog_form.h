@@ -122,6 +122,10 @@ public:
     void setTabOrder(const std::vector<Control *> &order);
     // The control holding the focus, nullptr when none has it.
     Control *activeControl() const;
+    // The buttons Enter and Esc press (CommandButton::setDefault/setCancel);
+    // nullptr when there is none.
+    CommandButton *defaultButton() const;
+    CommandButton *cancelButton() const;
 
     // Events. load: before the window appears (the opening sequence);
     // resize: when the window is first shown and whenever it changes size;

@@ -9,6 +9,7 @@
 //   key NAME=KEYCODE  focus the control, press and release the key (classic
 //                     key code: 13 Enter, 38 Up, 40 Down, 27 Esc ...)
 //   click NAME        mouse click in the middle of the control
+//   dblclick NAME     mouse double-click in the middle of the control
 //   printer TEXT      choose the entry TEXT of the drop-down list Cb1 with the
 //                     keyboard (Home, then Down)
 //   answer ok|cancel  the answer for the next message box
@@ -30,7 +31,7 @@ namespace zpchj::print {
 class Form;
 
 struct ScriptAction {
-    enum class Kind { Type, Key, Click, Printer, Answer, Dump, Screenshot, Close };
+    enum class Kind { Type, Key, Click, DblClick, Printer, Answer, Dump, Screenshot, Close };
     Kind kind;
     QString name;   // control name (type, key, click)
     QString value;  // text, key code, printer, answer, file
