@@ -152,10 +152,12 @@ ChequePrintOutcome PrintCheque(const ChequeView &view, print::Printers &printers
 
     printFace(view, *device, h, v);
 
-    guarded([&] { device->EndDoc(); });
+    // The page goes to the printer. A document the printer refuses as a
+    // whole is not a printed cheque: the dialog must not close as if it were.
+    const bool delivered = guarded([&] { device->EndDoc(); });
     if (savedScaleMode)
         guarded([&] { device->setScaleMode(*savedScaleMode); });
-    return ChequePrintOutcome::Printed;
+    return delivered ? ChequePrintOutcome::Printed : ChequePrintOutcome::Failed;
 }
 
 }  // namespace zpchj::cheque

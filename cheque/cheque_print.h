@@ -20,8 +20,9 @@ enum class ChequePrintOutcome {
     Guarded,    // no printer chosen: nothing happened, no message
     Cancelled,  // the user declined the confirmation: nothing printed
     Printed,    // the document was ended; the dialog closes itself now
-    Failed,     // no printer could be reached at all: nothing printed, the
-                // dialog stays open
+    Failed,     // the cheque did not go out: no printer could be reached, or
+                // the printer refused the finished document. The unit is put
+                // back; the dialog stays open so the user can try again.
 };
 
 // Asks the user; true for OK. Shown with the information icon and the buttons

@@ -412,9 +412,11 @@ TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestores
             EXPECT_EQ(job.first().texts().size(), 20u);  // each item loses only the failed setting
         }
     }
+    // A document the printer refuses at its end did not print: the unit is
+    // put back all the same, and the dialog is told so that it stays open.
     Job job;
     job.first().failOn("EndDoc");
-    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Failed);
     EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
 }
 
