@@ -2,6 +2,7 @@
 // application does, one subcommand per job.
 
 #include "tools/commands.h"
+#include "tools/host_driver.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,10 @@ struct Command {
 constexpr Command kCommands[] = {
     {"demo", "CHEQUE.json SALESLIST.json",
      "fill the document store from the two files and show what the library computes", zpchj::tools::runDemo},
+    {"cheque", "(--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [actions]",
+     "open the cheque dialog; actions run in order once it is shown", zpchj::tools::runChequeDialog},
+    {"saleslist", "SALESLIST.json [--pdf-dir DIR] [actions]",
+     "open the sales-list dialog; actions run in order once it is shown", zpchj::tools::runSalesListDialog},
 };
 
 int usage(QTextStream &out)

@@ -1,0 +1,205 @@
+#include "tools/host_driver.h"
+
+#include "automation/zpchj.h"
+#include "numerals/runtime_error.h"
+#include "print/dialog_application.h"
+#include "print/dialog_form.h"
+#include "print/dialog_message_box.h"
+#include "print/dialog_script.h"
+#include "settings/settings.h"
+#include "tools/host_document.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include <optional>
+
+namespace zpchj::tools {
+
+namespace {
+
+enum class Dialog { Cheque, SalesList };
+
+struct Invocation {
+    std::optional<QString> file;
+    std::optional<QString> payee;
+    std::optional<QString> amount;
+    std::optional<QString> pdfDir;
+    std::vector<print::ScriptAction> actions;
+};
+
+constexpr const char *kChequeUsage =
+    "usage: zpchj-host cheque (--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [actions]\n";
+constexpr const char *kSalesListUsage = "usage: zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [actions]\n";
+constexpr const char *kActionsHelp =
+    "actions, run in order once the dialog is shown:\n"
+    "  --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME\n"
+    "  --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close\n";
+
+// Reads the arguments; returns a message for wrong usage, empty when fine.
+QString parse(Dialog dialog, const QStringList &arguments, Invocation &call)
+{
+    QStringList rest;
+    try {
+        call.actions = print::ParseScriptActions(arguments, &rest);
+    } catch (const RuntimeError &e) {
+        return QString::fromUtf8(e.what());
+    }
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QString &a = rest.at(i);
+        const auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= rest.size())
+                return std::nullopt;
+            return rest.at(++i);
+        };
+        std::optional<QString> *target = nullptr;
+        if (a == QLatin1String("--payee") && dialog == Dialog::Cheque)
+            target = &call.payee;
+        else if (a == QLatin1String("--amount") && dialog == Dialog::Cheque)
+            target = &call.amount;
+        else if (a == QLatin1String("--pdf-dir"))
+            target = &call.pdfDir;
+        if (target) {
+            *target = value();
+            if (!*target)
+                return a + QStringLiteral(" needs a value");
+            continue;
+        }
+        if (a.startsWith(QLatin1String("--")))
+            return QStringLiteral("unknown option \"%1\"").arg(a);
+        if (call.file)
+            return QStringLiteral("more than one document file: \"%1\" and \"%2\"").arg(*call.file, a);
+        call.file = a;
+    }
+    if (dialog == Dialog::SalesList && !call.file)
+        return QStringLiteral("the sales list needs a document file");
+    if (dialog == Dialog::Cheque && call.file && (call.payee || call.amount))
+        return QStringLiteral("give the cheque either as a file or with --payee and --amount, not both");
+    return {};
+}
+
+int run(Dialog dialog, const QStringList &arguments)
+{
+    QTextStream err(stderr);
+    Invocation call;
+    const QString usageError = parse(dialog, arguments, call);
+    if (!usageError.isEmpty()) {
+        err << "zpchj-host: " << usageError << '\n'
+            << (dialog == Dialog::Cheque ? kChequeUsage : kSalesListUsage) << kActionsHelp;
+        return 2;
+    }
+
+    // The document first: a bad file is reported before any window opens.
+    automation::Zpchj object;
+    QString error;
+    try {
+        if (dialog == Dialog::Cheque) {
+            ChequeDocument cheque;
+            if (call.file) {
+                const std::optional<ChequeDocument> loaded = loadChequeDocument(*call.file, error);
+                if (!loaded) {
+                    err << "zpchj-host: " << error << '\n';
+                    return 1;
+                }
+                cheque = *loaded;
+            }
+            if (call.payee)
+                cheque.payee = *call.payee;
+            if (call.amount)
+                cheque.amount = *call.amount;
+            fillStore(object, cheque);
+        } else {
+            const std::optional<SalesListDocument> list = loadSalesListDocument(*call.file, error);
+            if (!list) {
+                err << "zpchj-host: " << error << '\n';
+                return 1;
+            }
+            fillStore(object, *list);
+        }
+    } catch (const RuntimeError &e) {
+        err << "zpchj-host: the component refused the document: error " << e.number() << ": " << e.what() << '\n';
+        return 1;
+    }
+
+    if (call.pdfDir) {
+        const QString dir = QDir(*call.pdfDir).absolutePath();
+        if (!QDir().mkpath(dir)) {
+            err << "zpchj-host: cannot create the PDF folder \"" << dir << "\"\n";
+            return 1;
+        }
+        settings::WriteSetting(QStringLiteral("pdf"), QStringLiteral("Dir"), dir);
+    }
+
+    // Without a display a scripted run goes offscreen; a run for a person
+    // needs a screen.
+    bool unattended = false;
+    if (!QCoreApplication::instance()) {
+        const std::string missing = print::MissingDisplayReason();
+        if (!missing.empty()) {
+            if (call.actions.empty()) {
+                err << "zpchj-host: cannot show the dialog: " << QString::fromStdString(missing)
+                    << "\n  (with actions such as --dump or --close the dialog runs offscreen)\n";
+                return 1;
+            }
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            unattended = true;
+        }
+    }
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        unattended = true;
+
+    bool shown = false;
+    bool actionsOk = true;
+    QString actionError;
+    if (!call.actions.empty()) {
+        if (unattended)
+            print::MessageBox::setFallbackAnswer(print::MessageBox::Answer::Cancel);
+        print::Form::setNextShownHook([&](print::Form &form) {
+            shown = true;
+            actionsOk = print::RunScriptActions(form, call.actions, &actionError);
+            if (form.isOpen() && (unattended || !actionsOk)) {
+                if (actionsOk)
+                    err << "zpchj-host: closing the dialog after the last action (no screen to leave it on)\n";
+                form.close();
+            }
+        });
+    }
+
+    try {
+        if (dialog == Dialog::Cheque)
+            object.zpdy();
+        else
+            object.fpqddy();
+    } catch (const RuntimeError &e) {
+        print::Form::setNextShownHook(nullptr);
+        err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
+        return 1;
+    }
+    print::Form::setNextShownHook(nullptr);
+    print::MessageBox::setFallbackAnswer(std::nullopt);
+
+    if (!call.actions.empty() && !shown) {
+        err << "zpchj-host: the dialog closed before it was shown; no action ran\n";
+        return 1;
+    }
+    if (!actionsOk) {
+        err << "zpchj-host: " << actionError << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runChequeDialog(const QStringList &arguments)
+{
+    return run(Dialog::Cheque, arguments);
+}
+
+int runSalesListDialog(const QStringList &arguments)
+{
+    return run(Dialog::SalesList, arguments);
+}
+
+}  // namespace zpchj::tools
