@@ -1,8 +1,8 @@
 # The cheque dialog's field rules and the dialog itself.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 zpchj_add_gtest(cheque_field_rules_test
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/field_rules_test.cpp ${CMAKE_SOURCE_DIR}/cheque/field_rules.cpp
-  LIBS zpchj_numerals)
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/field_rules_test.cpp
+  LIBS zpchj_cheque)
 
 zpchj_add_gtest(cheque_dialog_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zhpdy1_dialog_test.cpp

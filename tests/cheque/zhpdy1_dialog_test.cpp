@@ -270,6 +270,28 @@ TEST_F(ChequeDialogTest, LayoutPlacesTheControlsInTwips)
     });
 }
 
+TEST_F(ChequeDialogTest, TabGoesThroughTheFaceFieldsToPrint)
+{
+    run([&](Zhpdy1 &d) {
+        // Tab is the window system's business: it needs the active window.
+        d.form().widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.form().widget()));
+        box("Tdn")->setFocus();
+        const char *order[] = {"Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "Cm2"};
+        const char *from = "Tdn";
+        for (const char *next : order) {
+            SCOPED_TRACE(next);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_TRUE(control(next)->hasFocus()) << "Tab from " << from;
+            from = next;
+        }
+        // Tabbing through the date boxes left their capital wording in place.
+        EXPECT_EQ(box("Tdn")->text(), q("贰零贰肆"));
+        EXPECT_EQ(box("Tdr")->text(), q("零玖"));
+    });
+}
+
 TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
 {
     store("Tskr", "存储的收款人有限公司一二三");
