@@ -28,7 +28,9 @@ QList<Mapping> mappings()
         // Debian has no free 隶书; the brush-like Kai face comes closest.
         {u"隶书"_qs, {u"隶书"_qs, u"LiSu"_qs}, {u"AR PL UKai CN"_qs, u"AR PL UKai TW"_qs}},
         {u"华文细黑"_qs, {u"华文细黑"_qs, u"STXihei"_qs}, {u"WenQuanYi Micro Hei"_qs}},
-        {u"Garamond"_qs, {u"Garamond"_qs}, {u"P052"_qs, u"DejaVu Serif"_qs}},
+        // DejaVu Serif is a TrueType face that comes with fontconfig everywhere;
+        // the URW clones are partly Type 1, which a PDF cannot take as text.
+        {u"Garamond"_qs, {u"Garamond"_qs, u"EB Garamond"_qs}, {u"DejaVu Serif"_qs}},
     };
 }
 

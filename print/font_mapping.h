@@ -13,7 +13,7 @@
 //   楷体_GB2312    楷体_GB2312, KaiTi_GB2312, 楷体, KaiTi AR PL UKai CN, AR PL UKai TW
 //   隶书           隶书, LiSu                           AR PL UKai CN (no free 隶书 exists)
 //   华文细黑        华文细黑, STXihei                     WenQuanYi Micro Hei
-//   Garamond      Garamond                            P052, DejaVu Serif
+//   Garamond      Garamond, EB Garamond               DejaVu Serif
 //
 // Any other face is used as it is when installed, else it takes the stand-in
 // of 宋体, so that Chinese text always finds its glyphs in one face.

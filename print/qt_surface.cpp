@@ -7,6 +7,8 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -36,6 +38,41 @@ int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * TwipsPerInch));
 QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
 {
     return QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, name, QPageSize::ExactMatch);
+}
+
+// Qt writes each page's box in whole points ("/MediaBox [0 0 624.000000
+// 791.000000]" for 220 x 279 mm) and draws from the top of that box. The box
+// is rewritten in place, same length, to the exact sheet: its top edge stays
+// where the drawing counts from, its bottom and right edges move to the
+// exact size. Nothing else in the file changes, so its cross-reference table
+// stays valid.
+void exactMediaBoxes(const QString &file, const std::vector<QPageSize> &pages)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite))
+        return;
+    QByteArray data = f.readAll();
+    static const QRegularExpression box(QStringLiteral(R"(/MediaBox \[0 0 (\d+\.\d+) (\d+\.\d+)\])"));
+    const QString text = QString::fromLatin1(data);
+    size_t page = 0;
+    bool changed = false;
+    for (auto it = box.globalMatch(text); it.hasNext() && page < pages.size(); ++page) {
+        const auto m = it.next();
+        const double w = m.captured(1).toDouble(), h = m.captured(2).toDouble();
+        const QSizeF exact(pageWidthMm(pages[page]) / 25.4 * 72, pageHeightMm(pages[page]) / 25.4 * 72);
+        if (std::abs(exact.width() - w) >= 1 || std::abs(exact.height() - h) >= 1)
+            continue;  // not the box of this page size
+        const int start = int(m.capturedStart(0)), length = int(m.capturedLength(0));
+        QByteArray exactBox = "/MediaBox [0 " + QByteArray::number(h - exact.height(), 'f', 4) + ' '
+            + QByteArray::number(exact.width(), 'f', 4) + ' ' + QByteArray::number(h, 'g', 10) + ']';
+        if (exactBox.size() > length)
+            continue;
+        exactBox.insert(exactBox.size() - 1, QByteArray(length - exactBox.size(), ' '));
+        data.replace(start, length, exactBox);
+        changed = true;
+    }
+    if (changed && f.seek(0))
+        f.write(data);
 }
 
 }  // namespace
@@ -118,6 +155,7 @@ void QtSurface::beginDocument()
     m_destination->check();
     m_file = m_destination->beginJob(m_jobTitle);
     m_docPageSize = m_pageSize;
+    m_docPages = {m_pageSize};
     m_printer->setOutputFileName(m_file);
     m_printer->setDocName(m_jobTitle);
     m_printer->setCreator(QStringLiteral("zpchj"));
@@ -200,6 +238,7 @@ void QtSurface::NewPage()
         return;
     }
     applyPendingPage();
+    m_docPages.push_back(m_pageSize);
     if (!m_printer->newPage()) {
         m_lastError = QStringLiteral("%1: 无法开始新的一页").arg(m_deviceName);
         throw RuntimeError(PrinterError, m_lastError.toStdString());
@@ -222,6 +261,7 @@ void QtSurface::EndDoc()
         m_lastError = QStringLiteral("%1: 打印文件写入失败").arg(m_deviceName);
         throw RuntimeError(PrinterError, m_lastError.toStdString());
     }
+    exactMediaBoxes(file, m_docPages);
     try {
         m_destination->finishJob(file, m_jobTitle, m_docPageSize);
     } catch (const RuntimeError &e) {
@@ -275,7 +315,8 @@ double QtSurface::ScaleHeight() const
 
 DeviceContext *QtSurface::hDC()
 {
-    painter();
+    // The document starts with the first drawing on the context, so that
+    // new device settings (a paper form) still apply to the first page.
     return &m_dc;
 }
 

@@ -23,6 +23,7 @@
 #include <QPageSize>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -147,6 +148,7 @@ private:
     double m_x = 0, m_y = 0;
     QPageSize m_pageSize{QPageSize::A4};
     QPageSize m_docPageSize{QPageSize::A4};  // paper of the job's first page
+    std::vector<QPageSize> m_docPages;       // paper of each page of the job
     bool m_pagePending = false;              // a new paper for the next page
     mutable QHash<QString, QMarginsF> m_marginCache;
 };

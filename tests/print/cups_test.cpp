@@ -1,0 +1,296 @@
+// A real print job through CUPS. The test runs its own scheduler (cupsd) from
+// a configuration in a temporary folder: its own socket, spool, log and state
+// folders, and queues whose device is a file there. It never touches the
+// system's scheduler or configuration, and stops its cupsd by process id.
+#include "print/printer_list.h"
+
+#include "numerals/runtime_error.h"
+#include "saleslist/paper_form.h"
+
+#include "pdf_tools.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zpchj::print {
+namespace {
+
+using namespace pdftest;
+
+// A PDF printer of our own (tests/data): its queue writes PDF to the device,
+// takes custom sheets and reports a printable area inside the paper.
+QString testPpd() { return qEnvironmentVariable("ZPCHJ_SOURCE_DIR") + u"/tests/data/zpchj-test-pdf.ppd"_qs; }
+
+class Scheduler {
+public:
+    Scheduler()
+    {
+        // Filters run as the scheduler's unprivileged user: it must reach the
+        // folder and write the output file.
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+        for (const char *sub : {"root", "root/ppd", "root/ssl", "spool", "log", "state", "cache", "out"})
+            QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
+        ::chmod(QFile::encodeName(path(u"out"_qs)).constData(), 0777);
+        write(u"root/cupsd.conf"_qs, QStringLiteral("Listen %1\nLogLevel debug\nWebInterface No\nBrowsing No\n"
+                                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
+                                        .arg(socket()));
+        write(u"root/cups-files.conf"_qs,
+              QStringLiteral("ServerRoot %1/root\nRequestRoot %1/spool\nStateDir %1/state\nCacheDir %1/cache\n"
+                             "TempDir %1/spool\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
+                             "PageLog %1/log/page_log\nPrintcap %1/state/printcap\nFileDevice Yes\n")
+                  .arg(m_dir.path()));
+        m_process.setProgram(u"/usr/sbin/cupsd"_qs);
+        m_process.setArguments({u"-f"_qs, u"-c"_qs, path(u"root/cupsd.conf"_qs), u"-s"_qs,
+                                path(u"root/cups-files.conf"_qs)});
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start();
+        m_process.waitForStarted(10000);
+        // The library finds this scheduler through CUPS_SERVER, as any CUPS
+        // client does.
+        qputenv("CUPS_SERVER", socket().toUtf8());
+        cupsSetServer(nullptr);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000 && m_process.state() == QProcess::Running) {
+            int rc = -1;
+            run(u"lpstat"_qs, {u"-h"_qs, socket(), u"-r"_qs}, &rc);
+            if (rc == 0) {
+                m_running = true;
+                break;
+            }
+            QThread::msleep(100);
+        }
+    }
+
+    ~Scheduler()
+    {
+        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_process.processId()), SIGTERM);
+            if (!m_process.waitForFinished(10000)) {
+                ::kill(pid_t(m_process.processId()), SIGKILL);
+                m_process.waitForFinished(5000);
+            }
+        }
+    }
+
+    bool running() const { return m_running; }
+    QString socket() const { return path(u"cups.sock"_qs); }
+    QString path(const QString &rel) const { return m_dir.filePath(rel); }
+    QString log() const
+    {
+        QFile f(path(u"log/error_log"_qs));
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(m_process.state() == QProcess::NotRunning ? QByteArray() : QByteArray())
+            + QString::fromUtf8(f.readAll().right(4000));
+    }
+    QString output() { return QString::fromUtf8(m_process.readAll()); }
+
+    // A queue of the PDF driver that writes into out/<file>.
+    bool addQueue(const QString &name, const QString &file)
+    {
+        int rc = -1;
+        const QString out = run(u"lpadmin"_qs, {u"-h"_qs, socket(), u"-p"_qs, name, u"-v"_qs,
+                                                u"file://"_qs + path(u"out/"_qs + file), u"-P"_qs,
+                                                testPpd(), u"-E"_qs},
+                                &rc);
+        if (rc != 0)
+            ADD_FAILURE() << "lpadmin: " << out.toStdString();
+        return rc == 0;
+    }
+    bool removeQueue(const QString &name)
+    {
+        int rc = -1;
+        run(u"lpadmin"_qs, {u"-h"_qs, socket(), u"-x"_qs, name}, &rc);
+        return rc == 0;
+    }
+
+private:
+    void write(const QString &rel, const QString &text)
+    {
+        QFile f(path(rel));
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+    }
+
+    QTemporaryDir m_dir{QDir::tempPath() + u"/zpchj-cupsd-XXXXXX"_qs};
+    QProcess m_process;
+    bool m_running = false;
+};
+
+// The completed job's title, or empty once the time is up.
+QString completedJobTitle(const QString &queue, int jobId, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+        cups_job_t *jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_COMPLETED);
+        QString title;
+        for (int i = 0; i < n; ++i)
+            if (jobs[i].id == jobId && jobs[i].state == IPP_JSTATE_COMPLETED)
+                title = QString::fromUtf8(jobs[i].title);
+        cupsFreeJobs(n, jobs);
+        if (!title.isEmpty())
+            return title;
+        QThread::msleep(200);
+    }
+    return {};
+}
+
+// One text attribute of a job, as the scheduler holds it.
+QString jobAttribute(int jobId, const char *name)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QString value;
+    if (ipp_attribute_t *a = ippFindAttribute(response, name, IPP_TAG_ZERO))
+        value = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    ippDelete(response);
+    return value;
+}
+
+class CupsPrinting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo::exists(testPpd())) << "cups-filters' PDF driver is missing";
+        m_cups = std::make_unique<Scheduler>();
+        // A scheduler that cannot start is a failure here, never a skip.
+        ASSERT_TRUE(m_cups->running()) << "cupsd did not start:\n" << m_cups->output().toStdString() << "\n"
+                                       << m_cups->log().toStdString();
+    }
+    void TearDown() override { m_cups.reset(); }
+
+    std::unique_ptr<Scheduler> m_cups;
+};
+
+TEST_F(CupsPrinting, ListsTheDestinationsInCupsOrderThenThePdfPrinter)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Zeta"_qs, u"zeta.pdf"_qs));
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"test.pdf"_qs));
+    ASSERT_TRUE(m_cups->addQueue(u"alpha"_qs, u"alpha.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_EQ(printers.count(), 4);
+    // cupsGetDests2 sorts by name without regard to case.
+    EXPECT_EQ(printers.deviceName(0), u"alpha"_qs);
+    EXPECT_EQ(printers.deviceName(1), u"Test"_qs);
+    EXPECT_EQ(printers.deviceName(2), u"Zeta"_qs);
+    EXPECT_EQ(printers.deviceName(3), u"另存为 PDF"_qs);
+}
+
+TEST_F(CupsPrinting, ATwoPageJobArrivesUnderItsTitleOnTheCustomSheet)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_EQ(printers.count(), 2);
+    ASSERT_EQ(printers.deviceName(0), u"Test"_qs);
+    ASSERT_TRUE(printers.setCurrent(0));
+    QtSurface &s = printers.currentSurface();
+    EXPECT_EQ(s.DeviceName(), u"Test"_qs);
+
+    s.setJobTitle(u"发票清单"_qs);
+    s.setScaleMode(ScaleMillimetres);
+    EXPECT_EQ(saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790), saleslist::PaperFormSteps);
+    s.setFontName(u"宋体"_qs);
+    s.setFontSize(12);
+    s.setCurrentX(20);
+    s.setCurrentY(30);
+    s.Print(u"第1页"_qs);
+    s.NewPage();
+    s.setCurrentX(20);
+    s.setCurrentY(30);
+    s.Print(u"第2页"_qs);
+    s.EndDoc();
+
+    const QString title = completedJobTitle(u"Test"_qs, 1, 30000);
+    EXPECT_EQ(title, u"发票清单"_qs) << m_cups->log().toStdString();
+
+    const QString out = m_cups->path(u"out/out.pdf"_qs);
+    ASSERT_TRUE(QFileInfo::exists(out)) << m_cups->log().toStdString();
+    const auto sizes = pageSizes(out);
+    ASSERT_EQ(sizes.size(), 2u);
+    for (const QSizeF &z : sizes) {
+        EXPECT_NEAR(z.width(), 220, 0.02);
+        EXPECT_NEAR(z.height(), 279, 0.02);
+    }
+    // Positions count from the corner of the printable area the driver
+    // reports: 18 pt from the left, 36 pt from the top.
+    const double left = 18 * MmPerPoint, top = 36 * MmPerPoint;
+    EXPECT_NEAR(s.ScaleWidth(), 220 - 2 * left, 0.01);
+    EXPECT_NEAR(s.ScaleHeight(), 279 - 2 * top, 0.01);
+    const auto all = words(out);
+    for (const QString &text : {u"第1页"_qs, u"第2页"_qs}) {
+        const Word *w = findWord(all, text);
+        ASSERT_NE(w, nullptr) << text.toStdString();
+        EXPECT_NEAR(w->xMin, 20 + left, 0.05) << text.toStdString();
+        EXPECT_NEAR(w->yMin, 30 + top, 0.05) << text.toStdString();
+    }
+    EXPECT_EQ(findWord(all, u"第2页"_qs)->page, 1);
+
+    // The job asked CUPS for that sheet by name.
+    EXPECT_EQ(jobAttribute(1, "media"), u"Custom.220x279mm"_qs);
+}
+
+TEST_F(CupsPrinting, APrinterRemovedAfterListingIsNotUsedAndThePreviousStays)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Keep"_qs, u"keep.pdf"_qs));
+    ASSERT_TRUE(m_cups->addQueue(u"Gone"_qs, u"gone.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_EQ(printers.count(), 3);
+    ASSERT_EQ(printers.deviceName(0), u"Gone"_qs);
+    ASSERT_TRUE(printers.setCurrent(1));
+    ASSERT_TRUE(m_cups->removeQueue(u"Gone"_qs));
+    EXPECT_FALSE(printers.setCurrent(0));
+    EXPECT_EQ(printers.current().DeviceName(), u"Keep"_qs);
+    EXPECT_EQ(printers.deviceName(0), u"Gone"_qs);  // the list stays as the dialog showed it
+    printers.refresh();
+    EXPECT_EQ(printers.count(), 2);
+}
+
+TEST_F(CupsPrinting, APrinterRemovedAfterChoosingFailsTheJobLoudly)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Gone"_qs, u"gone.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_TRUE(printers.setCurrent(0));
+    QtSurface &s = printers.currentSurface();
+    ASSERT_TRUE(m_cups->removeQueue(u"Gone"_qs));
+    try {
+        s.Print(u"x"_qs);
+        ADD_FAILURE() << "printed on a removed printer";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), PrinterError);
+    }
+    EXPECT_FALSE(s.inDocument());
+    EXPECT_FALSE(QFileInfo::exists(m_cups->path(u"out/gone.pdf"_qs)));
+}
+
+TEST_F(CupsPrinting, AJobForAPrinterRemovedWhilePrintingIsRefusedAtTheEnd)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Gone"_qs, u"gone.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_TRUE(printers.setCurrent(0));
+    QtSurface &s = printers.currentSurface();
+    s.Print(u"x"_qs);
+    ASSERT_TRUE(m_cups->removeQueue(u"Gone"_qs));
+    EXPECT_THROW(s.EndDoc(), RuntimeError);
+    EXPECT_TRUE(s.lastError().contains(u"Gone"_qs)) << s.lastError().toStdString();
+    EXPECT_TRUE(QDir::temp().entryList({u"zpchj-job-*"_qs}).isEmpty());  // the job file is not left behind
+}
+
+}  // namespace
+}  // namespace zpchj::print

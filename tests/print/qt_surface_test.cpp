@@ -1,0 +1,357 @@
+// The Qt printer surface end to end on the built-in PDF printer: where texts,
+// lines and boxes land, the fonts in the file, the rotated text, the paper
+// form, and how the files are named and kept whole.
+#include "print/qt_surface.h"
+
+#include "cheque/rotated_text.h"
+#include "numerals/runtime_error.h"
+#include "print/printer_list.h"
+#include "print/qt_spooler.h"
+#include "saleslist/paper_form.h"
+
+#include "pdf_tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zpchj::print {
+namespace {
+
+using namespace pdftest;
+
+constexpr double Tolerance = 0.05;  // mm
+
+QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
+
+struct PdfPrinter {
+    QTemporaryDir dir;
+    PdfDestination *destination = nullptr;
+    std::unique_ptr<QtSurface> surface;
+
+    explicit PdfPrinter(const QString &folder = {})
+    {
+        auto d = std::make_unique<PdfDestination>(folder.isEmpty() ? dir.path() : folder, jobTime);
+        destination = d.get();
+        surface = std::make_unique<QtSurface>(pdfPrinterName(), std::move(d));
+        surface->setJobTitle(u"发票清单"_qs);
+    }
+    QString file() const { return dir.filePath(u"发票清单 2026-12-30 153000.pdf"_qs); }
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    void text(double x, double y, const QString &s)
+    {
+        surface->setCurrentX(x);
+        surface->setCurrentY(y);
+        surface->Print(s);
+    }
+};
+
+TEST(QtSurfacePdf, TextsLandAtTheirTopLeftCornerInMillimetresAndCentimetres)
+{
+    PdfPrinter p;
+    QtSurface &s = *p.surface;
+    s.setScaleMode(ScaleMillimetres);
+    s.setFontName(u"宋体"_qs);
+    s.setFontSize(12);
+    p.text(25.0, 40.0, u"ABC定位"_qs);
+    p.text(100.5, 200.25, u"Xyz"_qs);
+    s.setFontSize(9);
+    p.text(3.3, 287.1, u"底边"_qs);
+    s.NewPage();
+    s.setScaleMode(ScaleCentimetres);
+    s.setFontName(u"楷体_GB2312"_qs);
+    s.setFontSize(10);
+    p.text(6.9, 1.99, u"第二页"_qs);
+    s.EndDoc();
+
+    ASSERT_TRUE(QFileInfo::exists(p.file())) << p.entries().join(u", "_qs).toStdString();
+    EXPECT_EQ(p.entries(), QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});  // no temporary left
+
+    const auto all = words(p.file());
+    struct Expect {
+        QString text;
+        int page;
+        double x, y;
+    };
+    const Expect expected[] = {
+        {u"ABC定位"_qs, 0, 25.0, 40.0},
+        {u"Xyz"_qs, 0, 100.5, 200.25},
+        {u"底边"_qs, 0, 3.3, 287.1},
+        {u"第二页"_qs, 1, 69.0, 19.9},
+    };
+    for (const Expect &e : expected) {
+        const Word *w = findWord(all, e.text);
+        ASSERT_NE(w, nullptr) << e.text.toStdString();
+        EXPECT_EQ(w->page, e.page) << e.text.toStdString();
+        EXPECT_NEAR(w->xMin, e.x, Tolerance) << e.text.toStdString();
+        EXPECT_NEAR(w->yMin, e.y, Tolerance) << e.text.toStdString();
+    }
+    const auto sizes = pageSizes(p.file());
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_NEAR(sizes[0].width(), 210, 0.2);  // A4, the whole sheet
+    EXPECT_NEAR(sizes[0].height(), 297, 0.2);
+}
+
+TEST(QtSurfacePdf, MeasuresTextAsItIsDrawn)
+{
+    PdfPrinter p;
+    QtSurface &s = *p.surface;
+    s.setScaleMode(ScaleMillimetres);
+    s.setFontName(u"宋体"_qs);
+    s.setFontSize(11);
+    const QString text = u"上海某某贸易有限公司"_qs;
+    const double w = s.TextWidth(text);
+    const double h = s.TextHeight(text);
+    p.text(20, 30, text);
+    s.setFontName(u"华文细黑"_qs);
+    s.setFontSize(18);
+    const double w2 = s.TextWidth(u"销售货物清单"_qs);
+    p.text(20, 60, u"销售货物清单"_qs);
+    s.EndDoc();
+
+    // Chinese characters of an 11 pt face are one em wide each: 10 x 11 pt.
+    EXPECT_NEAR(w, 10 * 11 * MmPerPoint, 0.1);
+    EXPECT_GT(h, 11 * MmPerPoint);  // ascent plus descent exceed the em
+    const auto all = words(p.file());
+    const Word *a = findWord(all, text);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NEAR(a->xMax - a->xMin, w, Tolerance);
+    EXPECT_NEAR(a->yMax - a->yMin, h, 0.1);
+    const Word *b = findWord(all, u"销售货物清单"_qs);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NEAR(b->xMax - b->xMin, w2, Tolerance);
+    EXPECT_NEAR(b->xMin, 20, Tolerance);
+}
+
+TEST(QtSurfacePdf, LinesAndBoxesAppearWhereAsked)
+{
+    PdfPrinter p;
+    QtSurface &s = *p.surface;
+    s.setScaleMode(ScaleMillimetres);
+    s.Line(20, 100, 120, 100);          // across
+    s.Line(150, 30, 150, 90);           // down
+    s.NewPage();
+    s.Line(30, 150, 90, 200, true);     // box outline
+    s.EndDoc();
+
+    constexpr int dpi = 400;
+    const QImage one = render(p.file(), 0, dpi);
+    const QImage two = render(p.file(), 1, dpi);
+    ASSERT_FALSE(one.isNull());
+    ASSERT_FALSE(two.isNull());
+    // On the line, and clear of it by half a millimetre.
+    for (double x : {20.2, 70.0, 119.8})
+        EXPECT_TRUE(darkNear(one, dpi, x, 100)) << x;
+    EXPECT_FALSE(darkNear(one, dpi, 70, 100.5));
+    EXPECT_FALSE(darkNear(one, dpi, 70, 99.5));
+    EXPECT_FALSE(darkNear(one, dpi, 121, 100));  // ends where asked
+    EXPECT_TRUE(darkNear(one, dpi, 150, 60));
+    EXPECT_FALSE(darkNear(one, dpi, 150.5, 60));
+    EXPECT_FALSE(darkNear(one, dpi, 150, 91));
+    // The box is on page two only, its four sides drawn and its inside empty.
+    EXPECT_FALSE(darkNear(one, dpi, 30, 175));
+    for (auto [x, y] : {std::pair{30.0, 175.0}, {90.0, 175.0}, {60.0, 150.0}, {60.0, 200.0}})
+        EXPECT_TRUE(darkNear(two, dpi, x, y)) << x << "," << y;
+    EXPECT_FALSE(darkNear(two, dpi, 60, 175, 5));
+    EXPECT_FALSE(darkNear(two, dpi, 70, 100));  // page one's line is not repeated
+}
+
+TEST(QtSurfacePdf, FontsAreEmbeddedInTheirMappedFaces)
+{
+    PdfPrinter p;
+    QtSurface &s = *p.surface;
+    s.setScaleMode(ScaleMillimetres);
+    for (auto [face, y] : {std::pair{u"宋体"_qs, 20.0}, {u"楷体_GB2312"_qs, 40.0}, {u"华文细黑"_qs, 60.0}}) {
+        s.setFontName(face);
+        p.text(20, y, u"字体嵌入"_qs);
+    }
+    s.EndDoc();
+    const QString fonts = run(u"pdffonts"_qs, {p.file()});
+    const QStringList rows = fonts.split(u'\n', Qt::SkipEmptyParts).mid(2);  // after the header lines
+    ASSERT_GE(rows.size(), 3) << fonts.toStdString();
+    for (const QString &row : rows) {
+        const QStringList cols = row.simplified().split(u' ');
+        // name type [encoding...] emb sub uni object id
+        ASSERT_GE(cols.size(), 7) << row.toStdString();
+        EXPECT_EQ(cols[cols.size() - 5], u"yes"_qs) << "not embedded: " << row.toStdString();
+    }
+    EXPECT_TRUE(fonts.contains(u"UMing"_qs)) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(u"UKai"_qs)) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(u"WenQuanYi"_qs) || fonts.contains(u"MicroHei"_qs)) << fonts.toStdString();
+}
+
+// The stub's payee inscription: 26 degrees counter-clockwise from a point in
+// device pixels (1200 a inch on this printer).
+TEST(QtSurfacePdf, RotatedTextRisesToTheRightAtItsAngle)
+{
+    PdfPrinter p;
+    QtSurface &s = *p.surface;
+    s.setScaleMode(ScaleCentimetres);
+    s.setFontSize(14);
+    const int x = 472, y = 1890;  // 1.0 cm, 4.0 cm
+    cheque::RotatedTextOut(26, s, u"楷体_GB2312"_qs, 14, x, y, u"上海某某商贸有限公司"_qs);
+    s.EndDoc();
+
+    auto all = words(p.file());
+    std::vector<Word> glyphs;
+    for (const Word &w : all)
+        if (!w.text.isEmpty() && u"上海某某商贸有限公司"_qs.contains(w.text.at(0)))
+            glyphs.push_back(w);
+    ASSERT_GE(glyphs.size(), 3u) << "the rotated text is not on the page";
+    std::sort(glyphs.begin(), glyphs.end(), [](const Word &a, const Word &b) { return a.xMin < b.xMin; });
+    for (size_t i = 1; i < glyphs.size(); ++i)
+        EXPECT_LT(glyphs[i].yMin, glyphs[i - 1].yMin) << "glyph " << i << " does not rise";
+    const Word &first = glyphs.front(), &last = glyphs.back();
+    const double slope = ((first.yMin + first.yMax) - (last.yMin + last.yMax)) / 2
+                         / (((last.xMin + last.xMax) - (first.xMin + first.xMax)) / 2);
+    EXPECT_NEAR(std::atan(slope) * 180 / M_PI, 26, 2);
+    // It starts at its point (1 cm, 4 cm): the first glyph stands just
+    // right of it, the top of the text turned 26 degrees to the left.
+    EXPECT_GT(first.xMin, 10.0);
+    EXPECT_LT(first.xMin, 13.0);
+    EXPECT_GT(first.yMin, 35.0);
+    EXPECT_LT(first.yMin, 45.0);
+    EXPECT_LT(last.yMin, first.yMin - 10);  // ten characters of 14 pt rise over 2 cm
+}
+
+TEST(QtSurfacePdf, PaperFormMakesTheSheetTwoHundredTwentyByTwoHundredSeventyNine)
+{
+    PdfPrinter p;
+    QtSurface &s = *p.surface;
+    s.setScaleMode(ScaleMillimetres);
+    EXPECT_EQ(saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790), saleslist::PaperFormSteps);
+    EXPECT_EQ(s.pageSize().name(), u"Xshqd"_qs);
+    EXPECT_EQ(s.Width(), 12472);
+    EXPECT_EQ(s.Height(), 15817);
+    EXPECT_NEAR(s.ScaleWidth(), 220, 1e-9);
+    EXPECT_NEAR(s.ScaleHeight(), 279, 1e-9);
+    p.text(10, 270, u"第1页"_qs);
+    s.NewPage();
+    p.text(10, 270, u"第2页"_qs);
+    s.EndDoc();
+    const auto sizes = pageSizes(p.file());
+    ASSERT_EQ(sizes.size(), 2u);
+    for (const QSizeF &z : sizes) {
+        EXPECT_NEAR(z.width(), 220, 0.02);
+        EXPECT_NEAR(z.height(), 279, 0.02);
+    }
+    EXPECT_EQ(QtSpooler::instance().openHandles(), 0);
+}
+
+TEST(QtSurfacePdf, WidthAndHeightInTwipsSetTheSheet)
+{
+    PdfPrinter p;
+    QtSurface &s = *p.surface;
+    EXPECT_EQ(s.Width(), 11906);  // A4 to begin with
+    EXPECT_EQ(s.Height(), 16838);
+    s.setWidth(12471);
+    s.setHeight(15815);
+    EXPECT_EQ(s.Width(), 12471);
+    EXPECT_EQ(s.Height(), 15815);
+    EXPECT_NEAR(s.TwipsPerPixelX(), 1.2, 1e-12);
+    EXPECT_NEAR(s.TwipsPerPixelY(), 1.2, 1e-12);
+    s.setScaleMode(ScaleCentimetres);
+    EXPECT_NEAR(s.ScaleWidth(), 12471 / 1440.0 * 2.54, 1e-9);
+    s.setScaleMode(ScaleTwips);
+    EXPECT_NEAR(s.ScaleHeight(), 15815, 1e-9);
+    p.text(720, 720, u"x"_qs);
+    s.EndDoc();
+    const auto sizes = pageSizes(p.file());
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width(), 12471 / 1440.0 * 25.4, 0.02);
+    EXPECT_NEAR(sizes[0].height(), 15815 / 1440.0 * 25.4, 0.02);
+    EXPECT_THROW(s.setWidth(0), RuntimeError);
+}
+
+TEST(QtSurfacePdf, NeverOverwritesAnExistingFile)
+{
+    PdfPrinter p;
+    {
+        QFile keep(p.file());
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write("an earlier list");
+    }
+    for (int job = 0; job < 2; ++job) {
+        p.text(10, 10, u"清单"_qs);
+        p.surface->EndDoc();
+    }
+    QFile keep(p.file());
+    ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keep.readAll(), QByteArray("an earlier list"));
+    QStringList entries = p.entries();
+    entries.sort();
+    EXPECT_EQ(entries, QStringList({u"发票清单 2026-12-30 153000 (2).pdf"_qs, u"发票清单 2026-12-30 153000 (3).pdf"_qs,
+                                    u"发票清单 2026-12-30 153000.pdf"_qs}));
+    EXPECT_EQ(p.destination->lastFile(), p.dir.filePath(u"发票清单 2026-12-30 153000 (3).pdf"_qs));
+}
+
+TEST(QtSurfacePdf, EndDocWithoutOutputWritesNothing)
+{
+    PdfPrinter p;
+    p.surface->EndDoc();
+    EXPECT_TRUE(p.entries().isEmpty());
+}
+
+TEST(QtSurfacePdf, AnUnwritableFolderFailsClearlyAndLeavesNothing)
+{
+    // /proc takes no files, not even from root.
+    PdfPrinter p(u"/proc"_qs);
+    try {
+        p.text(10, 10, u"清单"_qs);
+        ADD_FAILURE() << "printing into /proc succeeded";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), PrinterError);
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"/proc"_qs)) << e.what();
+    }
+    EXPECT_FALSE(p.surface->inDocument());
+    EXPECT_NO_THROW(p.surface->EndDoc());  // nothing to end
+
+    PdfPrinter missing(u"/nonexistent/zpchj"_qs);
+    EXPECT_THROW(missing.text(10, 10, u"清单"_qs), RuntimeError);
+}
+
+TEST(QtSurfacePdf, AFolderThatGoesAwayDuringTheJobLeavesNoHalfFile)
+{
+    QTemporaryDir base;
+    const QString folder = base.filePath(u"out"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    PdfPrinter p(folder);
+    p.text(10, 10, u"清单"_qs);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_THROW(p.surface->EndDoc(), RuntimeError);
+    EXPECT_FALSE(p.surface->lastError().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    // The printer takes the next job once the folder is back.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    p.text(10, 10, u"清单"_qs);
+    EXPECT_NO_THROW(p.surface->EndDoc());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});
+}
+
+TEST(QtDeviceContext, KeepsItsFontsApart)
+{
+    PdfPrinter p;
+    DeviceContext *dc = p.surface->hDC();
+    LogFont lf;
+    lf.lfHeight = -100;
+    const auto a = dc->CreateFontIndirect(lf);
+    const auto b = dc->CreateFontIndirect(lf);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(dc->SelectObject(a), 1u);  // the stock font was selected
+    EXPECT_FALSE(dc->DeleteObject(a));   // still selected
+    EXPECT_EQ(dc->SelectObject(999), 0u);
+    EXPECT_EQ(dc->SelectObject(1), a);
+    EXPECT_TRUE(dc->DeleteObject(a));
+    EXPECT_TRUE(dc->DeleteObject(b));
+    EXPECT_FALSE(dc->DeleteObject(b));
+    EXPECT_FALSE(dc->TextOut(0, 0, QByteArray("ab"), 3));  // more bytes than given
+    p.surface->EndDoc();
+}
+
+}  // namespace
+}  // namespace zpchj::print
