@@ -117,8 +117,9 @@ public:
     // The highest index of the control array; -1 when there is no element.
     int upperBound(const QString &arrayName) const;
 
-    // The order in which Tab moves the focus, first to last (controls left
-    // out keep their place after the listed ones, in order of creation).
+    // The order in which Tab moves the focus, first to last, for the listed
+    // controls (Qt's tab chain; controls not listed keep their creation order
+    // around them).
     void setTabOrder(const std::vector<Control *> &order);
     // The control holding the focus, nullptr when none has it.
     Control *activeControl() const;

@@ -8,8 +8,8 @@
 //
 // Exit status: 0 done, 1 a document, the component or an action failed,
 // 2 wrong usage. Without a display, a run with actions goes to Qt's offscreen
-// platform; there, a dialog still open after the last action is closed with
-// its close box, and a message box no --answer provided for answers Cancel.
+// platform; there, a dialog still open after the last action is closed (its
+// closing sequence runs), and a message box no --answer provided for answers Cancel.
 
 #include <QStringList>
 

@@ -7,4 +7,7 @@ zpchj_add_gtest(toolkit_test
     ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_focus_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_application_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_script_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_host_test.cpp
   LIBS zpchj_print Qt6::Test)
+# The host tests run bin/zpchj-host.
+add_dependencies(toolkit_test zpchj-host)
