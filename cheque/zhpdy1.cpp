@@ -47,6 +47,7 @@ constexpr double kCoverWidth = kDividingLineX - 8;
 const QString kSong = QStringLiteral("宋体");
 const QString kKai = QStringLiteral("楷体_GB2312");
 const QString kYuanSignText = QString(QChar(kYuanSign));
+const QString kPrintFailedText = QStringLiteral("支票没有打印出来：打印机没有接收这份文档。\r\r请检查打印机后再按‘打印’。");
 
 // One step of a sequence that runs with errors suppressed: a step that fails
 // is skipped and the sequence goes on with the next.
@@ -763,8 +764,13 @@ void Zhpdy1::Cm2Click()
         *this, printers(), m_chequePayee, [](const QString &title, const QString &text) {
             return print::MessageBox::show(title, text) == print::MessageBox::Answer::Ok;
         });
-    if (outcome == ChequePrintOutcome::Printed)
+    if (outcome == ChequePrintOutcome::Printed) {
         m_form->close();
+    } else if (outcome == ChequePrintOutcome::Failed) {
+        // The cheque did not go out; the user must not take the silence for a
+        // printed cheque. The dialog stays open for another try.
+        print::MessageBox::show(QStringLiteral("支票打印"), kPrintFailedText, print::MessageBox::Buttons::Ok);
+    }
 }
 
 void Zhpdy1::Cm3Click()

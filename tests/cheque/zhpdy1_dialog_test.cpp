@@ -715,6 +715,20 @@ TEST_F(ChequeDialogTest, PrintStopsWithoutAPrinterOrWhenCancelled)
     });
 }
 
+TEST_F(ChequeDialogTest, PrinterRefusingTheDocumentKeepsTheDialogOpenAndSaysSo)
+{
+    m_printers->surface(0).failOn(QStringLiteral("EndDoc"));
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(1);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the confirmation
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the failure notice
+        click("Cm2");
+        ASSERT_EQ(MessageBox::log().size(), 2u);
+        EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("支票没有打印出来")));
+        EXPECT_TRUE(d.form().isOpen());
+    });
+}
+
 // The host's route: Zptt and Je, then zpdy, which returns once the dialog
 // has closed.
 TEST_F(ChequeDialogTest, ZpdyShowsTheDialogModallyWithTheHostsData)
