@@ -10,4 +10,7 @@ namespace zpchj::tools {
 /// zpchj-host demo CHEQUE.json SALESLIST.json
 int runDemo(const QStringList &arguments);
 
+/// zpchj-host printers
+int runPrinters(const QStringList &arguments);
+
 }  // namespace zpchj::tools

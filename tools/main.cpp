@@ -26,6 +26,7 @@ constexpr Command kCommands[] = {
      "open the cheque dialog; actions run in order once it is shown", zpchj::tools::runChequeDialog},
     {"saleslist", "SALESLIST.json [--pdf-dir DIR] [actions]",
      "open the sales-list dialog; actions run in order once it is shown", zpchj::tools::runSalesListDialog},
+    {"printers", "", "list the printers in the order the dialogs show them after \"无\"", zpchj::tools::runPrinters},
 };
 
 int usage(QTextStream &out)

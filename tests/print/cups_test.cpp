@@ -191,6 +191,12 @@ TEST_F(CupsPrinting, ListsTheDestinationsInCupsOrderThenThePdfPrinter)
     EXPECT_EQ(printers.deviceName(1), u"Test"_qs);
     EXPECT_EQ(printers.deviceName(2), u"Zeta"_qs);
     EXPECT_EQ(printers.deviceName(3), u"另存为 PDF"_qs);
+
+    // The host program shows the same list, one name a line.
+    int rc = -1;
+    const QString listed = run(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + u"/bin/zpchj-host"_qs, {u"printers"_qs}, &rc);
+    EXPECT_EQ(rc, 0) << listed.toStdString();
+    EXPECT_EQ(listed, u"alpha\nTest\nZeta\n另存为 PDF\n"_qs);
 }
 
 TEST_F(CupsPrinting, ATwoPageJobArrivesUnderItsTitleOnTheCustomSheet)

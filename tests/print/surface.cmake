@@ -10,3 +10,5 @@ zpchj_add_gtest(zpchj_print_surface_tests
 zpchj_add_gtest(zpchj_print_cups_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/cups_test.cpp
   LIBS zpchj_print zpchj_saleslist Cups::Cups)
+# It also runs the host program's printer list.
+add_dependencies(zpchj_print_cups_tests zpchj-host)

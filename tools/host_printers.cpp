@@ -1,0 +1,28 @@
+// zpchj-host printers: the printers as both dialogs list them after "无", one
+// name a line: the CUPS destinations in CUPS's order, then "另存为 PDF".
+
+#include "tools/commands.h"
+
+#include "print/printer_list.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace zpchj::tools {
+
+int runPrinters(const QStringList &arguments)
+{
+    if (!arguments.isEmpty()) {
+        QTextStream err(stderr);
+        err << "usage: zpchj-host printers\n";
+        return 2;
+    }
+    print::SystemPrinters printers;  // reads the list; no window needed
+    QTextStream out(stdout);
+    for (int i = 0; i < printers.count(); ++i)
+        out << printers.deviceName(i) << '\n';
+    return 0;
+}
+
+}  // namespace zpchj::tools
