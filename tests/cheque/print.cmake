@@ -4,3 +4,9 @@ zpchj_add_gtest(zpchj_cheque_print_tests
     ${CMAKE_CURRENT_LIST_DIR}/cheque_print_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cheque_stub_test.cpp
   LIBS zpchj_cheque)
+
+# End to end through the host program and the built-in PDF printer.
+zpchj_add_gtest(zpchj_cheque_print_pdf_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/cheque_print_pdf_test.cpp
+  LIBS zpchj_print Qt6::Gui)
+add_dependencies(zpchj_cheque_print_pdf_tests zpchj-host)

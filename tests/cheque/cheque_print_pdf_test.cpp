@@ -1,0 +1,316 @@
+// End to end: the host program opens the cheque dialog through libzpchj.so,
+// chooses the built-in PDF printer, answers the confirmation and presses 打印;
+// the PDF is read back with pdftotext -bbox and pdffonts.
+//
+// Positions are compared within 0.1 mm where they do not depend on the
+// typeface's metrics: left-aligned items by their top-left corner, the
+// centred month and day by their centre. With the default shifts H = -0.59 cm
+// and V = -0.18 cm.
+
+#include "print/font_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr double PointsPerCm = 72.0 / 2.54;
+constexpr double Tolerance = 0.01 * PointsPerCm;  // 0.1 mm in points
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;  // points from the page's top-left corner
+};
+
+struct HostRun {
+    int exitCode = -1;
+    QString stdErr;
+};
+
+class ChequePdf : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "cheque_print_pdf_test";
+        static char *argv[] = {name, nullptr};
+        if (!QGuiApplication::instance())
+            s_app = new QGuiApplication(argc, argv);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_app;
+        s_app = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        QDir(m_home.path()).mkpath("config");
+        QDir(m_home.path()).mkpath("pdf");
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdffonts").isEmpty())
+            GTEST_SKIP() << "pdftotext and pdffonts (poppler-utils) are needed";
+    }
+
+    QString pdfDir() const { return m_home.path() + "/pdf"; }
+    QString settingsFile() const { return m_home.path() + "/config/Xshst.jx"; }
+
+    HostRun host(const QStringList &arguments)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
+        env.insert("HOME", m_home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + "/bin/zpchj-host", arguments);
+        HostRun r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "zpchj-host did not finish";
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.stdErr = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    QStringList pdfs() const { return QDir(pdfDir()).entryList({"*.pdf"}, QDir::Files); }
+
+    static QString tool(const QString &program, const QStringList &arguments)
+    {
+        QProcess p;
+        p.start(program, arguments);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    std::vector<Word> words(const QString &pdf) const
+    {
+        std::vector<Word> out;
+        static const QRegularExpression re(
+            R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+        const QString xml = tool("pdftotext", {"-bbox", pdfDir() + "/" + pdf, "-"});
+        for (auto it = re.globalMatch(xml); it.hasNext();) {
+            const auto m = it.next();
+            out.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                           m.captured(3).toDouble(), m.captured(4).toDouble()});
+        }
+        return out;
+    }
+
+    // The fonts of the file, as pdffonts names them (subset prefix removed).
+    QStringList fonts(const QString &pdf) const
+    {
+        QStringList out;
+        const QStringList lines = tool("pdffonts", {pdfDir() + "/" + pdf}).split('\n');
+        for (int i = 2; i < lines.size(); ++i) {
+            QString name = lines[i].section(' ', 0, 0, QString::SectionSkipEmpty);
+            if (name.isEmpty())
+                continue;
+            if (name.size() > 7 && name[6] == '+')
+                name = name.mid(7);
+            out << name;
+        }
+        return out;
+    }
+
+    // The keys of section zhpdy in order, and their values.
+    std::vector<std::pair<QString, QString>> zhpdySection() const
+    {
+        std::vector<std::pair<QString, QString>> out;
+        QFile f(settingsFile());
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        bool in = false;
+        for (const QString &line : QString::fromUtf8(f.readAll()).split('\n')) {
+            const QString l = line.trimmed();
+            if (l.startsWith('['))
+                in = l == "[zhpdy]";
+            else if (in && l.contains('='))
+                out.push_back({l.section('=', 0, 0), l.section('=', 1)});
+        }
+        return out;
+    }
+
+    QJsonObject dump(const QString &file) const
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+
+    static QString textOf(const QJsonObject &dump, const char *control)
+    {
+        return dump.value(control).toObject().value("text").toString();
+    }
+
+    QTemporaryDir m_home;
+    static QGuiApplication *s_app;
+};
+
+QGuiApplication *ChequePdf::s_app = nullptr;
+
+// A word with this text whose top-left corner is within 0.1 mm of (x, y) cm.
+void expectLeftAligned(const std::vector<Word> &words, const QString &text, double x, double y)
+{
+    SCOPED_TRACE(text.toStdString());
+    ASSERT_FALSE(text.isEmpty());
+    std::optional<Word> nearest;
+    for (const Word &w : words)
+        if (w.text == text
+            && (!nearest || std::abs(w.xMin - x * PointsPerCm) < std::abs(nearest->xMin - x * PointsPerCm)))
+            nearest = w;
+    ASSERT_TRUE(nearest) << "not in the PDF";
+    EXPECT_NEAR(nearest->xMin, x * PointsPerCm, Tolerance);
+    EXPECT_NEAR(nearest->yMin, y * PointsPerCm, Tolerance);
+}
+
+// A word with this text centred within 0.1 mm of x cm, its top at y cm.
+void expectCentred(const std::vector<Word> &words, const QString &text, double x, double y)
+{
+    SCOPED_TRACE(text.toStdString());
+    ASSERT_FALSE(text.isEmpty());
+    const Word *found = nullptr;
+    for (const Word &w : words)
+        if (w.text == text)
+            found = &w;
+    ASSERT_TRUE(found) << "not in the PDF";
+    EXPECT_NEAR((found->xMin + found->xMax) / 2, x * PointsPerCm, Tolerance);
+    EXPECT_NEAR(found->yMin, y * PointsPerCm, Tolerance);
+}
+
+const Word *wordOf(const std::vector<Word> &words, const QString &text)
+{
+    for (const Word &w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+// Compares a family name with the name a PDF gives its font ("AR PL UMing CN"
+// is embedded as "UMingCN", "SimSun" as "SimSun").
+bool sameFace(const QString &family, const QString &pdfName)
+{
+    auto squeeze = [](QString s) { return s.remove(QRegularExpression("[^A-Za-z0-9]")).toLower(); };
+    const QString f = squeeze(family), p = squeeze(pdfName);
+    return !p.isEmpty() && f.endsWith(p);
+}
+
+TEST_F(ChequePdf, PrintedChequeLandsAtItsPlacesAndClosesTheDialog)
+{
+    const QString payee = "上海市某某贸易有限公司";
+    const HostRun r = host({"cheque", "--payee", payee, "--amount", "12345.67", "--pdf-dir", pdfDir(), "--click", "Cm5",
+                        "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2", "--dump",
+                        m_home.path() + "/after.json", "--click", "Cm3"});
+    // The last click finds the dialog closed by the print job.
+    EXPECT_EQ(r.exitCode, 1) << r.stdErr.toStdString();
+    EXPECT_TRUE(r.stdErr.contains("closed")) << r.stdErr.toStdString();
+
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    const auto w = words(files[0]);
+    const QJsonObject d = dump(m_home.path() + "/after.json");
+    ASSERT_FALSE(d.isEmpty());
+
+    // Face.
+    expectLeftAligned(w, textOf(d, "Tdn"), 7.86, 1.27);
+    expectCentred(w, textOf(d, "Tdy"), 9.76 + 0.65, 1.27);
+    expectCentred(w, textOf(d, "Tdr"), 11.31 + 0.7, 1.27);
+    expectLeftAligned(w, payee, 6.31, 1.81);
+    expectLeftAligned(w, "壹万贰仟叁佰肆拾伍元陆角柒分", 6.73, 2.49);
+    expectLeftAligned(w, "￥1", 16.51, 2.75);  // the sign and the leading digit read as one word
+    expectLeftAligned(w, "2", 17.37, 2.75);
+    expectLeftAligned(w, "5", 18.54, 2.75);
+    expectLeftAligned(w, "6", 18.93, 2.75);
+    expectLeftAligned(w, "7", 19.32, 2.75);
+    expectLeftAligned(w, "货款", 5.91, 3.61);
+    // Stub.
+    expectLeftAligned(w, textOf(d, "Txn"), 0.86, 4.32);
+    expectLeftAligned(w, textOf(d, "Txy"), 2.11, 4.32);
+    expectLeftAligned(w, textOf(d, "Txr"), 2.91, 4.32);
+    expectLeftAligned(w, "上海市某某贸易有限", 0.56, 4.90);
+    expectLeftAligned(w, "12345.67", 0.56, 5.43);
+    expectLeftAligned(w, "货款", 0.56, 5.90);
+
+    // 宋体 for the items, 楷体_GB2312 for the diagonal payee.
+    const QStringList f = fonts(files[0]);
+    for (const char *face : {"宋体", "楷体_GB2312"}) {
+        const QString family = zpchj::print::MappedFamily(QString::fromUtf8(face));
+        EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(family, n); }))
+            << face << " as " << family.toStdString() << " not among " << f.join(", ").toStdString();
+    }
+
+    // Closing wrote the dialog's settings.
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"Tskr", payee}, {"Tl", "-59"}, {"Tt", "-18"}, {"L", "*"}, {"T", "*"},
+        {"C1", "1"}, {"C2", "1"}, {"C3", "1"}, {"C4", "1"}, {"C5", "1"}, {"Chxb", "1"},
+        {"Cb1t", "另存为 PDF"}, {"Cb1", "1"}, {"sh1", "1"}};
+    const auto section = zhpdySection();
+    ASSERT_EQ(section.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(section[i].first, expected[i].first);
+        if (expected[i].second != "*") {
+            EXPECT_EQ(section[i].second, expected[i].second) << expected[i].first.toStdString();
+        }
+    }
+}
+
+TEST_F(ChequePdf, FirmNameBlockAboveTheStubPayee)
+{
+    const HostRun r = host({"cheque", "--payee", "上海云柏达五金机电有限公司", "--amount", "0.5", "--pdf-dir", pdfDir(),
+                        "--click", "Cm5", "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2"});
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 1);
+    const auto w = words(files[0]);
+
+    expectLeftAligned(w, "上海云柏达五金机电", 0.56, 4.90);
+    // Top line at the block's left edge H + 0.95; each line's characters
+    // share one advance, so "机电有限公司" starts three characters in and the
+    // large "金" is centred over the fifth.
+    const Word *top = wordOf(w, "上海云柏达五");
+    const Word *jin = wordOf(w, "金");
+    const Word *last = wordOf(w, "机电有限公司");
+    ASSERT_TRUE(top && jin && last);
+    const double advance = (top->xMax - top->xMin) / 6;
+    EXPECT_NEAR(top->xMin, 0.36 * PointsPerCm, Tolerance);
+    EXPECT_NEAR(last->xMin, 0.36 * PointsPerCm + 3 * advance, Tolerance);
+    EXPECT_NEAR(last->yMin, 3.60 * PointsPerCm, Tolerance);
+    EXPECT_NEAR((jin->xMin + jin->xMax) / 2, 0.36 * PointsPerCm + 4.5 * advance, Tolerance);
+    // The lines stack without gaps: each one's bottom is the next one's top.
+    EXPECT_NEAR(jin->yMax, last->yMin, Tolerance);
+    EXPECT_NEAR(top->yMax, jin->yMin, Tolerance);
+    EXPECT_GT(jin->yMax - jin->yMin, 1.5 * (top->yMax - top->yMin));  // 16 points against 10
+}
+
+TEST_F(ChequePdf, CancelledConfirmationPrintsNothingAndLeavesTheDialogOpen)
+{
+    const HostRun r = host({"cheque", "--payee", "上海某某公司", "--amount", "12345.67", "--pdf-dir", pdfDir(),
+                        "--click", "Cm5", "--printer", "另存为 PDF", "--answer", "cancel", "--click", "Cm2",
+                        "--dump", m_home.path() + "/after.json", "--click", "Cm3"});
+    // Cm3 still finds the dialog open.
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+    EXPECT_TRUE(pdfs().isEmpty());
+    const QJsonObject d = dump(m_home.path() + "/after.json");
+    EXPECT_EQ(textOf(d, "Tskr"), "上海某某公司");
+    EXPECT_EQ(textOf(d, "Tje"), "12345.67");
+    EXPECT_EQ(textOf(d, "Trmb"), "壹万贰仟叁佰肆拾伍元陆角柒分");
+    EXPECT_EQ(d.value("Cb1").toObject().value("index").toInt(), 1);
+}
+
+}  // namespace
