@@ -210,7 +210,8 @@ TEST_F(ToolkitFocus, MessageBoxDoesNotRunFocusEvents)
             QTest::keyClick(box, Qt::Key_Escape);
         });
         answer = MessageBox::show(QStringLiteral("支票"), QStringLiteral("继续？"));
-        QTest::qWaitForWindowActive(d.form.widget());
+        d.form.widget()->activateWindow();  // the window manager's part
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.form.widget()));
         EXPECT_TRUE(d.amount->hasFocus());
     });
     EXPECT_EQ(answer, MessageBox::Answer::Cancel);
