@@ -318,4 +318,6 @@ PrinterSurface &SystemPrinters::current() { return currentSurface(); }
 
 QtSurface &SystemPrinters::currentSurface() { return surfaceFor(m_current); }
 
+std::unique_ptr<Printers> makeSystemPrinters() { return std::make_unique<SystemPrinters>(); }
+
 }  // namespace zpchj::print

@@ -115,4 +115,7 @@ private:
     QString m_current;
 };
 
+// The system's printers behind the abstract list, for hosts and tools.
+std::unique_ptr<Printers> makeSystemPrinters();
+
 }  // namespace zpchj::print

@@ -18,10 +18,10 @@ int runPrinters(const QStringList &arguments)
         err << "usage: zpchj-host printers\n";
         return 2;
     }
-    print::SystemPrinters printers;  // reads the list; no window needed
+    const auto printers = print::makeSystemPrinters();  // reads the list; no window needed
     QTextStream out(stdout);
-    for (int i = 0; i < printers.count(); ++i)
-        out << printers.deviceName(i) << '\n';
+    for (int i = 0; i < printers->count(); ++i)
+        out << printers->deviceName(i) << '\n';
     return 0;
 }
 

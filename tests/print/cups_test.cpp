@@ -39,7 +39,7 @@ public:
         // Filters run as the scheduler's unprivileged user: it must reach the
         // folder and write the output file.
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
-        for (const char *sub : {"root", "root/ppd", "root/ssl", "spool", "log", "state", "cache", "out"})
+        for (const char *sub : {"root", "root/ppd", "root/ssl", "spool", "log", "state", "cache", "out", "tmp"})
             QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
         ::chmod(QFile::encodeName(path(u"out"_qs)).constData(), 0777);
         write(u"root/cupsd.conf"_qs, QStringLiteral("Listen %1\nLogLevel debug\nWebInterface No\nBrowsing No\n"
@@ -60,6 +60,10 @@ public:
         // client does.
         qputenv("CUPS_SERVER", socket().toUtf8());
         cupsSetServer(nullptr);
+        // Job files of this test's own, apart from those of tests running
+        // alongside.
+        m_oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", path(u"tmp"_qs).toUtf8());
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 20000 && m_process.state() == QProcess::Running) {
@@ -75,6 +79,10 @@ public:
 
     ~Scheduler()
     {
+        if (m_oldTmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTmp);
         qunsetenv("CUPS_SERVER");
         cupsSetServer(nullptr);
         if (m_process.state() != QProcess::NotRunning) {
@@ -127,6 +135,7 @@ private:
 
     QTemporaryDir m_dir{QDir::tempPath() + u"/zpchj-cupsd-XXXXXX"_qs};
     QProcess m_process;
+    QByteArray m_oldTmp;
     bool m_running = false;
 };
 
@@ -295,7 +304,8 @@ TEST_F(CupsPrinting, AJobForAPrinterRemovedWhilePrintingIsRefusedAtTheEnd)
     ASSERT_TRUE(m_cups->removeQueue(u"Gone"_qs));
     EXPECT_THROW(s.EndDoc(), RuntimeError);
     EXPECT_TRUE(s.lastError().contains(u"Gone"_qs)) << s.lastError().toStdString();
-    EXPECT_TRUE(QDir::temp().entryList({u"zpchj-job-*"_qs}).isEmpty());  // the job file is not left behind
+    EXPECT_EQ(QDir::tempPath(), m_cups->path(u"tmp"_qs));
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());  // the job file is not left behind
 }
 
 }  // namespace
