@@ -216,6 +216,10 @@ TEST(QtSurfacePdf, RotatedTextRisesToTheRightAtItsAngle)
     EXPECT_GT(first.yMin, 35.0);
     EXPECT_LT(first.yMin, 45.0);
     EXPECT_LT(last.yMin, first.yMin - 10);  // ten characters of 14 pt rise over 2 cm
+    // Drawn in the face that stands in for 楷体_GB2312, embedded.
+    const QString fonts = run(u"pdffonts"_qs, {p.file()});
+    EXPECT_TRUE(fonts.contains(u"UKai"_qs)) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(u"UMing"_qs)) << "a fallback face crept in: " << fonts.toStdString();
 }
 
 TEST(QtSurfacePdf, PaperFormMakesTheSheetTwoHundredTwentyByTwoHundredSeventyNine)
