@@ -602,11 +602,6 @@ void Zhpdy1::openingSequence()
             guarded([&] { amountRule(); });
         }
     });
-
-    guarded([&] {
-        if (const auto &opened = chequeDialogEnvironment().opened)
-            opened(*this);
-    });
 }
 
 void Zhpdy1::activation()

@@ -48,9 +48,6 @@ struct ChequeDialogEnvironment {
     /// The printer list behind Cb1 and the print job; empty: the system's
     /// printers (CUPS and "另存为 PDF").
     std::function<print::Printers &()> printers;
-    /// Runs after the dialog's opening sequence and before it appears, with
-    /// the dialog; for tests that look at the opening state.
-    std::function<void(class Zhpdy1 &)> opened;
 };
 
 /// The calling thread's environment of the cheque dialog.
