@@ -115,20 +115,12 @@ int runDemo(const QStringList &arguments)
     }
     out << "  total amount " << list->totalAmount << ", total tax " << list->totalTax << "\n\n";
 
-    // The dialogs are what prints; say exactly what the library answers.
-    out << "The dialogs are not built yet, so nothing is printed:\n";
-    const struct {
-        const char *name;
-        void (automation::Zpchj::*open)();
-    } dialogs[] = {{"zpdy (cheque)", &automation::Zpchj::zpdy}, {"fpqddy (sales list)", &automation::Zpchj::fpqddy}};
-    for (const auto &dialog : dialogs) {
-        try {
-            (object.*dialog.open)();
-            out << "  " << dialog.name << ": the dialog was shown and closed\n";
-        } catch (const RuntimeError &e) {
-            out << "  " << dialog.name << ": " << describe(e) << '\n';
-        }
-    }
+    // Printing goes through the dialogs, which need a screen (or the offscreen
+    // platform) and a user or a script to press 打印: `zpchj-host cheque`
+    // does that for the cheque. The sales-list dialog is not built yet.
+    out << "The cheque prints through its dialog: zpchj-host cheque " << arguments[0]
+        << " --printer \"另存为 PDF\" --answer ok --click Cm2\n"
+        << "The sales-list dialog is not built yet, so the list is not printed.\n";
     out.flush();
     return 0;
 }

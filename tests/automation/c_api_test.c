@@ -128,10 +128,12 @@ int main(void)
     CHECK_RC(zpchj_Zshe1(first, "136.50"), 0);
     CHECK_RC(zpchj_Zshe1(first, NULL), 5);
 
-    /* The dialogs are not part of this build yet: a clear failure. */
+    /* This test runs with no display: the cheque dialog cannot open, and
+       says why; the sales-list dialog is not part of this build yet. */
     CHECK_RC(zpchj_zpdy(first), 440);
-    CHECK(strstr(zpchj_last_error_message(), "not available") != NULL);
+    CHECK(strstr(zpchj_last_error_message(), "display") != NULL);
     CHECK_RC(zpchj_fpqddy(first), 440);
+    CHECK(strstr(zpchj_last_error_message(), "not available") != NULL);
 
     /* Tax-exclusive unit price, rate in ten-thousandths. */
     check_djksh(first, "117", "1", 1700, "100.00", __LINE__);

@@ -72,8 +72,7 @@ TEST_F(HostProgram, DemoShowsWordingPricesAndThatNothingPrints)
     // Line 1: 40 packs at 23.00, tax 119.60, so 25.99 a pack with tax.
     EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\\n +1 +23\\.00 +13% +25\\.99 +23\\.00  A4复印纸\\n"))))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("not built yet")));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("zpdy (cheque): error 440")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("sales-list dialog is not built yet")));
 }
 
 TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
