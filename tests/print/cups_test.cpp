@@ -67,9 +67,10 @@ public:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 20000 && m_process.state() == QProcess::Running) {
+            // lpstat -r exits 0 either way; only its answer tells.
             int rc = -1;
-            run(u"lpstat"_qs, {u"-h"_qs, socket(), u"-r"_qs}, &rc);
-            if (rc == 0) {
+            const QString answer = run(u"lpstat"_qs, {u"-h"_qs, socket(), u"-r"_qs}, &rc);
+            if (rc == 0 && answer.contains(u"scheduler is running"_qs)) {
                 m_running = true;
                 break;
             }
