@@ -27,8 +27,9 @@
  *     9    subscript out of range: a cell or header position outside the
  *          table, or a cell before the first zpchj_Fpqds
  *     11   division by zero (zpchj_Djksh with Sh 1 and Shl -10000)
- *     440  the dialog is not available, or the object is used on a thread
- *          other than its own
+ *     440  the dialog cannot open (no display, the application object runs
+ *          on another thread, or the dialog is not in this build), or the
+ *          object is used on a thread other than its own
  * A failing call changes nothing in the store. zpchj_last_error_message()
  * describes the calling thread's most recent failure. No C++ exception ever
  * leaves these functions.
@@ -69,8 +70,11 @@ ZPCHJ_API void zpchj_release(zpchj_object *obj);
 ZPCHJ_API int zpchj_Zptt(zpchj_object *obj, const char *text);
 
 /* Shows the cheque dialog modally and returns when it has closed. Nothing is
- * reported about what the user did. Error 440 while the dialog is not
- * available. */
+ * reported about what the user did. A host without a Qt application object
+ * gets one created on the calling thread by the first dialog. Error 440 when
+ * no display is available (the message names what is missing; it never
+ * hangs), or when called from a thread other than the one that runs the
+ * application object. */
 ZPCHJ_API int zpchj_zpdy(zpchj_object *obj);
 
 /* Shows the sales-list dialog modally and returns when it has closed. Error
