@@ -144,11 +144,13 @@ ChequePrintOutcome PrintCheque(const ChequeView &view, print::Printers &printers
     guarded([&] { savedScaleMode = device->ScaleMode(); });
     guarded([&] { device->setScaleMode(print::ScaleCentimetres); });
 
-    // The stub, or for a cheque without stub the face moved 5.5 cm left.
-    if (shownOrFailed(view, QStringLiteral("Pcg")))
-        h -= 5.5;
-    else
+    // The stub, or for a cheque without stub (its cover Pcg shown) the face
+    // moved 5.5 cm left. A cover whose visibility cannot be read does not
+    // silently cost the stub: the stub is printed and the face stays put.
+    if (holdsOrFailed([&] { return !view.visible(QStringLiteral("Pcg")); }))
         guarded([&] { PrintChequeStub(view, *device, chequePayee, h, v); });
+    else
+        h -= 5.5;
 
     printFace(view, *device, h, v);
 

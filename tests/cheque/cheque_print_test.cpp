@@ -433,6 +433,22 @@ TEST(ChequeJobFailures, AControlWhoseVisibilityCannotBeReadIsPrinted)
     expectItem(job.first().texts(), "￥", "宋体", 11, 16.51, 2.75);
 }
 
+TEST(ChequeJobFailures, AStubCoverWhoseVisibilityCannotBeReadPrintsTheStub)
+{
+    // The test "not in no-stub mode" failed: its step, the stub, runs, and
+    // the face keeps its place.
+    auto view = defaultCheque();
+    view.setVisible("Pcg", true);
+    view.failVisible("Pcg");
+    Job job;
+    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    const auto texts = job.first().texts();
+    EXPECT_EQ(texts.size(), 20u);
+    expectItem(texts, "2024", "宋体", 10, 0.86, 4.32);
+    expectItem(texts, "贰零贰肆", "宋体", 10, 7.86, 1.27);
+    expectItem(texts, "7", "宋体", 11, 19.32, 2.75);
+}
+
 TEST(ChequeJobFailures, AnUnreadableTextCostsOnlyItsItem)
 {
     auto view = defaultCheque();
