@@ -307,6 +307,10 @@ void Zhpdy1::buildFace()
     Cm3->setCancel(true);
     Cm2 = f.addCommandButton("Cm2", {10080, 2640, 615, 375});
     Cm2->setCaption(QStringLiteral("打印"));
+
+    // The purpose pick list overlaps the print settings frame's corner; when
+    // both are open the list the user is picking from must lie on top.
+    Li1->bringToFront();
 }
 
 void Zhpdy1::buildStub()

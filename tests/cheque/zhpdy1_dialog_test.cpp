@@ -270,14 +270,20 @@ TEST_F(ChequeDialogTest, LayoutPlacesTheControlsInTwips)
     });
 }
 
-TEST_F(ChequeDialogTest, TabGoesThroughTheFaceFieldsToPrint)
+TEST_F(ChequeDialogTest, TabGoesThroughTheFaceFieldsToPrintThenTheStubAndTheOptions)
 {
     run([&](Zhpdy1 &d) {
         // Tab is the window system's business: it needs the active window.
         d.form().widget()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(d.form().widget()));
+        // The print settings frame open, so that its boxes take part; the pick
+        // list takes no focus and the disabled 新版 is passed over, so Tab
+        // comes round to the year box again.
+        click("Cm5");
         box("Tdn")->setFocus();
-        const char *order[] = {"Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "Cm2"};
+        const char *order[] = {"Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "Cm2", "Txn", "Txy", "Txr", "Tsk",
+                               "Tje", "Tyt", "Cm1", "Ch1", "Ch2", "Ch3", "Ch4", "Cm3", "Tl", "Tt",
+                               "Cb1", "Cm5", "Chcg", "Ch5", "Tdn"};
         const char *from = "Tdn";
         for (const char *next : order) {
             SCOPED_TRACE(next);
@@ -286,9 +292,11 @@ TEST_F(ChequeDialogTest, TabGoesThroughTheFaceFieldsToPrint)
             EXPECT_TRUE(control(next)->hasFocus()) << "Tab from " << from;
             from = next;
         }
-        // Tabbing through the date boxes left their capital wording in place.
-        EXPECT_EQ(box("Tdn")->text(), q("贰零贰肆"));
+        // Tabbing through the date boxes left their capital wording in place;
+        // the year box, focused again, holds its digits for editing.
+        EXPECT_EQ(box("Tdy")->text(), q("零叁"));
         EXPECT_EQ(box("Tdr")->text(), q("零玖"));
+        EXPECT_EQ(box("Tdn")->text(), q("2024"));
     });
 }
 
@@ -617,6 +625,17 @@ TEST_F(ChequeDialogTest, PurposePickList)
         EXPECT_TRUE(li1->visible());
         box("Tskr")->setFocus();
         EXPECT_FALSE(li1->visible());
+
+        // With the print settings frame open, the list still lies on top
+        // where the two overlap (the frame starts at 4920, 2400).
+        click("Cm5");
+        click("Tytu");
+        ASSERT_TRUE(li1->visible());
+        QWidget *client = list->parentWidget();
+        const QPoint overlap(print::TwipsToPixelsX(5100), print::TwipsToPixelsY(2550));
+        QWidget *hit = client->childAt(overlap);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit == list || list->isAncestorOf(hit));
     });
 }
 
