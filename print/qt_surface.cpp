@@ -151,9 +151,21 @@ double QtSurface::TextHeight(const QString &text)
 
 void QtSurface::beginDocument()
 {
+    if (m_startFailed)
+        throw RuntimeError(PrinterError, m_lastError.toStdString());
     m_lastError.clear();
-    m_destination->check();
-    m_file = m_destination->beginJob(m_jobTitle);
+    try {
+        m_destination->check();
+        m_file = m_destination->beginJob(m_jobTitle);
+    } catch (const std::exception &e) {
+        m_startFailed = true;
+        m_lastError = QString::fromStdString(e.what());
+        throw;
+    } catch (...) {
+        m_startFailed = true;
+        m_lastError = QStringLiteral("%1: 无法开始打印").arg(m_deviceName);
+        throw;
+    }
     m_docPageSize = m_pageSize;
     m_docPages = {m_pageSize};
     m_printer->setOutputFileName(m_file);
@@ -167,6 +179,7 @@ void QtSurface::beginDocument()
         m_destination->abortJob(m_file);
         m_file.clear();
         m_lastError = QStringLiteral("%1: 无法开始打印").arg(m_deviceName);
+        m_startFailed = true;
         throw RuntimeError(PrinterError, m_lastError.toStdString());
     }
     m_painter = std::move(painter);
@@ -251,8 +264,13 @@ void QtSurface::NewPage()
 
 void QtSurface::EndDoc()
 {
-    if (!m_painter)
-        return;  // nothing printed: no job
+    if (!m_painter) {
+        // A document that never started went nowhere; one without any
+        // output is no job at all.
+        if (std::exchange(m_startFailed, false))
+            throw RuntimeError(PrinterError, m_lastError.toStdString());
+        return;
+    }
     const bool written = m_painter->end();
     m_painter.reset();
     const QString file = std::exchange(m_file, QString());

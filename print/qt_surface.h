@@ -13,7 +13,11 @@
 //
 // A document starts with the first output (Print, Line, NewPage, hDC) and
 // goes to its destination with EndDoc. Unit, font, position, page size and
-// job title persist from one document to the next.
+// job title persist from one document to the next. A document that could not
+// be started (destination gone, folder missing) stays failed until EndDoc:
+// its later output throws at once rather than starting a document that lacks
+// the items before it, and EndDoc throws too, so that a job that put nothing
+// on paper is never taken for a delivered one.
 
 #include "print/printer_surface.h"
 
@@ -150,6 +154,7 @@ private:
     QPageSize m_docPageSize{QPageSize::A4};  // paper of the job's first page
     std::vector<QPageSize> m_docPages;       // paper of each page of the job
     bool m_pagePending = false;              // a new paper for the next page
+    bool m_startFailed = false;              // this document could not be started
     mutable QHash<QString, QMarginsF> m_marginCache;
 };
 

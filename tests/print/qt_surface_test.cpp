@@ -3,6 +3,8 @@
 // form, and how the files are named and kept whole.
 #include "print/qt_surface.h"
 
+#include "cheque/cheque_print.h"
+#include "cheque/cheque_view.h"
 #include "cheque/rotated_text.h"
 #include "numerals/runtime_error.h"
 #include "print/printer_list.h"
@@ -312,10 +314,82 @@ TEST(QtSurfacePdf, AnUnwritableFolderFailsClearlyAndLeavesNothing)
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"/proc"_qs)) << e.what();
     }
     EXPECT_FALSE(p.surface->inDocument());
-    EXPECT_NO_THROW(p.surface->EndDoc());  // nothing to end
+    // The document went nowhere, and its end says so; after that the
+    // printer is ready for the next document.
+    try {
+        p.surface->EndDoc();
+        ADD_FAILURE() << "a document that never started ended as delivered";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), PrinterError);
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"/proc"_qs)) << e.what();
+    }
+    EXPECT_NO_THROW(p.surface->EndDoc());
 
     PdfPrinter missing(u"/nonexistent/zpchj"_qs);
     EXPECT_THROW(missing.text(10, 10, u"清单"_qs), RuntimeError);
+    EXPECT_THROW(missing.surface->EndDoc(), RuntimeError);
+}
+
+TEST(QtSurfacePdf, ADocumentThatCouldNotStartStaysFailedUntilItsEnd)
+{
+    // The folder appears between two items of one document: the second
+    // item must not start a document that lacks the first.
+    QTemporaryDir base;
+    const QString folder = base.filePath(u"out"_qs);
+    PdfPrinter p(folder);
+    EXPECT_THROW(p.text(10, 10, u"第一项"_qs), RuntimeError);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_THROW(p.text(10, 20, u"第二项"_qs), RuntimeError);
+    EXPECT_THROW(p.surface->NewPage(), RuntimeError);
+    EXPECT_FALSE(p.surface->inDocument());
+    EXPECT_THROW(p.surface->EndDoc(), RuntimeError);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // The next document prints whole.
+    p.text(10, 10, u"第一项"_qs);
+    p.text(10, 20, u"第二项"_qs);
+    EXPECT_NO_THROW(p.surface->EndDoc());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});
+}
+
+// A cheque on a PDF printer whose folder is missing did not go out: the job
+// says so (the dialog stays open) and puts the unit back.
+TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
+{
+    QTemporaryDir base;
+    PdfPrinter p(base.filePath(u"missing"_qs));
+
+    class One : public Printers {
+    public:
+        explicit One(PrinterSurface &s) : m_s(s) {}
+        int count() const override { return 1; }
+        QString deviceName(int) const override { return m_s.DeviceName(); }
+        bool setCurrent(int position) override { return position == 0; }
+        PrinterSurface &current() override { return m_s; }
+
+    private:
+        PrinterSurface &m_s;
+    } printers(*p.surface);
+
+    cheque::ChequeSnapshot view;
+    for (const char *c : {"Tdn", "Tdy", "Tdr", "Txn", "Txy", "Txr", "Tje", "Tyt", "Tytu", "Tl", "Tt", "L1", "L2"})
+        view.set(QString::fromLatin1(c), u"1"_qs);
+    for (int k = 1; k <= 8; ++k)
+        view.set(QStringLiteral("L(%1)").arg(k), u"1"_qs);
+    view.set(u"Tskr"_qs, u"上海某某公司"_qs);
+    view.set(u"Tsk"_qs, u"上海某某公司"_qs);
+    view.set(u"Trmb"_qs, u"壹元整"_qs);
+    view.set(u"Pcg"_qs, {}, false);
+    view.set(u"Sh1"_qs, {}, true);
+    view.setCb1(2, 1);
+
+    const auto outcome = cheque::PrintCheque(view, printers, u"上海某某公司"_qs,
+                                             [](const QString &, const QString &) { return true; });
+    EXPECT_EQ(outcome, cheque::ChequePrintOutcome::Failed);
+    EXPECT_EQ(p.surface->ScaleMode(), ScaleTwips);
+    EXPECT_FALSE(p.surface->inDocument());
+    EXPECT_TRUE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST(QtSurfacePdf, AFolderThatGoesAwayDuringTheJobLeavesNoHalfFile)
