@@ -292,6 +292,7 @@ TEST_F(CupsPrinting, APrinterRemovedAfterChoosingFailsTheJobLoudly)
         EXPECT_EQ(e.number(), PrinterError);
     }
     EXPECT_FALSE(s.inDocument());
+    EXPECT_THROW(s.EndDoc(), RuntimeError);  // the job never went out: not a delivered one
     EXPECT_FALSE(QFileInfo::exists(m_cups->path(u"out/gone.pdf"_qs)));
 }
 
