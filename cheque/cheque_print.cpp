@@ -134,6 +134,9 @@ ChequePrintOutcome PrintCheque(const ChequeView &view, print::Printers &printers
     guarded([&] { device = &printers.current(); });
     if (!device)
         return ChequePrintOutcome::Failed;
+    // The job's name in the printer queue; the PDF printer names its file
+    // after it ("支票 2026-12-30 153000.pdf").
+    guarded([&] { device->setJobTitle(QStringLiteral("支票")); });
 
     // Shifts, typed in hundredths of a centimetre.
     double h = 0, v = 0;

@@ -223,6 +223,9 @@ TEST_F(ChequePdf, PrintedChequeLandsAtItsPlacesAndClosesTheDialog)
 
     const QStringList files = pdfs();
     ASSERT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    // The PDF printer names the file after the job: "支票 YYYY-MM-DD HHMMSS.pdf".
+    EXPECT_TRUE(QRegularExpression(u"^支票 \\d{4}-\\d{2}-\\d{2} \\d{6}\\.pdf$"_qs).match(files[0]).hasMatch())
+        << files[0].toStdString();
     const auto w = words(files[0]);
     const QJsonObject d = dump(m_home.path() + "/after.json");
     ASSERT_FALSE(d.isEmpty());

@@ -333,6 +333,7 @@ TEST(ChequeJob, ChosenPrinterPrintsAndAFailedChoicePrintsOnTheCurrentOne)
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
         EXPECT_TRUE(job.printers.surface(1).ended());
+        EXPECT_EQ(job.printers.surface(1).JobTitle(), u"支票"_qs);
     }
     {
         // The list has lost printers since the dialog filled Cb1.
