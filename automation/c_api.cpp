@@ -4,7 +4,7 @@
 
 #include <zpchj.h>
 
-#include "automation/utf8_text.h"
+#include "automation/c_api_support.h"
 #include "automation/zpchj.h"
 #include "numerals/capital_amount.h"
 #include "numerals/runtime_error.h"
@@ -28,47 +28,7 @@ namespace {
 
 using zpchj::RuntimeError;
 namespace errors = zpchj::errors;
-
-struct LastError {
-    std::string text;
-    const char *message = "";  // into text, or a literal when text could not be stored
-};
-
-LastError &lastError()
-{
-    thread_local LastError error;
-    return error;
-}
-
-int fail(int number, const char *message) noexcept
-{
-    LastError &error = lastError();
-    try {
-        error.text = message;
-        error.message = error.text.c_str();
-    } catch (...) {
-        error.message = "out of memory";
-    }
-    return number;
-}
-
-// Runs one entry point's body; returns 0 or the error number.
-template <class Body>
-int guarded(Body &&body) noexcept
-{
-    try {
-        body();
-        return 0;
-    } catch (const RuntimeError &e) {
-        return fail(e.number(), e.what());
-    } catch (const std::bad_alloc &) {
-        return fail(errors::OutOfMemory, "out of memory");
-    } catch (const std::exception &e) {
-        return fail(errors::AutomationError, e.what());
-    } catch (...) {
-        return fail(errors::AutomationError, "unexpected failure inside the component");
-    }
-}
+using namespace zpchj::automation::capi;
 
 zpchj::automation::Zpchj &member(zpchj_object *obj)
 {
@@ -78,35 +38,6 @@ zpchj::automation::Zpchj &member(zpchj_object *obj)
         throw RuntimeError(errors::AutomationError,
                            "the object belongs to another thread: use it only on the thread that created it");
     return obj->object;
-}
-
-QString text(const char *utf8, const char *what)
-{
-    if (!utf8)
-        throw RuntimeError(errors::InvalidArgument, std::string(what) + " is NULL");
-    std::optional<QString> value = zpchj::automation::fromUtf8Strict(utf8);
-    if (!value)
-        throw RuntimeError(errors::InvalidArgument, std::string(what) + " is not valid UTF-8");
-    return *std::move(value);
-}
-
-char **resultSlot(char **result)
-{
-    if (!result)
-        throw RuntimeError(errors::InvalidArgument, "the result pointer is NULL");
-    *result = nullptr;
-    return result;
-}
-
-// A malloc'ed UTF-8 copy, for zpchj_free_string.
-char *toCString(const QString &value)
-{
-    const QByteArray utf8 = value.toUtf8();
-    char *copy = static_cast<char *>(std::malloc(static_cast<std::size_t>(utf8.size()) + 1));
-    if (!copy)
-        throw std::bad_alloc();
-    std::memcpy(copy, utf8.constData(), static_cast<std::size_t>(utf8.size()) + 1);
-    return copy;
 }
 
 }  // namespace
@@ -218,7 +149,7 @@ int zpchj_capital_amount(const char *amount, char **result)
     });
 }
 
-const char *zpchj_last_error_message(void) { return lastError().message; }
+const char *zpchj_last_error_message(void) { return lastErrorMessage(); }
 
 void zpchj_free_string(char *s) { std::free(s); }
 

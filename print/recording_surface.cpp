@@ -23,6 +23,15 @@ double RecordingSurface::toUnit(double twips) const
     return twips / twipsPerUnit(m_scaleMode, m_twipsPerPixel);
 }
 
+RecordedItem &RecordingSurface::record(RecordedItem::Kind kind)
+{
+    RecordedItem &item = m_items.emplace_back();
+    item.kind = kind;
+    item.page = m_page;
+    item.scaleMode = m_scaleMode;
+    return item;
+}
+
 void RecordingSurface::setScaleMode(int mode)
 {
     check("setScaleMode");
@@ -56,50 +65,36 @@ double RecordingSurface::TextHeight(const QString &)
 void RecordingSurface::Print(const QString &text)
 {
     check("Print");
-    RecordedItem item;
-    item.kind = RecordedItem::Kind::Text;
-    item.page = m_page;
-    item.scaleMode = m_scaleMode;
+    RecordedItem &item = record(RecordedItem::Kind::Text);
     item.fontName = m_fontName;
     item.fontSize = m_fontSize;
     item.bold = m_bold;
     item.x = m_x;
     item.y = m_y;
     item.text = text;
-    m_items.push_back(item);
 }
 
 void RecordingSurface::Line(double x1, double y1, double x2, double y2, bool box)
 {
     check("Line");
-    RecordedItem item;
-    item.kind = box ? RecordedItem::Kind::Box : RecordedItem::Kind::Line;
-    item.page = m_page;
-    item.scaleMode = m_scaleMode;
+    RecordedItem &item = record(box ? RecordedItem::Kind::Box : RecordedItem::Kind::Line);
     item.x = x1;
     item.y = y1;
     item.x2 = x2;
     item.y2 = y2;
-    m_items.push_back(item);
 }
 
 void RecordingSurface::NewPage()
 {
     check("NewPage");
-    RecordedItem item;
-    item.kind = RecordedItem::Kind::NewPage;
-    item.page = m_page;
-    m_items.push_back(item);
+    record(RecordedItem::Kind::NewPage);
     ++m_page;
 }
 
 void RecordingSurface::EndDoc()
 {
     check("EndDoc");
-    RecordedItem item;
-    item.kind = RecordedItem::Kind::EndDoc;
-    item.page = m_page;
-    m_items.push_back(item);
+    record(RecordedItem::Kind::EndDoc);
     m_ended = true;
 }
 
@@ -138,9 +133,7 @@ DeviceContext::Handle RecordingSurface::SelectObject(Handle object)
 bool RecordingSurface::TextOut(int x, int y, const QByteArray &text, int count)
 {
     check("TextOut");
-    RecordedItem item;
-    item.kind = RecordedItem::Kind::DcText;
-    item.page = m_page;
+    RecordedItem &item = record(RecordedItem::Kind::DcText);
     item.x = x;
     item.y = y;
     item.bytes = text;
@@ -148,7 +141,6 @@ bool RecordingSurface::TextOut(int x, int y, const QByteArray &text, int count)
     item.text = fromCodePage936(text.left(count));
     if (auto it = m_fonts.find(m_selected); it != m_fonts.end())
         item.logFont = it->second;
-    m_items.push_back(item);
     return true;
 }
 
@@ -160,22 +152,24 @@ bool RecordingSurface::DeleteObject(Handle object)
     return m_fonts.erase(object) > 0;
 }
 
-std::vector<RecordedItem> RecordingSurface::texts() const
+namespace {
+
+std::vector<RecordedItem> itemsOf(const std::vector<RecordedItem> &items, RecordedItem::Kind kind)
 {
     std::vector<RecordedItem> out;
-    for (const auto &i : m_items)
-        if (i.kind == RecordedItem::Kind::Text)
+    for (const auto &i : items)
+        if (i.kind == kind)
             out.push_back(i);
     return out;
 }
 
+}  // namespace
+
+std::vector<RecordedItem> RecordingSurface::texts() const { return itemsOf(m_items, RecordedItem::Kind::Text); }
+
 std::vector<RecordedItem> RecordingSurface::deviceTexts() const
 {
-    std::vector<RecordedItem> out;
-    for (const auto &i : m_items)
-        if (i.kind == RecordedItem::Kind::DcText)
-            out.push_back(i);
-    return out;
+    return itemsOf(m_items, RecordedItem::Kind::DcText);
 }
 
 RecordingPrinters::RecordingPrinters(const QStringList &names)

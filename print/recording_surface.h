@@ -137,6 +137,8 @@ public:
 
 private:
     void check(const char *operation) const;
+    // A new item of the given kind on the current page, in the current unit.
+    RecordedItem &record(RecordedItem::Kind kind);
     double toUnit(double twips) const;
 
     QString m_deviceName;

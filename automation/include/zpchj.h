@@ -133,8 +133,8 @@ ZPCHJ_API void zpchj_free_string(char *s);
  * $XDG_CONFIG_HOME (when set to an absolute path) or else ~/.config, one
  * section per dialog ("zhpdy" cheque, "fpqddy" sales list) and others such as
  * section "pdf", key "Dir" (the folder PDF output goes to). Section and key
- * names are compared without regard to case. These two functions do not set
- * zpchj_last_error_message().
+ * names are compared without regard to case. A failure is described by
+ * zpchj_last_error_message(), as for the other functions.
  *
  * Names that would break the file's layout are refused with error 5: an empty
  * name, a name with a line break or with a blank at either end, a section
