@@ -1,42 +1,20 @@
 #pragma once
 // Building blocks of the cheque print job and its stub.
 //
-// A print job runs as a sequence of small steps, each on its own: a printer
-// that rejects a font, a position or one text must not cost the rest of the
-// cheque. A step that throws is skipped and the job goes on with the next one.
-// A step that tests a condition and fails lets the guarded steps run, so a
-// control whose visibility cannot be read is printed rather than silently
-// left off the cheque.
+// A print job runs as a sequence of small steps, each on its own
+// (numerals/guarded_step.h): a printer that rejects a font, a position or one
+// text must not cost the rest of the cheque.
 
 #include "cheque/cheque_view.h"
+#include "numerals/guarded_step.h"
 #include "print/printer_surface.h"
 
 #include <QString>
 
 namespace zpchj::cheque::detail {
 
-// Runs one step; false when it failed (and was skipped).
-template <typename Step>
-bool guarded(Step &&step) noexcept
-{
-    try {
-        step();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-// A condition test: its value, or true when it could not be evaluated.
-template <typename Test>
-bool holdsOrFailed(Test &&test) noexcept
-{
-    try {
-        return bool(test());
-    } catch (...) {
-        return true;
-    }
-}
+using zpchj::guarded;
+using zpchj::holdsOrFailed;
 
 // Whether the control is shown; true when that cannot be read.
 bool shownOrFailed(const ChequeView &view, const QString &control) noexcept;

@@ -5,6 +5,7 @@
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "numerals/capital_date.h"
+#include "numerals/guarded_step.h"
 #include "numerals/runtime_error.h"
 #include "print/dialog_toolkit.h"
 #include "print/printer_list.h"
@@ -48,29 +49,6 @@ const QString kSong = QStringLiteral("宋体");
 const QString kKai = QStringLiteral("楷体_GB2312");
 const QString kYuanSignText = QString(QChar(kYuanSign));
 const QString kPrintFailedText = QStringLiteral("支票没有打印出来：打印机没有接收这份文档。\r\r请检查打印机后再按‘打印’。");
-
-// One step of a sequence that runs with errors suppressed: a step that fails
-// is skipped and the sequence goes on with the next.
-template <class Step>
-void guarded(Step &&step) noexcept
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
-// The test of a condition in such a sequence: when the test itself fails, the
-// steps it guards are carried out.
-template <class Test>
-bool guardedTest(Test &&test) noexcept
-{
-    try {
-        return test();
-    } catch (...) {
-        return true;
-    }
-}
 
 QString setting(const QString &key)
 {
@@ -515,7 +493,7 @@ void Zhpdy1::openingSequence()
     guarded([&] { m_chequePayee = automation::documentStore().ChequePayee; });
     // 4. The firm's mark on its own cheques.
     guarded([&] {
-        if (guardedTest([&] { return m_chequePayee == QStringView(kFirmName); }))
+        if (holdsOrFailed([&] { return m_chequePayee == QStringView(kFirmName); }))
             Label18->setVisible(true);
     });
 
@@ -524,7 +502,7 @@ void Zhpdy1::openingSequence()
     // empty payee also empties the stub's placeholder "上海".
     guarded([&] {
         const QString stored = setting(QStringLiteral("Tskr"));
-        if (guardedTest([&] { return !stored.isEmpty(); }))
+        if (holdsOrFailed([&] { return !stored.isEmpty(); }))
             Tskr->setText(stored);
         else
             Tskr->setText(m_chequePayee);
@@ -594,14 +572,14 @@ void Zhpdy1::openingSequence()
     // 12. The printer chosen last time: by name, else by its place in the list.
     guarded([&] { Cb1->setText(setting(QStringLiteral("Cb1t"))); });
     guarded([&] {
-        if (guardedTest([&] { return Cb1->listIndex() < 0; }))
+        if (holdsOrFailed([&] { return Cb1->listIndex() < 0; }))
             Cb1->setListIndex(PrinterIndexFromSetting(setting(QStringLiteral("Cb1")), Cb1->listCount()));
     });
 
     // 13. The host's amount through the amount rule.
     guarded([&] {
         const QString amount = automation::documentStore().ChequeAmount;
-        if (guardedTest([&] { return !amount.isEmpty(); })) {
+        if (holdsOrFailed([&] { return !amount.isEmpty(); })) {
             guarded([&] { Trmb->setText(amount); });
             guarded([&] { amountRule(); });
         }

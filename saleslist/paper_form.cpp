@@ -1,5 +1,6 @@
 #include "saleslist/paper_form.h"
 
+#include "numerals/guarded_step.h"
 #include "numerals/runtime_error.h"
 #include "print/qt_spooler.h"
 
@@ -9,20 +10,6 @@
 #include <vector>
 
 namespace zpchj::saleslist {
-
-namespace {
-
-template <typename Step>
-void guarded(Step &&step)
-{
-    try {
-        step();
-    } catch (...) {
-        // Each step of the paper form may fail on its own; the job goes on.
-    }
-}
-
-}  // namespace
 
 int32_t tenthsMmToTwips(int32_t tenths)
 {

@@ -1,0 +1,34 @@
+#pragma once
+// Sequences that run with errors suppressed: the dialogs' opening and closing,
+// the print jobs and the paper form are written as visible sequences of small
+// steps, each on its own. A step that fails is skipped and the sequence goes
+// on with the next one; when the failing step is the test of a condition, the
+// steps the condition guards are carried out (so a control whose visibility
+// cannot be read is printed rather than silently left off the cheque).
+
+namespace zpchj {
+
+// Runs one step; false when it failed and was skipped.
+template <class Step>
+bool guarded(Step &&step) noexcept
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A condition test: its value, or true when it could not be evaluated.
+template <class Test>
+bool holdsOrFailed(Test &&test) noexcept
+{
+    try {
+        return bool(test());
+    } catch (...) {
+        return true;
+    }
+}
+
+}  // namespace zpchj
