@@ -6,8 +6,8 @@
 
 #include "automation/c_api_support.h"
 #include "automation/zpchj.h"
+#include "core/runtime_error.h"
 #include "numerals/capital_amount.h"
-#include "numerals/runtime_error.h"
 
 #include <QByteArray>
 #include <QString>

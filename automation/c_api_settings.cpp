@@ -5,7 +5,7 @@
 #include <zpchj.h>
 
 #include "automation/c_api_support.h"
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 #include "settings/settings.h"
 
 #include <QString>
@@ -16,9 +16,6 @@ using zpchj::RuntimeError;
 using namespace zpchj::automation::capi;
 namespace errors = zpchj::errors;
 namespace settings = zpchj::settings;
-
-// "Path/file access error": the value could not be stored.
-constexpr int kPathFileAccessError = 75;
 
 }  // namespace
 
@@ -48,14 +45,14 @@ int zpchj_setting_write(const char *section, const char *key, const char *value)
         case settings::WriteStatus::RefusedName:
             throw RuntimeError(errors::InvalidArgument, "the section or key name would break the settings file");
         case settings::WriteStatus::FileUnusable:
-            throw RuntimeError(kPathFileAccessError,
+            throw RuntimeError(errors::PathFileAccessError,
                                "the settings file is not one the component can rewrite; it was left as it is");
         case settings::WriteStatus::LockTimeout:
-            throw RuntimeError(kPathFileAccessError, "another program held the settings file's lock too long");
+            throw RuntimeError(errors::PathFileAccessError, "another program held the settings file's lock too long");
         case settings::WriteStatus::IoError:
             break;
         }
-        throw RuntimeError(kPathFileAccessError, "the settings file could not be written");
+        throw RuntimeError(errors::PathFileAccessError, "the settings file could not be written");
     });
 }
 

@@ -1,7 +1,7 @@
 #include "automation/tax_exclusive_price.h"
 
+#include "core/runtime_error.h"
 #include "numerals/leading_number.h"
-#include "numerals/runtime_error.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "automation/zpchj.h"
 
-#include "automation/dialog_openers.h"
-#include "automation/document_store.h"
 #include "automation/tax_exclusive_price.h"
-#include "numerals/runtime_error.h"
+#include "cheque/zhpdy1.h"
+#include "core/runtime_error.h"
+#include "document/document_store.h"
 
 #include <new>
 #include <string>
@@ -11,23 +11,22 @@
 
 namespace zpchj::automation {
 
-namespace {
-
-void openDialog(const DialogOpener &opener, const char *name)
-{
-    if (!opener)
-        throw RuntimeError(errors::AutomationError,
-                           std::string("the ") + name + " is not available in this build of the library");
-    opener();
-}
-
-}  // namespace
+using document::documentStore;
+using document::DocumentStore;
+using document::GoodsGrid;
+using document::kListHeaderFields;
 
 void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
 
-void Zpchj::zpdy() { openDialog(chequeDialogOpener(), "cheque dialog zhpdy1"); }
+void Zpchj::zpdy() { cheque::ShowChequeDialog(); }
 
-void Zpchj::fpqddy() { openDialog(salesListDialogOpener(), "sales-list dialog fpqddy1"); }
+void Zpchj::fpqddy()
+{
+    // The sales-list dialog fpqddy1 opens here once it is built:
+    // saleslist::ShowSalesListDialog().
+    throw RuntimeError(errors::AutomationError,
+                       "the sales-list dialog fpqddy1 is not available in this build of the library");
+}
 
 QString Zpchj::Je() const { return documentStore().ChequeAmount; }
 

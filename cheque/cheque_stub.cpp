@@ -3,7 +3,7 @@
 #include "cheque/cheque_view.h"
 #include "cheque/print_steps.h"
 #include "cheque/rotated_text.h"
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "cheque/print_steps.h"
 
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <cmath>
 #include <limits>

@@ -6,7 +6,7 @@
 // text must not cost the rest of the cheque.
 
 #include "cheque/cheque_view.h"
-#include "numerals/guarded_step.h"
+#include "core/guarded_step.h"
 #include "print/printer_surface.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "cheque/rotated_text.h"
 
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "print/qt_surface.h"
 
-#include "numerals/runtime_error.h"
-#include "print/font_mapping.h"
+#include "core/runtime_error.h"
+#include "fonts/font_mapping.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -14,6 +14,8 @@
 #include <cmath>
 
 namespace zpchj::print {
+
+using fonts::MappedFont;
 
 namespace {
 
@@ -152,7 +154,7 @@ double QtSurface::TextHeight(const QString &text)
 void QtSurface::beginDocument()
 {
     if (m_startFailed)
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
     m_lastError.clear();
     try {
         m_destination->check();
@@ -180,7 +182,7 @@ void QtSurface::beginDocument()
         m_file.clear();
         m_lastError = QStringLiteral("%1: 无法开始打印").arg(m_deviceName);
         m_startFailed = true;
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
     }
     m_painter = std::move(painter);
     const QMarginsF m = marginsMm();
@@ -254,7 +256,7 @@ void QtSurface::NewPage()
     m_docPages.push_back(m_pageSize);
     if (!m_printer->newPage()) {
         m_lastError = QStringLiteral("%1: 无法开始新的一页").arg(m_deviceName);
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
     }
     m_painter->resetTransform();
     const QMarginsF m = marginsMm();
@@ -268,7 +270,7 @@ void QtSurface::EndDoc()
         // A document that never started went nowhere; one without any
         // output is no job at all.
         if (std::exchange(m_startFailed, false))
-            throw RuntimeError(PrinterError, m_lastError.toStdString());
+            throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
         return;
     }
     const bool written = m_painter->end();
@@ -277,7 +279,7 @@ void QtSurface::EndDoc()
     if (!written || m_printer->printerState() == QPrinter::Error) {
         m_destination->abortJob(file);
         m_lastError = QStringLiteral("%1: 打印文件写入失败").arg(m_deviceName);
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
     }
     exactMediaBoxes(file, m_docPages);
     try {

@@ -39,7 +39,7 @@ class PrintDestination {
 public:
     virtual ~PrintDestination() = default;
     // Checks the destination can take a job now; throws RuntimeError
-    // (PrinterError) with a clear message otherwise.
+    // (errors::PrinterError) with a clear message otherwise.
     virtual void check() = 0;
     // Margins in millimetres between the paper corner and the printable
     // area for a page of this size.

@@ -1,5 +1,7 @@
 #include "settings/profile_file.h"
 
+#include "core/utf8_text.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -420,43 +422,6 @@ QByteArray withValue(const QByteArray &utf8, QStringView section, QStringView ke
     return out;
 }
 
-bool isValidUtf8(const QByteArray &bytes)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        char32_t cp;
-        char32_t min;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, cp = c & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + len > n)
-            return false;
-        for (int k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
-}
-
 bool decodeGb18030(const QByteArray &bytes, QString *text)
 {
     iconv_t cd = ::iconv_open("UTF-8", "GB18030");
@@ -576,7 +541,7 @@ ProfileContent loadProfileFile(const QString &path)
         bytes.truncate(got);
         if (bytes.contains('\0'))
             return content;
-        if (detail::isValidUtf8(bytes)) {
+        if (isWellFormedUtf8(bytes.constData(), std::size_t(bytes.size()))) {
             content.state = FileState::Utf8;
             content.utf8 = std::move(bytes);
             return content;

@@ -118,9 +118,6 @@ std::optional<QString> findValue(const QByteArray &utf8, QStringView section, QS
 QByteArray withValue(const QByteArray &utf8, QStringView section, QStringView key,
                      QStringView value);
 
-/// True when bytes are well-formed UTF-8 (no overlong forms, no surrogates).
-bool isValidUtf8(const QByteArray &bytes);
-
 /// Decodes GB18030 strictly; false when bytes are not valid GB18030.
 bool decodeGb18030(const QByteArray &bytes, QString *text);
 

@@ -1,11 +1,11 @@
 #include "tools/host_driver.h"
 
 #include "automation/zpchj.h"
-#include "numerals/runtime_error.h"
-#include "print/dialog_application.h"
-#include "print/dialog_form.h"
-#include "print/dialog_message_box.h"
-#include "print/dialog_script.h"
+#include "core/runtime_error.h"
+#include "forms/dialog_application.h"
+#include "forms/dialog_form.h"
+#include "forms/dialog_message_box.h"
+#include "forms/dialog_script.h"
 #include "settings/settings.h"
 #include "tools/host_document.h"
 
@@ -26,7 +26,7 @@ struct Invocation {
     std::optional<QString> payee;
     std::optional<QString> amount;
     std::optional<QString> pdfDir;
-    std::vector<print::ScriptAction> actions;
+    std::vector<forms::ScriptAction> actions;
 };
 
 constexpr const char *kChequeUsage =
@@ -42,7 +42,7 @@ QString parse(Dialog dialog, const QStringList &arguments, Invocation &call)
 {
     QStringList rest;
     try {
-        call.actions = print::ParseScriptActions(arguments, &rest);
+        call.actions = forms::ParseScriptActions(arguments, &rest);
     } catch (const RuntimeError &e) {
         return QString::fromUtf8(e.what());
     }
@@ -135,7 +135,7 @@ int run(Dialog dialog, const QStringList &arguments)
     // needs a screen.
     bool unattended = false;
     if (!QCoreApplication::instance()) {
-        const std::string missing = print::MissingDisplayReason();
+        const std::string missing = forms::MissingDisplayReason();
         if (!missing.empty()) {
             if (call.actions.empty()) {
                 err << "zpchj-host: cannot show the dialog: " << QString::fromStdString(missing)
@@ -154,10 +154,10 @@ int run(Dialog dialog, const QStringList &arguments)
     QString actionError;
     if (!call.actions.empty()) {
         if (unattended)
-            print::MessageBox::setFallbackAnswer(print::MessageBox::Answer::Cancel);
-        print::Form::setNextShownHook([&](print::Form &form) {
+            forms::MessageBox::setFallbackAnswer(forms::MessageBox::Answer::Cancel);
+        forms::Form::setNextShownHook([&](forms::Form &form) {
             shown = true;
-            actionsOk = print::RunScriptActions(form, call.actions, &actionError);
+            actionsOk = forms::RunScriptActions(form, call.actions, &actionError);
             if (form.isOpen() && (unattended || !actionsOk)) {
                 if (actionsOk)
                     err << "zpchj-host: closing the dialog after the last action (no screen to leave it on)\n";
@@ -172,12 +172,12 @@ int run(Dialog dialog, const QStringList &arguments)
         else
             object.fpqddy();
     } catch (const RuntimeError &e) {
-        print::Form::setNextShownHook(nullptr);
+        forms::Form::setNextShownHook(nullptr);
         err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
         return 1;
     }
-    print::Form::setNextShownHook(nullptr);
-    print::MessageBox::setFallbackAnswer(std::nullopt);
+    forms::Form::setNextShownHook(nullptr);
+    forms::MessageBox::setFallbackAnswer(std::nullopt);
 
     if (!call.actions.empty() && !shown) {
         err << "zpchj-host: the dialog closed before it was shown; no action ran\n";

@@ -1,6 +1,6 @@
 #pragma once
 // The scriptable host: opens a dialog as a host does and, once it is shown,
-// runs actions on it through the toolkit's real events (print/dialog_script.h).
+// runs actions on it through the toolkit's real events (forms/dialog_script.h).
 //
 //   zpchj-host cheque --payee TEXT --amount TEXT [--pdf-dir DIR] [actions]
 //   zpchj-host cheque CHEQUE.json [--pdf-dir DIR] [actions]

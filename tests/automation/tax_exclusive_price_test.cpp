@@ -1,7 +1,7 @@
 #include "automation/tax_exclusive_price.h"
 
 #include "automation/zpchj.h"
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 // a Latin one half; every text is one em high.
 
 #include "cheque/cheque_print.h"
-#include "cheque/cheque_view.h"
-#include "numerals/runtime_error.h"
-#include "print/recording_surface.h"
+#include "core/runtime_error.h"
+#include "tests/support/cheque_snapshot.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 

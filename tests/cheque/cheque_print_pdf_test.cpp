@@ -7,7 +7,7 @@
 // centred month and day by their centre. With the default shifts H = -0.59 cm
 // and V = -0.18 cm.
 
-#include "print/font_mapping.h"
+#include "fonts/font_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +253,7 @@ TEST_F(ChequePdf, PrintedChequeLandsAtItsPlacesAndClosesTheDialog)
     // 宋体 for the items, 楷体_GB2312 for the diagonal payee.
     const QStringList f = fonts(files[0]);
     for (const char *face : {"宋体", "楷体_GB2312"}) {
-        const QString family = zpchj::print::MappedFamily(QString::fromUtf8(face));
+        const QString family = zpchj::fonts::MappedFamily(QString::fromUtf8(face));
         EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(family, n); }))
             << face << " as " << family.toStdString() << " not among " << f.join(", ").toStdString();
     }

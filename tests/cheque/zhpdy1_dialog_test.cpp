@@ -4,13 +4,13 @@
 
 #include "cheque/zhpdy1.h"
 
-#include "automation/document_store.h"
 #include "automation/zpchj.h"
 #include "cheque/field_rules.h"
-#include "print/dialog_toolkit.h"
-#include "numerals/runtime_error.h"
-#include "print/recording_surface.h"
+#include "core/runtime_error.h"
+#include "document/document_store.h"
+#include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +27,12 @@
 namespace zpchj::cheque {
 namespace {
 
-using print::CheckBox;
-using print::ComboBox;
-using print::Control;
-using print::Label;
-using print::MessageBox;
-using print::TextBox;
+using forms::CheckBox;
+using forms::ComboBox;
+using forms::Control;
+using forms::Label;
+using forms::MessageBox;
+using forms::TextBox;
 
 QString q(const char *utf8) { return QString::fromUtf8(utf8); }
 
@@ -49,7 +49,7 @@ public:
         ChequeDialogEnvironment &env = chequeDialogEnvironment();
         env.today = [] { return QDate(2024, 3, 9); };
         env.printers = [this]() -> print::Printers & { return *m_printers; };
-        automation::DocumentStore &store = automation::documentStore();
+        document::DocumentStore &store = document::documentStore();
         store.ChequePayee = q("上海五金公司");
         store.ChequeAmount.clear();
         MessageBox::clearQueue();
@@ -77,7 +77,7 @@ public:
     {
         Zhpdy1 dialog;
         m_dialog = &dialog;
-        print::Form::setNextShownHook([&](print::Form &) {
+        forms::Form::setNextShownHook([&](forms::Form &) {
             whileShown(dialog);
             if (dialog.form().isOpen())
                 click("Cm3");
@@ -89,7 +89,7 @@ public:
     template <class T>
     T *get(const char *name) const
     {
-        T *c = m_dialog->form().find<T>(print::ControlName::parse(QString::fromUtf8(name)));
+        T *c = m_dialog->form().find<T>(forms::ControlName::parse(QString::fromUtf8(name)));
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
@@ -171,9 +171,9 @@ public:
 
 TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &d) {
-        print::Form &f = d.form();
+        forms::Form &f = d.form();
         EXPECT_EQ(f.caption(), q("支票打印"));
         EXPECT_TRUE(f.staysOnTop());
 
@@ -262,11 +262,11 @@ TEST_F(ChequeDialogTest, LayoutPlacesTheControlsInTwips)
         EXPECT_TRUE(box("Txn")->locked());
         EXPECT_EQ(box("Tytu")->text(), q("货款"));
         EXPECT_EQ(box("Tyt")->text(), q("货款"));
-        EXPECT_EQ(get<print::LineControl>("Line7")->borderWidth(), 2);  // x 9085
-        EXPECT_EQ(get<print::LineControl>("Line6")->borderWidth(), 1);
-        EXPECT_EQ(get<print::LineControl>("Line1")->style(), print::LineControl::Style::Dotted);
+        EXPECT_EQ(get<forms::LineControl>("Line7")->borderWidth(), 2);  // x 9085
+        EXPECT_EQ(get<forms::LineControl>("Line6")->borderWidth(), 1);
+        EXPECT_EQ(get<forms::LineControl>("Line1")->style(), forms::LineControl::Style::Dotted);
         EXPECT_EQ(d.form().upperBound(QStringLiteral("L")), 8);
-        EXPECT_TRUE(get<print::Image>("Image1")->hasPicture());
+        EXPECT_TRUE(get<forms::Image>("Image1")->hasPicture());
     });
 }
 
@@ -312,7 +312,7 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
     store("C5", "x");
     store("sh1", "0");
     store("Cb1t", "Printer B");
-    automation::documentStore().ChequeAmount = QStringLiteral("0.5");
+    document::documentStore().ChequeAmount = QStringLiteral("0.5");
     run([&](Zhpdy1 &d) {
         EXPECT_EQ(box("Tskr")->text(), q("存储的收款人有限公司一二三"));
         EXPECT_EQ(box("Tsk")->text(), q("存储的收款人有限公"));
@@ -335,7 +335,7 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
 TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
 {
     store("Tskr", "");
-    automation::documentStore().ChequePayee = q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超出");
+    document::documentStore().ChequePayee = q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超出");
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"));
         EXPECT_EQ(box("Tskr")->toolTipText(), box("Tskr")->text());
@@ -345,7 +345,7 @@ TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
 
 TEST_F(ChequeDialogTest, EmptyPayeeEmptiesTheStubPayee)
 {
-    automation::documentStore().ChequePayee.clear();
+    document::documentStore().ChequePayee.clear();
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), QString());
         EXPECT_EQ(box("Tsk")->text(), QString());
@@ -355,14 +355,14 @@ TEST_F(ChequeDialogTest, EmptyPayeeEmptiesTheStubPayee)
 TEST_F(ChequeDialogTest, FirmMarkOnlyForTheFirmsOwnPayee)
 {
     // The host's payee decides, not the payee shown.
-    automation::documentStore().ChequePayee = q(kFirm);
+    document::documentStore().ChequePayee = q(kFirm);
     store("Tskr", "别的公司");
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), q("别的公司"));
         EXPECT_TRUE(control("Label18")->visible());
     });
 
-    automation::documentStore().ChequePayee = q("别的公司");
+    document::documentStore().ChequePayee = q("别的公司");
     store("Tskr", kFirm);
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), q(kFirm));
@@ -413,7 +413,7 @@ TEST_F(ChequeDialogTest, StubOptionsShowAndHideTheStubFields)
 
 TEST_F(ChequeDialogTest, DigitCellOptionsFollowTheCurrencySign)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &) {
         check("Ch3")->setValue(0);
         EXPECT_EQ(cellsShown(), q("vvvhvvvv|vv"));  // only the ￥ cell hidden
@@ -447,7 +447,7 @@ TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
         click("Chcg");
         EXPECT_FALSE(control("Pcg")->visible());
         EXPECT_TRUE(check("Ch1")->enabled());
-        EXPECT_EQ(control("Chcg")->backColor(), print::SystemColor(print::SystemColorInactiveCaptionText));
+        EXPECT_EQ(control("Chcg")->backColor(), forms::SystemColor(forms::SystemColorInactiveCaptionText));
 
         click("Cm5");
         EXPECT_TRUE(control("F2")->visible());
@@ -543,7 +543,7 @@ TEST_F(ChequeDialogTest, PayeeIsTrimmedOnLeavingAndLongOnesGetATip)
 
 TEST_F(ChequeDialogTest, AmountRoundTripsThroughTheFocusAndEnterGoesToPrint)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &) {
         TextBox *trmb = box("Trmb");
         trmb->setFocus();
@@ -567,7 +567,7 @@ TEST_F(ChequeDialogTest, AmountRoundTripsThroughTheFocusAndEnterGoesToPrint)
 
 TEST_F(ChequeDialogTest, RefusedAmountAfterAValidOneLeavesNoDigit)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("12345678.9");
+    document::documentStore().ChequeAmount = QStringLiteral("12345678.9");
     run([&](Zhpdy1 &) {
         EXPECT_EQ(cells(), q("12345678|90"));
         for (const char *typed : {"123456789", "0.004", "-5"}) {
@@ -590,7 +590,7 @@ TEST_F(ChequeDialogTest, PurposePickList)
 {
     run([&](Zhpdy1 &) {
         click("Tytu");
-        print::ListBox *li1 = get<print::ListBox>("Li1");
+        forms::ListBox *li1 = get<forms::ListBox>("Li1");
         EXPECT_TRUE(li1->visible());
         EXPECT_TRUE(control("Tytu")->hasFocus());
 
@@ -598,12 +598,12 @@ TEST_F(ChequeDialogTest, PurposePickList)
         auto *area = list->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
         QWidget *target = area ? area : list;
         // 420 twips high: the empty item above 105 twips, 货款 down to 210.
-        const int y = print::TwipsToPixelsY(150);
+        const int y = forms::TwipsToPixelsY(150);
         QMouseEvent move(QEvent::MouseMove, QPointF(5, y), target->mapToGlobal(QPointF(5, y)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
         EXPECT_EQ(li1->listIndex(), 1);
-        const int top = print::TwipsToPixelsY(20);
+        const int top = forms::TwipsToPixelsY(20);
         QMouseEvent moveUp(QEvent::MouseMove, QPointF(5, top), target->mapToGlobal(QPointF(5, top)),
                            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &moveUp);
@@ -632,7 +632,7 @@ TEST_F(ChequeDialogTest, PurposePickList)
         click("Tytu");
         ASSERT_TRUE(li1->visible());
         QWidget *client = list->parentWidget();
-        const QPoint overlap(print::TwipsToPixelsX(5100), print::TwipsToPixelsY(2550));
+        const QPoint overlap(forms::TwipsToPixelsX(5100), forms::TwipsToPixelsY(2550));
         QWidget *hit = client->childAt(overlap);
         ASSERT_NE(hit, nullptr);
         EXPECT_TRUE(hit == list || list->isAncestorOf(hit));
@@ -663,7 +663,7 @@ TEST_F(ChequeDialogTest, ClosingWritesEveryKeyInOrderAndTheNextOpeningRestoresTh
     EXPECT_EQ(lines, expected);
     EXPECT_GT(top, 0);
 
-    automation::documentStore().ChequePayee = q("主机的收款人");
+    document::documentStore().ChequePayee = q("主机的收款人");
     run([&](Zhpdy1 &d) {
         EXPECT_EQ(box("Tskr")->text(), q("新收款人"));
         EXPECT_EQ(box("Tl")->text(), q("-60"));
@@ -716,7 +716,7 @@ TEST_F(ChequeDialogTest, EveryWayOfClosingSavesTheSettings)
 
 TEST_F(ChequeDialogTest, PrintStopsWithoutAPrinterOrWhenCancelled)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &d) {
         click("Cm2");  // "无" selected: nothing, not even a message
         EXPECT_TRUE(MessageBox::log().empty());
@@ -757,7 +757,7 @@ TEST_F(ChequeDialogTest, ZpdyShowsTheDialogModallyWithTheHostsData)
     host.Je(QStringLiteral("66"));
     QString payee, amount;
     bool wasOpen = false;
-    print::Form::setNextShownHook([&](print::Form &form) {
+    forms::Form::setNextShownHook([&](forms::Form &form) {
         wasOpen = form.isOpen();
         payee = form.find<TextBox>(QStringLiteral("Tskr"))->text();
         amount = form.find<TextBox>(QStringLiteral("Tje"))->text();
@@ -773,7 +773,7 @@ TEST_F(ChequeDialogTest, ZpdyShowsTheDialogModallyWithTheHostsData)
 // The print job reads the dialog through its view.
 TEST_F(ChequeDialogTest, ViewReadsVisibilityAndTexts)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("0.5");
+    document::documentStore().ChequeAmount = QStringLiteral("0.5");
     run([&](Zhpdy1 &d) {
         const ChequeView &view = d;
         EXPECT_EQ(view.text(QStringLiteral("L(2)")), q("￥"));
