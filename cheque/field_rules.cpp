@@ -119,46 +119,6 @@ int PickListIndex(double pointerY, double listHeight, int itemCount)
     return static_cast<int>(step);
 }
 
-std::optional<QString> ShiftTextFromSetting(QStringView stored)
-{
-    if (stored.isEmpty())
-        return std::nullopt;
-    const double value = numerals::LeadingNumber(stored);
-    if (!std::isfinite(value) || value == 0)
-        return QStringLiteral("0");
-    return fixedText(value, std::nullopt);
-}
-
-QString PositionText(float twips)
-{
-    if (!std::isfinite(twips))
-        return QStringLiteral("0");
-    if (twips == 0)
-        return QStringLiteral("0");
-    char buffer[64];
-    std::to_chars_result r =
-        std::to_chars(buffer, buffer + sizeof buffer, twips, std::chars_format::fixed);
-    if (r.ec != std::errc())
-        return QStringLiteral("0");
-    return QString::fromLatin1(buffer, r.ptr - buffer);
-}
-
-std::optional<double> RestoredLeft(QStringView stored, double dialogWidth, double screenWidth)
-{
-    const double v = numerals::LeadingNumber(stored);
-    if (std::isfinite(v) && v + dialogWidth > 0 && v < screenWidth)
-        return v;
-    return std::nullopt;
-}
-
-std::optional<double> RestoredTop(QStringView stored, double screenHeight)
-{
-    const double v = numerals::LeadingNumber(stored);
-    if (std::isfinite(v) && v > 0 && v < screenHeight)
-        return v;
-    return std::nullopt;
-}
-
 std::optional<bool> CheckStateFromSetting(QStringView stored)
 {
     if (!beginsWithNumber(stored))
@@ -174,17 +134,6 @@ std::optional<bool> CheckStateFromSetting(QStringView stored)
 bool Sh1HiddenBySetting(QStringView stored)
 {
     return !stored.isEmpty() && numerals::LeadingNumber(stored) != 1;
-}
-
-int PrinterIndexFromSetting(QStringView stored, int entryCount)
-{
-    const double v = numerals::LeadingNumber(stored);
-    if (!std::isfinite(v))
-        return -1;
-    const double whole = std::nearbyint(v);  // default rounding: a tie to even
-    if (whole < 0 || whole >= entryCount)
-        return -1;
-    return static_cast<int>(whole);
 }
 
 }  // namespace zpchj::cheque

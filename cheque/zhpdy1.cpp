@@ -4,12 +4,14 @@
 #include "cheque/field_rules.h"
 #include "core/guarded_step.h"
 #include "core/runtime_error.h"
+#include "dialogs/dialog_environment.h"
+#include "dialogs/printer_choice.h"
+#include "dialogs/setting_rules.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "numerals/capital_date.h"
 #include "print/printer_list.h"
 #include "print/printer_surface.h"
-#include "settings/settings.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -49,16 +51,6 @@ const QString kKai = QStringLiteral("楷体_GB2312");
 const QString kYuanSignText = QString(QChar(kYuanSign));
 const QString kPrintFailedText = QStringLiteral("支票没有打印出来：打印机没有接收这份文档。\r\r请检查打印机后再按‘打印’。");
 
-QString setting(const QString &key)
-{
-    return settings::ReadSetting(QString::fromUtf16(kSettingsSection), key);
-}
-
-void storeSetting(const QString &key, const QString &value)
-{
-    settings::WriteSetting(QString::fromUtf16(kSettingsSection), key, value);
-}
-
 void selectAll(forms::TextBox *box)
 {
     box->setSelStart(0);
@@ -66,12 +58,6 @@ void selectAll(forms::TextBox *box)
 }
 
 }  // namespace
-
-ChequeDialogEnvironment &chequeDialogEnvironment()
-{
-    thread_local ChequeDialogEnvironment environment;
-    return environment;
-}
 
 struct Zhpdy1::DatePairBoxes {
     forms::TextBox *capital;
@@ -478,10 +464,7 @@ void Zhpdy1::openingSequence()
 
     // 3. Today's date, each part through its rule.
     QDate today;
-    guarded([&] {
-        const auto &clock = chequeDialogEnvironment().today;
-        today = clock ? clock() : QDate::currentDate();
-    });
+    guarded([&] { today = dialogs::today(); });
     guarded([&] { Tdn->setText(QString::number(today.year()).rightJustified(4, u'0')); });
     guarded([&] { yearRule(); });
     guarded([&] { Tdy->setText(QString::number(today.month()).rightJustified(2, u'0')); });
@@ -500,7 +483,7 @@ void Zhpdy1::openingSequence()
     // follows through the change rule; it is run once more here so that an
     // empty payee also empties the stub's placeholder "上海".
     guarded([&] {
-        const QString stored = setting(QStringLiteral("Tskr"));
+        const QString stored = m_settings.read(QStringLiteral("Tskr"));
         if (holdsOrFailed([&] { return !stored.isEmpty(); }))
             Tskr->setText(stored);
         else
@@ -510,22 +493,22 @@ void Zhpdy1::openingSequence()
 
     // 6. The print shifts.
     guarded([&] {
-        if (const auto text = ShiftTextFromSetting(setting(QStringLiteral("Tl"))))
+        if (const auto text = dialogs::ShiftTextFromSetting(m_settings.read(QStringLiteral("Tl"))))
             Tl->setText(*text);
     });
     guarded([&] {
-        if (const auto text = ShiftTextFromSetting(setting(QStringLiteral("Tt"))))
+        if (const auto text = dialogs::ShiftTextFromSetting(m_settings.read(QStringLiteral("Tt"))))
             Tt->setText(*text);
     });
 
     // 7. The window position, when it is on the screen.
     guarded([&] {
-        if (const auto left = RestoredLeft(setting(QStringLiteral("L")), m_form->width(),
+        if (const auto left = dialogs::RestoredLeft(m_settings.read(QStringLiteral("L")), m_form->width(),
                                            forms::ScreenWidthTwips()))
             m_form->setLeft(*left);
     });
     guarded([&] {
-        if (const auto top = RestoredTop(setting(QStringLiteral("T")), forms::ScreenHeightTwips()))
+        if (const auto top = dialogs::RestoredTop(m_settings.read(QStringLiteral("T")), forms::ScreenHeightTwips()))
             m_form->setTop(*top);
     });
 
@@ -546,7 +529,7 @@ void Zhpdy1::openingSequence()
     };
     for (const Option &o : options) {
         guarded([&] {
-            if (const auto state = CheckStateFromSetting(setting(QString::fromLatin1(o.key)))) {
+            if (const auto state = CheckStateFromSetting(m_settings.read(QString::fromLatin1(o.key)))) {
                 o.box->setValue(*state ? 1 : 0);
                 (this->*o.rule)();
             }
@@ -555,25 +538,15 @@ void Zhpdy1::openingSequence()
 
     // 10. The circle mark.
     guarded([&] {
-        if (Sh1HiddenBySetting(setting(QStringLiteral("sh1"))))
+        if (Sh1HiddenBySetting(m_settings.read(QStringLiteral("sh1"))))
             Sh1->setVisible(false);
     });
 
     // 11. The printer list: "无" first, then the system's printers in order.
-    guarded([&] { Cb1->addItem(QStringLiteral("无")); });
-    guarded([&] {
-        print::Printers &list = printers();
-        const int n = list.count();
-        for (int i = 0; i < n; ++i)
-            guarded([&] { Cb1->addItem(list.deviceName(i)); });
-    });
+    dialogs::fillPrinterList(*Cb1, m_printers);
 
     // 12. The printer chosen last time: by name, else by its place in the list.
-    guarded([&] { Cb1->setText(setting(QStringLiteral("Cb1t"))); });
-    guarded([&] {
-        if (holdsOrFailed([&] { return Cb1->listIndex() < 0; }))
-            Cb1->setListIndex(PrinterIndexFromSetting(setting(QStringLiteral("Cb1")), Cb1->listCount()));
-    });
+    dialogs::restorePrinterChoice(*Cb1, m_settings);
 
     // 13. The host's amount through the amount rule.
     guarded([&] {
@@ -600,20 +573,19 @@ void Zhpdy1::resizing()
 void Zhpdy1::closingSequence()
 {
     auto state = [](forms::CheckBox *box) { return box->value() == 1 ? QStringLiteral("1") : QStringLiteral("0"); };
-    guarded([&] { storeSetting(QStringLiteral("Tskr"), Tskr->text()); });
-    guarded([&] { storeSetting(QStringLiteral("Tl"), Tl->text()); });
-    guarded([&] { storeSetting(QStringLiteral("Tt"), Tt->text()); });
-    guarded([&] { storeSetting(QStringLiteral("L"), PositionText(float(m_form->left()))); });
-    guarded([&] { storeSetting(QStringLiteral("T"), PositionText(float(m_form->top()))); });
-    guarded([&] { storeSetting(QStringLiteral("C1"), state(Ch1)); });
-    guarded([&] { storeSetting(QStringLiteral("C2"), state(Ch2)); });
-    guarded([&] { storeSetting(QStringLiteral("C3"), state(Ch3)); });
-    guarded([&] { storeSetting(QStringLiteral("C4"), state(Ch4)); });
-    guarded([&] { storeSetting(QStringLiteral("C5"), state(Ch5)); });
-    guarded([&] { storeSetting(QStringLiteral("Chxb"), state(Chxb)); });
-    guarded([&] { storeSetting(QStringLiteral("Cb1t"), Cb1->text()); });
-    guarded([&] { storeSetting(QStringLiteral("Cb1"), QString::number(Cb1->listIndex())); });
-    guarded([&] { storeSetting(QStringLiteral("sh1"), Sh1->visible() ? QStringLiteral("1") : QStringLiteral("0")); });
+    guarded([&] { m_settings.write(QStringLiteral("Tskr"), Tskr->text()); });
+    guarded([&] { m_settings.write(QStringLiteral("Tl"), Tl->text()); });
+    guarded([&] { m_settings.write(QStringLiteral("Tt"), Tt->text()); });
+    guarded([&] { m_settings.write(QStringLiteral("L"), dialogs::PositionText(float(m_form->left()))); });
+    guarded([&] { m_settings.write(QStringLiteral("T"), dialogs::PositionText(float(m_form->top()))); });
+    guarded([&] { m_settings.write(QStringLiteral("C1"), state(Ch1)); });
+    guarded([&] { m_settings.write(QStringLiteral("C2"), state(Ch2)); });
+    guarded([&] { m_settings.write(QStringLiteral("C3"), state(Ch3)); });
+    guarded([&] { m_settings.write(QStringLiteral("C4"), state(Ch4)); });
+    guarded([&] { m_settings.write(QStringLiteral("C5"), state(Ch5)); });
+    guarded([&] { m_settings.write(QStringLiteral("Chxb"), state(Chxb)); });
+    dialogs::storePrinterChoice(*Cb1, m_settings);
+    guarded([&] { m_settings.write(QStringLiteral("sh1"), Sh1->visible() ? QStringLiteral("1") : QStringLiteral("0")); });
 }
 
 void Zhpdy1::showModal()
@@ -736,16 +708,16 @@ void Zhpdy1::Cm1Click()
 
 void Zhpdy1::Cm2Click()
 {
-    const ChequePrintOutcome outcome = PrintCheque(
+    const dialogs::PrintOutcome outcome = PrintCheque(
         *this, printers(), m_chequePayee, [](const QString &title, const QString &text) {
-            return forms::MessageBox::show(title, text) == forms::MessageBox::Answer::Ok;
+            return dialogs::showMessage(title, text) == forms::MessageBox::Answer::Ok;
         });
-    if (outcome == ChequePrintOutcome::Printed) {
+    if (outcome == dialogs::PrintOutcome::Printed) {
         m_form->close();
-    } else if (outcome == ChequePrintOutcome::Failed) {
+    } else if (outcome == dialogs::PrintOutcome::Failed) {
         // The cheque did not go out; the user must not take the silence for a
         // printed cheque. The dialog stays open for another try.
-        forms::MessageBox::show(QStringLiteral("支票打印"), kPrintFailedText, forms::MessageBox::Buttons::Ok);
+        dialogs::showMessage(QStringLiteral("支票打印"), kPrintFailedText, forms::MessageBox::Buttons::Ok);
     }
 }
 
@@ -854,14 +826,7 @@ void Zhpdy1::pickListPress()
 
 print::Printers &Zhpdy1::printers() const
 {
-    const auto &source = chequeDialogEnvironment().printers;
-    if (source)
-        return source();
-    // The system's list is read once, when the dialog first asks for it, so
-    // that Cb1's entries and the printer positions of the print job agree.
-    if (!m_systemPrinters)
-        m_systemPrinters = std::make_unique<print::SystemPrinters>();
-    return *m_systemPrinters;
+    return m_printers.list();
 }
 
 forms::TextBox *Zhpdy1::textBox(const QString &name) const

@@ -11,16 +11,17 @@
 // Threading: created, shown and destroyed on the thread of the application
 // object (the host's calling thread). It reads the calling thread's document
 // store when it opens and keeps its choices in section "zhpdy" of the settings
-// file when it closes.
+// file when it closes. Its clock, printer list and message box come from the
+// thread's dialog environment (dialogs/dialog_environment.h).
 
 #include "cheque/cheque_view.h"
+#include "dialogs/dialog_environment.h"
+#include "dialogs/settings_section.h"
 #include "forms/dialog_controls.h"
 
-#include <QDate>
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QPixmap;
@@ -31,7 +32,6 @@ class Form;
 
 namespace zpchj::print {
 class Printers;
-class SystemPrinters;
 }  // namespace zpchj::print
 
 namespace zpchj::cheque {
@@ -41,20 +41,6 @@ inline constexpr char16_t kFirmName[] = u"上海云柏达五金机电有限公�
 
 /// The settings section of the cheque dialog.
 inline constexpr char16_t kSettingsSection[] = u"zhpdy";
-
-/// What the dialog takes from its surroundings, replaceable for tests and
-/// the host driver. One per thread; an empty member means the real thing.
-struct ChequeDialogEnvironment {
-    /// Today's date for the capital date boxes; empty: the system clock's
-    /// local date.
-    std::function<QDate()> today;
-    /// The printer list behind Cb1 and the print job; empty: the system's
-    /// printers (CUPS and "另存为 PDF").
-    std::function<print::Printers &()> printers;
-};
-
-/// The calling thread's environment of the cheque dialog.
-ChequeDialogEnvironment &chequeDialogEnvironment();
 
 class Zhpdy1 final : public ChequeView {
 public:
@@ -124,7 +110,8 @@ private:
     forms::TextBox *textBox(const QString &name) const;
 
     std::unique_ptr<forms::Form> m_form;
-    mutable std::unique_ptr<print::SystemPrinters> m_systemPrinters;
+    dialogs::SettingsSection m_settings{QString::fromUtf16(kSettingsSection)};
+    mutable dialogs::DialogPrinters m_printers;
     QString m_chequePayee;  // the host's payee, as it stood when the dialog opened
 
     // Cheque face.

@@ -265,13 +265,13 @@ public:
         EXPECT_TRUE(m_config.isValid());
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        zpchj::cheque::chequeDialogEnvironment().printers = [this]() -> zpchj::print::Printers & {
+        zpchj::dialogs::dialogEnvironment().printers = [this]() -> zpchj::print::Printers & {
             return m_printers;
         };
     }
     ~ChequeDialogProbe()
     {
-        zpchj::cheque::chequeDialogEnvironment() = {};
+        zpchj::dialogs::dialogEnvironment() = {};
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
 

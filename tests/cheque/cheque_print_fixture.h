@@ -60,7 +60,7 @@ inline bool alwaysOk(const QString &, const QString &) { return true; }
 // Runs the job on a list of two recording printers and answers OK.
 struct Job {
     print::RecordingPrinters printers{{QStringLiteral("甲"), QStringLiteral("乙")}};
-    ChequePrintOutcome run(const ChequeView &view, const QString &chequePayee = QStringLiteral("某人"))
+    dialogs::PrintOutcome run(const ChequeView &view, const QString &chequePayee = QStringLiteral("某人"))
     {
         return PrintCheque(view, printers, chequePayee, alwaysOk);
     }

@@ -16,7 +16,7 @@ using namespace printtest;
 TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
 {
     Job job;
-    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
     const auto texts = job.first().texts();
 
     EXPECT_EQ(textsOf(texts), QStringList({// stub
@@ -70,7 +70,7 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
         view.setText("Tl", c.tl);
         view.setText("Tt", c.tt);
         Job job;
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         const auto texts = job.first().texts();
         if (QByteArray(c.tl) == "1e99") {
             // Every X overflows single precision and is skipped; the items
@@ -91,7 +91,7 @@ TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
     view.setVisible("Pcg", true);
     view.setVisible("Sh1", true);
     Job job;
-    ASSERT_EQ(job.run(view, "上海某某公司"), ChequePrintOutcome::Printed);  // inscription would apply
+    ASSERT_EQ(job.run(view, "上海某某公司"), dialogs::PrintOutcome::Printed);  // inscription would apply
     const auto texts = job.first().texts();
     EXPECT_EQ(textsOf(texts), QStringList({"贰零贰肆", "零叁", "壹拾伍", "上海某某公司", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥",
                                            "1", "2", "3", "4", "5", "6", "7", "货款"}));
@@ -125,22 +125,8 @@ TEST(ChequeFace, PayeeShrinksFrom11Straight9AndDropsByTheHeightDifference)
         view.setText("Tskr", payee);
         view.setText("Tsk", "stub");
         Job job;
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         expectItem(job.first().texts(), payee, "宋体", c.size, 6.31, c.y);
-    }
-}
-
-TEST(ShrinkToFit, AWidthEqualToTheLimitFits)
-{
-    // In twips: ten characters are 2200 at 11 points, 1800 at 9, 1600 at 8.
-    const QString text(10, QChar(0x67D0));
-    struct Case { double limit; float size; };
-    const Case cases[] = {{2200, 11}, {2199.9, 9}, {1800, 9}, {1799.9, 8}, {0, 5}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.limit);
-        print::RecordingSurface surface;
-        detail::shrinkToFit(surface, 11, text, c.limit);
-        EXPECT_EQ(surface.FontSize(), c.size);
     }
 }
 
@@ -156,7 +142,7 @@ TEST(ChequeFace, AmountWordingShrinksFrom12Straight9)
         const QString words(c.chars, QChar(0x58F9));  // 壹...
         view.set("Trmb", words, false);  // printed even when hidden
         Job job;
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         expectItem(job.first().texts(), words, "宋体", c.size, 6.73, 2.49);
     }
 }
@@ -176,7 +162,7 @@ TEST(ChequeFace, DigitCellsPrintWhenShownAndNotEmpty)
         for (const char *cell : {"L(5)", "L(4)", "L(3)", "L(2)", "L(1)", "L1", "L2", "L(7)", "L(8)"})
             view.setVisible(cell, c.digitsShown);
         Job job;
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         QStringList printed;
         for (const auto &t : job.first().texts())
             if (t.y > 2.74 && t.y < 2.76)
@@ -195,7 +181,7 @@ TEST(ChequeFace, YuanSignInAHighCellAndTenthsAreAlwaysInTheirColumn)
     view.setText("L1", "5");
     view.setText("L2", "0");
     Job job;
-    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     std::vector<double> xs;
     for (const auto &t : job.first().texts())
         if (t.y > 2.74 && t.y < 2.76)
@@ -210,14 +196,14 @@ TEST(ChequeFace, PurposePrintsWhenNotEmptyWhetherShownOrNot)
     auto hidden = defaultCheque();
     hidden.set("Tytu", "材料", false);
     Job a;
-    ASSERT_EQ(a.run(hidden), ChequePrintOutcome::Printed);
+    ASSERT_EQ(a.run(hidden), dialogs::PrintOutcome::Printed);
     expectItem(a.first().texts(), "材料", "宋体", 11, 5.91, 3.61);
 
     auto empty = defaultCheque();
     empty.setText("Tytu", "");
     empty.setText("Tyt", "stub");
     Job b;
-    ASSERT_EQ(b.run(empty), ChequePrintOutcome::Printed);
+    ASSERT_EQ(b.run(empty), dialogs::PrintOutcome::Printed);
     for (const auto &t : b.first().texts())
         EXPECT_GT(std::abs(t.y - 3.61), 1e-3) << t.text.toStdString();
 }
@@ -228,7 +214,7 @@ TEST(ChequeFace, HiddenCapitalDateLeavesTheDateRowEmpty)
     for (const char *c : {"Tdn", "Tdy", "Tdr"})
         view.setVisible(c, false);
     Job job;
-    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     for (const auto &t : job.first().texts())
         EXPECT_GT(std::abs(t.y - 1.27), 1e-3) << t.text.toStdString();
 }
@@ -243,7 +229,7 @@ TEST(ChequeJob, ConfirmationTextByteForByte)
         text = x;
         return false;
     });
-    EXPECT_EQ(outcome, ChequePrintOutcome::Cancelled);
+    EXPECT_EQ(outcome, dialogs::PrintOutcome::Cancelled);
     EXPECT_EQ(title.toUtf8(), QByteArray("\xE6\x94\xAF\xE7\xA5\xA8\xE6\x89\x93\xE5\x8D\xB0"));  // 支票打印
     EXPECT_EQ(text.toUtf8(), QByteArray("将打印支票--\r\r  收款人：上海某某公司   \r  金  额：12345.67\r\r"
                                         " 继续请按\xE2\x80\x98确定\xE2\x80\x99！"));
@@ -265,7 +251,7 @@ TEST(ChequeJob, GuardStopsSilentlyWithoutAPrinterChosen)
             asked = true;
             return true;
         });
-        EXPECT_EQ(outcome, ChequePrintOutcome::Guarded);
+        EXPECT_EQ(outcome, dialogs::PrintOutcome::Guarded);
         EXPECT_FALSE(asked);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
@@ -276,7 +262,7 @@ TEST(ChequeJob, GuardStopsSilentlyWithoutAPrinterChosen)
     auto view = defaultCheque();
     view.failVisible("Cb1");
     Job job;
-    EXPECT_EQ(job.run(view), ChequePrintOutcome::Guarded);
+    EXPECT_EQ(job.run(view), dialogs::PrintOutcome::Guarded);
     EXPECT_TRUE(job.first().items().empty());
 }
 
@@ -288,7 +274,7 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
         Job job;
         job.first().setScaleMode(print::ScaleMillimetres);
         EXPECT_EQ(PrintCheque(view, job.printers, "某人", [](const QString &, const QString &) { return false; }),
-                  ChequePrintOutcome::Cancelled);
+                  dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
         EXPECT_EQ(job.printers.currentPosition(), 0);  // the chosen printer did not become current
@@ -300,7 +286,7 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
                               [](const QString &, const QString &) -> bool {
                                   throw RuntimeError(errors::AutomationError, "no message box");
                               }),
-                  ChequePrintOutcome::Cancelled);
+                  dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.printers.surface(1).items().empty());
     }
     {
@@ -311,13 +297,13 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
         Job job;
         EXPECT_EQ(PrintCheque(unreadable, job.printers, "某人",
                               [&](const QString &, const QString &) { return asked = true; }),
-                  ChequePrintOutcome::Cancelled);
+                  dialogs::PrintOutcome::Cancelled);
         EXPECT_FALSE(asked);
         EXPECT_TRUE(job.printers.surface(1).items().empty());
     }
     {
         Job job;
-        EXPECT_EQ(PrintCheque(view, job.printers, "某人", ChequeConfirm()), ChequePrintOutcome::Cancelled);
+        EXPECT_EQ(PrintCheque(view, job.printers, "某人", dialogs::Confirm()), dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.printers.surface(1).items().empty());
     }
 }
@@ -328,7 +314,7 @@ TEST(ChequeJob, ChosenPrinterPrintsAndAFailedChoicePrintsOnTheCurrentOne)
         auto view = defaultCheque();
         view.setCb1(3, 2);  // 乙
         Job job;
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         EXPECT_EQ(job.printers.currentPosition(), 1);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
@@ -341,7 +327,7 @@ TEST(ChequeJob, ChosenPrinterPrintsAndAFailedChoicePrintsOnTheCurrentOne)
         view.setCb1(6, 5);
         Job job;
         job.printers.setCurrent(1);
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         EXPECT_EQ(job.printers.currentPosition(), 1);
         EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
         EXPECT_TRUE(job.first().items().empty());
@@ -352,7 +338,7 @@ TEST(ChequeJob, UnitIsPutBackAfterPrinting)
 {
     Job job;
     job.first().setScaleMode(print::ScaleMillimetres);
-    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
     EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
     for (const auto &t : job.first().texts())
         EXPECT_EQ(t.scaleMode, print::ScaleCentimetres);
@@ -389,7 +375,7 @@ TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
     OnePrinter printers(surface);
     auto view = defaultCheque();
     view.setCb1(2, 1);
-    ASSERT_EQ(PrintCheque(view, printers, "某人", alwaysOk), ChequePrintOutcome::Printed);
+    ASSERT_EQ(PrintCheque(view, printers, "某人", alwaysOk), dialogs::PrintOutcome::Printed);
     const auto texts = surface.texts();
     EXPECT_EQ(texts.size(), 19u);
     EXPECT_FALSE(findText(texts, "贰零贰肆"));
@@ -406,7 +392,7 @@ TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestores
         SCOPED_TRACE(op);
         Job job;
         job.first().failOn(op);
-        ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
         EXPECT_TRUE(job.first().ended());
         EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
         if (QByteArray(op) != "Print") {
@@ -417,7 +403,7 @@ TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestores
     // put back all the same, and the dialog is told so that it stays open.
     Job job;
     job.first().failOn("EndDoc");
-    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Failed);
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Failed);
     EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
 }
 
@@ -429,7 +415,7 @@ TEST(ChequeJobFailures, AControlWhoseVisibilityCannotBeReadIsPrinted)
     view.setVisible("L(6)", false);
     view.failVisible("L(6)");
     Job job;
-    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     expectItem(job.first().texts(), "贰零贰肆", "宋体", 10, 7.86, 1.27);
     expectItem(job.first().texts(), "￥", "宋体", 11, 16.51, 2.75);
 }
@@ -442,7 +428,7 @@ TEST(ChequeJobFailures, AStubCoverWhoseVisibilityCannotBeReadPrintsTheStub)
     view.setVisible("Pcg", true);
     view.failVisible("Pcg");
     Job job;
-    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     const auto texts = job.first().texts();
     EXPECT_EQ(texts.size(), 20u);
     expectItem(texts, "2024", "宋体", 10, 0.86, 4.32);
@@ -456,7 +442,7 @@ TEST(ChequeJobFailures, AnUnreadableTextCostsOnlyItsItem)
     view.failText("Tdy");
     view.failText("Tl");  // H then stays 0
     Job job;
-    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     const auto texts = job.first().texts();
     EXPECT_EQ(texts.size(), 19u);
     expectItem(texts, "贰零贰肆", "宋体", 10, 8.45, 1.27);

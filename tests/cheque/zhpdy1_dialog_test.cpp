@@ -7,6 +7,7 @@
 #include "automation/zpchj.h"
 #include "cheque/field_rules.h"
 #include "core/runtime_error.h"
+#include "dialogs/setting_rules.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
@@ -46,7 +47,7 @@ public:
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         usePrinters({QStringLiteral("Printer A"), QStringLiteral("Printer B")});
-        ChequeDialogEnvironment &env = chequeDialogEnvironment();
+        dialogs::DialogEnvironment &env = dialogs::dialogEnvironment();
         env.today = [] { return QDate(2024, 3, 9); };
         env.printers = [this]() -> print::Printers & { return *m_printers; };
         document::DocumentStore &store = document::documentStore();
@@ -59,7 +60,7 @@ public:
 
     void TearDown() override
     {
-        chequeDialogEnvironment() = {};
+        dialogs::dialogEnvironment() = {};
         MessageBox::setFallbackAnswer(std::nullopt);
         MessageBox::clearQueue();
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
@@ -657,7 +658,7 @@ TEST_F(ChequeDialogTest, ClosingWritesEveryKeyInOrderAndTheNextOpeningRestoresTh
     const QStringList lines = storedLines();
     ASSERT_EQ(lines.size(), 14) << lines.join(u' ').toStdString();
     const QStringList expected = {
-        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + PositionText(float(top)),
+        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + dialogs::PositionText(float(top)),
         "C1=1", "C2=1", "C3=0", "C4=1", "C5=0", "Chxb=1", "Cb1t=Printer A", "Cb1=1", "sh1=0",
     };
     EXPECT_EQ(lines, expected);

@@ -386,7 +386,7 @@ TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
 
     const auto outcome = cheque::PrintCheque(view, printers, u"上海某某公司"_qs,
                                              [](const QString &, const QString &) { return true; });
-    EXPECT_EQ(outcome, cheque::ChequePrintOutcome::Failed);
+    EXPECT_EQ(outcome, dialogs::PrintOutcome::Failed);
     EXPECT_EQ(p.surface->ScaleMode(), ScaleTwips);
     EXPECT_FALSE(p.surface->inDocument());
     EXPECT_TRUE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
