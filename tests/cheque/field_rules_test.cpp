@@ -160,8 +160,9 @@ TEST(DateRules, EveryMonthAndDayInChequeWording)
         SCOPED_TRACE(two.toStdString());
         EXPECT_EQ(numerals::DayRule(two), (numerals::DatePair{q(wording[d]), two}));
         EXPECT_EQ(numerals::DayRule(QString::number(d)), (numerals::DatePair{q(wording[d]), two}));
-        if (d <= 12)
+        if (d <= 12) {
             EXPECT_EQ(numerals::MonthRule(two), (numerals::DatePair{q(wording[d]), two}));
+        }
     }
 }
 

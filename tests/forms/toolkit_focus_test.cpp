@@ -62,7 +62,7 @@ struct SmallDialog {
     void run(const std::function<void()> &script)
     {
         Form::setNextShownHook([this, script](Form &) {
-            QTest::qWaitForWindowActive(form.widget());
+            (void)QTest::qWaitForWindowActive(form.widget());
             log.clear();
             script();
             if (form.isOpen())
@@ -206,7 +206,7 @@ TEST_F(ToolkitFocus, MessageBoxDoesNotRunFocusEvents)
         QTimer::singleShot(0, [] {
             QWidget *box = QApplication::activeModalWidget();
             ASSERT_NE(box, nullptr);
-            QTest::qWaitForWindowActive(box);
+            (void)QTest::qWaitForWindowActive(box);
             QTest::keyClick(box, Qt::Key_Escape);
         });
         answer = MessageBox::show(QStringLiteral("支票"), QStringLiteral("继续？"));
@@ -227,9 +227,9 @@ TEST_F(ToolkitFocus, ActivateRunsOncePerShowing)
         QWidget other;
         other.show();
         other.activateWindow();
-        QTest::qWaitForWindowActive(&other);
+        (void)QTest::qWaitForWindowActive(&other);
         d.form.widget()->activateWindow();
-        QTest::qWaitForWindowActive(d.form.widget());
+        (void)QTest::qWaitForWindowActive(d.form.widget());
     });
     EXPECT_EQ(activations, 1);
 }
