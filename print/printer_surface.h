@@ -3,7 +3,7 @@
 // by their top-left corner at coordinates in a chosen unit, plus the printer's
 // device context for the few direct drawing calls (text at an angle, paper
 // forms). Layouts only ever see these interfaces; the Qt implementation drives
-// QPrinter/QPainter, the recording implementation serves the tests.
+// QPrinter/QPainter, the recording one (tests/support) serves the tests.
 //
 // Any operation may fail by throwing zpchj::RuntimeError; layouts run each step
 // guarded on its own and go on with the next.
