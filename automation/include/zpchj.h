@@ -16,12 +16,15 @@
  * its first use there, shared by all objects of that thread and by both
  * dialogs, and never cleared: releasing an object does not touch it. A member
  * called on an object from a thread other than its creator's fails with
- * error 440. The component starts no thread and takes no lock.
+ * error 440. The component starts no thread. Its one lock guards the table
+ * of live objects for the moment a call looks its object up.
  *
  * Errors. Every int-returning function returns 0 on success or the run-time
  * error number of the failure:
- *     5    invalid argument: a NULL pointer, a text that is not valid UTF-8,
- *          a negative goods-line count, a unit price too large to write
+ *     5    invalid argument: a NULL pointer, an object that was released
+ *          or did not come from zpchj_create, a text that is not valid
+ *          UTF-8, a negative goods-line count, a unit price too large to
+ *          write
  *     6    overflow
  *     7    out of memory (also a goods table beyond 1 000 000 lines)
  *     9    subscript out of range: a cell or header position outside the
@@ -42,6 +45,11 @@
  * returned through a char **result is allocated by the library and must be
  * freed with zpchj_free_string(); on failure *result is set to NULL. An object
  * from zpchj_create() is freed with zpchj_release().
+ *
+ * Objects. A zpchj_object pointer is a handle, never the address of memory
+ * the host may read. The library knows which handles are live: a handle that
+ * was released, or any other value that did not come from zpchj_create, is
+ * refused with error 5 and a message saying which it is, never followed.
  */
 #ifndef ZPCHJ_H
 #define ZPCHJ_H
@@ -63,7 +71,10 @@ typedef struct zpchj_object zpchj_object;
 /* A new object of the class Zpchj, or NULL when memory runs out. */
 ZPCHJ_API zpchj_object *zpchj_create(void);
 
-/* Frees an object; NULL is ignored. May be called from any thread. */
+/* Frees an object. NULL, an object already released and any value that is
+ * no object are ignored, so a second release does nothing. May be called from
+ * any thread, also while a call on the object is still running (from a
+ * dialog's message loop): the object then goes when that call returns. */
 ZPCHJ_API void zpchj_release(zpchj_object *obj);
 
 /* ChequePayee = text. */
