@@ -165,6 +165,24 @@ int main(void)
        says why; the sales-list dialog is not part of this build yet. */
     CHECK_RC(zpchj_zpdy(first), 440);
     CHECK(strstr(zpchj_last_error_message(), "display") != NULL);
+    /* A platform that is not there, or a setting that names none, is named
+       in the message. */
+    setenv("QT_QPA_PLATFORM", "nonexistent", 1);
+    CHECK_RC(zpchj_zpdy(first), 440);
+    CHECK(strstr(zpchj_last_error_message(), "\"nonexistent\" is not installed") != NULL);
+    const char *unnamed[] = {";", " ", ":size=800x600", ";;"};
+    for (size_t i = 0; i < sizeof unnamed / sizeof unnamed[0]; ++i) {
+        char expected[64];
+        snprintf(expected, sizeof expected, "QT_QPA_PLATFORM=\"%s\" names no", unnamed[i]);
+        setenv("QT_QPA_PLATFORM", unnamed[i], 1);
+        CHECK_RC(zpchj_zpdy(first), 440);
+        if (strstr(zpchj_last_error_message(), expected) == NULL) {
+            fprintf(stderr, "%s:%d: \"%s\" does not say \"%s\"\n", __FILE__, __LINE__,
+                    zpchj_last_error_message(), expected);
+            ++failures;
+        }
+    }
+    unsetenv("QT_QPA_PLATFORM");
     CHECK_RC(zpchj_fpqddy(first), 440);
     CHECK(strstr(zpchj_last_error_message(), "not available") != NULL);
 
@@ -173,6 +191,9 @@ int main(void)
     check_djksh(first, "10", "1", 1700, "8.5470085470", __LINE__);
     check_djksh(first, "12.5", "", 1700, "12.50", __LINE__);
     check_djksh(first, "1234567890.5", "0", 0, "1234567890.50", __LINE__);
+    /* The lowest rate: 1 / (1 - 922337203685476.5808) is zero at nine
+       decimals, and zero has no sign. */
+    check_djksh(first, "1", "1", INT64_MIN, "0.000000000", __LINE__);
     char *price = (char *)"untouched";
     CHECK_RC(zpchj_Djksh(first, "117", "1", -10000, &price), 11);
     CHECK(price == NULL);
