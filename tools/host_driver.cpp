@@ -15,6 +15,8 @@
 
 #include <optional>
 
+static_assert(zpchj::tools::kMaxDocumentBytes == 16 * 1024 * 1024, "the usage text states the document limit");
+
 namespace zpchj::tools {
 
 namespace {
@@ -33,6 +35,7 @@ constexpr const char *kChequeUsage =
     "usage: zpchj-host cheque (--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [actions]\n";
 constexpr const char *kSalesListUsage = "usage: zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [actions]\n";
 constexpr const char *kActionsHelp =
+    "the document file: JSON as in examples/, a regular file of at most 16 MiB\n"
     "actions, run in order once the dialog is shown:\n"
     "  --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME\n"
     "  --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close\n";

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace {
 
 struct HostRun {
@@ -20,12 +24,12 @@ struct HostRun {
     QString err;
 };
 
-HostRun runHost(const QStringList &arguments)
+HostRun runHost(const QStringList &arguments, int timeoutMs = 60000)
 {
     QProcess process;
     process.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host"), arguments);
     HostRun run;
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -157,6 +161,94 @@ TEST_F(HostProgram, BadDocumentsAreNamedAndRefused)
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         QFile::remove(cheque);
         QFile::remove(list);
+    }
+}
+
+// What is not a document file is refused without reading it: a pipe would
+// block the host for ever, /dev/zero or a huge file would exhaust memory.
+TEST_F(HostProgram, FilesThatAreNoDocumentsAreRefusedUnread)
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = m_dir.filePath(QStringLiteral("folder.json"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // Sparse: no disk space is taken.
+    const auto sparse = [&](const char *name, qint64 size) {
+        const QString path = write(name, "{}");
+        EXPECT_TRUE(QFile::resize(path, size));
+        return path;
+    };
+    const QString huge = sparse("huge.json", qint64(3) << 30);
+    const QString justOver = sparse("over.json", 16 * 1024 * 1024 + 1);
+    struct Case {
+        QString file;
+        const char *message;
+    };
+    const Case cases[] = {
+        {fifo, "not a document file but a named pipe (FIFO)"},
+        {QStringLiteral("/dev/zero"), "not a document file but a character device"},
+        {folder, "not a document file but a folder"},
+        {huge, "larger than a document may be (3221225472 bytes, at most 16 MiB)"},
+        {justOver, "larger than a document may be (16777217 bytes, at most 16 MiB)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const HostRun run = runHost({QStringLiteral("demo"), c.file, write("list.json", kList)}, 20000);
+        ASSERT_FALSE(run.crashed) << "timed out or crashed";
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + c.file + QStringLiteral(": ")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    }
+
+    // The same for the dialogs: nothing opens.
+    const HostRun run = runHost({QStringLiteral("cheque"), fifo, QStringLiteral("--close")}, 20000);
+    ASSERT_FALSE(run.crashed) << "timed out or crashed";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(fifo + QStringLiteral(": not a document file"))) << run.err.toStdString();
+
+    // A document of exactly the limit is read.
+    QByteArray full(kCheque);
+    full.append(QByteArray(16 * 1024 * 1024 - full.size(), ' '));
+    const HostRun limit = runHost({QStringLiteral("demo"), write("full.json", full), write("list.json", kList)});
+    EXPECT_EQ(limit.exitCode, 0) << limit.err.toStdString();
+    EXPECT_TRUE(limit.out.contains(QStringLiteral("北京某某商贸有限公司")));
+}
+
+// JSON allows control characters in a text only escaped; written raw (a NUL
+// would cut the payee short) they are refused with their line.
+TEST_F(HostProgram, RawControlCharactersInTextsAreRefusedWithTheirLine)
+{
+    static constexpr char kNulPayee[] = "{\"payee\": \"a\0b\", \"amount\": \"1.00\"}";
+    struct Case {
+        QByteArray cheque;
+        const char *message;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {QByteArray(kNulPayee, sizeof kNulPayee - 1),
+         "not valid JSON (line 1: a text holds the control character U+0000 unescaped; write it as \\u0000)"},
+        {"{\"payee\": \"x\",\n \"amount\": \"1\n2\"}", "line 2: a text holds the control character U+000A"},
+        {"{\n\n \"payee\": \"a\\\"\tb\", \"amount\": \"1\"}", "line 3: a text holds the control character U+0009"},
+        {"{\"payee\": \"a\x1f\", \"amount\": \"1\"}", "U+001F"},
+        // The first fault in the file is reported: the syntax error on line 1,
+        // not the control character on line 2.
+        {"{\"payee\": \"x\" \"amount\",\n \"x\x01\"}", "not valid JSON (line 1: "},
+        // Escapes, and control characters between the texts, are fine.
+        {"{\"payee\":\t\"a\\\\\",\r\n \"amount\": \"\\u0009\\n1\"}", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cheque.toStdString());
+        const QString cheque = write("cheque.json", c.cheque);
+        const HostRun run = runHost({QStringLiteral("demo"), cheque, write("list.json", kList)});
+        ASSERT_FALSE(run.crashed);
+        if (!c.message) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + cheque + QStringLiteral(": ")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
     }
 }
 
