@@ -4,7 +4,9 @@
 #include "cheque/cheque_view.h"
 #include "cheque/print_steps.h"
 #include "numerals/leading_number.h"
+#include "print/print_outcome.h"
 
+#include <exception>
 #include <optional>
 
 namespace zpchj::cheque {
@@ -131,9 +133,19 @@ ChequePrintOutcome PrintCheque(const ChequeView &view, print::Printers &printers
     // since the dialog filled Cb1), the current printer prints.
     guarded([&] { printers.setCurrent(position); });
     print::PrinterSurface *device = nullptr;
-    guarded([&] { device = &printers.current(); });
-    if (!device)
+    QString failure;
+    guarded([&] {
+        try {
+            device = &printers.current();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+            throw;
+        }
+    });
+    if (!device) {
+        guarded([&] { print::RecordPrintOutcome(print::PrintOutcome::Failed, failure); });
         return ChequePrintOutcome::Failed;
+    }
     // The job's name in the printer queue; the PDF printer names its file
     // after it ("支票 2026-12-30 153000.pdf").
     guarded([&] { device->setJobTitle(QStringLiteral("支票")); });
@@ -159,7 +171,17 @@ ChequePrintOutcome PrintCheque(const ChequeView &view, print::Printers &printers
 
     // The page goes to the printer. A document the printer refuses as a
     // whole is not a printed cheque: the dialog must not close as if it were.
-    const bool delivered = guarded([&] { device->EndDoc(); });
+    // The outcome is kept for the host, which zpdy tells nothing.
+    const bool delivered = guarded([&] {
+        try {
+            device->EndDoc();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+            throw;
+        }
+    });
+    const print::PrintOutcome outcome = delivered ? print::PrintOutcome::Printed : print::PrintOutcome::Failed;
+    guarded([&] { print::RecordPrintOutcome(outcome, failure); });
     if (savedScaleMode)
         guarded([&] { device->setScaleMode(*savedScaleMode); });
     return delivered ? ChequePrintOutcome::Printed : ChequePrintOutcome::Failed;

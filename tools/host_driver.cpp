@@ -6,6 +6,7 @@
 #include "print/dialog_form.h"
 #include "print/dialog_message_box.h"
 #include "print/dialog_script.h"
+#include "print/print_outcome.h"
 #include "settings/settings.h"
 #include "tools/host_document.h"
 
@@ -169,6 +170,8 @@ int run(Dialog dialog, const QStringList &arguments)
         });
     }
 
+    // zpdy tells nothing of the print; the print job's outcome does.
+    print::ResetPrintOutcome();
     try {
         if (dialog == Dialog::Cheque)
             object.zpdy();
@@ -186,11 +189,20 @@ int run(Dialog dialog, const QStringList &arguments)
         err << "zpchj-host: the dialog closed before it was shown; no action ran\n";
         return 1;
     }
+    int status = 0;
     if (!actionsOk) {
         err << "zpchj-host: " << actionError << '\n';
-        return 1;
+        status = 1;
     }
-    return 0;
+    // A print the dialog reported as failed (it said so in a message box and
+    // stayed open) and that no later try made good: nothing was printed.
+    const print::LastPrint last = print::LastPrintOutcome();
+    if (last.outcome == print::PrintOutcome::Failed) {
+        err << "zpchj-host: the " << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " was not printed"
+            << (last.reason.isEmpty() ? QString() : QStringLiteral(": ") + last.reason) << '\n';
+        status = 1;
+    }
+    return status;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
@@ -24,9 +25,15 @@ struct HostRun {
     QString err;
 };
 
-HostRun runHost(const QStringList &arguments, int timeoutMs = 60000)
+// configHome: the folder of the settings file; empty: the test's own.
+HostRun runHost(const QStringList &arguments, int timeoutMs = 60000, const QString &configHome = {})
 {
     QProcess process;
+    if (!configHome.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        process.setProcessEnvironment(env);
+    }
     process.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host"), arguments);
     HostRun run;
     if (!process.waitForFinished(timeoutMs)) {
@@ -250,6 +257,37 @@ TEST_F(HostProgram, RawControlCharactersInTextsAreRefusedWithTheirLine)
             << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
     }
+}
+
+// The dialog says when a confirmed cheque did not print and stays open; the
+// driver, which closes it after the last action, must not then report
+// success for a cheque that never reached paper.
+TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
+{
+    const QString config = m_dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    const QString pdfDir = m_dir.filePath(QStringLiteral("gone/pdf"));
+    write("config/Xshst.jx", "[pdf]\nDir=" + pdfDir.toUtf8() + "\n");
+    const QStringList print = {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"),
+                               QStringLiteral("--amount"), QStringLiteral("1234.5"), QStringLiteral("--click"),
+                               QStringLiteral("Cm5"), QStringLiteral("--printer"), QStringLiteral("另存为 PDF"),
+                               QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+                               QStringLiteral("Cm2")};
+
+    HostRun run = runHost(print, 120000, config);
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("zpchj-host: the cheque was not printed: "))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(pdfDir)) << run.err.toStdString();  // the printer's reason
+    EXPECT_FALSE(QDir(pdfDir).exists());
+
+    // With the folder there the same run prints and succeeds.
+    ASSERT_TRUE(QDir().mkpath(pdfDir));
+    run = runHost(print, 120000, config);
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("not printed"))) << run.err.toStdString();
+    EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
 }
 
 }  // namespace

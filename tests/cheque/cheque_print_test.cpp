@@ -4,8 +4,11 @@
 
 #include "cheque/print_steps.h"
 #include "cheque_print_fixture.h"
+#include "print/print_outcome.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace zpchj::cheque {
 namespace {
@@ -419,6 +422,44 @@ TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestores
     job.first().failOn("EndDoc");
     ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Failed);
     EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+}
+
+// zpdy tells the host nothing, so the job keeps its outcome for a host that
+// must know whether the cheque went out.
+TEST(ChequeJobFailures, TheOutcomeIsKeptForTheHost)
+{
+    print::ResetPrintOutcome();
+    EXPECT_EQ(print::LastPrintOutcome().outcome, print::PrintOutcome::None);
+
+    Job refused;
+    refused.first().failOn("EndDoc");
+    ASSERT_EQ(refused.run(defaultCheque()), ChequePrintOutcome::Failed);
+    print::LastPrint last = print::LastPrintOutcome();
+    EXPECT_EQ(last.outcome, print::PrintOutcome::Failed);
+    EXPECT_TRUE(last.reason.contains(QStringLiteral("EndDoc"))) << last.reason.toStdString();
+
+    // A job that did not try to print leaves the failure standing: the
+    // cheque is still not printed.
+    Job job;
+    EXPECT_EQ(PrintCheque(defaultCheque(), job.printers, "某人",
+                          [](const QString &, const QString &) { return false; }),
+              ChequePrintOutcome::Cancelled);
+    auto none = defaultCheque();
+    none.setCb1(3, 0);
+    EXPECT_EQ(job.run(none), ChequePrintOutcome::Guarded);
+    EXPECT_EQ(print::LastPrintOutcome().outcome, print::PrintOutcome::Failed);
+
+    // Another try that goes out makes it good.
+    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+    last = print::LastPrintOutcome();
+    EXPECT_EQ(last.outcome, print::PrintOutcome::Printed);
+    EXPECT_TRUE(last.reason.isEmpty());
+
+    // Each thread keeps its own.
+    print::LastPrint elsewhere{print::PrintOutcome::Failed, QStringLiteral("x")};
+    std::thread([&] { elsewhere = print::LastPrintOutcome(); }).join();
+    EXPECT_EQ(elsewhere.outcome, print::PrintOutcome::None);
+    print::ResetPrintOutcome();
 }
 
 TEST(ChequeJobFailures, AControlWhoseVisibilityCannotBeReadIsPrinted)
