@@ -64,6 +64,7 @@ class ZpchjError(Exception):
 _INVALID_ARGUMENT = 5
 _OVERFLOW = 6
 _OUT_OF_MEMORY = 7
+_AUTOMATION_ERROR = 440
 
 _lock = threading.Lock()
 _library = None
@@ -162,6 +163,8 @@ def _text_result(call, *args):
     """Calls a function that returns a text through a char ** result."""
     out = ctypes.c_void_p()
     _check(call(*args, ctypes.byref(out)))
+    if not out.value:  # never on success; reading NULL would crash the interpreter
+        raise ZpchjError(_AUTOMATION_ERROR, "unexpected failure inside the component: no text returned")
     try:
         return ctypes.string_at(out.value).decode("utf-8")
     finally:
