@@ -332,6 +332,22 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
     });
 }
 
+TEST_F(ChequeDialogTest, StoredOptionsWrittenInHexadecimalOrOctalAreRestored)
+{
+    store("C2", "&H0");
+    store("C4", "&o0");
+    store("C5", "&O1");
+    store("C3", "&H");  // the prefix alone is no number: stays checked
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(check("Ch2")->value(), 0);
+        EXPECT_FALSE(check("Ch3")->enabled());  // the rule of 小写金额 ran
+        EXPECT_EQ(check("Ch4")->value(), 0);
+        EXPECT_FALSE(control("Txn")->visible());
+        EXPECT_EQ(check("Ch5")->value(), 1);
+        EXPECT_EQ(check("Ch3")->value(), 1);
+    });
+}
+
 TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
 {
     store("Tskr", "");
