@@ -336,11 +336,15 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
     }
     case Control::Kind::CheckBox: {
         auto *w = new ButtonWidget<QCheckBox>(control, parent, false);
+        // The BackColor fills the whole box, caption included: Qt would fill
+        // a button with its Button role, which the control does not set.
+        w->setBackgroundRole(QPalette::Window);
         QObject::connect(w, &QCheckBox::clicked, w, [control] { ControlEvents::click(control); });
         return w;
     }
     case Control::Kind::OptionButton: {
         auto *w = new ButtonWidget<QRadioButton>(control, parent, false);
+        w->setBackgroundRole(QPalette::Window);
         QObject::connect(w, &QRadioButton::clicked, w, [w, control] {
             if (w->isChecked())
                 ControlEvents::click(control);

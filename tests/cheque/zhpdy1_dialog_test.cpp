@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -481,6 +482,37 @@ TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
 
         click("Cm1");  // does nothing
         EXPECT_TRUE(m_dialog->form().isOpen());
+    });
+}
+
+// On the cover, 无存根联 is the cover's grey all over: the caption's
+// background too, not only the tick box. Taken off again, it is the
+// dialog's own background all over.
+TEST_F(ChequeDialogTest, NoStubCheckBoxTakesTheCoversGreyAllOver)
+{
+    run([&](Zhpdy1 &) {
+        QWidget *chcg = control("Chcg")->widget();
+        // The caption's background: the top and bottom rows, and the columns
+        // right of the caption's last character.
+        auto background = [&]() {
+            const QImage shot = chcg->grab().toImage();
+            QList<QRgb> seen;
+            for (int x = 0; x < shot.width(); ++x)
+                seen << shot.pixel(x, 0) << shot.pixel(x, shot.height() - 1);
+            for (int x = shot.width() - 4; x < shot.width(); ++x)
+                for (int y = 0; y < shot.height(); ++y)
+                    seen << shot.pixel(x, y);
+            return seen;
+        };
+        click("Chcg");
+        ASSERT_TRUE(control("Pcg")->visible());
+        for (QRgb px : background())
+            ASSERT_EQ(px & 0xFFFFFF, 0xC0C0C0u) << std::hex << (px & 0xFFFFFF);
+        click("Chcg");
+        ASSERT_FALSE(control("Pcg")->visible());
+        const print::Rgb dialog = print::SystemColor(print::SystemColorInactiveCaptionText);
+        for (QRgb px : background())
+            ASSERT_EQ(px & 0xFFFFFF, dialog) << std::hex << (px & 0xFFFFFF);
     });
 }
 
