@@ -191,19 +191,22 @@ protected:
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        Base::mousePressEvent(event);
+        if (qtTakesMouse())
+            Base::mousePressEvent(event);
         event->accept();
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Down, event, offset());
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        Base::mouseMoveEvent(event);
+        if (qtTakesMouse())
+            Base::mouseMoveEvent(event);
         event->accept();
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Move, event, offset());
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        Base::mouseReleaseEvent(event);
+        if (qtTakesMouse())
+            Base::mouseReleaseEvent(event);
         event->accept();
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Up, event, offset());
         const QPoint at = event->position().toPoint() + offset();
@@ -212,14 +215,35 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
-        Base::mouseDoubleClickEvent(event);
+        if (qtTakesMouse())
+            Base::mouseDoubleClickEvent(event);
         event->accept();
         ControlEvents::dblClick(m_control);
     }
 
+    // Whether the Qt widget's own mouse handling runs before the control's.
+    virtual bool qtTakesMouse() const { return true; }
+
+    Control *control() const { return m_control; }
+
 private:
     Control *m_control;
     bool m_clickOnRelease;
+};
+
+// A list box. Unless it selects under the pointer by itself (the default),
+// Qt's own mouse handling, which selects the row under the pointer by its
+// own row heights, is left out: only the program selects, such as the
+// dialog's mouse handlers by a rule of their own.
+class ListBoxWidget : public ControlWidget<QListWidget> {
+public:
+    using ControlWidget<QListWidget>::ControlWidget;
+
+protected:
+    bool qtTakesMouse() const override
+    {
+        return static_cast<const ListBox *>(control())->selectsUnderPointer();
+    }
 };
 
 // Check boxes and option buttons take a click anywhere on the control, not
@@ -359,7 +383,7 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
         return w;
     }
     case Control::Kind::ListBox: {
-        auto *w = new ControlWidget<QListWidget>(control, parent, false);
+        auto *w = new ListBoxWidget(control, parent, false);
         w->setSelectionMode(QAbstractItemView::SingleSelection);
         w->setMouseTracking(true);
         w->viewport()->setMouseTracking(true);

@@ -332,9 +332,15 @@ private:
 // A list box. Mouse handlers get the pointer in twips from the box's top-left
 // corner; mouse-move runs while the pointer moves over the box, with or without
 // a button held. The mouse-down handler runs after the box has selected the
-// item under the pointer.
+// item under the pointer, unless setSelectsUnderPointer(false).
 class ListBox : public Control {
 public:
+    // Whether a press or a drag with a button held selects the item under the
+    // pointer by the box's own row heights (the default). Off, the mouse
+    // selects nothing by itself: only the program does, such as mouse
+    // handlers that pick the item by a rule of their own.
+    bool selectsUnderPointer() const { return m_selectsUnderPointer; }
+    void setSelectsUnderPointer(bool selects) { m_selectsUnderPointer = selects; }
     void addItem(const QString &item);
     void clear();
     int listCount() const;
@@ -348,6 +354,7 @@ private:
     friend class Form;
     friend class ControlEvents;
     using Control::Control;
+    bool m_selectsUnderPointer = true;
 };
 
 // A frame with a caption in its border; a container for other controls.

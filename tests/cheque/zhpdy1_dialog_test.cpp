@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -684,6 +685,43 @@ TEST_F(ChequeDialogTest, PurposePickList)
         QWidget *hit = client->childAt(overlap);
         ASSERT_NE(hit, nullptr);
         EXPECT_TRUE(hit == list || list->isAncestorOf(hit));
+    });
+}
+
+// The pick list by its rule alone: the pointer's move selects item
+// y / (420 / 4) twips, an index past the last item changes nothing, and the
+// press copies the item selected, never the row Qt would find under the
+// pointer.
+TEST_F(ChequeDialogTest, PickListCopiesTheItemThePointerSelectedByTheQuarterRule)
+{
+    run([&](Zhpdy1 &) {
+        print::ListBox *li1 = get<print::ListBox>("Li1");
+        auto *list = static_cast<QListWidget *>(li1->widget());
+        struct Pick { double y; int selected; const char *purpose; };
+        const Pick picks[] = {
+            {210, -1, ""},        // nothing selected yet, and 210 lies past the two items
+            {150, 1, "货款"},
+            {30, 0, ""},
+            {105, 1, "货款"},
+            {195, 1, "货款"},
+            {400, 1, "货款"},     // past the items: 货款 stays selected
+            {104, 0, ""},
+        };
+        for (const Pick &p : picks) {
+            SCOPED_TRACE(p.y);
+            box("Tytu")->setText(q("运费"));
+            click("Tytu");
+            ASSERT_TRUE(li1->visible());
+            QWidget *viewport = list->viewport();
+            // The pointer in twips from the list box's top, frame included.
+            const QPoint at(viewport->width() / 2, int(std::floor(p.y / print::TwipsPerPixelY())) - viewport->y());
+            QTest::mouseMove(viewport, at);
+            EXPECT_EQ(li1->listIndex(), p.selected);
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+            EXPECT_EQ(box("Tytu")->text(), q(p.purpose));
+            EXPECT_EQ(box("Tyt")->text(), q(p.purpose));
+            EXPECT_FALSE(li1->visible());
+        }
     });
 }
 
