@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace zpchj::print {
@@ -194,6 +195,7 @@ protected:
         if (qtTakesMouse())
             Base::mousePressEvent(event);
         event->accept();
+        afterQtMouse(event);
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Down, event, offset());
     }
     void mouseMoveEvent(QMouseEvent *event) override
@@ -201,6 +203,7 @@ protected:
         if (qtTakesMouse())
             Base::mouseMoveEvent(event);
         event->accept();
+        afterQtMouse(event);
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Move, event, offset());
     }
     void mouseReleaseEvent(QMouseEvent *event) override
@@ -208,6 +211,7 @@ protected:
         if (qtTakesMouse())
             Base::mouseReleaseEvent(event);
         event->accept();
+        afterQtMouse(event);
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Up, event, offset());
         const QPoint at = event->position().toPoint() + offset();
         if (m_clickOnRelease && event->button() == Qt::LeftButton && this->rect().contains(at))
@@ -223,12 +227,78 @@ protected:
 
     // Whether the Qt widget's own mouse handling runs before the control's.
     virtual bool qtTakesMouse() const { return true; }
+    // Runs after the Qt widget's own handling of a press, move or release,
+    // before the control's mouse handler.
+    virtual void afterQtMouse(QMouseEvent *) {}
 
     Control *control() const { return m_control; }
 
 private:
     Control *m_control;
     bool m_clickOnRelease;
+};
+
+// A text box.
+//
+// A got-focus handler that sets the caret or selects (the whole payee, the
+// digits of a date, so that typing replaces them) must hold after a mouse
+// click as after Tab: the press that gives the focus reaches Qt's own
+// handling after the handler ran, and would put the caret where the click
+// landed. So the selection the handler left is put back after that press,
+// after any drag with the button held, and after the release that ends it.
+// A box whose handler sets no selection keeps the caret where it was clicked.
+class TextBoxWidget : public ControlWidget<QLineEdit> {
+public:
+    using ControlWidget<QLineEdit>::ControlWidget;
+
+    // The program set the caret or the selection (TextBox::setSelStart...).
+    void selectionSetByProgram()
+    {
+        if (m_inFocusIn)
+            m_focusRuleSelected = true;
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        m_keep.reset();
+        m_inFocusIn = true;
+        m_focusRuleSelected = false;
+        ControlWidget<QLineEdit>::focusInEvent(event);
+        m_inFocusIn = false;
+        if (event->reason() == Qt::MouseFocusReason && m_focusRuleSelected && hasFocus())
+            m_keep = Selection{hasSelectedText() ? selectionStart() : cursorPosition(), int(selectedText().size())};
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        m_keep.reset();
+        ControlWidget<QLineEdit>::focusOutEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        m_keep.reset();
+        ControlWidget<QLineEdit>::keyPressEvent(event);
+    }
+    void afterQtMouse(QMouseEvent *event) override
+    {
+        if (!m_keep)
+            return;
+        if (m_keep->length > 0)
+            setSelection(m_keep->start, m_keep->length);
+        else
+            setCursorPosition(m_keep->start);
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_keep.reset();
+    }
+
+private:
+    struct Selection {
+        int start;
+        int length;
+    };
+    bool m_inFocusIn = false;
+    bool m_focusRuleSelected = false;
+    std::optional<Selection> m_keep;
 };
 
 // A list box. Unless it selects under the pointer by itself (the default),
@@ -346,7 +416,7 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
 {
     switch (control->kind()) {
     case Control::Kind::TextBox: {
-        auto *w = new ControlWidget<QLineEdit>(control, parent, true);
+        auto *w = new TextBoxWidget(control, parent, true);
         auto *box = static_cast<TextBox *>(control);
         QObject::connect(w, &QLineEdit::textChanged, w, [box] { ControlEvents::change(box); });
         return w;
@@ -766,6 +836,7 @@ int TextBox::selStart() const
 
 void TextBox::setSelStart(int start)
 {
+    widgetOf<TextBoxWidget>(this)->selectionSetByProgram();
     auto *e = widgetOf<QLineEdit>(this);
     e->setCursorPosition(std::clamp(start, 0, int(e->text().size())));
 }
@@ -777,6 +848,7 @@ int TextBox::selLength() const
 
 void TextBox::setSelLength(int length)
 {
+    widgetOf<TextBoxWidget>(this)->selectionSetByProgram();
     auto *e = widgetOf<QLineEdit>(this);
     const int start = selStart();
     const int n = std::clamp(length, 0, int(e->text().size()) - start);

@@ -216,7 +216,9 @@ protected:
 // A single-line text box. setText() from code behaves as typing: the text is
 // cut to maxLength() and the change handler runs (only when the text actually
 // changes, as for a keystroke). A change handler may write other boxes'
-// texts, whose change handlers then run in turn.
+// texts, whose change handlers then run in turn. The caret or selection that
+// a got-focus handler sets stands after a mouse click into the box as after
+// Tab (the click's own caret placement does not override it).
 class TextBox : public Control {
 public:
     QString text() const;

@@ -17,8 +17,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -569,6 +572,38 @@ TEST_F(ChequeDialogTest, EnterInADateBoxAppliesTheRuleAndMovesToTheDotsButton)
     });
 }
 
+// A click into a box whose focus rule selects the whole text selects it as
+// Tab does, so that typing replaces the text instead of mixing with it.
+TEST_F(ChequeDialogTest, ClickIntoAFieldSelectsItsWholeText)
+{
+    automation::documentStore().ChequeAmount = QStringLiteral("55");
+    run([&](Zhpdy1 &d) {
+        // A press gives the focus as it does for a user: in the active window.
+        d.form().widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.form().widget()));
+        click("Trmb");
+        ASSERT_TRUE(control("Trmb")->hasFocus());
+        EXPECT_EQ(box("Trmb")->selText(), q("55.00"));
+        QTest::keyClicks(control("Trmb")->widget(), QStringLiteral("1"));
+        click("Tdy");
+        EXPECT_EQ(box("Trmb")->text(), q("壹元整"));
+        EXPECT_EQ(box("Tje")->text(), q("1.00"));
+
+        ASSERT_TRUE(control("Tdy")->hasFocus());
+        EXPECT_EQ(box("Tdy")->selText(), q("03"));
+        QTest::keyClicks(control("Tdy")->widget(), QStringLiteral("1"));
+        click("Tskr");
+        EXPECT_EQ(box("Tdy")->text(), q("零壹"));
+        EXPECT_EQ(box("Txy")->text(), q("01"));
+
+        ASSERT_TRUE(control("Tskr")->hasFocus());
+        EXPECT_EQ(box("Tskr")->selText(), q("上海五金公司"));
+        QTest::keyClicks(control("Tskr")->widget(), QStringLiteral("ABC"));
+        EXPECT_EQ(box("Tskr")->text(), q("ABC"));
+        EXPECT_EQ(box("Tsk")->text(), q("ABC"));
+    });
+}
+
 // -------------------------------------------------------- payee and amount
 
 TEST_F(ChequeDialogTest, PayeeIsTrimmedOnLeavingAndLongOnesGetATip)
@@ -723,6 +758,41 @@ TEST_F(ChequeDialogTest, PickListCopiesTheItemThePointerSelectedByTheQuarterRule
             EXPECT_FALSE(li1->visible());
         }
     });
+}
+
+// The two faults that only the mouse shows, through the host driver's real
+// mouse and key events: a click into the amount and the month selects their
+// digits, so the typed 1 replaces them; a click into the pick list copies
+// the item its rule selected (none yet: the empty purpose).
+TEST_F(ChequeDialogTest, HostDriverClicksSelectTheFieldAndPickByTheRule)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString dump = home.filePath(QStringLiteral("state.json"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host"),
+            {"cheque", "--payee", q("上海五金公司"), "--amount", "55", "--click", "Trmb", "--key", "Trmb=49",
+             "--click", "Tdy", "--key", "Tdy=49", "--type", q("Tytu=运费"), "--click", "Tytu", "--click", "Li1",
+             "--dump", dump});
+    ASSERT_TRUE(p.waitForFinished(120000)) << "zpchj-host did not finish";
+    const QString output = QString::fromUtf8(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << output.toStdString();
+    const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    const auto text = [&](const char *name) { return state.value(QLatin1String(name)).toObject().value("text").toString(); };
+    EXPECT_EQ(text("Trmb"), q("壹元整"));
+    EXPECT_EQ(text("Tje"), q("1.00"));
+    EXPECT_EQ(text("Tdy"), q("零壹"));
+    EXPECT_EQ(text("Txy"), q("01"));
+    EXPECT_EQ(text("Tytu"), QString());
+    EXPECT_EQ(text("Tyt"), QString());
 }
 
 // ------------------------------------------------------------------ closing
