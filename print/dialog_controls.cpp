@@ -247,6 +247,12 @@ private:
 // landed. So the selection the handler left is put back after that press,
 // after any drag with the button held, and after the release that ends it.
 // A box whose handler sets no selection keeps the caret where it was clicked.
+//
+// Without a border, the box shows its text flush with its own edges while it
+// is not being edited. QLineEdit keeps a side margin and room for the font's
+// widest overhangs even then, and scrolls a text that does not fit within
+// them; a narrow box (a capital month, two digits on the stub) lost the start
+// of its text that way.
 class TextBoxWidget : public ControlWidget<QLineEdit> {
 public:
     using ControlWidget<QLineEdit>::ControlWidget;
@@ -289,6 +295,19 @@ protected:
             setCursorPosition(m_keep->start);
         if (event->type() == QEvent::MouseButtonRelease)
             m_keep.reset();
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (hasFrame() || hasFocus()) {
+            ControlWidget<QLineEdit>::paintEvent(event);
+            return;
+        }
+        // The background is the control's BackColor, filled by the widget.
+        QPainter painter(this);
+        const QPalette::ColorGroup group =
+            !isEnabled() ? QPalette::Disabled : isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+        painter.setPen(palette().color(group, QPalette::Text));
+        painter.drawText(rect(), int(alignment()) | Qt::TextSingleLine, displayText());
     }
 
 private:

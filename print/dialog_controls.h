@@ -231,7 +231,9 @@ public:
     void setLocked(bool locked);
     Alignment alignment() const { return m_alignment; }
     void setAlignment(Alignment alignment);
-    // Without a border the box is drawn flat in its background colour.
+    // Without a border the box is drawn flat in its background colour, and
+    // while it is not being edited its text fills the box to its edges, with
+    // no inner margin.
     void setBorder(bool border);
 
     // Caret and selection, in characters from the start of the text.

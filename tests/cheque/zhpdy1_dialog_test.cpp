@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -569,6 +570,57 @@ TEST_F(ChequeDialogTest, EnterInADateBoxAppliesTheRuleAndMovesToTheDotsButton)
         EXPECT_EQ(box("Tdy")->text(), q("零柒"));
         EXPECT_EQ(box("Txy")->text(), q("07"));
         EXPECT_TRUE(m_dialog->form().isOpen());
+    });
+}
+
+// The widest texts the date boxes hold, on screen: 壹拾贰 and 零叁拾 fill the
+// capital month and day boxes, two digits the stub's. Each shows all of its
+// ink, as wide as the same text drawn on its own in the same font.
+TEST_F(ChequeDialogTest, DateBoxesShowTheirWholeText)
+{
+    chequeDialogEnvironment().today = [] { return QDate(2024, 12, 30); };
+    // The columns, left to right, where a pixel differs clearly from the
+    // background.
+    auto inkWidth = [](const QImage &image, QRgb background) {
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QRgb p = image.pixel(x, y);
+                const int d = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                              std::abs(qBlue(p) - qBlue(background));
+                if (d > 96) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        return right - left + 1;
+    };
+    run([&](Zhpdy1 &) {
+        ASSERT_TRUE(control("Cm2")->hasFocus());
+        struct Shown { const char *box; const char *text; };
+        const Shown cases[] = {
+            {"Tdn", "贰零贰肆"}, {"Tdy", "壹拾贰"}, {"Tdr", "零叁拾"},
+            {"Txn", "2024"},     {"Txy", "12"},     {"Txr", "30"},
+        };
+        for (const Shown &c : cases) {
+            SCOPED_TRACE(c.box);
+            TextBox *b = box(c.box);
+            ASSERT_EQ(b->text(), q(c.text));
+            QWidget *w = b->widget();
+            const QRgb background = QColor(print::ToQColor(b->backColor())).rgb();
+            QImage alone(w->width() * 3, w->height(), QImage::Format_RGB32);
+            alone.fill(background);
+            {
+                QPainter p(&alone);
+                p.setFont(w->font());
+                p.setPen(print::ToQColor(b->foreColor()));
+                p.drawText(alone.rect(), Qt::AlignCenter | Qt::TextSingleLine, b->text());
+            }
+            const int whole = inkWidth(alone, background);
+            ASSERT_LE(whole, w->width()) << "the font's text is wider than the box itself";
+            // A pixel either way where the text starts between two pixels.
+            EXPECT_NEAR(inkWidth(w->grab().toImage(), background), whole, 1);
+        }
     });
 }
 
