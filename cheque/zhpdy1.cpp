@@ -215,6 +215,9 @@ void Zhpdy1::buildFace()
     // Picking from the list must not take the focus from the purpose box,
     // whose focus-lost rule would hide the list before the pick.
     Li1->widget()->setFocusPolicy(Qt::NoFocus);
+    // The item is chosen by where the pointer moves (a quarter of the list's
+    // height per item), never by the list's own rows.
+    Li1->setSelectsUnderPointer(false);
 
     // The firm's mark, only on its own cheques.
     Label18 = f.addLabel("Label18", {5040, 2160, 3495, 975});

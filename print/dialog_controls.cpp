@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace zpchj::print {
@@ -191,20 +192,26 @@ protected:
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        Base::mousePressEvent(event);
+        if (qtTakesMouse())
+            Base::mousePressEvent(event);
         event->accept();
+        afterQtMouse(event);
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Down, event, offset());
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        Base::mouseMoveEvent(event);
+        if (qtTakesMouse())
+            Base::mouseMoveEvent(event);
         event->accept();
+        afterQtMouse(event);
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Move, event, offset());
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        Base::mouseReleaseEvent(event);
+        if (qtTakesMouse())
+            Base::mouseReleaseEvent(event);
         event->accept();
+        afterQtMouse(event);
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Up, event, offset());
         const QPoint at = event->position().toPoint() + offset();
         if (m_clickOnRelease && event->button() == Qt::LeftButton && this->rect().contains(at))
@@ -212,14 +219,120 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
-        Base::mouseDoubleClickEvent(event);
+        if (qtTakesMouse())
+            Base::mouseDoubleClickEvent(event);
         event->accept();
         ControlEvents::dblClick(m_control);
     }
 
+    // Whether the Qt widget's own mouse handling runs before the control's.
+    virtual bool qtTakesMouse() const { return true; }
+    // Runs after the Qt widget's own handling of a press, move or release,
+    // before the control's mouse handler.
+    virtual void afterQtMouse(QMouseEvent *) {}
+
+    Control *control() const { return m_control; }
+
 private:
     Control *m_control;
     bool m_clickOnRelease;
+};
+
+// A text box.
+//
+// A got-focus handler that sets the caret or selects (the whole payee, the
+// digits of a date, so that typing replaces them) must hold after a mouse
+// click as after Tab: the press that gives the focus reaches Qt's own
+// handling after the handler ran, and would put the caret where the click
+// landed. So the selection the handler left is put back after that press,
+// after any drag with the button held, and after the release that ends it.
+// A box whose handler sets no selection keeps the caret where it was clicked.
+//
+// Without a border, the box shows its text flush with its own edges while it
+// is not being edited. QLineEdit keeps a side margin and room for the font's
+// widest overhangs even then, and scrolls a text that does not fit within
+// them; a narrow box (a capital month, two digits on the stub) lost the start
+// of its text that way.
+class TextBoxWidget : public ControlWidget<QLineEdit> {
+public:
+    using ControlWidget<QLineEdit>::ControlWidget;
+
+    // The program set the caret or the selection (TextBox::setSelStart...).
+    void selectionSetByProgram()
+    {
+        if (m_inFocusIn)
+            m_focusRuleSelected = true;
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        m_keep.reset();
+        m_inFocusIn = true;
+        m_focusRuleSelected = false;
+        ControlWidget<QLineEdit>::focusInEvent(event);
+        m_inFocusIn = false;
+        if (event->reason() == Qt::MouseFocusReason && m_focusRuleSelected && hasFocus())
+            m_keep = Selection{hasSelectedText() ? selectionStart() : cursorPosition(), int(selectedText().size())};
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        m_keep.reset();
+        ControlWidget<QLineEdit>::focusOutEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        m_keep.reset();
+        ControlWidget<QLineEdit>::keyPressEvent(event);
+    }
+    void afterQtMouse(QMouseEvent *event) override
+    {
+        if (!m_keep)
+            return;
+        if (m_keep->length > 0)
+            setSelection(m_keep->start, m_keep->length);
+        else
+            setCursorPosition(m_keep->start);
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_keep.reset();
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (hasFrame() || hasFocus()) {
+            ControlWidget<QLineEdit>::paintEvent(event);
+            return;
+        }
+        // The background is the control's BackColor, filled by the widget.
+        QPainter painter(this);
+        const QPalette::ColorGroup group =
+            !isEnabled() ? QPalette::Disabled : isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+        painter.setPen(palette().color(group, QPalette::Text));
+        painter.drawText(rect(), int(alignment()) | Qt::TextSingleLine, displayText());
+    }
+
+private:
+    struct Selection {
+        int start;
+        int length;
+    };
+    bool m_inFocusIn = false;
+    bool m_focusRuleSelected = false;
+    std::optional<Selection> m_keep;
+};
+
+// A list box. Unless it selects under the pointer by itself (the default),
+// Qt's own mouse handling, which selects the row under the pointer by its
+// own row heights, is left out: only the program selects, such as the
+// dialog's mouse handlers by a rule of their own.
+class ListBoxWidget : public ControlWidget<QListWidget> {
+public:
+    using ControlWidget<QListWidget>::ControlWidget;
+
+protected:
+    bool qtTakesMouse() const override
+    {
+        return static_cast<const ListBox *>(control())->selectsUnderPointer();
+    }
 };
 
 // Check boxes and option buttons take a click anywhere on the control, not
@@ -322,7 +435,7 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
 {
     switch (control->kind()) {
     case Control::Kind::TextBox: {
-        auto *w = new ControlWidget<QLineEdit>(control, parent, true);
+        auto *w = new TextBoxWidget(control, parent, true);
         auto *box = static_cast<TextBox *>(control);
         QObject::connect(w, &QLineEdit::textChanged, w, [box] { ControlEvents::change(box); });
         return w;
@@ -336,11 +449,15 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
     }
     case Control::Kind::CheckBox: {
         auto *w = new ButtonWidget<QCheckBox>(control, parent, false);
+        // The BackColor fills the whole box, caption included: Qt would fill
+        // a button with its Button role, which the control does not set.
+        w->setBackgroundRole(QPalette::Window);
         QObject::connect(w, &QCheckBox::clicked, w, [control] { ControlEvents::click(control); });
         return w;
     }
     case Control::Kind::OptionButton: {
         auto *w = new ButtonWidget<QRadioButton>(control, parent, false);
+        w->setBackgroundRole(QPalette::Window);
         QObject::connect(w, &QRadioButton::clicked, w, [w, control] {
             if (w->isChecked())
                 ControlEvents::click(control);
@@ -355,7 +472,7 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
         return w;
     }
     case Control::Kind::ListBox: {
-        auto *w = new ControlWidget<QListWidget>(control, parent, false);
+        auto *w = new ListBoxWidget(control, parent, false);
         w->setSelectionMode(QAbstractItemView::SingleSelection);
         w->setMouseTracking(true);
         w->viewport()->setMouseTracking(true);
@@ -738,6 +855,7 @@ int TextBox::selStart() const
 
 void TextBox::setSelStart(int start)
 {
+    widgetOf<TextBoxWidget>(this)->selectionSetByProgram();
     auto *e = widgetOf<QLineEdit>(this);
     e->setCursorPosition(std::clamp(start, 0, int(e->text().size())));
 }
@@ -749,6 +867,7 @@ int TextBox::selLength() const
 
 void TextBox::setSelLength(int length)
 {
+    widgetOf<TextBoxWidget>(this)->selectionSetByProgram();
     auto *e = widgetOf<QLineEdit>(this);
     const int start = selStart();
     const int n = std::clamp(length, 0, int(e->text().size()) - start);

@@ -198,6 +198,43 @@ TEST_F(ToolkitControls, ListBoxReportsThePointerInTwipsAfterSelecting)
     form.widget()->hide();
 }
 
+// A list that leaves the choice to its handlers: a press, a drag or a
+// double-click on a row selects nothing by itself; the handlers still get
+// every event, and what they select stands.
+TEST_F(ToolkitControls, ListBoxWithoutPointerSelectionLeavesTheChoiceToItsHandlers)
+{
+    ListBox *pick = form.addListBox("Li1", {4560, 2280, 735, 420});
+    pick->addItem(QString());
+    pick->addItem(QStringLiteral("货款"));
+    pick->setSelectsUnderPointer(false);
+    EXPECT_FALSE(pick->selectsUnderPointer());
+    QStringList seen;
+    pick->onMouseDown([&](int, int, double, double) { seen << QStringLiteral("down:%1").arg(pick->listIndex()); });
+    pick->onMouseUp([&](int, int, double, double) { seen << QStringLiteral("up:%1").arg(pick->listIndex()); });
+    pick->onDblClick([&] { seen << QStringLiteral("dbl:%1").arg(pick->listIndex()); });
+    form.widget()->show();
+    auto *list = static_cast<QListWidget *>(pick->widget());
+    QWidget *viewport = list->viewport();
+    const QPoint first = list->visualItemRect(list->item(0)).center();
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, second);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_EQ(pick->listIndex(), -1);
+    EXPECT_EQ(seen.first(), QStringLiteral("down:-1"));
+    EXPECT_TRUE(seen.contains(QStringLiteral("dbl:-1"))) << seen.join(u' ').toStdString();
+
+    pick->setListIndex(0);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, first);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(second), viewport->mapToGlobal(QPointF(second)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_EQ(pick->listIndex(), 0);
+    EXPECT_EQ(pick->text(), QString());
+    form.widget()->hide();
+}
+
 TEST_F(ToolkitControls, VisibleIsTheControlsOwnFlag)
 {
     Frame *settings = form.addFrame("F2", {4920, 2400, 4215, 735});
