@@ -1,5 +1,6 @@
 #include "print/qt_surface.h"
 
+#include "numerals/directional_formatting.h"
 #include "numerals/runtime_error.h"
 #include "print/font_mapping.h"
 
@@ -32,6 +33,11 @@ double pageHeightMm(const QPageSize &size)
     return size.definitionUnits() == QPageSize::Millimeter ? size.definitionSize().height()
                                                              : size.size(QPageSize::Millimeter).height();
 }
+
+// What of a text goes onto the paper: everything but the directional
+// formatting characters, which would let a name print in another order than
+// it reads in the dialog.
+QString printedText(const QString &text) { return numerals::WithoutDirectionalFormatting(text); }
 
 int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * TwipsPerInch)); }
 
@@ -138,7 +144,7 @@ double QtSurface::TextWidth(const QString &text)
 {
     QFontMetricsF fm(currentFont(), m_printer.get());
     double widest = 0;
-    for (const QString &line : text.split(u'\n'))
+    for (const QString &line : printedText(text).split(u'\n'))
         widest = std::max(widest, fm.horizontalAdvance(line));
     return pixelsToUnit(widest);
 }
@@ -213,7 +219,7 @@ void QtSurface::Print(const QString &text)
     p.setPen(Qt::black);
     double y = unitToPixels(m_y);
     const double x = unitToPixels(m_x);
-    for (const QString &line : text.split(u'\n')) {
+    for (const QString &line : printedText(text).split(u'\n')) {
         p.drawText(QPointF(x, y + fm.ascent()), line);
         y += fm.height();
     }
@@ -392,7 +398,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
         font = MappedFont(QStringLiteral("宋体"), 12);
     }
     auto decode = QStringDecoder("GBK");
-    const QString s = decode(text.left(count));
+    const QString s = printedText(decode(text.left(count)));
     QFontMetricsF fm(font, p.device());
     p.save();
     p.setFont(font);
