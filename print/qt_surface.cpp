@@ -2,6 +2,7 @@
 
 #include "numerals/directional_formatting.h"
 #include "numerals/runtime_error.h"
+#include "print/face_runs.h"
 #include "print/font_mapping.h"
 
 #include <QFontMetricsF>
@@ -142,10 +143,11 @@ QMarginsF QtSurface::marginsMm() const
 
 double QtSurface::TextWidth(const QString &text)
 {
-    QFontMetricsF fm(currentFont(), m_printer.get());
+    // Measured exactly as Print draws it.
+    const QFont font = currentFont();
     double widest = 0;
     for (const QString &line : printedText(text).split(u'\n'))
-        widest = std::max(widest, fm.horizontalAdvance(line));
+        widest = std::max(widest, FaceRunsWidth(FaceRuns(font, line), m_printer.get()));
     return pixelsToUnit(widest);
 }
 
@@ -220,7 +222,7 @@ void QtSurface::Print(const QString &text)
     double y = unitToPixels(m_y);
     const double x = unitToPixels(m_x);
     for (const QString &line : printedText(text).split(u'\n')) {
-        p.drawText(QPointF(x, y + fm.ascent()), line);
+        DrawFaceRuns(p, QPointF(x, y + fm.ascent()), FaceRuns(font, line));
         y += fm.height();
     }
     // As after a printed line: back to the left edge, one line down.
@@ -407,7 +409,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
     // counter-clockwise from the horizontal by the escapement.
     p.translate(x, y);
     p.rotate(-angle);
-    p.drawText(QPointF(0, fm.ascent()), s);
+    DrawFaceRuns(p, QPointF(0, fm.ascent()), FaceRuns(font, s));
     p.restore();
     return true;
 }

@@ -53,8 +53,11 @@ double RecordingSurface::TextWidth(const QString &text)
     check("TextWidth");
     double ems = 0;
     const QString printed = numerals::WithoutDirectionalFormatting(text);
-    for (QChar c : printed)
-        ems += c.unicode() < 0x80 ? 0.5 : 1.0;
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        ems += printed[i].unicode() < 0x80 ? 0.5 : 1.0;
+        if (printed[i].isHighSurrogate() && i + 1 < printed.size() && printed[i + 1].isLowSurrogate())
+            ++i;  // a character outside the Basic Multilingual Plane is one character
+    }
     return toUnit(ems * m_fontSize * 20.0);
 }
 

@@ -3,8 +3,9 @@
 //
 // Text metrics are fixed and simple so that expected positions can be worked
 // out by hand: one em is the font size in points (20 twips a point); a
-// character below U+0080 is half an em wide, any other character one em;
-// every text, the empty one included, is one em high.
+// character below U+0080 is half an em wide, any other character one em (a
+// surrogate pair is one character); every text, the empty one included, is
+// one em high.
 //
 // It records what would go onto the paper: like the real surface, it leaves
 // out the directional formatting characters (numerals/directional_formatting.h)

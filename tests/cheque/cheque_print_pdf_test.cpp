@@ -340,6 +340,30 @@ TEST_F(ChequePdf, RightToLeftOverrideInThePayeeNeitherShowsNorPrints)
     EXPECT_TRUE(u"公司ABC"_qs.endsWith(inscription)) << inscription.toStdString();
 }
 
+// 𠀀 (U+20000, CJK Extension B) is in none of the GB faces: on the face and
+// the stub's payee box it prints from HanaMin (fonts-hanazono), the rest of
+// the name staying in the mapped 宋体, at the same places.
+TEST_F(ChequePdf, ExtensionBCharacterInThePayeePrintsFromAFaceThatHasIt)
+{
+    const QString payee = u"上海"_qs + QString::fromUcs4(U"\U00020000") + u"公司"_qs;
+    const HostRun r = host({"cheque", "--payee", payee, "--amount", "12345.67", "--pdf-dir", pdfDir(), "--click", "Cm5",
+                            "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2"});
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 1);
+    const QStringList f = fonts(files[0]);
+    EXPECT_TRUE(std::any_of(f.begin(), f.end(), [](const QString &n) { return n.startsWith("HanaMin"); }))
+        << f.join(", ").toStdString();
+    const QString song = zpchj::print::MappedFamily(u"宋体"_qs);
+    EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(song, n); }))
+        << f.join(", ").toStdString();
+    // The PDF writer gives the Extension B glyph no text mapping, so the
+    // name reads back as two words on either side of it.
+    const auto w = words(files[0]);
+    expectLeftAligned(w, "上海", 6.31, 1.81);  // face
+    expectLeftAligned(w, "上海", 0.56, 4.90);  // stub
+}
+
 TEST_F(ChequePdf, CancelledConfirmationPrintsNothingAndLeavesTheDialogOpen)
 {
     const HostRun r = host({"cheque", "--payee", "上海某某公司", "--amount", "12345.67", "--pdf-dir", pdfDir(),
