@@ -3,6 +3,7 @@
 #include "cheque/cheque_view.h"
 #include "cheque/print_steps.h"
 #include "cheque/rotated_text.h"
+#include "numerals/directional_formatting.h"
 #include "numerals/runtime_error.h"
 
 #include <cmath>
@@ -112,8 +113,13 @@ void PrintChequeStub(const ChequeView &view, print::PrinterSurface &device, cons
         }
     } else {
         printShown(view, device, tsk, 9, h + 1.15, v + 5.08);
+        // The payee as it prints: the dialog's boxes never hold the
+        // directional formatting characters a host's payee may carry, so
+        // the two are compared without them.
         const bool inscribe = holdsOrFailed([&] {
-            return view.text(QStringLiteral("Tskr")) == chequePayee && view.visible(QStringLiteral("Sh1"));
+            return numerals::WithoutDirectionalFormatting(view.text(QStringLiteral("Tskr")))
+                       == numerals::WithoutDirectionalFormatting(chequePayee)
+                && view.visible(QStringLiteral("Sh1"));
         });
         if (inscribe)
             printInscription(view, device, h, v);

@@ -1,5 +1,6 @@
 #include "print/dialog_controls.h"
 
+#include "numerals/directional_formatting.h"
 #include "numerals/runtime_error.h"
 #include "print/dialog_form.h"
 #include "print/dialog_internal.h"
@@ -20,6 +21,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +112,11 @@ int ShiftFromModifiers(Qt::KeyboardModifiers modifiers)
     return shift;
 }
 
+QString ShownText(const QString &text)
+{
+    return numerals::WithoutDirectionalFormatting(text);
+}
+
 QString NoMnemonic(const QString &caption)
 {
     QString escaped = caption;
@@ -123,7 +130,7 @@ QString PlainToolTip(const QString &text)
         return QString();
     // Rich text of our own making, holding the text escaped: QToolTip then
     // cannot take the text itself for markup, and line breaks stay.
-    return QLatin1String("<p style='white-space:pre'>") + text.toHtmlEscaped() + QLatin1String("</p>");
+    return QLatin1String("<p style='white-space:pre'>") + ShownText(text).toHtmlEscaped() + QLatin1String("</p>");
 }
 
 namespace {
@@ -423,6 +430,28 @@ private:
     LineControl *m_line;
 };
 
+// What is typed or pasted into a text box loses its directional formatting
+// characters before the box takes it, so the box never holds a text that
+// shows in another order than its characters run. The caret stays after the
+// same character.
+class ShownTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        const QString shown = ShownText(input);
+        if (shown.size() != input.size()) {
+            int before = 0;
+            for (int i = 0; i < pos && i < input.size(); ++i)
+                if (!numerals::IsDirectionalFormatting(input[i].unicode()))
+                    ++before;
+            input = shown;
+            pos = before;
+        }
+        return Acceptable;
+    }
+};
+
 template <class T>
 T *widgetOf(const Control *control)
 {
@@ -436,6 +465,7 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
     switch (control->kind()) {
     case Control::Kind::TextBox: {
         auto *w = new TextBoxWidget(control, parent, true);
+        w->setValidator(new ShownTextValidator(w));
         auto *box = static_cast<TextBox *>(control);
         QObject::connect(w, &QLineEdit::textChanged, w, [box] { ControlEvents::change(box); });
         return w;
@@ -816,7 +846,9 @@ QString TextBox::text() const
 
 void TextBox::setText(const QString &text)
 {
-    widgetOf<QLineEdit>(this)->setText(text);
+    // Cleaned before the length limit applies, so that no character that
+    // fits is cut for the sake of one that is not shown.
+    widgetOf<QLineEdit>(this)->setText(ShownText(text));
 }
 
 void TextBox::setMaxLength(int length)
@@ -891,8 +923,8 @@ void TextBox::applyColors()
 
 void Label::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    widgetOf<QLabel>(this)->setText(caption);
+    m_caption = ShownText(caption);
+    widgetOf<QLabel>(this)->setText(m_caption);
 }
 
 void Label::setAlignment(Alignment alignment)
@@ -917,8 +949,8 @@ void Label::applyColors()
 
 void CheckBox::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    widgetOf<QCheckBox>(this)->setText(NoMnemonic(caption));
+    m_caption = ShownText(caption);
+    widgetOf<QCheckBox>(this)->setText(NoMnemonic(m_caption));
 }
 
 int CheckBox::value() const
@@ -941,8 +973,8 @@ void CheckBox::setValue(int value)
 
 void OptionButton::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    widgetOf<QRadioButton>(this)->setText(NoMnemonic(caption));
+    m_caption = ShownText(caption);
+    widgetOf<QRadioButton>(this)->setText(NoMnemonic(m_caption));
 }
 
 bool OptionButton::value() const
@@ -970,7 +1002,7 @@ void OptionButton::setValue(bool value)
 
 void ComboBox::addItem(const QString &item)
 {
-    widgetOf<QComboBox>(this)->addItem(item);
+    widgetOf<QComboBox>(this)->addItem(ShownText(item));
 }
 
 void ComboBox::clear()
@@ -1016,9 +1048,10 @@ QString ComboBox::text() const
 void ComboBox::setText(const QString &text)
 {
     auto *c = widgetOf<QComboBox>(this);
+    const QString shown = ShownText(text);  // as the entries were added
     int found = -1;
     for (int i = 0; i < c->count() && found < 0; ++i)
-        if (c->itemText(i) == text)
+        if (c->itemText(i) == shown)
             found = i;
     c->setCurrentIndex(found);
 }
@@ -1027,7 +1060,7 @@ void ComboBox::setText(const QString &text)
 
 void ListBox::addItem(const QString &item)
 {
-    widgetOf<QListWidget>(this)->addItem(item);
+    widgetOf<QListWidget>(this)->addItem(ShownText(item));
 }
 
 void ListBox::clear()
@@ -1081,8 +1114,8 @@ QString ListBox::text() const
 
 void Frame::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    widgetOf<QGroupBox>(this)->setTitle(NoMnemonic(caption));
+    m_caption = ShownText(caption);
+    widgetOf<QGroupBox>(this)->setTitle(NoMnemonic(m_caption));
 }
 
 void PictureBox::setBorder(bool border)
@@ -1180,8 +1213,8 @@ void LineControl::place()
 
 void CommandButton::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    widgetOf<QPushButton>(this)->setText(NoMnemonic(caption));
+    m_caption = ShownText(caption);
+    widgetOf<QPushButton>(this)->setText(NoMnemonic(m_caption));
 }
 
 bool CommandButton::isDefault() const

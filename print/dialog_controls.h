@@ -13,7 +13,12 @@
 //   set (QWidget::isHidden() negated, not isVisible());
 // - every caption, text, list entry and tool tip is shown as plain text, never
 //   as rich text or with '&' mnemonics: "<b>x</b>" shows exactly those
-//   characters.
+//   characters;
+// - no control holds or shows a directional formatting character (U+202A..
+//   U+202E, U+2066..U+2069, U+200E, U+200F, U+061C): they are left out of
+//   every text set from code or typed, so that a name never shows in another
+//   order than its characters run (and print). text() and caption() read
+//   back the text as shown.
 //
 // Events are std::function handlers set with on...(); setting one replaces
 // the previous. A handler runs on the dialog's thread inside the event loop.

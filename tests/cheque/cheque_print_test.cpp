@@ -133,6 +133,52 @@ TEST(ChequeFace, PayeeShrinksFrom11Straight9AndDropsByTheHeightDifference)
     }
 }
 
+// A payee typed as U+202E (right-to-left override) then 公司ABC would print
+// as "CBA司公" on the face and the stub: the directional formatting
+// characters go onto neither, and take no room when the payee is measured.
+TEST(ChequeFace, DirectionalFormattingCharactersPrintNowhereAndTakeNoRoom)
+{
+    const QString spoofed = QStringLiteral("\u202E公司ABC");
+    auto view = defaultCheque();
+    view.setText("Tskr", spoofed);
+    view.setText("Tsk", spoofed);
+    view.setVisible("Sh1", true);
+    Job job;
+    ASSERT_EQ(job.run(view, spoofed), ChequePrintOutcome::Printed);
+    const auto texts = job.first().texts();
+    EXPECT_EQ(textsOf(texts), QStringList({"2024", "03", "15", "公司ABC", "12345.67", "货款", "贰零贰肆", "零叁",
+                                           "壹拾伍", "公司ABC", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥", "1", "2", "3",
+                                           "4", "5", "6", "7", "货款"}));
+    EXPECT_NEAR(texts[3].x, 0.56, 1e-5);  // stub payee
+    EXPECT_NEAR(texts[3].y, 4.90, 1e-5);
+    EXPECT_NEAR(texts[9].x, 6.31, 1e-5);  // face payee
+    EXPECT_NEAR(texts[9].y, 1.81, 1e-5);
+    // The diagonal inscription: seven bytes of code page 936, no "?" for the override.
+    const auto dc = job.first().deviceTexts();
+    ASSERT_EQ(dc.size(), 1u);
+    EXPECT_EQ(dc[0].text, QStringLiteral("公司ABC"));
+    EXPECT_EQ(dc[0].bytes, QByteArray("\xB9\xAB\xCB\xBE" "ABC"));
+    EXPECT_EQ(dc[0].count, 7);
+
+    // The dialog's box holds the payee without the override; it is still the
+    // host's payee, so it is still inscribed.
+    view.setText("Tskr", "公司ABC");
+    Job shown;
+    ASSERT_EQ(shown.run(view, spoofed), ChequePrintOutcome::Printed);
+    ASSERT_EQ(shown.first().deviceTexts().size(), 1u);
+    EXPECT_EQ(shown.first().deviceTexts()[0].text, QStringLiteral("公司ABC"));
+
+    // 18 characters (6.985 cm at 11 points) fit in 7.1 cm: marks around and
+    // among them do not make them shrink.
+    const QString name(18, QChar(0x67D0));  // 某...
+    auto marked = defaultCheque();
+    marked.setText("Tskr", QStringLiteral("\u2067") + name.left(9) + QStringLiteral("\u200F\u202E") + name.mid(9)
+                               + QStringLiteral("\u2069"));
+    Job second;
+    ASSERT_EQ(second.run(marked), ChequePrintOutcome::Printed);
+    expectItem(second.first().texts(), name, "宋体", 11, 6.31, 1.81);
+}
+
 TEST(ShrinkToFit, AWidthEqualToTheLimitFits)
 {
     // In twips: ten characters are 2200 at 11 points, 1800 at 9, 1600 at 8.
