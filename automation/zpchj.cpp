@@ -4,8 +4,10 @@
 #include "automation/document_store.h"
 #include "automation/tax_exclusive_price.h"
 #include "numerals/runtime_error.h"
+#include "settings/settings.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,12 +15,25 @@ namespace zpchj::automation {
 
 namespace {
 
+// "Path/file access error": what the dialog had to store did not reach the
+// settings file.
+constexpr int kPathFileAccessError = 75;
+
+// Shows a dialog and returns when it has closed. The dialog saves its
+// settings while it closes; a save that failed there is the call's failure,
+// so the host learns that the user's choices were lost, although the dialog
+// itself (and any print it made) ran to its end.
 void openDialog(const DialogOpener &opener, const char *name)
 {
     if (!opener)
         throw RuntimeError(errors::AutomationError,
                            std::string("the ") + name + " is not available in this build of the library");
+    settings::ClearLastSaveFailure();
     opener();
+    if (const std::optional<settings::SaveFailure> failure = settings::LastSaveFailure())
+        throw RuntimeError(kPathFileAccessError, std::string("the ") + name
+                                                     + " closed, but its settings were not saved: "
+                                                     + failure->message.toStdString());
 }
 
 }  // namespace

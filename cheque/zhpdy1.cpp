@@ -55,9 +55,12 @@ QString setting(const QString &key)
     return settings::ReadSetting(QString::fromUtf16(kSettingsSection), key);
 }
 
-void storeSetting(const QString &key, const QString &value)
+// Stores the closing's keys in one write. A save that fails is kept on the
+// thread's record of failed saves, which the automation layer reports to the
+// host once the dialog has closed.
+void storeSettings(const QList<settings::SettingValue> &values)
 {
-    settings::WriteSetting(QString::fromUtf16(kSettingsSection), key, value);
+    settings::WriteSettings(QString::fromUtf16(kSettingsSection), values);
 }
 
 void selectAll(print::TextBox *box)
@@ -603,21 +606,29 @@ void Zhpdy1::resizing()
 
 void Zhpdy1::closingSequence()
 {
+    // Each key's value is taken on its own step (a control that cannot be read
+    // loses its key alone); then all of them go to the file in one write, in
+    // this order.
     auto state = [](print::CheckBox *box) { return box->value() == 1 ? QStringLiteral("1") : QStringLiteral("0"); };
-    guarded([&] { storeSetting(QStringLiteral("Tskr"), Tskr->text()); });
-    guarded([&] { storeSetting(QStringLiteral("Tl"), Tl->text()); });
-    guarded([&] { storeSetting(QStringLiteral("Tt"), Tt->text()); });
-    guarded([&] { storeSetting(QStringLiteral("L"), PositionText(float(m_form->left()))); });
-    guarded([&] { storeSetting(QStringLiteral("T"), PositionText(float(m_form->top()))); });
-    guarded([&] { storeSetting(QStringLiteral("C1"), state(Ch1)); });
-    guarded([&] { storeSetting(QStringLiteral("C2"), state(Ch2)); });
-    guarded([&] { storeSetting(QStringLiteral("C3"), state(Ch3)); });
-    guarded([&] { storeSetting(QStringLiteral("C4"), state(Ch4)); });
-    guarded([&] { storeSetting(QStringLiteral("C5"), state(Ch5)); });
-    guarded([&] { storeSetting(QStringLiteral("Chxb"), state(Chxb)); });
-    guarded([&] { storeSetting(QStringLiteral("Cb1t"), Cb1->text()); });
-    guarded([&] { storeSetting(QStringLiteral("Cb1"), QString::number(Cb1->listIndex())); });
-    guarded([&] { storeSetting(QStringLiteral("sh1"), Sh1->visible() ? QStringLiteral("1") : QStringLiteral("0")); });
+    QList<settings::SettingValue> values;
+    auto add = [&](const char *key, const auto &value) {
+        guarded([&] { values.append({QString::fromLatin1(key), value()}); });
+    };
+    add("Tskr", [&] { return Tskr->text(); });
+    add("Tl", [&] { return Tl->text(); });
+    add("Tt", [&] { return Tt->text(); });
+    add("L", [&] { return PositionText(float(m_form->left())); });
+    add("T", [&] { return PositionText(float(m_form->top())); });
+    add("C1", [&] { return state(Ch1); });
+    add("C2", [&] { return state(Ch2); });
+    add("C3", [&] { return state(Ch3); });
+    add("C4", [&] { return state(Ch4); });
+    add("C5", [&] { return state(Ch5); });
+    add("Chxb", [&] { return state(Chxb); });
+    add("Cb1t", [&] { return Cb1->text(); });
+    add("Cb1", [&] { return QString::number(Cb1->listIndex()); });
+    add("sh1", [&] { return Sh1->visible() ? QStringLiteral("1") : QStringLiteral("0"); });
+    guarded([&] { storeSettings(values); });
 }
 
 void Zhpdy1::showModal()

@@ -132,7 +132,13 @@ int run(Dialog dialog, const QStringList &arguments)
             err << "zpchj-host: cannot create the PDF folder \"" << dir << "\"\n";
             return 1;
         }
-        settings::WriteSetting(QStringLiteral("pdf"), QStringLiteral("Dir"), dir);
+        if (settings::WriteSettingChecked(QStringLiteral("pdf"), QStringLiteral("Dir"), dir)
+            != settings::WriteStatus::Stored) {
+            const std::optional<settings::SaveFailure> failure = settings::LastSaveFailure();
+            err << "zpchj-host: cannot store the PDF folder in the settings: "
+                << (failure ? failure->message : QString()) << '\n';
+            return 1;
+        }
     }
 
     // Without a display a scripted run goes offscreen; a run for a person
@@ -179,7 +185,10 @@ int run(Dialog dialog, const QStringList &arguments)
             object.fpqddy();
     } catch (const RuntimeError &e) {
         print::Form::setNextShownHook(nullptr);
-        err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
+        if (settings::LastSaveFailure())  // the dialog ran, but its closing could not save
+            err << "zpchj-host: " << e.what() << '\n';
+        else
+            err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
         return 1;
     }
     print::Form::setNextShownHook(nullptr);

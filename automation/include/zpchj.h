@@ -30,6 +30,8 @@
  *     9    subscript out of range: a cell or header position outside the
  *          table, or a cell before the first zpchj_Fpqds
  *     11   division by zero (zpchj_Djksh with Sh 1 and Shl -10000)
+ *     75   path/file access error: a settings value could not be stored
+ *          (zpchj_setting_write, or the settings a dialog saves as it closes)
  *     440  the dialog cannot open (no display, the application object runs
  *          on another thread, or the dialog is not in this build), or the
  *          object is used on a thread other than its own
@@ -85,11 +87,15 @@ ZPCHJ_API int zpchj_Zptt(zpchj_object *obj, const char *text);
  * gets one created on the calling thread by the first dialog. Error 440 when
  * no display is available (the message names what is missing; it never
  * hangs), or when called from a thread other than the one that runs the
- * application object. */
+ * application object. Error 75 when the dialog ran and closed but could not
+ * save its settings (another program held the settings file's lock for more
+ * than 2 seconds, the file is read-only, ...): the message says why, and the
+ * user's choices of this opening are lost; whatever the dialog printed is
+ * printed. */
 ZPCHJ_API int zpchj_zpdy(zpchj_object *obj);
 
 /* Shows the sales-list dialog modally and returns when it has closed. Error
- * 440 while the dialog is not available. */
+ * 440 while the dialog is not available; error 75 as for zpchj_zpdy. */
 ZPCHJ_API int zpchj_fpqddy(zpchj_object *obj);
 
 /* *result = ChequeAmount; free it with zpchj_free_string. */
@@ -165,9 +171,10 @@ ZPCHJ_API int zpchj_setting_read(const char *section, const char *key, char **re
  * Error 5 for a NULL argument, a text that is not valid UTF-8 or a refused
  * name; 75 (path/file access error) when the value could not be stored: the
  * folder or the disk refused it, another writer held the lock for more than
- * 5 seconds, or the existing file is damaged, binary, larger than 1 MiB or
- * unreadable, or read-only (such a file is left exactly as it is). Nothing is
- * changed on failure. */
+ * 2 seconds, the lock file "Xshst.jx.lock" is a folder or a symbolic link, or
+ * the existing file is binary, larger than 1 MiB, unreadable, or read-only
+ * (such a file is left exactly as it is); the message names the file and the
+ * cause. Nothing is changed on failure. */
 ZPCHJ_API int zpchj_setting_write(const char *section, const char *key, const char *value);
 
 #ifdef __cplusplus
