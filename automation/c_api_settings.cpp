@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace {
 
 using zpchj::RuntimeError;
@@ -39,20 +41,16 @@ int zpchj_setting_write(const char *section, const char *key, const char *value)
         const QString s = text(section, "the section");
         const QString k = text(key, "the key");
         const QString v = text(value, "the value");
-        switch (settings::WriteSettingChecked(s, k, v)) {
-        case settings::WriteStatus::Stored:
+        const settings::WriteStatus status = settings::WriteSettingChecked(s, k, v);
+        if (status == settings::WriteStatus::Stored)
             return;
-        case settings::WriteStatus::RefusedName:
+        if (status == settings::WriteStatus::RefusedName)
             throw RuntimeError(errors::InvalidArgument, "the section or key name would break the settings file");
-        case settings::WriteStatus::FileUnusable:
-            throw RuntimeError(errors::PathFileAccessError,
-                               "the settings file is not one the component can rewrite; it was left as it is");
-        case settings::WriteStatus::LockTimeout:
-            throw RuntimeError(errors::PathFileAccessError, "another program held the settings file's lock too long");
-        case settings::WriteStatus::IoError:
-            break;
-        }
-        throw RuntimeError(errors::PathFileAccessError, "the settings file could not be written");
+        // What went wrong, naming the file: the folder, the disk, the lock or
+        // the file itself.
+        const std::optional<settings::SaveFailure> failure = settings::LastSaveFailure();
+        throw RuntimeError(errors::PathFileAccessError,
+                           failure ? failure->message.toStdString() : "the settings file could not be written");
     });
 }
 

@@ -4,8 +4,10 @@
 #include "cheque/zhpdy1.h"
 #include "core/runtime_error.h"
 #include "document/document_store.h"
+#include "settings/settings.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,9 +18,28 @@ using document::DocumentStore;
 using document::GoodsGrid;
 using document::kListHeaderFields;
 
+namespace {
+
+// Shows a dialog and returns when it has closed. The dialog saves its
+// settings while it closes; a save that failed there is the call's failure,
+// so the host learns that the user's choices were lost, although the dialog
+// itself (and any print it made) ran to its end.
+template <typename Show>
+void openDialog(Show show, const char *name)
+{
+    settings::ClearLastSaveFailure();
+    show();
+    if (const std::optional<settings::SaveFailure> failure = settings::LastSaveFailure())
+        throw RuntimeError(errors::PathFileAccessError, std::string("the ") + name
+                                                            + " closed, but its settings were not saved: "
+                                                            + failure->message.toStdString());
+}
+
+}  // namespace
+
 void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
 
-void Zpchj::zpdy() { cheque::ShowChequeDialog(); }
+void Zpchj::zpdy() { openDialog([] { cheque::ShowChequeDialog(); }, "cheque dialog zhpdy1"); }
 
 void Zpchj::fpqddy()
 {

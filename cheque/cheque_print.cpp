@@ -6,6 +6,7 @@
 #include "dialogs/printer_choice.h"
 #include "numerals/leading_number.h"
 
+#include <exception>
 #include <optional>
 
 namespace zpchj::cheque {
@@ -132,9 +133,19 @@ dialogs::PrintOutcome PrintCheque(const ChequeView &view, print::Printers &print
     // since the dialog filled Cb1), the current printer prints.
     guarded([&] { printers.setCurrent(position); });
     print::PrinterSurface *device = nullptr;
-    guarded([&] { device = &printers.current(); });
-    if (!device)
+    QString failure;
+    guarded([&] {
+        try {
+            device = &printers.current();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+            throw;
+        }
+    });
+    if (!device) {
+        guarded([&] { dialogs::RecordPrintOutcome(dialogs::PrintOutcome::Failed, failure); });
         return dialogs::PrintOutcome::Failed;
+    }
     // The job's name in the printer queue; the PDF printer names its file
     // after it ("支票 2026-12-30 153000.pdf").
     guarded([&] { device->setJobTitle(QStringLiteral("支票")); });
@@ -160,10 +171,20 @@ dialogs::PrintOutcome PrintCheque(const ChequeView &view, print::Printers &print
 
     // The page goes to the printer. A document the printer refuses as a
     // whole is not a printed cheque: the dialog must not close as if it were.
-    const bool delivered = guarded([&] { device->EndDoc(); });
+    // The outcome is kept for the host, which zpdy tells nothing.
+    const bool delivered = guarded([&] {
+        try {
+            device->EndDoc();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+            throw;
+        }
+    });
+    const dialogs::PrintOutcome outcome = delivered ? dialogs::PrintOutcome::Printed : dialogs::PrintOutcome::Failed;
+    guarded([&] { dialogs::RecordPrintOutcome(outcome, failure); });
     if (savedScaleMode)
         guarded([&] { device->setScaleMode(*savedScaleMode); });
-    return delivered ? dialogs::PrintOutcome::Printed : dialogs::PrintOutcome::Failed;
+    return outcome;
 }
 
 }  // namespace zpchj::cheque

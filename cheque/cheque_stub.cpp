@@ -3,6 +3,7 @@
 #include "cheque/cheque_view.h"
 #include "cheque/print_steps.h"
 #include "cheque/rotated_text.h"
+#include "core/directional_formatting.h"
 #include "core/runtime_error.h"
 
 #include <cmath>
@@ -110,8 +111,12 @@ void PrintChequeStub(const ChequeView &view, print::PrinterSurface &device, cons
         }
     } else {
         printShown(view, device, fields::Tsk, 9, h + 1.15, v + 5.08);
+        // The payee as it prints: the dialog's boxes never hold the
+        // directional formatting characters a host's payee may carry, so
+        // the two are compared without them.
         const bool inscribe = holdsOrFailed([&] {
-            return view.text(fields::Tskr) == chequePayee && view.visible(fields::Sh1);
+            return WithoutDirectionalFormatting(view.text(fields::Tskr)) == WithoutDirectionalFormatting(chequePayee)
+                && view.visible(fields::Sh1);
         });
         if (inscribe)
             printInscription(view, device, h, v);

@@ -35,15 +35,25 @@ bool isOnlyZeros(QStringView digits)
     return true;
 }
 
-// True when the text, blanks aside, starts with a decimal number: an optional
-// sign and a digit, or a point and a digit. A text such as "abc" also reads as
-// 0, but it is not a stored state and must not untick an option.
+// True when the text, blanks aside, starts with a number: an optional sign
+// and a digit, or a point and a digit, or a hexadecimal digit after "&H" or an
+// octal digit after "&O" (either letter case). A text such as "abc" also
+// reads as 0, but it is not a stored state and must not untick an option.
 bool beginsWithNumber(QStringView text)
 {
     QString compact;
     for (QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
             compact += c;
+    if (compact.size() >= 3 && compact[0] == u'&') {
+        const char16_t prefix = compact[1].unicode();
+        const char16_t digit = compact[2].unicode();
+        if (prefix == u'H' || prefix == u'h')
+            return (digit >= u'0' && digit <= u'9') || (digit >= u'A' && digit <= u'F')
+                || (digit >= u'a' && digit <= u'f');
+        if (prefix == u'O' || prefix == u'o')
+            return digit >= u'0' && digit <= u'7';
+    }
     qsizetype i = 0;
     if (i < compact.size() && (compact[i] == u'+' || compact[i] == u'-'))
         ++i;

@@ -88,9 +88,9 @@ int PickListIndex(double pointerY, double listHeight, int itemCount);
 // in dialogs/setting_rules.h.
 
 /// A check box state from a stored "C1"…"C5": only a value that is a number
-/// reading exactly 0 or 1 is taken ("1", " 0 ", "1.0"); "2", "0.5", a text
-/// that is not a number ("abc", which would read as 0) and "" leave the box
-/// as it is.
+/// reading exactly 0 or 1 is taken ("1", " 0 ", "1.0", "&H0", "&O1"); "2",
+/// "0.5", "&H2", a text that is not a number ("abc" or "&H" alone, which
+/// would read as 0) and "" leave the box as it is.
 std::optional<bool> CheckStateFromSetting(QStringView stored);
 
 /// Whether a stored "sh1" hides the circle mark Sh1: when it is not empty and

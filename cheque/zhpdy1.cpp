@@ -200,6 +200,9 @@ void Zhpdy1::buildFace()
     // Picking from the list must not take the focus from the purpose box,
     // whose focus-lost rule would hide the list before the pick.
     Li1->widget()->setFocusPolicy(Qt::NoFocus);
+    // The item is chosen by where the pointer moves (a quarter of the list's
+    // height per item), never by the list's own rows.
+    Li1->setSelectsUnderPointer(false);
 
     // The firm's mark, only on its own cheques.
     Label18 = f.addLabel("Label18", {5040, 2160, 3495, 975});
@@ -572,20 +575,28 @@ void Zhpdy1::resizing()
 
 void Zhpdy1::closingSequence()
 {
+    // Each key's value is taken on its own step (a control that cannot be read
+    // loses its key alone); then all of them go to the file in one write, in
+    // this order.
     auto state = [](forms::CheckBox *box) { return box->value() == 1 ? QStringLiteral("1") : QStringLiteral("0"); };
-    guarded([&] { m_settings.write(QStringLiteral("Tskr"), Tskr->text()); });
-    guarded([&] { m_settings.write(QStringLiteral("Tl"), Tl->text()); });
-    guarded([&] { m_settings.write(QStringLiteral("Tt"), Tt->text()); });
-    guarded([&] { m_settings.write(QStringLiteral("L"), dialogs::PositionText(float(m_form->left()))); });
-    guarded([&] { m_settings.write(QStringLiteral("T"), dialogs::PositionText(float(m_form->top()))); });
-    guarded([&] { m_settings.write(QStringLiteral("C1"), state(Ch1)); });
-    guarded([&] { m_settings.write(QStringLiteral("C2"), state(Ch2)); });
-    guarded([&] { m_settings.write(QStringLiteral("C3"), state(Ch3)); });
-    guarded([&] { m_settings.write(QStringLiteral("C4"), state(Ch4)); });
-    guarded([&] { m_settings.write(QStringLiteral("C5"), state(Ch5)); });
-    guarded([&] { m_settings.write(QStringLiteral("Chxb"), state(Chxb)); });
-    dialogs::storePrinterChoice(*Cb1, m_settings);
-    guarded([&] { m_settings.write(QStringLiteral("sh1"), Sh1->visible() ? QStringLiteral("1") : QStringLiteral("0")); });
+    QList<settings::SettingValue> values;
+    auto add = [&](const char *key, const auto &value) {
+        guarded([&] { values.append({QString::fromLatin1(key), value()}); });
+    };
+    add("Tskr", [&] { return Tskr->text(); });
+    add("Tl", [&] { return Tl->text(); });
+    add("Tt", [&] { return Tt->text(); });
+    add("L", [&] { return dialogs::PositionText(float(m_form->left())); });
+    add("T", [&] { return dialogs::PositionText(float(m_form->top())); });
+    add("C1", [&] { return state(Ch1); });
+    add("C2", [&] { return state(Ch2); });
+    add("C3", [&] { return state(Ch3); });
+    add("C4", [&] { return state(Ch4); });
+    add("C5", [&] { return state(Ch5); });
+    add("Chxb", [&] { return state(Chxb); });
+    dialogs::addPrinterChoice(*Cb1, values);
+    add("sh1", [&] { return Sh1->visible() ? QStringLiteral("1") : QStringLiteral("0"); });
+    guarded([&] { m_settings.write(values); });
 }
 
 void Zhpdy1::showModal()

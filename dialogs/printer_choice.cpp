@@ -29,10 +29,17 @@ void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section)
     });
 }
 
+void addPrinterChoice(const forms::ComboBox &cb1, QList<settings::SettingValue> &values)
+{
+    guarded([&] { values.append({QStringLiteral("Cb1t"), cb1.text()}); });
+    guarded([&] { values.append({QStringLiteral("Cb1"), QString::number(cb1.listIndex())}); });
+}
+
 void storePrinterChoice(const forms::ComboBox &cb1, const SettingsSection &section)
 {
-    guarded([&] { section.write(QStringLiteral("Cb1t"), cb1.text()); });
-    guarded([&] { section.write(QStringLiteral("Cb1"), QString::number(cb1.listIndex())); });
+    QList<settings::SettingValue> values;
+    addPrinterChoice(cb1, values);
+    guarded([&] { section.write(values); });
 }
 
 std::optional<int> chosenPrinterPosition(int entryCount, int selectedIndex)

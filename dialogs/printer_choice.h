@@ -8,6 +8,10 @@
 // Every step runs on its own (core/guarded_step.h): a printer list that
 // cannot be read leaves "无" alone in Cb1.
 
+#include "settings/profile_file.h"
+
+#include <QList>
+
 #include <optional>
 
 namespace zpchj::forms {
@@ -29,8 +33,12 @@ void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers);
 /// printer now stands there.
 void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section);
 
-/// Stores "Cb1t", the chosen entry's text (empty when none), then "Cb1", its
-/// index as decimal text ("-1" when none).
+/// Adds to a closing's values "Cb1t", the chosen entry's text (empty when
+/// none), then "Cb1", its index as decimal text ("-1" when none); a value
+/// that cannot be read is left out.
+void addPrinterChoice(const forms::ComboBox &cb1, QList<settings::SettingValue> &values);
+
+/// Stores the values of addPrinterChoice in one write.
 void storePrinterChoice(const forms::ComboBox &cb1, const SettingsSection &section);
 
 /// The printer-chosen guard of both print jobs: the zero-based printer

@@ -14,4 +14,9 @@ void SettingsSection::write(const QString &key, const QString &value) const
     settings::WriteSetting(m_name, key, value);
 }
 
+void SettingsSection::write(const QList<settings::SettingValue> &values) const
+{
+    settings::WriteSettings(m_name, values);
+}
+
 }  // namespace zpchj::dialogs

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QStringList>
@@ -38,6 +39,7 @@ struct Table {
     bool resolved = false;
     QHash<QString, QString> families;  // face -> family in use
     QString defaultFamily;             // for faces neither installed nor known
+    QHash<char32_t, QString> fallbacks;  // character -> family that has it, empty for none
 };
 
 std::mutex g_mutex;
@@ -80,14 +82,71 @@ void resolveAtStart()
     resolve(g_table);
 }
 
+// A font of the family as it is: no merging, so that its metrics tell what
+// this one face holds.
+QFont unmergedFont(const QString &family)
+{
+    QFont f;
+    f.setFamilies({family});
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    return f;
+}
+
+// The families to search for a character the mapped face lacks: the
+// table's installed families first, so that a Chinese character comes from a
+// Chinese face where one has it, then the rest of the database.
+QStringList fallbackCandidates()
+{
+    QStringList out;
+    for (const Mapping &m : mappings())
+        for (const QString &c : m.originals + m.standIns)
+            if (!out.contains(c) && QFontDatabase::hasFamily(c))
+                out << c;
+    for (const QString &family : QFontDatabase::families()) {
+        if (out.contains(family) || QFontDatabase::isPrivateFamily(family)
+            || !QFontDatabase::isSmoothlyScalable(family))
+            continue;  // bitmap faces print ragged
+        out << family;
+    }
+    return out;
+}
+
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(resolveAtStart)
+
+bool FaceHasCharacter(const QFont &font, char32_t ucs4)
+{
+    QFont probe = font;
+    probe.setStyleStrategy(QFont::StyleStrategy(probe.styleStrategy() | QFont::NoFontMerging));
+    return QFontMetricsF(probe).inFontUcs4(ucs4);
+}
+
+QString FallbackFamily(char32_t ucs4)
+{
+    if (!fontDatabaseReady())
+        return {};
+    {
+        std::lock_guard lock(g_mutex);
+        if (auto it = g_table.fallbacks.constFind(ucs4); it != g_table.fallbacks.constEnd())
+            return *it;
+    }
+    QString found;
+    for (const QString &family : fallbackCandidates())
+        if (FaceHasCharacter(unmergedFont(family), ucs4)) {
+            found = family;
+            break;
+        }
+    std::lock_guard lock(g_mutex);
+    g_table.fallbacks.insert(ucs4, found);
+    return found;
+}
 
 void refreshFontMapping()
 {
     std::lock_guard lock(g_mutex);
     g_table.resolved = false;
+    g_table.fallbacks.clear();
     if (fontDatabaseReady())
         resolve(g_table);
 }

@@ -147,6 +147,8 @@ Choice choosePlatform()
     }
     if (requested.isEmpty() && qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty())
         reasons = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (reasons.empty())  // a setting such as ";" or ":size=800x600"
+        reasons = "QT_QPA_PLATFORM=\"" + requested.toStdString() + "\" names no Qt platform";
     return {{}, reasons + " (QT_QPA_PLATFORM=offscreen runs without a screen)"};
 }
 

@@ -1,5 +1,6 @@
 #include "forms/dialog_controls.h"
 
+#include "core/directional_formatting.h"
 #include "core/runtime_error.h"
 #include "fonts/font_mapping.h"
 #include "forms/dialog_form.h"
@@ -20,9 +21,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace zpchj::forms {
@@ -109,6 +112,11 @@ int ShiftFromModifiers(Qt::KeyboardModifiers modifiers)
     return shift;
 }
 
+QString ShownText(const QString &text)
+{
+    return WithoutDirectionalFormatting(text);
+}
+
 QString NoMnemonic(const QString &caption)
 {
     QString escaped = caption;
@@ -122,7 +130,7 @@ QString PlainToolTip(const QString &text)
         return QString();
     // Rich text of our own making, holding the text escaped: QToolTip then
     // cannot take the text itself for markup, and line breaks stay.
-    return QLatin1String("<p style='white-space:pre'>") + text.toHtmlEscaped() + QLatin1String("</p>");
+    return QLatin1String("<p style='white-space:pre'>") + ShownText(text).toHtmlEscaped() + QLatin1String("</p>");
 }
 
 namespace {
@@ -191,20 +199,26 @@ protected:
     }
     void mousePressEvent(QMouseEvent *event) override
     {
-        Base::mousePressEvent(event);
+        if (qtTakesMouse())
+            Base::mousePressEvent(event);
         event->accept();
+        afterQtMouse(event);
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Down, event, offset());
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        Base::mouseMoveEvent(event);
+        if (qtTakesMouse())
+            Base::mouseMoveEvent(event);
         event->accept();
+        afterQtMouse(event);
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Move, event, offset());
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        Base::mouseReleaseEvent(event);
+        if (qtTakesMouse())
+            Base::mouseReleaseEvent(event);
         event->accept();
+        afterQtMouse(event);
         ControlEvents::mouse(m_control, ControlEvents::Mouse::Up, event, offset());
         const QPoint at = event->position().toPoint() + offset();
         if (m_clickOnRelease && event->button() == Qt::LeftButton && this->rect().contains(at))
@@ -212,14 +226,120 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
-        Base::mouseDoubleClickEvent(event);
+        if (qtTakesMouse())
+            Base::mouseDoubleClickEvent(event);
         event->accept();
         ControlEvents::dblClick(m_control);
     }
 
+    // Whether the Qt widget's own mouse handling runs before the control's.
+    virtual bool qtTakesMouse() const { return true; }
+    // Runs after the Qt widget's own handling of a press, move or release,
+    // before the control's mouse handler.
+    virtual void afterQtMouse(QMouseEvent *) {}
+
+    Control *control() const { return m_control; }
+
 private:
     Control *m_control;
     bool m_clickOnRelease;
+};
+
+// A text box.
+//
+// A got-focus handler that sets the caret or selects (the whole payee, the
+// digits of a date, so that typing replaces them) must hold after a mouse
+// click as after Tab: the press that gives the focus reaches Qt's own
+// handling after the handler ran, and would put the caret where the click
+// landed. So the selection the handler left is put back after that press,
+// after any drag with the button held, and after the release that ends it.
+// A box whose handler sets no selection keeps the caret where it was clicked.
+//
+// Without a border, the box shows its text flush with its own edges while it
+// is not being edited. QLineEdit keeps a side margin and room for the font's
+// widest overhangs even then, and scrolls a text that does not fit within
+// them; a narrow box (a capital month, two digits on the stub) lost the start
+// of its text that way.
+class TextBoxWidget : public ControlWidget<QLineEdit> {
+public:
+    using ControlWidget<QLineEdit>::ControlWidget;
+
+    // The program set the caret or the selection (TextBox::setSelStart...).
+    void selectionSetByProgram()
+    {
+        if (m_inFocusIn)
+            m_focusRuleSelected = true;
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        m_keep.reset();
+        m_inFocusIn = true;
+        m_focusRuleSelected = false;
+        ControlWidget<QLineEdit>::focusInEvent(event);
+        m_inFocusIn = false;
+        if (event->reason() == Qt::MouseFocusReason && m_focusRuleSelected && hasFocus())
+            m_keep = Selection{hasSelectedText() ? selectionStart() : cursorPosition(), int(selectedText().size())};
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        m_keep.reset();
+        ControlWidget<QLineEdit>::focusOutEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        m_keep.reset();
+        ControlWidget<QLineEdit>::keyPressEvent(event);
+    }
+    void afterQtMouse(QMouseEvent *event) override
+    {
+        if (!m_keep)
+            return;
+        if (m_keep->length > 0)
+            setSelection(m_keep->start, m_keep->length);
+        else
+            setCursorPosition(m_keep->start);
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_keep.reset();
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (hasFrame() || hasFocus()) {
+            ControlWidget<QLineEdit>::paintEvent(event);
+            return;
+        }
+        // The background is the control's BackColor, filled by the widget.
+        QPainter painter(this);
+        const QPalette::ColorGroup group =
+            !isEnabled() ? QPalette::Disabled : isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+        painter.setPen(palette().color(group, QPalette::Text));
+        painter.drawText(rect(), int(alignment()) | Qt::TextSingleLine, displayText());
+    }
+
+private:
+    struct Selection {
+        int start;
+        int length;
+    };
+    bool m_inFocusIn = false;
+    bool m_focusRuleSelected = false;
+    std::optional<Selection> m_keep;
+};
+
+// A list box. Unless it selects under the pointer by itself (the default),
+// Qt's own mouse handling, which selects the row under the pointer by its
+// own row heights, is left out: only the program selects, such as the
+// dialog's mouse handlers by a rule of their own.
+class ListBoxWidget : public ControlWidget<QListWidget> {
+public:
+    using ControlWidget<QListWidget>::ControlWidget;
+
+protected:
+    bool qtTakesMouse() const override
+    {
+        return static_cast<const ListBox *>(control())->selectsUnderPointer();
+    }
 };
 
 // Check boxes and option buttons take a click anywhere on the control, not
@@ -310,6 +430,28 @@ private:
     LineControl *m_line;
 };
 
+// What is typed or pasted into a text box loses its directional formatting
+// characters before the box takes it, so the box never holds a text that
+// shows in another order than its characters run. The caret stays after the
+// same character.
+class ShownTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        const QString shown = ShownText(input);
+        if (shown.size() != input.size()) {
+            int before = 0;
+            for (int i = 0; i < pos && i < input.size(); ++i)
+                if (!IsDirectionalFormatting(input[i].unicode()))
+                    ++before;
+            input = shown;
+            pos = before;
+        }
+        return Acceptable;
+    }
+};
+
 template <class T>
 T *widgetOf(const Control *control)
 {
@@ -322,7 +464,8 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
 {
     switch (control->kind()) {
     case Control::Kind::TextBox: {
-        auto *w = new ControlWidget<QLineEdit>(control, parent, true);
+        auto *w = new TextBoxWidget(control, parent, true);
+        w->setValidator(new ShownTextValidator(w));
         auto *box = static_cast<TextBox *>(control);
         QObject::connect(w, &QLineEdit::textChanged, w, [box] { ControlEvents::change(box); });
         return w;
@@ -336,11 +479,15 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
     }
     case Control::Kind::CheckBox: {
         auto *w = new ButtonWidget<QCheckBox>(control, parent, false);
+        // The BackColor fills the whole box, caption included: Qt would fill
+        // a button with its Button role, which the control does not set.
+        w->setBackgroundRole(QPalette::Window);
         QObject::connect(w, &QCheckBox::clicked, w, [control] { ControlEvents::click(control); });
         return w;
     }
     case Control::Kind::OptionButton: {
         auto *w = new ButtonWidget<QRadioButton>(control, parent, false);
+        w->setBackgroundRole(QPalette::Window);
         QObject::connect(w, &QRadioButton::clicked, w, [w, control] {
             if (w->isChecked())
                 ControlEvents::click(control);
@@ -355,7 +502,7 @@ QWidget *CreateControlWidget(Control *control, QWidget *parent)
         return w;
     }
     case Control::Kind::ListBox: {
-        auto *w = new ControlWidget<QListWidget>(control, parent, false);
+        auto *w = new ListBoxWidget(control, parent, false);
         w->setSelectionMode(QAbstractItemView::SingleSelection);
         w->setMouseTracking(true);
         w->viewport()->setMouseTracking(true);
@@ -699,7 +846,9 @@ QString TextBox::text() const
 
 void TextBox::setText(const QString &text)
 {
-    widgetOf<QLineEdit>(this)->setText(text);
+    // Cleaned before the length limit applies, so that no character that
+    // fits is cut for the sake of one that is not shown.
+    widgetOf<QLineEdit>(this)->setText(ShownText(text));
 }
 
 void TextBox::setMaxLength(int length)
@@ -738,6 +887,7 @@ int TextBox::selStart() const
 
 void TextBox::setSelStart(int start)
 {
+    widgetOf<TextBoxWidget>(this)->selectionSetByProgram();
     auto *e = widgetOf<QLineEdit>(this);
     e->setCursorPosition(std::clamp(start, 0, int(e->text().size())));
 }
@@ -749,6 +899,7 @@ int TextBox::selLength() const
 
 void TextBox::setSelLength(int length)
 {
+    widgetOf<TextBoxWidget>(this)->selectionSetByProgram();
     auto *e = widgetOf<QLineEdit>(this);
     const int start = selStart();
     const int n = std::clamp(length, 0, int(e->text().size()) - start);
@@ -772,8 +923,8 @@ void TextBox::applyColors()
 
 void Label::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    widgetOf<QLabel>(this)->setText(caption);
+    m_caption = ShownText(caption);
+    widgetOf<QLabel>(this)->setText(m_caption);
 }
 
 void Label::setAlignment(Alignment alignment)
@@ -798,8 +949,8 @@ void Label::applyColors()
 
 void CheckBox::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    widgetOf<QCheckBox>(this)->setText(NoMnemonic(caption));
+    m_caption = ShownText(caption);
+    widgetOf<QCheckBox>(this)->setText(NoMnemonic(m_caption));
 }
 
 int CheckBox::value() const
@@ -822,8 +973,8 @@ void CheckBox::setValue(int value)
 
 void OptionButton::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    widgetOf<QRadioButton>(this)->setText(NoMnemonic(caption));
+    m_caption = ShownText(caption);
+    widgetOf<QRadioButton>(this)->setText(NoMnemonic(m_caption));
 }
 
 bool OptionButton::value() const
@@ -851,7 +1002,7 @@ void OptionButton::setValue(bool value)
 
 void ComboBox::addItem(const QString &item)
 {
-    widgetOf<QComboBox>(this)->addItem(item);
+    widgetOf<QComboBox>(this)->addItem(ShownText(item));
 }
 
 void ComboBox::clear()
@@ -897,9 +1048,10 @@ QString ComboBox::text() const
 void ComboBox::setText(const QString &text)
 {
     auto *c = widgetOf<QComboBox>(this);
+    const QString shown = ShownText(text);  // as the entries were added
     int found = -1;
     for (int i = 0; i < c->count() && found < 0; ++i)
-        if (c->itemText(i) == text)
+        if (c->itemText(i) == shown)
             found = i;
     c->setCurrentIndex(found);
 }
@@ -908,7 +1060,7 @@ void ComboBox::setText(const QString &text)
 
 void ListBox::addItem(const QString &item)
 {
-    widgetOf<QListWidget>(this)->addItem(item);
+    widgetOf<QListWidget>(this)->addItem(ShownText(item));
 }
 
 void ListBox::clear()
@@ -962,8 +1114,8 @@ QString ListBox::text() const
 
 void Frame::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    widgetOf<QGroupBox>(this)->setTitle(NoMnemonic(caption));
+    m_caption = ShownText(caption);
+    widgetOf<QGroupBox>(this)->setTitle(NoMnemonic(m_caption));
 }
 
 void PictureBox::setBorder(bool border)
@@ -1061,8 +1213,8 @@ void LineControl::place()
 
 void CommandButton::setCaption(const QString &caption)
 {
-    m_caption = caption;
-    widgetOf<QPushButton>(this)->setText(NoMnemonic(caption));
+    m_caption = ShownText(caption);
+    widgetOf<QPushButton>(this)->setText(NoMnemonic(m_caption));
 }
 
 bool CommandButton::isDefault() const

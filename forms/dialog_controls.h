@@ -13,7 +13,12 @@
 //   set (QWidget::isHidden() negated, not isVisible());
 // - every caption, text, list entry and tool tip is shown as plain text, never
 //   as rich text or with '&' mnemonics: "<b>x</b>" shows exactly those
-//   characters.
+//   characters;
+// - no control holds or shows a directional formatting character (U+202A..
+//   U+202E, U+2066..U+2069, U+200E, U+200F, U+061C): they are left out of
+//   every text set from code or typed, so that a name never shows in another
+//   order than its characters run (and print). text() and caption() read
+//   back the text as shown.
 //
 // Events are std::function handlers set with on...(); setting one replaces
 // the previous. A handler runs on the dialog's thread inside the event loop.
@@ -216,7 +221,9 @@ protected:
 // A single-line text box. setText() from code behaves as typing: the text is
 // cut to maxLength() and the change handler runs (only when the text actually
 // changes, as for a keystroke). A change handler may write other boxes'
-// texts, whose change handlers then run in turn.
+// texts, whose change handlers then run in turn. The caret or selection that
+// a got-focus handler sets stands after a mouse click into the box as after
+// Tab (the click's own caret placement does not override it).
 class TextBox : public Control {
 public:
     QString text() const;
@@ -229,7 +236,9 @@ public:
     void setLocked(bool locked);
     Alignment alignment() const { return m_alignment; }
     void setAlignment(Alignment alignment);
-    // Without a border the box is drawn flat in its background colour.
+    // Without a border the box is drawn flat in its background colour, and
+    // while it is not being edited its text fills the box to its edges, with
+    // no inner margin.
     void setBorder(bool border);
 
     // Caret and selection, in characters from the start of the text.
@@ -332,9 +341,15 @@ private:
 // A list box. Mouse handlers get the pointer in twips from the box's top-left
 // corner; mouse-move runs while the pointer moves over the box, with or without
 // a button held. The mouse-down handler runs after the box has selected the
-// item under the pointer.
+// item under the pointer, unless setSelectsUnderPointer(false).
 class ListBox : public Control {
 public:
+    // Whether a press or a drag with a button held selects the item under the
+    // pointer by the box's own row heights (the default). Off, the mouse
+    // selects nothing by itself: only the program does, such as mouse
+    // handlers that pick the item by a rule of their own.
+    bool selectsUnderPointer() const { return m_selectsUnderPointer; }
+    void setSelectsUnderPointer(bool selects) { m_selectsUnderPointer = selects; }
     void addItem(const QString &item);
     void clear();
     int listCount() const;
@@ -348,6 +363,7 @@ private:
     friend class Form;
     friend class ControlEvents;
     using Control::Control;
+    bool m_selectsUnderPointer = true;
 };
 
 // A frame with a caption in its border; a container for other controls.

@@ -109,6 +109,10 @@ int VirtualKeyFromQt(int key);
 int QtKeyFromVirtual(int keyCode);
 int ShiftFromModifiers(Qt::KeyboardModifiers modifiers);
 
+// A text as a control shows it: without directional formatting characters
+// (core/directional_formatting.h). Every text, caption, list entry and
+// tool tip of the toolkit goes through it.
+QString ShownText(const QString &text);
 // A caption for a Qt widget that would read '&' as a mnemonic: "&&".
 QString NoMnemonic(const QString &caption);
 // A tool tip that QToolTip shows exactly as typed (it renders rich text

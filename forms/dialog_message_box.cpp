@@ -1,6 +1,7 @@
 #include "forms/dialog_message_box.h"
 
 #include "forms/dialog_application.h"
+#include "forms/dialog_internal.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -28,7 +29,7 @@ Seam &seam()
 
 QString MessageBox::displayText(const QString &text)
 {
-    QString shown = text;
+    QString shown = ShownText(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;

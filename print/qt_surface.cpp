@@ -1,7 +1,9 @@
 #include "print/qt_surface.h"
 
+#include "core/directional_formatting.h"
 #include "core/runtime_error.h"
 #include "fonts/font_mapping.h"
+#include "print/face_runs.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -34,6 +36,11 @@ double pageHeightMm(const QPageSize &size)
     return size.definitionUnits() == QPageSize::Millimeter ? size.definitionSize().height()
                                                              : size.size(QPageSize::Millimeter).height();
 }
+
+// What of a text goes onto the paper: everything but the directional
+// formatting characters, which would let a name print in another order than
+// it reads in the dialog.
+QString printedText(const QString &text) { return WithoutDirectionalFormatting(text); }
 
 int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * TwipsPerInch)); }
 
@@ -138,10 +145,11 @@ QMarginsF QtSurface::marginsMm() const
 
 double QtSurface::TextWidth(const QString &text)
 {
-    QFontMetricsF fm(currentFont(), m_printer.get());
+    // Measured exactly as Print draws it.
+    const QFont font = currentFont();
     double widest = 0;
-    for (const QString &line : text.split(u'\n'))
-        widest = std::max(widest, fm.horizontalAdvance(line));
+    for (const QString &line : printedText(text).split(u'\n'))
+        widest = std::max(widest, FaceRunsWidth(FaceRuns(font, line), m_printer.get()));
     return pixelsToUnit(widest);
 }
 
@@ -215,8 +223,8 @@ void QtSurface::Print(const QString &text)
     p.setPen(Qt::black);
     double y = unitToPixels(m_y);
     const double x = unitToPixels(m_x);
-    for (const QString &line : text.split(u'\n')) {
-        p.drawText(QPointF(x, y + fm.ascent()), line);
+    for (const QString &line : printedText(text).split(u'\n')) {
+        DrawFaceRuns(p, QPointF(x, y + fm.ascent()), FaceRuns(font, line));
         y += fm.height();
     }
     // As after a printed line: back to the left edge, one line down.
@@ -394,7 +402,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
         font = MappedFont(QStringLiteral("宋体"), 12);
     }
     auto decode = QStringDecoder("GBK");
-    const QString s = decode(text.left(count));
+    const QString s = printedText(decode(text.left(count)));
     QFontMetricsF fm(font, p.device());
     p.save();
     p.setFont(font);
@@ -403,7 +411,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
     // counter-clockwise from the horizontal by the escapement.
     p.translate(x, y);
     p.rotate(-angle);
-    p.drawText(QPointF(0, fm.ascent()), s);
+    DrawFaceRuns(p, QPointF(0, fm.ascent()), FaceRuns(font, s));
     p.restore();
     return true;
 }

@@ -5,7 +5,9 @@
 // high resolution; TwipsPerPixel 1.2) and handed to a destination: the
 // built-in PDF printer keeps the file, a CUPS printer gets it as a print job.
 // Texts are placed by their top-left corner (baseline = top + ascent) and
-// measured with the font metrics of that same printer device, never scaled.
+// measured with the font metrics of that same printer device, never scaled,
+// in the mapped face, a character that face lacks in an installed face that
+// has it (face_runs.h).
 // Positions count from the top-left corner of the printable area: the paper
 // corner for the PDF printer, the corner of the imageable area the CUPS
 // driver reports for a CUPS printer. The page itself is always the whole

@@ -2,6 +2,7 @@
 
 #include "automation/zpchj.h"
 #include "core/runtime_error.h"
+#include "dialogs/print_outcome.h"
 #include "forms/dialog_application.h"
 #include "forms/dialog_form.h"
 #include "forms/dialog_message_box.h"
@@ -14,6 +15,8 @@
 #include <QTextStream>
 
 #include <optional>
+
+static_assert(zpchj::tools::kMaxDocumentBytes == 16 * 1024 * 1024, "the usage text states the document limit");
 
 namespace zpchj::tools {
 
@@ -33,6 +36,7 @@ constexpr const char *kChequeUsage =
     "usage: zpchj-host cheque (--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [actions]\n";
 constexpr const char *kSalesListUsage = "usage: zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [actions]\n";
 constexpr const char *kActionsHelp =
+    "the document file: JSON as in examples/, a regular file of at most 16 MiB\n"
     "actions, run in order once the dialog is shown:\n"
     "  --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME\n"
     "  --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close\n";
@@ -128,7 +132,13 @@ int run(Dialog dialog, const QStringList &arguments)
             err << "zpchj-host: cannot create the PDF folder \"" << dir << "\"\n";
             return 1;
         }
-        settings::WriteSetting(QStringLiteral("pdf"), QStringLiteral("Dir"), dir);
+        if (settings::WriteSettingChecked(QStringLiteral("pdf"), QStringLiteral("Dir"), dir)
+            != settings::WriteStatus::Stored) {
+            const std::optional<settings::SaveFailure> failure = settings::LastSaveFailure();
+            err << "zpchj-host: cannot store the PDF folder in the settings: "
+                << (failure ? failure->message : QString()) << '\n';
+            return 1;
+        }
     }
 
     // Without a display a scripted run goes offscreen; a run for a person
@@ -166,6 +176,8 @@ int run(Dialog dialog, const QStringList &arguments)
         });
     }
 
+    // zpdy tells nothing of the print; the print job's outcome does.
+    dialogs::ResetPrintOutcome();
     try {
         if (dialog == Dialog::Cheque)
             object.zpdy();
@@ -173,7 +185,10 @@ int run(Dialog dialog, const QStringList &arguments)
             object.fpqddy();
     } catch (const RuntimeError &e) {
         forms::Form::setNextShownHook(nullptr);
-        err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
+        if (settings::LastSaveFailure())  // the dialog ran, but its closing could not save
+            err << "zpchj-host: " << e.what() << '\n';
+        else
+            err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
         return 1;
     }
     forms::Form::setNextShownHook(nullptr);
@@ -183,11 +198,20 @@ int run(Dialog dialog, const QStringList &arguments)
         err << "zpchj-host: the dialog closed before it was shown; no action ran\n";
         return 1;
     }
+    int status = 0;
     if (!actionsOk) {
         err << "zpchj-host: " << actionError << '\n';
-        return 1;
+        status = 1;
     }
-    return 0;
+    // A print the dialog reported as failed (it said so in a message box and
+    // stayed open) and that no later try made good: nothing was printed.
+    const dialogs::LastPrint last = dialogs::LastPrintOutcome();
+    if (last.outcome == dialogs::PrintOutcome::Failed) {
+        err << "zpchj-host: the " << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " was not printed"
+            << (last.reason.isEmpty() ? QString() : QStringLiteral(": ") + last.reason) << '\n';
+        status = 1;
+    }
+    return status;
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include "cheque/print_steps.h"
 #include "cheque_print_fixture.h"
+#include "dialogs/print_outcome.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace zpchj::cheque {
 namespace {
@@ -128,6 +131,52 @@ TEST(ChequeFace, PayeeShrinksFrom11Straight9AndDropsByTheHeightDifference)
         ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         expectItem(job.first().texts(), payee, "宋体", c.size, 6.31, c.y);
     }
+}
+
+// A payee typed as U+202E (right-to-left override) then 公司ABC would print
+// as "CBA司公" on the face and the stub: the directional formatting
+// characters go onto neither, and take no room when the payee is measured.
+TEST(ChequeFace, DirectionalFormattingCharactersPrintNowhereAndTakeNoRoom)
+{
+    const QString spoofed = QStringLiteral("\u202E公司ABC");
+    auto view = defaultCheque();
+    view.setText("Tskr", spoofed);
+    view.setText("Tsk", spoofed);
+    view.setVisible("Sh1", true);
+    Job job;
+    ASSERT_EQ(job.run(view, spoofed), dialogs::PrintOutcome::Printed);
+    const auto texts = job.first().texts();
+    EXPECT_EQ(textsOf(texts), QStringList({"2024", "03", "15", "公司ABC", "12345.67", "货款", "贰零贰肆", "零叁",
+                                           "壹拾伍", "公司ABC", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥", "1", "2", "3",
+                                           "4", "5", "6", "7", "货款"}));
+    EXPECT_NEAR(texts[3].x, 0.56, 1e-5);  // stub payee
+    EXPECT_NEAR(texts[3].y, 4.90, 1e-5);
+    EXPECT_NEAR(texts[9].x, 6.31, 1e-5);  // face payee
+    EXPECT_NEAR(texts[9].y, 1.81, 1e-5);
+    // The diagonal inscription: seven bytes of code page 936, no "?" for the override.
+    const auto dc = job.first().deviceTexts();
+    ASSERT_EQ(dc.size(), 1u);
+    EXPECT_EQ(dc[0].text, QStringLiteral("公司ABC"));
+    EXPECT_EQ(dc[0].bytes, QByteArray("\xB9\xAB\xCB\xBE" "ABC"));
+    EXPECT_EQ(dc[0].count, 7);
+
+    // The dialog's box holds the payee without the override; it is still the
+    // host's payee, so it is still inscribed.
+    view.setText("Tskr", "公司ABC");
+    Job shown;
+    ASSERT_EQ(shown.run(view, spoofed), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(shown.first().deviceTexts().size(), 1u);
+    EXPECT_EQ(shown.first().deviceTexts()[0].text, QStringLiteral("公司ABC"));
+
+    // 18 characters (6.985 cm at 11 points) fit in 7.1 cm: marks around and
+    // among them do not make them shrink.
+    const QString name(18, QChar(0x67D0));  // 某...
+    auto marked = defaultCheque();
+    marked.setText("Tskr", QStringLiteral("\u2067") + name.left(9) + QStringLiteral("\u200F\u202E") + name.mid(9)
+                               + QStringLiteral("\u2069"));
+    Job second;
+    ASSERT_EQ(second.run(marked), dialogs::PrintOutcome::Printed);
+    expectItem(second.first().texts(), name, "宋体", 11, 6.31, 1.81);
 }
 
 TEST(ChequeFace, AmountWordingShrinksFrom12Straight9)
@@ -405,6 +454,44 @@ TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestores
     job.first().failOn("EndDoc");
     ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Failed);
     EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+}
+
+// zpdy tells the host nothing, so the job keeps its outcome for a host that
+// must know whether the cheque went out.
+TEST(ChequeJobFailures, TheOutcomeIsKeptForTheHost)
+{
+    dialogs::ResetPrintOutcome();
+    EXPECT_FALSE(dialogs::LastPrintOutcome().outcome.has_value());
+
+    Job refused;
+    refused.first().failOn("EndDoc");
+    ASSERT_EQ(refused.run(defaultCheque()), dialogs::PrintOutcome::Failed);
+    dialogs::LastPrint last = dialogs::LastPrintOutcome();
+    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
+    EXPECT_TRUE(last.reason.contains(QStringLiteral("EndDoc"))) << last.reason.toStdString();
+
+    // A job that did not try to print leaves the failure standing: the
+    // cheque is still not printed.
+    Job job;
+    EXPECT_EQ(PrintCheque(defaultCheque(), job.printers, "某人",
+                          [](const QString &, const QString &) { return false; }),
+              dialogs::PrintOutcome::Cancelled);
+    auto none = defaultCheque();
+    none.setCb1(3, 0);
+    EXPECT_EQ(job.run(none), dialogs::PrintOutcome::Guarded);
+    EXPECT_EQ(dialogs::LastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+
+    // Another try that goes out makes it good.
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
+    last = dialogs::LastPrintOutcome();
+    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Printed);
+    EXPECT_TRUE(last.reason.isEmpty());
+
+    // Each thread keeps its own.
+    dialogs::LastPrint elsewhere{dialogs::PrintOutcome::Failed, QStringLiteral("x")};
+    std::thread([&] { elsewhere = dialogs::LastPrintOutcome(); }).join();
+    EXPECT_FALSE(elsewhere.outcome.has_value());
+    dialogs::ResetPrintOutcome();
 }
 
 TEST(ChequeJobFailures, AControlWhoseVisibilityCannotBeReadIsPrinted)

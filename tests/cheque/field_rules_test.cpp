@@ -227,8 +227,20 @@ TEST(SettingsRestore, CheckStatesAndCircleMark)
     EXPECT_EQ(CheckStateFromSetting(u".0"), false);
     // Not a number: reads as 0, but must not untick the option.
     EXPECT_EQ(CheckStateFromSetting(u"abc"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"&H1"), std::nullopt);
     EXPECT_EQ(CheckStateFromSetting(u""), std::nullopt);
+    // Hexadecimal and octal forms are numbers like any other.
+    EXPECT_EQ(CheckStateFromSetting(u"&H0"), false);
+    EXPECT_EQ(CheckStateFromSetting(u"&O1"), true);
+    EXPECT_EQ(CheckStateFromSetting(u"&h1"), true);
+    EXPECT_EQ(CheckStateFromSetting(u"&o0"), false);
+    EXPECT_EQ(CheckStateFromSetting(u" & H 0 0 1"), true);
+    EXPECT_EQ(CheckStateFromSetting(u"&H2"), std::nullopt);
+    EXPECT_EQ(CheckStateFromSetting(u"&O10"), std::nullopt);  // 8
+    // The prefix alone, or a digit its radix does not have, is no number.
+    EXPECT_EQ(CheckStateFromSetting(u"&H"), std::nullopt);
+    EXPECT_EQ(CheckStateFromSetting(u"&Hg"), std::nullopt);
+    EXPECT_EQ(CheckStateFromSetting(u"&O8"), std::nullopt);
+    EXPECT_EQ(CheckStateFromSetting(u"&1"), std::nullopt);
 
     EXPECT_FALSE(Sh1HiddenBySetting(u""));
     EXPECT_FALSE(Sh1HiddenBySetting(u"1"));

@@ -17,7 +17,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -333,6 +339,22 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
     });
 }
 
+TEST_F(ChequeDialogTest, StoredOptionsWrittenInHexadecimalOrOctalAreRestored)
+{
+    store("C2", "&H0");
+    store("C4", "&o0");
+    store("C5", "&O1");
+    store("C3", "&H");  // the prefix alone is no number: stays checked
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(check("Ch2")->value(), 0);
+        EXPECT_FALSE(check("Ch3")->enabled());  // the rule of 小写金额 ran
+        EXPECT_EQ(check("Ch4")->value(), 0);
+        EXPECT_FALSE(control("Txn")->visible());
+        EXPECT_EQ(check("Ch5")->value(), 1);
+        EXPECT_EQ(check("Ch3")->value(), 1);
+    });
+}
+
 TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
 {
     store("Tskr", "");
@@ -469,6 +491,37 @@ TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
     });
 }
 
+// On the cover, 无存根联 is the cover's grey all over: the caption's
+// background too, not only the tick box. Taken off again, it is the
+// dialog's own background all over.
+TEST_F(ChequeDialogTest, NoStubCheckBoxTakesTheCoversGreyAllOver)
+{
+    run([&](Zhpdy1 &) {
+        QWidget *chcg = control("Chcg")->widget();
+        // The caption's background: the top and bottom rows, and the columns
+        // right of the caption's last character.
+        auto background = [&]() {
+            const QImage shot = chcg->grab().toImage();
+            QList<QRgb> seen;
+            for (int x = 0; x < shot.width(); ++x)
+                seen << shot.pixel(x, 0) << shot.pixel(x, shot.height() - 1);
+            for (int x = shot.width() - 4; x < shot.width(); ++x)
+                for (int y = 0; y < shot.height(); ++y)
+                    seen << shot.pixel(x, y);
+            return seen;
+        };
+        click("Chcg");
+        ASSERT_TRUE(control("Pcg")->visible());
+        for (QRgb px : background())
+            ASSERT_EQ(px & 0xFFFFFF, 0xC0C0C0u) << std::hex << (px & 0xFFFFFF);
+        click("Chcg");
+        ASSERT_FALSE(control("Pcg")->visible());
+        const forms::Rgb dialog = forms::SystemColor(forms::SystemColorInactiveCaptionText);
+        for (QRgb px : background())
+            ASSERT_EQ(px & 0xFFFFFF, dialog) << std::hex << (px & 0xFFFFFF);
+    });
+}
+
 // -------------------------------------------------------------- date boxes
 
 TEST_F(ChequeDialogTest, DateBoxesRoundTripThroughTheFocus)
@@ -518,6 +571,89 @@ TEST_F(ChequeDialogTest, EnterInADateBoxAppliesTheRuleAndMovesToTheDotsButton)
         EXPECT_EQ(box("Tdy")->text(), q("零柒"));
         EXPECT_EQ(box("Txy")->text(), q("07"));
         EXPECT_TRUE(m_dialog->form().isOpen());
+    });
+}
+
+// The widest texts the date boxes hold, on screen: 壹拾贰 and 零叁拾 fill the
+// capital month and day boxes, two digits the stub's. Each shows all of its
+// ink, as wide as the same text drawn on its own in the same font.
+TEST_F(ChequeDialogTest, DateBoxesShowTheirWholeText)
+{
+    dialogs::dialogEnvironment().today = [] { return QDate(2024, 12, 30); };
+    // The columns, left to right, where a pixel differs clearly from the
+    // background.
+    auto inkWidth = [](const QImage &image, QRgb background) {
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QRgb p = image.pixel(x, y);
+                const int d = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                              std::abs(qBlue(p) - qBlue(background));
+                if (d > 96) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        return right - left + 1;
+    };
+    run([&](Zhpdy1 &) {
+        ASSERT_TRUE(control("Cm2")->hasFocus());
+        struct Shown { const char *box; const char *text; };
+        const Shown cases[] = {
+            {"Tdn", "贰零贰肆"}, {"Tdy", "壹拾贰"}, {"Tdr", "零叁拾"},
+            {"Txn", "2024"},     {"Txy", "12"},     {"Txr", "30"},
+        };
+        for (const Shown &c : cases) {
+            SCOPED_TRACE(c.box);
+            TextBox *b = box(c.box);
+            ASSERT_EQ(b->text(), q(c.text));
+            QWidget *w = b->widget();
+            const QRgb background = QColor(forms::ToQColor(b->backColor())).rgb();
+            QImage alone(w->width() * 3, w->height(), QImage::Format_RGB32);
+            alone.fill(background);
+            {
+                QPainter p(&alone);
+                p.setFont(w->font());
+                p.setPen(forms::ToQColor(b->foreColor()));
+                p.drawText(alone.rect(), Qt::AlignCenter | Qt::TextSingleLine, b->text());
+            }
+            const int whole = inkWidth(alone, background);
+            ASSERT_LE(whole, w->width()) << "the font's text is wider than the box itself";
+            // A pixel either way where the text starts between two pixels.
+            EXPECT_NEAR(inkWidth(w->grab().toImage(), background), whole, 1);
+        }
+    });
+}
+
+// A click into a box whose focus rule selects the whole text selects it as
+// Tab does, so that typing replaces the text instead of mixing with it.
+TEST_F(ChequeDialogTest, ClickIntoAFieldSelectsItsWholeText)
+{
+    document::documentStore().ChequeAmount = QStringLiteral("55");
+    run([&](Zhpdy1 &d) {
+        // A press gives the focus as it does for a user: in the active window.
+        d.form().widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.form().widget()));
+        click("Trmb");
+        ASSERT_TRUE(control("Trmb")->hasFocus());
+        EXPECT_EQ(box("Trmb")->selText(), q("55.00"));
+        QTest::keyClicks(control("Trmb")->widget(), QStringLiteral("1"));
+        click("Tdy");
+        EXPECT_EQ(box("Trmb")->text(), q("壹元整"));
+        EXPECT_EQ(box("Tje")->text(), q("1.00"));
+
+        ASSERT_TRUE(control("Tdy")->hasFocus());
+        EXPECT_EQ(box("Tdy")->selText(), q("03"));
+        QTest::keyClicks(control("Tdy")->widget(), QStringLiteral("1"));
+        click("Tskr");
+        EXPECT_EQ(box("Tdy")->text(), q("零壹"));
+        EXPECT_EQ(box("Txy")->text(), q("01"));
+
+        ASSERT_TRUE(control("Tskr")->hasFocus());
+        EXPECT_EQ(box("Tskr")->selText(), q("上海五金公司"));
+        QTest::keyClicks(control("Tskr")->widget(), QStringLiteral("ABC"));
+        EXPECT_EQ(box("Tskr")->text(), q("ABC"));
+        EXPECT_EQ(box("Tsk")->text(), q("ABC"));
     });
 }
 
@@ -638,6 +774,78 @@ TEST_F(ChequeDialogTest, PurposePickList)
         ASSERT_NE(hit, nullptr);
         EXPECT_TRUE(hit == list || list->isAncestorOf(hit));
     });
+}
+
+// The pick list by its rule alone: the pointer's move selects item
+// y / (420 / 4) twips, an index past the last item changes nothing, and the
+// press copies the item selected, never the row Qt would find under the
+// pointer.
+TEST_F(ChequeDialogTest, PickListCopiesTheItemThePointerSelectedByTheQuarterRule)
+{
+    run([&](Zhpdy1 &) {
+        forms::ListBox *li1 = get<forms::ListBox>("Li1");
+        auto *list = static_cast<QListWidget *>(li1->widget());
+        struct Pick { double y; int selected; const char *purpose; };
+        const Pick picks[] = {
+            {210, -1, ""},        // nothing selected yet, and 210 lies past the two items
+            {150, 1, "货款"},
+            {30, 0, ""},
+            {105, 1, "货款"},
+            {195, 1, "货款"},
+            {400, 1, "货款"},     // past the items: 货款 stays selected
+            {104, 0, ""},
+        };
+        for (const Pick &p : picks) {
+            SCOPED_TRACE(p.y);
+            box("Tytu")->setText(q("运费"));
+            click("Tytu");
+            ASSERT_TRUE(li1->visible());
+            QWidget *viewport = list->viewport();
+            // The pointer in twips from the list box's top, frame included.
+            const QPoint at(viewport->width() / 2, int(std::floor(p.y / forms::screenTwipsPerPixelY())) - viewport->y());
+            QTest::mouseMove(viewport, at);
+            EXPECT_EQ(li1->listIndex(), p.selected);
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+            EXPECT_EQ(box("Tytu")->text(), q(p.purpose));
+            EXPECT_EQ(box("Tyt")->text(), q(p.purpose));
+            EXPECT_FALSE(li1->visible());
+        }
+    });
+}
+
+// The two faults that only the mouse shows, through the host driver's real
+// mouse and key events: a click into the amount and the month selects their
+// digits, so the typed 1 replaces them; a click into the pick list copies
+// the item its rule selected (none yet: the empty purpose).
+TEST_F(ChequeDialogTest, HostDriverClicksSelectTheFieldAndPickByTheRule)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString dump = home.filePath(QStringLiteral("state.json"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host"),
+            {"cheque", "--payee", q("上海五金公司"), "--amount", "55", "--click", "Trmb", "--key", "Trmb=49",
+             "--click", "Tdy", "--key", "Tdy=49", "--type", q("Tytu=运费"), "--click", "Tytu", "--click", "Li1",
+             "--dump", dump});
+    ASSERT_TRUE(p.waitForFinished(120000)) << "zpchj-host did not finish";
+    const QString output = QString::fromUtf8(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << output.toStdString();
+    const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    const auto text = [&](const char *name) { return state.value(QLatin1String(name)).toObject().value("text").toString(); };
+    EXPECT_EQ(text("Trmb"), q("壹元整"));
+    EXPECT_EQ(text("Tje"), q("1.00"));
+    EXPECT_EQ(text("Tdy"), q("零壹"));
+    EXPECT_EQ(text("Txy"), q("01"));
+    EXPECT_EQ(text("Tytu"), QString());
+    EXPECT_EQ(text("Tyt"), QString());
 }
 
 // ------------------------------------------------------------------ closing

@@ -198,6 +198,43 @@ TEST_F(ToolkitControls, ListBoxReportsThePointerInTwipsAfterSelecting)
     form.widget()->hide();
 }
 
+// A list that leaves the choice to its handlers: a press, a drag or a
+// double-click on a row selects nothing by itself; the handlers still get
+// every event, and what they select stands.
+TEST_F(ToolkitControls, ListBoxWithoutPointerSelectionLeavesTheChoiceToItsHandlers)
+{
+    ListBox *pick = form.addListBox("Li1", {4560, 2280, 735, 420});
+    pick->addItem(QString());
+    pick->addItem(QStringLiteral("货款"));
+    pick->setSelectsUnderPointer(false);
+    EXPECT_FALSE(pick->selectsUnderPointer());
+    QStringList seen;
+    pick->onMouseDown([&](int, int, double, double) { seen << QStringLiteral("down:%1").arg(pick->listIndex()); });
+    pick->onMouseUp([&](int, int, double, double) { seen << QStringLiteral("up:%1").arg(pick->listIndex()); });
+    pick->onDblClick([&] { seen << QStringLiteral("dbl:%1").arg(pick->listIndex()); });
+    form.widget()->show();
+    auto *list = static_cast<QListWidget *>(pick->widget());
+    QWidget *viewport = list->viewport();
+    const QPoint first = list->visualItemRect(list->item(0)).center();
+    const QPoint second = list->visualItemRect(list->item(1)).center();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, second);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_EQ(pick->listIndex(), -1);
+    EXPECT_EQ(seen.first(), QStringLiteral("down:-1"));
+    EXPECT_TRUE(seen.contains(QStringLiteral("dbl:-1"))) << seen.join(u' ').toStdString();
+
+    pick->setListIndex(0);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, first);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(second), viewport->mapToGlobal(QPointF(second)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_EQ(pick->listIndex(), 0);
+    EXPECT_EQ(pick->text(), QString());
+    form.widget()->hide();
+}
+
 TEST_F(ToolkitControls, VisibleIsTheControlsOwnFlag)
 {
     Frame *settings = form.addFrame("F2", {4920, 2400, 4215, 735});
@@ -309,6 +346,77 @@ TEST_F(ToolkitControls, MarkupShowsAsTyped)
     ListBox *list = form.addListBox("Li1", {0, 1200, 3000, 420});
     list->addItem(markup);
     EXPECT_EQ(static_cast<QListWidget *>(list->widget())->item(0)->text(), markup);
+}
+
+// A payee typed as U+202E (right-to-left override) then 公司ABC would show
+// and print as "CBA司公". No control keeps such a character, whether set from
+// code or typed; everything else stays, in its order.
+TEST_F(ToolkitControls, DirectionalFormattingCharactersAreLeftOutOfEveryShownText)
+{
+    const QString spoofed = QStringLiteral("\u202E公司ABC");
+    const QString shown = QStringLiteral("公司ABC");
+    // Every one of them, each beside ordinary text.
+    const QString all = QStringLiteral("\u202A上\u202B海\u202C某\u202D某\u202E公\u2066司\u2067A\u2068B\u2069C\u200E1\u200F2\u061C3");
+    const QString allShown = QStringLiteral("上海某某公司ABC123");
+
+    TextBox *payee = form.addTextBox("Tskr", {4020, 1208, 4605, 250});
+    QStringList seen;
+    payee->onChange([&] { seen << payee->text(); });
+    payee->setText(spoofed);
+    EXPECT_EQ(payee->text(), shown);
+    EXPECT_EQ(static_cast<QLineEdit *>(payee->widget())->text(), shown);
+    EXPECT_EQ(seen, QStringList{shown});  // the change handler never sees the override
+    payee->setText(all);
+    EXPECT_EQ(payee->text(), allShown);
+
+    // Left out before the limit applies: five characters fit in five.
+    TextBox *stub = form.addTextBox("Tsk", {1080, 2200, 1780, 200});
+    stub->setMaxLength(5);
+    stub->setText(spoofed);
+    EXPECT_EQ(stub->text(), shown);
+
+    // Typed, and pasted in the middle: the caret stays after the same character.
+    TextBox *typed = form.addTextBox("Tytu", {0, 0, 3000, 250});
+    for (QChar c : QStringLiteral("公\u202E司A")) {  // key by key, as an input method delivers them
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(typed->widget(), &press);
+    }
+    EXPECT_EQ(typed->text(), QStringLiteral("公司A"));
+    auto *edit = static_cast<QLineEdit *>(typed->widget());
+    edit->setCursorPosition(1);
+    edit->insert(QStringLiteral("\u2067乙\u2069"));
+    EXPECT_EQ(typed->text(), QStringLiteral("公乙司A"));
+    EXPECT_EQ(edit->cursorPosition(), 2);
+
+    Label *label = form.addLabel("Label1", {0, 0, 3000, 500});
+    label->setCaption(all);
+    EXPECT_EQ(label->caption(), allShown);
+    EXPECT_EQ(static_cast<QLabel *>(label->widget())->text(), allShown);
+
+    ComboBox *printers = form.addComboBox("Cb1", {120, 240, 2655, 315});
+    printers->addItem(QStringLiteral("无"));
+    printers->addItem(QStringLiteral("HP\u202E LaserJet"));
+    EXPECT_EQ(printers->list(1), QStringLiteral("HP LaserJet"));
+    printers->setText(QStringLiteral("HP\u202E LaserJet"));  // the same entry, as it was added
+    EXPECT_EQ(printers->listIndex(), 1);
+
+    ListBox *list = form.addListBox("Li1", {0, 1200, 3000, 420});
+    list->addItem(spoofed);
+    EXPECT_EQ(list->list(0), shown);
+    EXPECT_EQ(static_cast<QListWidget *>(list->widget())->item(0)->text(), shown);
+
+    CheckBox *box = form.addCheckBox("Ch1", {0, 600, 3000, 255});
+    box->setCaption(spoofed);
+    EXPECT_EQ(box->caption(), shown);
+    EXPECT_EQ(static_cast<QCheckBox *>(box->widget())->text(), shown);
+
+    payee->setToolTipText(spoofed);
+    QTextDocument tip;
+    tip.setHtml(payee->widget()->toolTip());
+    EXPECT_EQ(tip.toPlainText(), shown);
+
+    // The confirmation that repeats the payee.
+    EXPECT_EQ(MessageBox::displayText(QStringLiteral("收款人：") + spoofed), QStringLiteral("收款人：") + shown);
 }
 
 TEST_F(ToolkitControls, MessageBoxTextBreaksAtCarriageReturns)

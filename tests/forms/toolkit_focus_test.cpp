@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -153,6 +154,55 @@ TEST_F(ToolkitFocus, FocusLostRunsBeforeTheClick)
         });
         EXPECT_EQ(d.log.mid(0, c.expected.size()), c.expected) << c.name << ": " << d.log.join(u' ').toStdString();
     }
+}
+
+// A focus rule that selects the whole text holds after a click into the box
+// as after Tab, so that typing replaces the text; the press, a drag and the
+// release of that click leave the selection alone. A box without such a rule,
+// and a later click into a box that already has the focus, put the caret
+// where the click lands.
+TEST_F(ToolkitFocus, ClickIntoABoxKeepsTheSelectionItsFocusRuleMade)
+{
+    SmallDialog d;
+    d.amount->onGotFocus([&] {
+        d.amount->setText(QStringLiteral("55.00"));
+        d.amount->setSelStart(0);
+        d.amount->setSelLength(int(d.amount->text().size()));
+    });
+    d.amount->onLostFocus([] {});
+    d.other->setText(QStringLiteral("货款"));
+    d.run([&] {
+        QWidget *amount = d.amount->widget();
+        QWidget *other = d.other->widget();
+        const QPoint middle = amount->rect().center();
+        const QPoint nearLeft(2, middle.y());
+
+        QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(2, other->height() / 2));
+        ASSERT_TRUE(d.other->hasFocus());
+        EXPECT_EQ(d.other->selLength(), 0);  // no rule: the caret where the click landed
+        EXPECT_EQ(d.other->selStart(), 0);
+
+        QTest::mouseClick(amount, Qt::LeftButton, Qt::NoModifier, middle);
+        ASSERT_TRUE(d.amount->hasFocus());
+        EXPECT_EQ(d.amount->selText(), QStringLiteral("55.00"));
+        QTest::keyClicks(amount, QStringLiteral("1"));
+        EXPECT_EQ(d.amount->text(), QStringLiteral("1"));
+
+        // Pressed, dragged and released in one go while taking the focus.
+        QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(2, other->height() / 2));
+        QTest::mousePress(amount, Qt::LeftButton, Qt::NoModifier, nearLeft);
+        QMouseEvent drag(QEvent::MouseMove, QPointF(middle), amount->mapToGlobal(QPointF(middle)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(amount, &drag);
+        EXPECT_EQ(d.amount->selText(), QStringLiteral("55.00"));
+        QTest::mouseRelease(amount, Qt::LeftButton, Qt::NoModifier, middle);
+        EXPECT_EQ(d.amount->selText(), QStringLiteral("55.00"));
+
+        // The box has the focus now: a click places the caret.
+        QTest::mouseClick(amount, Qt::LeftButton, Qt::NoModifier, nearLeft);
+        EXPECT_EQ(d.amount->selLength(), 0);
+        EXPECT_EQ(d.amount->selStart(), 0);
+    });
 }
 
 TEST_F(ToolkitFocus, EscPressesTheCancelButtonAfterTheFieldsRule)

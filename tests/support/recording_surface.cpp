@@ -1,5 +1,6 @@
 #include "tests/support/recording_surface.h"
 
+#include "core/directional_formatting.h"
 #include "core/runtime_error.h"
 
 #include <QStringDecoder>
@@ -51,8 +52,12 @@ double RecordingSurface::TextWidth(const QString &text)
 {
     check("TextWidth");
     double ems = 0;
-    for (QChar c : text)
-        ems += c.unicode() < 0x80 ? 0.5 : 1.0;
+    const QString printed = WithoutDirectionalFormatting(text);
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        ems += printed[i].unicode() < 0x80 ? 0.5 : 1.0;
+        if (printed[i].isHighSurrogate() && i + 1 < printed.size() && printed[i + 1].isLowSurrogate())
+            ++i;  // a character outside the Basic Multilingual Plane is one character
+    }
     return toUnit(ems * m_fontSize * 20.0);
 }
 
@@ -71,7 +76,7 @@ void RecordingSurface::Print(const QString &text)
     item.bold = m_bold;
     item.x = m_x;
     item.y = m_y;
-    item.text = text;
+    item.text = WithoutDirectionalFormatting(text);
 }
 
 void RecordingSurface::Line(double x1, double y1, double x2, double y2, bool box)
@@ -138,7 +143,7 @@ bool RecordingSurface::TextOut(int x, int y, const QByteArray &text, int count)
     item.y = y;
     item.bytes = text;
     item.count = count;
-    item.text = fromCodePage936(text.left(count));
+    item.text = WithoutDirectionalFormatting(fromCodePage936(text.left(count)));
     if (auto it = m_fonts.find(m_selected); it != m_fonts.end())
         item.logFont = it->second;
     return true;

@@ -3,8 +3,13 @@
 //
 // Text metrics are fixed and simple so that expected positions can be worked
 // out by hand: one em is the font size in points (20 twips a point); a
-// character below U+0080 is half an em wide, any other character one em;
-// every text, the empty one included, is one em high. The page is A4 portrait
+// character below U+0080 is half an em wide, any other character one em (a
+// surrogate pair is one character); every text, the empty one included, is
+// one em high.
+//
+// It records what would go onto the paper: like the real surface, it leaves
+// out the directional formatting characters (core/directional_formatting.h)
+// of every text it prints or measures. The page is A4 portrait
 // (11906 x 16838 twips) at 600 dots per inch (2.4 twips a pixel), printable
 // from its corner.
 
@@ -29,7 +34,7 @@ struct RecordedItem {
     bool bold = false;
     double x = 0, y = 0;       // text: top-left corner; line: start; device pixels for DcText
     double x2 = 0, y2 = 0;     // line or box: end point
-    QString text;              // Text, and DcText decoded from code page 936
+    QString text;              // Text as printed, and DcText decoded from code page 936
     QByteArray bytes;          // DcText: the bytes handed over
     int count = 0;             // DcText: the byte count handed over
     LogFont logFont;           // DcText: the font selected at the time
