@@ -13,4 +13,7 @@ int runDemo(const QStringList &arguments);
 /// zpchj-host printers
 int runPrinters(const QStringList &arguments);
 
+/// zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]
+int runCalibrate(const QStringList &arguments);
+
 }  // namespace zpchj::tools

@@ -9,9 +9,9 @@
 #include "forms/dialog_script.h"
 #include "settings/settings.h"
 #include "tools/host_document.h"
+#include "tools/pdf_folder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTextStream>
 
 #include <optional>
@@ -126,20 +126,8 @@ int run(Dialog dialog, const QStringList &arguments)
         return 1;
     }
 
-    if (call.pdfDir) {
-        const QString dir = QDir(*call.pdfDir).absolutePath();
-        if (!QDir().mkpath(dir)) {
-            err << "zpchj-host: cannot create the PDF folder \"" << dir << "\"\n";
-            return 1;
-        }
-        if (settings::WriteSettingChecked(QStringLiteral("pdf"), QStringLiteral("Dir"), dir)
-            != settings::WriteStatus::Stored) {
-            const std::optional<settings::SaveFailure> failure = settings::LastSaveFailure();
-            err << "zpchj-host: cannot store the PDF folder in the settings: "
-                << (failure ? failure->message : QString()) << '\n';
-            return 1;
-        }
-    }
+    if (call.pdfDir && !StorePdfFolder(*call.pdfDir, err))
+        return 1;
 
     // Without a display a scripted run goes offscreen; a run for a person
     // needs a screen.

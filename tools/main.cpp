@@ -28,6 +28,9 @@ constexpr Command kCommands[] = {
     {"saleslist", "SALESLIST.json [--pdf-dir DIR] [actions]",
      "open the sales-list dialog; actions run in order once it is shown", zpchj::tools::runSalesListDialog},
     {"printers", "", "list the printers in the order the dialogs show them after \"无\"", zpchj::tools::runPrinters},
+    {"calibrate", "cheque|saleslist [--printer NAME] [--pdf-dir DIR]",
+     "print the document's calibration sheet on plain paper (default printer \"另存为 PDF\")",
+     zpchj::tools::runCalibrate},
 };
 
 int usage(QTextStream &out)

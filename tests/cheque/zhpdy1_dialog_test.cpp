@@ -5,6 +5,7 @@
 #include "cheque/zhpdy1.h"
 
 #include "automation/zpchj.h"
+#include "cheque/cheque_calibration.h"
 #include "cheque/field_rules.h"
 #include "core/runtime_error.h"
 #include "dialogs/setting_rules.h"
@@ -197,6 +198,9 @@ TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
         EXPECT_FALSE(control("Label18")->visible());
         EXPECT_EQ(box("Tl")->text(), q("-59"));
         EXPECT_EQ(box("Tt")->text(), q("-18"));
+        // The calibration sheet outlines the cheque with the shifts the dialog opens with.
+        EXPECT_EQ(StoredChequeShifts().Tl, box("Tl")->text());
+        EXPECT_EQ(StoredChequeShifts().Tt, box("Tt")->text());
         // No stored "L" reads as 0: the left edge of the screen.
         EXPECT_EQ(f.left(), 0);
         EXPECT_GT(f.top(), 0);
@@ -325,6 +329,8 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
         EXPECT_EQ(box("Tsk")->text(), q("存储的收款人有限公"));
         EXPECT_EQ(box("Tl")->text(), q("3.5"));
         EXPECT_EQ(box("Tt")->text(), q("0"));
+        EXPECT_EQ(StoredChequeShifts().Tl, box("Tl")->text());
+        EXPECT_EQ(StoredChequeShifts().Tt, box("Tt")->text());
         EXPECT_EQ(d.form().left(), -500);
         EXPECT_GT(d.form().top(), 0);  // a stored top of 0 is not applied
         EXPECT_EQ(check("Ch2")->value(), 0);
