@@ -1,0 +1,43 @@
+#pragma once
+// Building blocks of the sales-list print job.
+//
+// A print job runs as a sequence of small steps, each on its own
+// (numerals/guarded_step.h): a printer that rejects a font, a position or one
+// text must not cost the rest of the page.
+//
+// These helpers are the sales list's own copies of what every layout needs;
+// they stay small so that one shared version in the print layer can take
+// their place.
+
+#include "numerals/guarded_step.h"
+#include "print/printer_surface.h"
+
+#include <QString>
+
+namespace zpchj::saleslist::detail {
+
+using zpchj::guarded;
+
+// A position or size as handed to the printer: single precision, after the
+// sum was formed in double precision. Throws RuntimeError(Overflow) for a
+// value that a single-precision number cannot hold.
+float single(double value);
+
+// One text item at (x, y): X, Y and the text, each in its own step, in the
+// font in force. x and y are evaluated inside their steps, so a measure that
+// fails costs only that step. An empty text puts nothing on the page and is
+// not handed to the printer.
+template <typename X, typename Y>
+void printAt(print::PrinterSurface &device, X &&x, Y &&y, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    guarded([&] { device.setCurrentX(single(x())); });
+    guarded([&] { device.setCurrentY(single(y())); });
+    guarded([&] { device.Print(text); });
+}
+
+// The font for what follows: name, size and boldness, each in its own step.
+void setFont(print::PrinterSurface &device, const QString &face, float size, bool bold);
+
+}  // namespace zpchj::saleslist::detail
