@@ -22,6 +22,7 @@
 #include "print/printer_surface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMarginsF>
 #include <QPageSize>
@@ -129,7 +130,16 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    QFont currentFont() const;
+    // The font in force, made for the printer, and its metrics on the
+    // printer. Kept per face, size and boldness for the surface's life, so
+    // that a layout switching between a few sizes does not make a font and
+    // look up its glyphs afresh for every text it measures or prints.
+    struct FontInUse {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const FontInUse &fontInUse() const;
+    QFont currentFont() const { return fontInUse().font; }
     double unitToPixels(double value) const;
     double pixelsToUnit(double pixels) const;
     QMarginsF marginsMm() const;
@@ -156,6 +166,18 @@ private:
     bool m_pagePending = false;              // a new paper for the next page
     bool m_startFailed = false;              // this document could not be started
     mutable QHash<QString, QMarginsF> m_marginCache;
+    struct FontKey {
+        QString family;  // the mapped family, so a refreshed mapping takes effect
+        float size;
+        bool bold;
+        bool operator==(const FontKey &) const = default;
+        friend size_t qHash(const FontKey &k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.family, k.size, k.bold);
+        }
+    };
+    mutable QHash<FontKey, FontInUse> m_fontsInUse;
+    QFont m_painterFont;  // the font last given to the painter of this document
 };
 
 }  // namespace zpchj::print

@@ -49,7 +49,7 @@ void drawTitle(print::PrinterSurface &device, const ListJobContext &job)
 {
     setFont(device, XiHei, 18, true);
     double pitch = 0;
-    guarded([&] { pitch = 1.15 * device.TextWidth(QStringLiteral("翔")); });
+    guarded([&] { pitch = 1.15 * job.width(device, QStringLiteral("翔")); });
     for (qsizetype i = 0; i < Title.size(); ++i)
         printAt(device, [&] { return job.x(55 + pitch * double(i)); }, [&] { return job.y(15); }, Title.mid(i, 1));
     setFont(device, SongTi, job.BaseFontSize, false);
@@ -64,7 +64,7 @@ void labelledValue(print::PrinterSurface &device, const ListJobContext &job, dou
     if (job.FullPrint)
         printAt(device, [&] { return job.x(x); }, [&] { return job.y(y); }, label);
     double labelWidth = 0;
-    guarded([&] { labelWidth = device.TextWidth(label); });
+    guarded([&] { labelWidth = job.width(device, label); });
     printAt(device, [&] { return job.x(x + labelWidth + 5); }, [&] { return job.y(y); }, value);
 }
 
@@ -127,7 +127,7 @@ void DrawPageFurniture(print::PrinterSurface &device, const ListJobContext &job,
         return;
     const double headingY = 56 + (10 - job.RefTextHeight) / 2;
     auto centredX = [&](int k, const QString &text) {
-        return job.x(ColumnEdges[k] + (ColumnEdges[k + 1] - ColumnEdges[k] - device.TextWidth(text)) / 2);
+        return job.x(ColumnEdges[k] + (ColumnEdges[k + 1] - ColumnEdges[k] - job.width(device, text)) / 2);
     };
     std::optional<double> firstX;  // "备 注" takes the place worked out for "序 号"
     guarded([&] { firstX = centredX(0, Headings[0]); });

@@ -9,6 +9,7 @@
 // the user's shifts; a text is placed by its top-left corner.
 
 #include "print/printer_surface.h"
+#include "saleslist/list_steps.h"
 
 #include <QString>
 
@@ -45,6 +46,14 @@ struct ListJobContext {
     double RowHeight = 5.8;        // 5.8 mm in full print, 6.8 mm in overlay print
     double RefTextHeight = 0;      // height of "翔" in 宋体 9 pt, for centring texts vertically
     float BaseFontSize = 9;        // points; headers at +2, unit prices at -1
+    // Widths measured so far in this job; none: every width is measured.
+    detail::TextWidths *widths = nullptr;
+
+    // W(text) in the font in force on the device.
+    double width(print::PrinterSurface &device, const QString &text) const
+    {
+        return widths ? widths->of(device, text) : device.TextWidth(text);
+    }
 
     double x(double mm) const { return OffsetLeft + mm; }
     double y(double mm) const { return OffsetTop + mm; }

@@ -49,7 +49,9 @@ ListPrintOutcome dyfpqd(const SalesListView &list, print::Printers &printers, in
     // 3. Row height and the overlay shift: the pre-printed stationery's body
     // and fields lie 10 mm higher than the blank-paper layout's, so in
     // overlay print everything moves up by 10 mm.
+    detail::TextWidths widths;
     ListJobContext job;
+    job.widths = &widths;
     job.FullPrint = FullPrint;
     job.RowHeight = FullPrint ? 5.8 : 6.8;
     job.OffsetTop = FullPrint ? OffsetTop : OffsetTop - 10.0f;

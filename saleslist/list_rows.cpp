@@ -4,6 +4,11 @@
 #include "saleslist/list_steps.h"
 #include "saleslist/list_view.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
 namespace zpchj::saleslist {
 
 using namespace detail;
@@ -26,7 +31,7 @@ double plainTextY(const ListJobContext &job, int slot)
 
 void printCentred(print::PrinterSurface &device, const ListJobContext &job, int column, int slot, const QString &text)
 {
-    printAt(device, [&] { return job.x(centredIn(column, device.TextWidth(text))); },
+    printAt(device, [&] { return job.x(centredIn(column, job.width(device, text))); },
             [&] { return job.y(plainTextY(job, slot)); }, text);
 }
 
@@ -36,7 +41,7 @@ void printCentred(print::PrinterSurface &device, const ListJobContext &job, int 
 void printRightAligned(print::PrinterSurface &device, const ListJobContext &job, int column, double margin, int slot,
                        const QString &text)
 {
-    printAt(device, [&] { return job.x(ColumnEdges[column + 1] - device.TextWidth(text) - margin); },
+    printAt(device, [&] { return job.x(ColumnEdges[column + 1] - job.width(device, text) - margin); },
             [&] { return job.y(plainTextY(job, slot)); }, text);
 }
 
@@ -70,18 +75,42 @@ void PrintFittedCell(print::PrinterSurface &device, const ListJobContext &job, c
     if (text.isEmpty())
         return;  // nothing to print, and nothing to shrink for
 
-    // Shrink in steps of 0.1 pt, at most 20 of them: 8.9, 8.8 ... 7.0 pt. A
-    // width that cannot be measured keeps the last one measured (none
-    // measured counts as fitting).
-    double w = 0;
-    guarded([&] { w = device.TextWidth(text); });
-    for (int k = 1; k <= 20 && w > width; ++k) {
-        guarded([&] { device.setFontSize(single(job.BaseFontSize - k / 10.0)); });
-        guarded([&] { w = device.TextWidth(text); });
+    // Shrink in steps of 0.1 pt, at most 20 of them: 8.9, 8.8 ... 7.0 pt;
+    // the text prints at the first of them at which it fits. A text is never
+    // narrower at a larger size, so rather than measuring it at every size
+    // in turn, the search starts where the 9-point width scaled down says
+    // the text fits and walks from there to the same first fitting size,
+    // mostly after one or two measures. A width that cannot be measured
+    // counts as fitting.
+    constexpr int Steps = 20;
+    std::array<double, Steps + 1> widthAt;
+    std::array<bool, Steps + 1> measured{};
+    auto fitsAt = [&](int k) {
+        if (!measured[k]) {
+            widthAt[k] = 0;
+            if (k > 0)
+                guarded([&] { device.setFontSize(single(job.BaseFontSize - k / 10.0)); });
+            guarded([&] { widthAt[k] = job.width(device, text); });
+            measured[k] = true;
+        }
+        return widthAt[k] <= width;
+    };
+    int step = 0;  // the cell starts at BaseFontSize, in force on entry
+    if (!fitsAt(0)) {
+        const double guess = std::ceil((job.BaseFontSize - job.BaseFontSize * width / widthAt[0]) * 10 - 1e-9);
+        step = std::isfinite(guess) ? int(std::clamp(guess, 1.0, double(Steps))) : 1;
+        if (fitsAt(step)) {
+            while (step > 1 && fitsAt(step - 1))
+                --step;
+        } else {
+            while (step < Steps && !fitsAt(step))
+                ++step;
+        }
+        guarded([&] { device.setFontSize(single(job.BaseFontSize - step / 10.0)); });
     }
 
     const double top = slotTop(job, slot);
-    if (w <= width) {
+    if (fitsAt(step)) {
         double h = 0;
         guarded([&] { h = device.TextHeight(text); });
         printAt(device, [&] { return job.x(left); }, [&] { return job.y(top + (job.RowHeight - h) / 2); }, text);
@@ -90,14 +119,43 @@ void PrintFittedCell(print::PrinterSurface &device, const ListJobContext &job, c
 
     // Too wide even at 7 pt: the longest beginning that fits on the first
     // text line, the rest on the second, which is neither measured nor cut
-    // and may run past the column's rule. A beginning that cannot be measured
-    // is taken. A character written as two code units stays whole.
-    qsizetype n = text.size() - 1;
-    for (; n >= 1; --n) {
-        if (text[n - 1].isHighSurrogate() && text[n].isLowSurrogate())
-            continue;
-        if (holdsOrFailed([&] { return device.TextWidth(text.first(n)) <= width; }))
-            break;
+    // and may run past the column's rule. A character written as two code
+    // units stays whole. As with the sizes, the search starts at the length
+    // the 7-point width suggests and walks to the longest beginning that
+    // fits; a beginning that cannot be measured counts as fitting.
+    const qsizetype length = text.size();
+    auto boundary = [&](qsizetype n) { return !(text[n - 1].isHighSurrogate() && text[n].isLowSurrogate()); };
+    auto shorter = [&](qsizetype n) {
+        do
+            --n;
+        while (n >= 1 && !boundary(n));
+        return std::max<qsizetype>(n, 0);
+    };
+    auto longer = [&](qsizetype n) {
+        do
+            ++n;
+        while (n < length && !boundary(n));
+        return n;  // length: no longer beginning
+    };
+    std::vector<signed char> beginningFits(size_t(length), -1);
+    auto fits = [&](qsizetype n) {
+        if (beginningFits[size_t(n)] < 0)
+            beginningFits[size_t(n)] = holdsOrFailed([&] { return job.width(device, text.first(n)) <= width; });
+        return beginningFits[size_t(n)] > 0;
+    };
+    const double guess = std::floor(double(length) * width / widthAt[Steps]);
+    qsizetype n = length < 2 ? 0 : std::isfinite(guess) ? qsizetype(std::clamp(guess, 1.0, double(length - 1))) : 1;
+    if (n > 0 && !boundary(n))
+        n = shorter(n);
+    if (n > 0) {
+        if (fits(n)) {
+            for (qsizetype m = longer(n); m < length && fits(m); m = longer(m))
+                n = m;
+        } else {
+            do
+                n = shorter(n);
+            while (n > 0 && !fits(n));
+        }
     }
     double h = 0;
     guarded([&] { h = device.TextHeight(text); });

@@ -12,6 +12,7 @@
 #include "numerals/guarded_step.h"
 #include "print/printer_surface.h"
 
+#include <QHash>
 #include <QString>
 
 namespace zpchj::saleslist::detail {
@@ -36,6 +37,30 @@ void printAt(print::PrinterSurface &device, X &&x, Y &&y, const QString &text)
     guarded([&] { device.setCurrentY(single(y())); });
     guarded([&] { device.Print(text); });
 }
+
+// Widths measured during one job, by font and text. The page furniture
+// comes back on every page and units, tax rates and quantities on many
+// lines; each is laid out and measured once. A failed measure is not kept.
+// The unit and the printer stay the same for the job.
+class TextWidths {
+public:
+    // device.TextWidth(text) in the font in force.
+    double of(print::PrinterSurface &device, const QString &text);
+
+private:
+    struct Key {
+        QString face;
+        float size;
+        bool bold;
+        QString text;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.face, k.size, k.bold, k.text);
+        }
+    };
+    QHash<Key, double> m_widths;
+};
 
 // The font for what follows: name, size and boldness, each in its own step.
 void setFont(print::PrinterSurface &device, const QString &face, float size, bool bold);

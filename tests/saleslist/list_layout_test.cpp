@@ -302,6 +302,81 @@ TEST(PrintFittedCell, NamesShrinkByTenthsOfAPointThenBreakOntoTwoLines)
     }
 }
 
+// A printer whose widths do not scale in proportion to the size, as real
+// faces at a printer's resolution do not quite: here they shrink with the
+// square of the size, and Latin letters are half as wide as Chinese ones.
+class CurvedSurface : public print::RecordingSurface {
+public:
+    static double width(const QString &text, float size)
+    {
+        double ems = 0;
+        for (QChar c : text)
+            ems += c.unicode() < 0x80 ? 0.5 : 1.0;
+        return ems * Em9 * (size / 9) * (size / 9);
+    }
+    double TextWidth(const QString &text) override
+    {
+        ++measures;
+        return width(text, FontSize());
+    }
+    int measures = 0;
+};
+
+// The fitting rule as written: every size from 9 pt down in tenths, then
+// every beginning from the longest down.
+std::vector<std::pair<QString, float>> fittedAsWritten(const QString &text, double available)
+{
+    float size = 9;
+    double w = CurvedSurface::width(text, size);
+    for (int k = 1; k <= 20; ++k) {
+        if (w <= available)
+            break;
+        size = float(9 - k / 10.0);
+        w = CurvedSurface::width(text, size);
+    }
+    if (w <= available)
+        return {{text, size}};
+    qsizetype n = text.size() - 1;
+    for (; n >= 1; --n) {
+        if (text[n - 1].isHighSurrogate() && text[n].isLowSurrogate())
+            continue;
+        if (CurvedSurface::width(text.first(n), 7) <= available)
+            break;
+    }
+    std::vector<std::pair<QString, float>> lines;
+    if (n > 0)
+        lines.push_back({text.first(n), 7});
+    lines.push_back({text.sliced(n), 7});
+    return lines;
+}
+
+TEST(PrintFittedCell, FindsTheSameSizeAndBreakAsTryingEveryOne)
+{
+    ListJobContext job;
+    job.RefTextHeight = Em9;
+    int cases = 0, measures = 0;
+    for (const char *unit : {"椅", "A", "椅A", "AA椅", "𠀀"}) {
+        for (int repeat = 1; repeat <= 40; ++repeat) {
+            for (double available : {42.0, 22.0}) {
+                const QString text = QString::fromUtf8(unit).repeated(repeat);
+                SCOPED_TRACE(testing::Message() << text.toStdString() << " in " << available);
+                CurvedSurface surface;
+                surface.setScaleMode(print::ScaleMillimetres);
+                surface.setFontSize(9);
+                PrintFittedCell(surface, job, text, 19, available, 1);
+                std::vector<std::pair<QString, float>> printed;
+                for (const auto &t : surface.texts())
+                    printed.push_back({t.text, t.fontSize});
+                EXPECT_EQ(printed, fittedAsWritten(text, available));
+                ++cases;
+                measures += surface.measures;
+            }
+        }
+    }
+    // Far fewer measures than trying every size and every beginning.
+    EXPECT_LT(measures, cases * 6) << measures << " for " << cases;
+}
+
 TEST(PrintFittedCell, AnEmptyCellPrintsNothingAndDoesNotShrink)
 {
     print::RecordingSurface surface;

@@ -301,6 +301,33 @@ TEST_F(ListPdf, TwoPagesOfFullPrintLandAtTheirPlacesOnTheListsPaper)
     EXPECT_TRUE(darkNear(img, dpi, 210 + Dx, 150 + Dy));
 }
 
+// Long enough for a file of well over a megabyte: every page, however far
+// into the file, is the exact sheet, and the last one carries its number.
+TEST_F(ListPdf, EveryPageOfALongListIsTheListsPaper)
+{
+    SalesListData list;
+    for (int n = 1; n <= 8000; ++n)
+        list.addRow({QStringLiteral("货品%1").arg(n), QStringLiteral("XH-%1").arg(n * 7919 % 100000), "个",
+                     QString::number(n % 97), QString::number(n * 0.0173, 'f', 4), QString::number(n * 1.37, 'f', 2),
+                     "13%", QString::number(n * 0.1781, 'f', 2)});
+    PdfPrinters printers(m_dir.path());
+    ASSERT_EQ(dyfpqd(list, printers, 0, 0, 0, true), ListPrintOutcome::Printed);
+    ASSERT_GT(QFileInfo(file()).size(), 1 << 20);
+    const auto sizes = pageSizes(file());
+    ASSERT_EQ(sizes.size(), 308u);  // 8000 / 26, the last page with 18 lines
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        EXPECT_NEAR(sizes[i].width(), 220, 0.05) << i;
+        EXPECT_NEAR(sizes[i].height(), 279, 0.05) << i;
+    }
+    const auto all = words(file());
+    QStringList last;
+    for (const Word &w : all)
+        if (w.page == 307 && std::abs(w.yMin - 49) < 0.5 && w.xMin > 160)
+            last << w.text;
+    EXPECT_EQ(last, QStringList({"共308", "页", "第308", "页"}));  // three digits: no space before
+    EXPECT_TRUE(wordAt(all, 307, "货品8000"));
+}
+
 TEST_F(ListPdf, OverlayPrintPutsOnlyTheValuesOnThePaper)
 {
     PdfPrinters printers(m_dir.path());
