@@ -182,6 +182,8 @@ QMarginsF QtSurface::marginsMm() const
 double QtSurface::TextWidth(const QString &text)
 {
     const QFontMetricsF &fm = fontInUse().metrics;
+    if (!text.contains(u'\n'))
+        return pixelsToUnit(fm.horizontalAdvance(text));  // one line, the usual case
     double widest = 0;
     for (const QString &line : text.split(u'\n'))
         widest = std::max(widest, fm.horizontalAdvance(line));
@@ -264,9 +266,14 @@ void QtSurface::Print(const QString &text)
     p.setPen(Qt::black);
     double y = unitToPixels(m_y);
     const double x = unitToPixels(m_x);
-    for (const QString &line : text.split(u'\n')) {
-        p.drawText(QPointF(x, y + fm.ascent()), line);
+    if (!text.contains(u'\n')) {
+        p.drawText(QPointF(x, y + fm.ascent()), text);  // one line, the usual case
         y += fm.height();
+    } else {
+        for (const QString &line : text.split(u'\n')) {
+            p.drawText(QPointF(x, y + fm.ascent()), line);
+            y += fm.height();
+        }
     }
     // As after a printed line: back to the left edge, one line down.
     m_x = 0;
