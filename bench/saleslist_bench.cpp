@@ -66,7 +66,7 @@ void fillStore(zpchj::automation::Zpchj &host, int32_t lines)
         QString name;
         for (int i = 0; i < length; ++i)
             name += Characters[pick(0, int(Characters.size()) - 1)];
-        const QString spec = kind % 5 == 0 ? QString() : QStringLiteral("XH-%1").arg(pick(1, 99999));
+        const QString model = kind % 5 == 0 ? QString() : QStringLiteral("XH-%1").arg(pick(1, 99999));
         const int quantity = pick(1, 500);
         const int64_t priceTenThousandths = pick(100, 9'999'999);  // 0.01 to 999.9999
         const int64_t amount = (quantity * priceTenThousandths + 50) / 100;  // cents
@@ -76,7 +76,7 @@ void fillStore(zpchj::automation::Zpchj &host, int32_t lines)
         taxTotal += tax;
 
         host.Fpqd1(r, 0, name);
-        host.Fpqd1(r, 1, spec);
+        host.Fpqd1(r, 1, model);
         host.Fpqd1(r, 2, Units[pick(0, int(Units.size()) - 1)]);
         host.Fpqd1(r, 3, QString::number(quantity));
         host.Fpqd1(r, 4, QString::number(double(priceTenThousandths) / 10000, 'g', 10));
