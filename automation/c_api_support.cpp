@@ -1,6 +1,6 @@
 #include "automation/c_api_support.h"
 
-#include "automation/utf8_text.h"
+#include "core/utf8_text.h"
 
 #include <QByteArray>
 

@@ -5,7 +5,7 @@
 // the calling thread's last error message, so that nothing thrown inside the
 // component reaches a host.
 
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "automation/tax_exclusive_price.h"
 
+#include "core/runtime_error.h"
 #include "numerals/leading_number.h"
-#include "numerals/runtime_error.h"
 
 #include <charconv>
 #include <cmath>
@@ -137,6 +137,14 @@ std::string cutToElevenDigits(std::string_view s)
                 incrementMagnitude(integer);
         }
     }
+
+    // A negative value too small for the kept digits rounds to zero, and zero
+    // carries no sign: -0.00000000004 is 0.000000000. The "-" still took its
+    // place in the 11 characters, so the zero keeps the decimals the signed
+    // value was rounded to.
+    if (integer[0] == '-' && integer.find_first_not_of('0', 1) == std::string::npos
+        && fraction.find_first_not_of('0') == std::string::npos)
+        integer.erase(0, 1);
 
     std::string result;
     result.reserve(integer.size() + 1 + fraction.size());

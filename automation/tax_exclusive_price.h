@@ -24,7 +24,9 @@ namespace zpchj::automation {
 ///   Djksh("117", "1", 0.17) == "100.00"      Djksh("10", "1", 0.17) == "8.5470085470"
 ///   Djksh("12345678901", "0", 0) == "12345678901."   Djksh("abc", "1", 0.17) == "0.00"
 /// A value whose 15-digit text would need an exponent is written out in full
-/// with its 15 significant digits: 1E-05 gives 0.0000100000.
+/// with its 15 significant digits: 1E-05 gives 0.0000100000. A negative value
+/// that rounds to zero is written without its sign, keeping the decimals it
+/// was rounded to: -4E-11 gives 0.000000000, never -0.000000000.
 ///
 /// Throws zpchj::RuntimeError:
 ///  - errors::DivisionByZero when Sh reads 1 and Shl is -1;

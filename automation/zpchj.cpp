@@ -1,33 +1,53 @@
 #include "automation/zpchj.h"
 
-#include "automation/dialog_openers.h"
-#include "automation/document_store.h"
 #include "automation/tax_exclusive_price.h"
-#include "numerals/runtime_error.h"
+#include "cheque/zhpdy1.h"
+#include "core/runtime_error.h"
+#include "document/document_store.h"
+#include "settings/settings.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace zpchj::automation {
 
+using document::documentStore;
+using document::DocumentStore;
+using document::GoodsGrid;
+using document::kListHeaderFields;
+
 namespace {
 
-void openDialog(const DialogOpener &opener, const char *name)
+// Shows a dialog and returns when it has closed. The dialog saves its
+// settings while it closes; a save that failed there is the call's failure,
+// so the host learns that the user's choices were lost, although the dialog
+// itself (and any print it made) ran to its end.
+template <typename Show>
+void openDialog(Show show, const char *name)
 {
-    if (!opener)
-        throw RuntimeError(errors::AutomationError,
-                           std::string("the ") + name + " is not available in this build of the library");
-    opener();
+    settings::ClearLastSaveFailure();
+    show();
+    if (const std::optional<settings::SaveFailure> failure = settings::LastSaveFailure())
+        throw RuntimeError(errors::PathFileAccessError, std::string("the ") + name
+                                                            + " closed, but its settings were not saved: "
+                                                            + failure->message.toStdString());
 }
 
 }  // namespace
 
 void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
 
-void Zpchj::zpdy() { openDialog(chequeDialogOpener(), "cheque dialog zhpdy1"); }
+void Zpchj::zpdy() { openDialog([] { cheque::ShowChequeDialog(); }, "cheque dialog zhpdy1"); }
 
-void Zpchj::fpqddy() { openDialog(salesListDialogOpener(), "sales-list dialog fpqddy1"); }
+void Zpchj::fpqddy()
+{
+    // The sales-list dialog fpqddy1 opens here once it is built:
+    // saleslist::ShowSalesListDialog().
+    throw RuntimeError(errors::AutomationError,
+                       "the sales-list dialog fpqddy1 is not available in this build of the library");
+}
 
 QString Zpchj::Je() const { return documentStore().ChequeAmount; }
 

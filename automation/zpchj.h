@@ -2,7 +2,7 @@
 // The automation class a host creates to print a cheque or a sales list.
 //
 // A Zpchj object holds no data of its own: every member writes into or reads
-// from the calling thread's document store (document_store.h), which all
+// from the calling thread's document store (document/document_store.h), which all
 // objects of that thread and both dialogs share. Use an object on the thread
 // that created it. A failing member throws zpchj::RuntimeError carrying the
 // run-time error number; the store then holds what it held before the call.
@@ -25,8 +25,8 @@ public:
     void Zptt(const QString &text);
 
     /// Shows the cheque dialog zhpdy1 modally; returns when it has closed.
-    /// Throws RuntimeError(errors::AutomationError) while the dialog is not
-    /// part of the library.
+    /// Throws RuntimeError(errors::AutomationError) when no dialog can be
+    /// shown (no display, not the thread of the application object).
     void zpdy();
 
     /// Shows the sales-list dialog fpqddy1 modally; returns when it has closed.

@@ -13,7 +13,7 @@
 // /usr/bin/time -v); it prints its own phases and its peak memory too.
 // Needs no display: without one it uses Qt's offscreen platform.
 
-#include "automation/document_store.h"
+#include "document/document_store.h"
 #include "automation/zpchj.h"
 #include "print/printer_list.h"
 #include "print/qt_surface.h"
@@ -159,10 +159,10 @@ int main(int argc, char **argv)
 
     const QFileInfo target(out);
     PdfPrinter printer(target.absolutePath());
-    const auto outcome = zpchj::saleslist::dyfpqd(zpchj::saleslist::StoreListView(zpchj::automation::documentStore()),
+    const auto outcome = zpchj::saleslist::dyfpqd(zpchj::saleslist::StoreListView(zpchj::document::documentStore()),
                                                   printer, 0, 0, 0, !overlay);
     const qint64 printed = clock.elapsed();
-    if (outcome != zpchj::saleslist::ListPrintOutcome::Printed) {
+    if (outcome != zpchj::dialogs::PrintOutcome::Printed) {
         std::fprintf(stderr, "not printed: %s\n", qPrintable(printer.lastError()));
         return 1;
     }

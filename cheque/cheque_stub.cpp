@@ -3,7 +3,8 @@
 #include "cheque/cheque_view.h"
 #include "cheque/print_steps.h"
 #include "cheque/rotated_text.h"
-#include "numerals/runtime_error.h"
+#include "core/directional_formatting.h"
+#include "core/runtime_error.h"
 
 #include <cmath>
 #include <cstdint>
@@ -71,7 +72,7 @@ void printFirmBlock(print::PrinterSurface &device, double h, double v)
 void printInscription(const ChequeView &view, print::PrinterSurface &device, double h, double v)
 {
     guarded([&] { device.setFontName(KaiTi); });
-    guarded([&] { shrinkToFit(device, 10, view.text(QStringLiteral("Tskr")), 4.6); });
+    guarded([&] { shrinkToFit(device, 10, view.text(fields::Tskr), 4.6); });
 
     // Device pixels per centimetre, from the page size in twips and its
     // extent in the current unit.
@@ -81,7 +82,7 @@ void printInscription(const ChequeView &view, print::PrinterSurface &device, dou
 
     guarded([&] {
         RotatedTextOut(26, device, KaiTi, device.FontSize(), devicePixel((h + 0.1) * px),
-                       devicePixel((v + 4.0) * py), view.text(QStringLiteral("Tskr")));
+                       devicePixel((v + 4.0) * py), view.text(fields::Tskr));
     });
 }
 
@@ -90,38 +91,40 @@ void printInscription(const ChequeView &view, print::PrinterSurface &device, dou
 void PrintChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
                      double h, double v)
 {
-    const QString tsk = QStringLiteral("Tsk");
-
     // Date in digits.
-    printShown(view, device, QStringLiteral("Txn"), 10, h + 1.45, v + 4.50);
-    printShown(view, device, QStringLiteral("Txy"), 10, h + 2.70, v + 4.50);
-    printShown(view, device, QStringLiteral("Txr"), 10, h + 3.50, v + 4.50);
+    printShown(view, device, fields::Txn, 10, h + 1.45, v + 4.50);
+    printShown(view, device, fields::Txy, 10, h + 2.70, v + 4.50);
+    printShown(view, device, fields::Txr, 10, h + 3.50, v + 4.50);
 
     // The payee row. The firm's fixed name is printed only when both payee
     // texts could be read and match it exactly; it must never stand on a
     // cheque for someone else.
     bool firm = false;
     guarded([&] {
-        firm = view.text(QStringLiteral("Tskr")) == FirmName && view.text(tsk) == FirmStubName;
+        firm = view.text(fields::Tskr) == FirmName && view.text(fields::Tsk) == FirmStubName;
     });
     if (firm) {
-        if (shownOrFailed(view, tsk)) {
+        if (shownOrFailed(view, fields::Tsk)) {
             printItem(device, SongTi, 9, [&] { return h + 1.15; }, [&] { return v + 5.08; },
-                      [&] { return view.text(tsk); });
+                      [&] { return view.text(fields::Tsk); });
             printFirmBlock(device, h, v);
         }
     } else {
-        printShown(view, device, tsk, 9, h + 1.15, v + 5.08);
+        printShown(view, device, fields::Tsk, 9, h + 1.15, v + 5.08);
+        // The payee as it prints: the dialog's boxes never hold the
+        // directional formatting characters a host's payee may carry, so
+        // the two are compared without them.
         const bool inscribe = holdsOrFailed([&] {
-            return view.text(QStringLiteral("Tskr")) == chequePayee && view.visible(QStringLiteral("Sh1"));
+            return WithoutDirectionalFormatting(view.text(fields::Tskr)) == WithoutDirectionalFormatting(chequePayee)
+                && view.visible(fields::Sh1);
         });
         if (inscribe)
             printInscription(view, device, h, v);
     }
 
     // Amount and purpose, in a font set afresh.
-    printShown(view, device, QStringLiteral("Tje"), 9, h + 1.15, v + 5.61);
-    printShown(view, device, QStringLiteral("Tyt"), 9, h + 1.15, v + 6.08);
+    printShown(view, device, fields::Tje, 9, h + 1.15, v + 5.61);
+    printShown(view, device, fields::Tyt, 9, h + 1.15, v + 6.08);
 }
 
 }  // namespace zpchj::cheque

@@ -84,40 +84,17 @@ AmountFields AmountRule(QStringView typed);
 int PickListIndex(double pointerY, double listHeight, int itemCount);
 
 // ------------------------------------------------------------- settings
-
-/// The text a shift box ("Tl", "Tt") shows for a stored value: its numeric
-/// reading written back as plain decimal text ("-59" stays "-59", "3.50"
-/// gives "3.5", "abc" gives "0"). A value too large for a double gives "0".
-/// An empty stored value gives std::nullopt: the box keeps its layout text.
-std::optional<QString> ShiftTextFromSetting(QStringView stored);
-
-/// A window position as stored: the decimal text of the single-precision
-/// value, no decimals when it is whole (1234 gives "1234", -500 gives "-500",
-/// 12.5 gives "12.5").
-QString PositionText(float twips);
-
-/// The left position to restore from a stored "L", or std::nullopt when it
-/// would put the dialog off the screen: applied when v + dialogWidth > 0 and
-/// v < screenWidth. An absent key reads as 0 (the screen's left edge).
-std::optional<double> RestoredLeft(QStringView stored, double dialogWidth, double screenWidth);
-
-/// The top position from a stored "T": applied when 0 < v < screenHeight.
-std::optional<double> RestoredTop(QStringView stored, double screenHeight);
+// The rules both dialogs share (print shifts, window position, printer) are
+// in dialogs/setting_rules.h.
 
 /// A check box state from a stored "C1"…"C5": only a value that is a number
-/// reading exactly 0 or 1 is taken ("1", " 0 ", "1.0"); "2", "0.5", a text
-/// that is not a number ("abc", which would read as 0) and "" leave the box
-/// as it is.
+/// reading exactly 0 or 1 is taken ("1", " 0 ", "1.0", "&H0", "&O1"); "2",
+/// "0.5", "&H2", a text that is not a number ("abc" or "&H" alone, which
+/// would read as 0) and "" leave the box as it is.
 std::optional<bool> CheckStateFromSetting(QStringView stored);
 
 /// Whether a stored "sh1" hides the circle mark Sh1: when it is not empty and
 /// does not read as 1.
 bool Sh1HiddenBySetting(QStringView stored);
-
-/// The printer entry index a stored "Cb1" selects in a list of entryCount
-/// entries: its numeric reading as a whole number (rounded, a tie to even);
-/// -1 (nothing) when outside 0 … entryCount - 1. An absent key reads as 0,
-/// the "无" entry.
-int PrinterIndexFromSetting(QStringView stored, int entryCount);
 
 }  // namespace zpchj::cheque

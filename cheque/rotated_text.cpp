@@ -1,6 +1,7 @@
 #include "cheque/rotated_text.h"
 
-#include "numerals/runtime_error.h"
+#include "core/directional_formatting.h"
+#include "core/runtime_error.h"
 
 #include <cmath>
 #include <cstring>
@@ -38,8 +39,10 @@ void RotatedTextOut(int16_t angle, print::PrinterSurface &device, const QString 
 {
     using Handle = print::DeviceContext::Handle;
 
-    // 1. The text in code page 936 and its length in bytes.
-    const QByteArray bytes = print::toCodePage936(text);
+    // 1. The text in code page 936 and its length in bytes. The directional
+    // formatting characters are not part of what prints (they would come
+    // out as "?" and count a byte each).
+    const QByteArray bytes = print::toCodePage936(WithoutDirectionalFormatting(text));
     const int count = int(bytes.size());
     // 2. The font description.
     const print::LogFont lf = RotatedFont(angle, fontName, size, device.FontBold(), device.TwipsPerPixelY());

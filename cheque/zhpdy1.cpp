@@ -1,16 +1,17 @@
 #include "cheque/zhpdy1.h"
 
-#include "automation/dialog_openers.h"
-#include "automation/document_store.h"
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
+#include "core/guarded_step.h"
+#include "core/runtime_error.h"
+#include "dialogs/dialog_environment.h"
+#include "dialogs/printer_choice.h"
+#include "dialogs/setting_rules.h"
+#include "document/document_store.h"
+#include "forms/dialog_toolkit.h"
 #include "numerals/capital_date.h"
-#include "numerals/guarded_step.h"
-#include "numerals/runtime_error.h"
-#include "print/dialog_toolkit.h"
 #include "print/printer_list.h"
 #include "print/printer_surface.h"
-#include "settings/settings.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,23 +23,23 @@
 
 namespace zpchj::cheque {
 
-using print::Alignment;
-using print::TwipsLine;
-using print::TwipsRect;
+using forms::Alignment;
+using forms::TwipsLine;
+using forms::TwipsRect;
 
 namespace {
 
 // Colours of the cheque picture (0xRRGGBB).
-constexpr print::Rgb kEntryBlue = 0x0000FF;     // what the user enters, and what prints
-constexpr print::Rgb kCaptionGrey = 0x808080;   // words the stationery already carries
-constexpr print::Rgb kLightGrey = 0xC0C0C0;     // stub furniture of the newer form
-constexpr print::Rgb kHatchGrey = 0xE0E0E0;
-constexpr print::Rgb kLightCyan = 0xC0FFFF;
-constexpr print::Rgb kSettingsViolet = 0xC0C0FF;
-constexpr print::Rgb kMaroon = 0x800000;
-constexpr print::Rgb kNavy = 0x000080;
-constexpr print::Rgb kGreen = 0x008000;
-constexpr print::Rgb kDarkGreen = 0x004000;
+constexpr forms::Rgb kEntryBlue = 0x0000FF;     // what the user enters, and what prints
+constexpr forms::Rgb kCaptionGrey = 0x808080;   // words the stationery already carries
+constexpr forms::Rgb kLightGrey = 0xC0C0C0;     // stub furniture of the newer form
+constexpr forms::Rgb kHatchGrey = 0xE0E0E0;
+constexpr forms::Rgb kLightCyan = 0xC0FFFF;
+constexpr forms::Rgb kSettingsViolet = 0xC0C0FF;
+constexpr forms::Rgb kMaroon = 0x800000;
+constexpr forms::Rgb kNavy = 0x000080;
+constexpr forms::Rgb kGreen = 0x008000;
+constexpr forms::Rgb kDarkGreen = 0x004000;
 
 // The stub ends just left of the dotted dividing line at x 3000; the cover
 // stops 8 twips short of it so the line stays visible.
@@ -50,17 +51,7 @@ const QString kKai = QStringLiteral("楷体_GB2312");
 const QString kYuanSignText = QString(QChar(kYuanSign));
 const QString kPrintFailedText = QStringLiteral("支票没有打印出来：打印机没有接收这份文档。\r\r请检查打印机后再按‘打印’。");
 
-QString setting(const QString &key)
-{
-    return settings::ReadSetting(QString::fromUtf16(kSettingsSection), key);
-}
-
-void storeSetting(const QString &key, const QString &value)
-{
-    settings::WriteSetting(QString::fromUtf16(kSettingsSection), key, value);
-}
-
-void selectAll(print::TextBox *box)
+void selectAll(forms::TextBox *box)
 {
     box->setSelStart(0);
     box->setSelLength(int(box->text().size()));
@@ -68,27 +59,21 @@ void selectAll(print::TextBox *box)
 
 }  // namespace
 
-ChequeDialogEnvironment &chequeDialogEnvironment()
-{
-    thread_local ChequeDialogEnvironment environment;
-    return environment;
-}
-
 struct Zhpdy1::DatePairBoxes {
-    print::TextBox *capital;
-    print::TextBox *lowercase;
+    forms::TextBox *capital;
+    forms::TextBox *lowercase;
     void (Zhpdy1::*rule)();
 };
 
 // ------------------------------------------------------------------ layout
 
-Zhpdy1::Zhpdy1() : m_form(std::make_unique<print::Form>(QStringLiteral("zhpdy1")))
+Zhpdy1::Zhpdy1() : m_form(std::make_unique<forms::Form>(QStringLiteral("zhpdy1")))
 {
-    print::Form &f = *m_form;
+    forms::Form &f = *m_form;
     f.setCaption(QStringLiteral("支票打印"));
     f.setClientSize(10890, 3870);
     f.setFont(kSong, 12);
-    f.setBackColor(print::SystemColor(print::SystemColorInactiveCaptionText));
+    f.setBackColor(forms::SystemColor(forms::SystemColorInactiveCaptionText));
     buildStub();
     buildFace();
     setTabOrder();
@@ -99,29 +84,29 @@ Zhpdy1::~Zhpdy1() = default;
 
 namespace {
 
-print::Label *caption(print::Form &f, const print::ControlName &name, const TwipsRect &rect,
-                      const QString &text, print::Control *container = nullptr)
+forms::Label *caption(forms::Form &f, const forms::ControlName &name, const TwipsRect &rect,
+                      const QString &text, forms::Control *container = nullptr)
 {
-    print::Label *label = f.addLabel(name, rect, container);
+    forms::Label *label = f.addLabel(name, rect, container);
     label->setCaption(text);
     label->setForeColor(kCaptionGrey);
     return label;
 }
 
-print::TextBox *entry(print::Form &f, const print::ControlName &name, const TwipsRect &rect,
-                      int maxLength, print::Control *container = nullptr)
+forms::TextBox *entry(forms::Form &f, const forms::ControlName &name, const TwipsRect &rect,
+                      int maxLength, forms::Control *container = nullptr)
 {
-    print::TextBox *box = f.addTextBox(name, rect, container);
+    forms::TextBox *box = f.addTextBox(name, rect, container);
     box->setBorder(false);
     box->setForeColor(kEntryBlue);
     box->setMaxLength(maxLength);
     return box;
 }
 
-print::LineControl *line(print::Form &f, const print::ControlName &name, const TwipsLine &ends,
-                         print::Rgb colour, print::Control *container = nullptr)
+forms::LineControl *line(forms::Form &f, const forms::ControlName &name, const TwipsLine &ends,
+                         forms::Rgb colour, forms::Control *container = nullptr)
 {
-    print::LineControl *l = f.addLine(name, ends, container);
+    forms::LineControl *l = f.addLine(name, ends, container);
     l->setBorderColor(colour);
     return l;
 }
@@ -130,7 +115,7 @@ print::LineControl *line(print::Form &f, const print::ControlName &name, const T
 
 void Zhpdy1::buildFace()
 {
-    print::Form &f = *m_form;
+    forms::Form &f = *m_form;
 
     Label2 = f.addLabel("Label2", {4920, 120, 2055, 495});
     Label2->setCaption(QStringLiteral("支票打印"));
@@ -177,8 +162,8 @@ void Zhpdy1::buildFace()
 
     // Cells from the highest place (L(8), 千万) to 分 (L2), left to right.
     const double cellLeft[10] = {8720, 8900, 9116, 9320, 9488, 9690, 9896, 10085, 10288, 10480};
-    auto cell = [&](const print::ControlName &name, double left) {
-        print::Label *c = f.addLabel(name, {left, 1920, 195, 615});
+    auto cell = [&](const forms::ControlName &name, double left) {
+        forms::Label *c = f.addLabel(name, {left, 1920, 195, 615});
         c->setForeColor(kEntryBlue);
         c->setAlignment(Alignment::Center);
         c->setFont(kSong, 11.25);
@@ -195,7 +180,7 @@ void Zhpdy1::buildFace()
     // 元 to 角 and so on, as on the stationery (every third place).
     const double gridX[10] = {8680, 8888, 9085, 9300, 9480, 9680, 9870, 10080, 10270, 10460};
     for (int k = 0; k < 10; ++k) {
-        print::LineControl *l = line(f, {QStringLiteral("Line%1").arg(5 + k)},
+        forms::LineControl *l = line(f, {QStringLiteral("Line%1").arg(5 + k)},
                                      {gridX[k], 1560, gridX[k], 2192}, kCaptionGrey);
         if (gridX[k] == 9085 || gridX[k] == 9680 || gridX[k] == 10270)
             l->setBorderWidth(2);
@@ -215,12 +200,15 @@ void Zhpdy1::buildFace()
     // Picking from the list must not take the focus from the purpose box,
     // whose focus-lost rule would hide the list before the pick.
     Li1->widget()->setFocusPolicy(Qt::NoFocus);
+    // The item is chosen by where the pointer moves (a quarter of the list's
+    // height per item), never by the list's own rows.
+    Li1->setSelectsUnderPointer(false);
 
     // The firm's mark, only on its own cheques.
     Label18 = f.addLabel("Label18", {5040, 2160, 3495, 975});
     Label18->setCaption(QStringLiteral("TARVO"));
     Label18->setFont(QStringLiteral("Garamond"), 48, true, true);
-    Label18->setForeColor(print::SystemColor(print::SystemColorButtonFace));
+    Label18->setForeColor(forms::SystemColor(forms::SystemColorButtonFace));
     Label18->setTransparent(true);
     Label18->setVisible(false);
 
@@ -229,7 +217,7 @@ void Zhpdy1::buildFace()
     Frame1->setCaption(QStringLiteral("打印设置"));
     Frame1->setFont(kSong, 9.75);
     auto option = [&](const char *name, const TwipsRect &rect, const char *text) {
-        print::CheckBox *c = f.addCheckBox(name, rect, Frame1);
+        forms::CheckBox *c = f.addCheckBox(name, rect, Frame1);
         c->setCaption(QString::fromUtf8(text));
         c->setFont(kSong, 9.75);
         c->setValue(1);
@@ -257,14 +245,14 @@ void Zhpdy1::buildFace()
     Cb1 = f.addComboBox("Cb1", {120, 240, 2655, 315}, F2);
     Cb1->setFont(kSong, 9);
     auto shiftLabel = [&](const char *name, double top, const char *text) {
-        print::Label *l = f.addLabel(name, {2880, top, 975, 255}, F2);
+        forms::Label *l = f.addLabel(name, {2880, top, 975, 255}, F2);
         l->setCaption(QString::fromUtf8(text));
         l->setFont(kSong, 9);
         l->setBackColor(kSettingsViolet);
         return l;
     };
     auto shiftBox = [&](const char *name, double top, const char *text) {
-        print::TextBox *b = f.addTextBox(name, {3720, top, 380, 200}, F2);
+        forms::TextBox *b = f.addTextBox(name, {3720, top, 380, 200}, F2);
         b->setBorder(false);
         b->setAlignment(Alignment::Right);
         b->setMaxLength(4);
@@ -293,10 +281,10 @@ void Zhpdy1::buildFace()
 
 void Zhpdy1::buildStub()
 {
-    print::Form &f = *m_form;
+    forms::Form &f = *m_form;
 
     Line1 = line(f, "Line1", {kDividingLineX, 0, kDividingLineX, 3960}, kCaptionGrey);
-    Line1->setStyle(print::LineControl::Style::Dotted);
+    Line1->setStyle(forms::LineControl::Style::Dotted);
 
     Label6 = f.addLabel("Label6", {960, 240, 1095, 375});
     Label6->setCaption(QStringLiteral("存根联"));
@@ -317,12 +305,12 @@ void Zhpdy1::buildStub()
 
     // Issue date in digits.
     auto stubCaption = [&](const char *name, const TwipsRect &rect, const char *text) {
-        print::Label *l = caption(f, name, rect, QString::fromUtf8(text));
+        forms::Label *l = caption(f, name, rect, QString::fromUtf8(text));
         l->setFont(kSong, 9);
         return l;
     };
     auto stubDate = [&](const char *name, const TwipsRect &rect) {
-        print::TextBox *b = entry(f, name, rect, 0);
+        forms::TextBox *b = entry(f, name, rect, 0);
         b->setLocked(true);
         b->setFont(kSong, 9);
         return b;
@@ -339,21 +327,21 @@ void Zhpdy1::buildStub()
     Image1->setPicture(CogWheelPicture(128));
 
     Sh1 = f.addShape("Sh1", {1440, 1080, 735, 975});
-    Sh1->setShape(print::Shape::Kind::Circle);
+    Sh1->setShape(forms::Shape::Kind::Circle);
     Sh1->setBorderColor(kLightGrey);
     Shape3 = f.addShape("Shape3", {1200, 1320, 1215, 495});
-    Shape3->setShape(print::Shape::Kind::Oval);
+    Shape3->setShape(forms::Shape::Kind::Oval);
     Shape3->setBorderColor(kLightGrey);
-    Shape3->setFill(print::Shape::Fill::DiagonalCross, kHatchGrey);
+    Shape3->setFill(forms::Shape::Fill::DiagonalCross, kHatchGrey);
 
     // Payee, amount and purpose of the stub.
     auto stubLabel = [&](const char *name, double top, const char *text) {
-        print::Label *l = caption(f, name, {240, top, 975, 255}, QString::fromUtf8(text));
+        forms::Label *l = caption(f, name, {240, top, 975, 255}, QString::fromUtf8(text));
         l->setFont(kSong, 11.25);
         return l;
     };
     auto stubEntry = [&](const char *name, const TwipsRect &rect, int maxLength, const char *text) {
-        print::TextBox *b = entry(f, name, rect, maxLength);
+        forms::TextBox *b = entry(f, name, rect, maxLength);
         b->setFont(kSong, 9);
         b->setText(QString::fromUtf8(text));
         return b;
@@ -403,7 +391,7 @@ void Zhpdy1::setTabOrder()
 
 void Zhpdy1::wireEvents()
 {
-    print::Form &f = *m_form;
+    forms::Form &f = *m_form;
     f.onLoad([this] { openingSequence(); });
     f.onActivate([this] { activation(); });
     f.onResize([this] { resizing(); });
@@ -453,7 +441,7 @@ void Zhpdy1::wireEvents()
     });
     Trmb->onChange([this] { Tje->setText(Trmb->text().left(kMaxAmountLength)); });
     Trmb->onKeyUp([this](int keyCode, int) {
-        if (keyCode == print::keys::Return)
+        if (keyCode == forms::keys::Return)
             Cm2->setFocus();
     });
     Trmb->onLostFocus([this] { amountRule(); });
@@ -479,10 +467,7 @@ void Zhpdy1::openingSequence()
 
     // 3. Today's date, each part through its rule.
     QDate today;
-    guarded([&] {
-        const auto &clock = chequeDialogEnvironment().today;
-        today = clock ? clock() : QDate::currentDate();
-    });
+    guarded([&] { today = dialogs::today(); });
     guarded([&] { Tdn->setText(QString::number(today.year()).rightJustified(4, u'0')); });
     guarded([&] { yearRule(); });
     guarded([&] { Tdy->setText(QString::number(today.month()).rightJustified(2, u'0')); });
@@ -490,7 +475,7 @@ void Zhpdy1::openingSequence()
     guarded([&] { Tdr->setText(QString::number(today.day()).rightJustified(2, u'0')); });
     guarded([&] { dayRule(); });
 
-    guarded([&] { m_chequePayee = automation::documentStore().ChequePayee; });
+    guarded([&] { m_chequePayee = document::documentStore().ChequePayee; });
     // 4. The firm's mark on its own cheques.
     guarded([&] {
         if (holdsOrFailed([&] { return m_chequePayee == QStringView(kFirmName); }))
@@ -501,7 +486,7 @@ void Zhpdy1::openingSequence()
     // follows through the change rule; it is run once more here so that an
     // empty payee also empties the stub's placeholder "上海".
     guarded([&] {
-        const QString stored = setting(QStringLiteral("Tskr"));
+        const QString stored = m_settings.read(QStringLiteral("Tskr"));
         if (holdsOrFailed([&] { return !stored.isEmpty(); }))
             Tskr->setText(stored);
         else
@@ -511,22 +496,22 @@ void Zhpdy1::openingSequence()
 
     // 6. The print shifts.
     guarded([&] {
-        if (const auto text = ShiftTextFromSetting(setting(QStringLiteral("Tl"))))
+        if (const auto text = dialogs::ShiftTextFromSetting(m_settings.read(QStringLiteral("Tl"))))
             Tl->setText(*text);
     });
     guarded([&] {
-        if (const auto text = ShiftTextFromSetting(setting(QStringLiteral("Tt"))))
+        if (const auto text = dialogs::ShiftTextFromSetting(m_settings.read(QStringLiteral("Tt"))))
             Tt->setText(*text);
     });
 
     // 7. The window position, when it is on the screen.
     guarded([&] {
-        if (const auto left = RestoredLeft(setting(QStringLiteral("L")), m_form->width(),
-                                           print::ScreenWidthTwips()))
+        if (const auto left = dialogs::RestoredLeft(m_settings.read(QStringLiteral("L")), m_form->width(),
+                                           forms::ScreenWidthTwips()))
             m_form->setLeft(*left);
     });
     guarded([&] {
-        if (const auto top = RestoredTop(setting(QStringLiteral("T")), print::ScreenHeightTwips()))
+        if (const auto top = dialogs::RestoredTop(m_settings.read(QStringLiteral("T")), forms::ScreenHeightTwips()))
             m_form->setTop(*top);
     });
 
@@ -537,7 +522,7 @@ void Zhpdy1::openingSequence()
     // 9. The options, each rule at once.
     struct Option {
         const char *key;
-        print::CheckBox *box;
+        forms::CheckBox *box;
         void (Zhpdy1::*rule)();
     };
     const Option options[] = {
@@ -547,7 +532,7 @@ void Zhpdy1::openingSequence()
     };
     for (const Option &o : options) {
         guarded([&] {
-            if (const auto state = CheckStateFromSetting(setting(QString::fromLatin1(o.key)))) {
+            if (const auto state = CheckStateFromSetting(m_settings.read(QString::fromLatin1(o.key)))) {
                 o.box->setValue(*state ? 1 : 0);
                 (this->*o.rule)();
             }
@@ -556,29 +541,19 @@ void Zhpdy1::openingSequence()
 
     // 10. The circle mark.
     guarded([&] {
-        if (Sh1HiddenBySetting(setting(QStringLiteral("sh1"))))
+        if (Sh1HiddenBySetting(m_settings.read(QStringLiteral("sh1"))))
             Sh1->setVisible(false);
     });
 
     // 11. The printer list: "无" first, then the system's printers in order.
-    guarded([&] { Cb1->addItem(QStringLiteral("无")); });
-    guarded([&] {
-        print::Printers &list = printers();
-        const int n = list.count();
-        for (int i = 0; i < n; ++i)
-            guarded([&] { Cb1->addItem(list.deviceName(i)); });
-    });
+    dialogs::fillPrinterList(*Cb1, m_printers);
 
     // 12. The printer chosen last time: by name, else by its place in the list.
-    guarded([&] { Cb1->setText(setting(QStringLiteral("Cb1t"))); });
-    guarded([&] {
-        if (holdsOrFailed([&] { return Cb1->listIndex() < 0; }))
-            Cb1->setListIndex(PrinterIndexFromSetting(setting(QStringLiteral("Cb1")), Cb1->listCount()));
-    });
+    dialogs::restorePrinterChoice(*Cb1, m_settings);
 
     // 13. The host's amount through the amount rule.
     guarded([&] {
-        const QString amount = automation::documentStore().ChequeAmount;
+        const QString amount = document::documentStore().ChequeAmount;
         if (holdsOrFailed([&] { return !amount.isEmpty(); })) {
             guarded([&] { Trmb->setText(amount); });
             guarded([&] { amountRule(); });
@@ -600,21 +575,28 @@ void Zhpdy1::resizing()
 
 void Zhpdy1::closingSequence()
 {
-    auto state = [](print::CheckBox *box) { return box->value() == 1 ? QStringLiteral("1") : QStringLiteral("0"); };
-    guarded([&] { storeSetting(QStringLiteral("Tskr"), Tskr->text()); });
-    guarded([&] { storeSetting(QStringLiteral("Tl"), Tl->text()); });
-    guarded([&] { storeSetting(QStringLiteral("Tt"), Tt->text()); });
-    guarded([&] { storeSetting(QStringLiteral("L"), PositionText(float(m_form->left()))); });
-    guarded([&] { storeSetting(QStringLiteral("T"), PositionText(float(m_form->top()))); });
-    guarded([&] { storeSetting(QStringLiteral("C1"), state(Ch1)); });
-    guarded([&] { storeSetting(QStringLiteral("C2"), state(Ch2)); });
-    guarded([&] { storeSetting(QStringLiteral("C3"), state(Ch3)); });
-    guarded([&] { storeSetting(QStringLiteral("C4"), state(Ch4)); });
-    guarded([&] { storeSetting(QStringLiteral("C5"), state(Ch5)); });
-    guarded([&] { storeSetting(QStringLiteral("Chxb"), state(Chxb)); });
-    guarded([&] { storeSetting(QStringLiteral("Cb1t"), Cb1->text()); });
-    guarded([&] { storeSetting(QStringLiteral("Cb1"), QString::number(Cb1->listIndex())); });
-    guarded([&] { storeSetting(QStringLiteral("sh1"), Sh1->visible() ? QStringLiteral("1") : QStringLiteral("0")); });
+    // Each key's value is taken on its own step (a control that cannot be read
+    // loses its key alone); then all of them go to the file in one write, in
+    // this order.
+    auto state = [](forms::CheckBox *box) { return box->value() == 1 ? QStringLiteral("1") : QStringLiteral("0"); };
+    QList<settings::SettingValue> values;
+    auto add = [&](const char *key, const auto &value) {
+        guarded([&] { values.append({QString::fromLatin1(key), value()}); });
+    };
+    add("Tskr", [&] { return Tskr->text(); });
+    add("Tl", [&] { return Tl->text(); });
+    add("Tt", [&] { return Tt->text(); });
+    add("L", [&] { return dialogs::PositionText(float(m_form->left())); });
+    add("T", [&] { return dialogs::PositionText(float(m_form->top())); });
+    add("C1", [&] { return state(Ch1); });
+    add("C2", [&] { return state(Ch2); });
+    add("C3", [&] { return state(Ch3); });
+    add("C4", [&] { return state(Ch4); });
+    add("C5", [&] { return state(Ch5); });
+    add("Chxb", [&] { return state(Chxb); });
+    dialogs::addPrinterChoice(*Cb1, values);
+    add("sh1", [&] { return Sh1->visible() ? QStringLiteral("1") : QStringLiteral("0"); });
+    guarded([&] { m_settings.write(values); });
 }
 
 void Zhpdy1::showModal()
@@ -637,7 +619,7 @@ void Zhpdy1::Ch1Click()
         }
         Ch4->setEnabled(true);
     } else {
-        for (print::TextBox *b : {Txn, Txy, Txr, Tsk, Tje, Tyt})
+        for (forms::TextBox *b : {Txn, Txy, Txr, Tsk, Tje, Tyt})
             b->setVisible(false);
         Ch4->setEnabled(false);
     }
@@ -647,10 +629,10 @@ void Zhpdy1::Ch4Click()
 {
     if (Ch4->value() == 1) {
         if (Ch1->value() == 1)
-            for (print::TextBox *b : {Txn, Txy, Txr})
+            for (forms::TextBox *b : {Txn, Txy, Txr})
                 b->setVisible(true);
     } else {
-        for (print::TextBox *b : {Txn, Txy, Txr})
+        for (forms::TextBox *b : {Txn, Txy, Txr})
             b->setVisible(false);
     }
 }
@@ -686,7 +668,7 @@ void Zhpdy1::Ch3Click()
 void Zhpdy1::Ch5Click()
 {
     const bool shown = Ch5->value() == 1;
-    for (print::TextBox *b : {Tdn, Tdy, Tdr})
+    for (forms::TextBox *b : {Tdn, Tdy, Tdr})
         b->setVisible(shown);
 }
 
@@ -696,7 +678,7 @@ void Zhpdy1::ChcgClick()
     // for long.
     if (Pcg->visible()) {
         Pcg->setVisible(false);
-        Chcg->setBackColor(print::SystemColor(print::SystemColorInactiveCaptionText));
+        Chcg->setBackColor(forms::SystemColor(forms::SystemColorInactiveCaptionText));
         Ch1->setEnabled(true);
     } else {
         Pcg->setVisible(true);
@@ -708,7 +690,7 @@ void Zhpdy1::ChcgClick()
 void Zhpdy1::stubLayout()
 {
     struct Top {
-        print::Control *control;
+        forms::Control *control;
         double top;
     };
     const Top tops[] = {
@@ -717,13 +699,13 @@ void Zhpdy1::stubLayout()
     };
     for (const Top &t : tops)
         guarded([&] { t.control->setTop(t.top); });
-    for (print::Control *c : {static_cast<print::Control *>(L22), static_cast<print::Control *>(L32),
-                              static_cast<print::Control *>(L42)})
+    for (forms::Control *c : {static_cast<forms::Control *>(L22), static_cast<forms::Control *>(L32),
+                              static_cast<forms::Control *>(L42)})
         guarded([&] { c->setVisible(false); });
-    for (print::Control *c : {static_cast<print::Control *>(Shx1), static_cast<print::Control *>(Lx1),
-                              static_cast<print::Control *>(Lx2), static_cast<print::Control *>(Lfj),
-                              static_cast<print::Control *>(m_Lfj[0]), static_cast<print::Control *>(m_Lfj[1]),
-                              static_cast<print::Control *>(m_Lfj[2]), static_cast<print::Control *>(m_Lfj[3])})
+    for (forms::Control *c : {static_cast<forms::Control *>(Shx1), static_cast<forms::Control *>(Lx1),
+                              static_cast<forms::Control *>(Lx2), static_cast<forms::Control *>(Lfj),
+                              static_cast<forms::Control *>(m_Lfj[0]), static_cast<forms::Control *>(m_Lfj[1]),
+                              static_cast<forms::Control *>(m_Lfj[2]), static_cast<forms::Control *>(m_Lfj[3])})
         guarded([&] { c->setVisible(true); });
 }
 
@@ -737,16 +719,16 @@ void Zhpdy1::Cm1Click()
 
 void Zhpdy1::Cm2Click()
 {
-    const ChequePrintOutcome outcome = PrintCheque(
+    const dialogs::PrintOutcome outcome = PrintCheque(
         *this, printers(), m_chequePayee, [](const QString &title, const QString &text) {
-            return print::MessageBox::show(title, text) == print::MessageBox::Answer::Ok;
+            return dialogs::showMessage(title, text) == forms::MessageBox::Answer::Ok;
         });
-    if (outcome == ChequePrintOutcome::Printed) {
+    if (outcome == dialogs::PrintOutcome::Printed) {
         m_form->close();
-    } else if (outcome == ChequePrintOutcome::Failed) {
+    } else if (outcome == dialogs::PrintOutcome::Failed) {
         // The cheque did not go out; the user must not take the silence for a
         // printed cheque. The dialog stays open for another try.
-        print::MessageBox::show(QStringLiteral("支票打印"), kPrintFailedText, print::MessageBox::Buttons::Ok);
+        dialogs::showMessage(QStringLiteral("支票打印"), kPrintFailedText, forms::MessageBox::Buttons::Ok);
     }
 }
 
@@ -777,7 +759,7 @@ void Zhpdy1::dateGotFocus(const DatePairBoxes &pair)
 void Zhpdy1::dateKeyUp(int keyCode)
 {
     // Enter leaves the box, which applies its rule.
-    if (keyCode == print::keys::Return)
+    if (keyCode == forms::keys::Return)
         Cm1->setFocus();
 }
 
@@ -790,7 +772,7 @@ namespace {
 
 // The capital box first: its change rule copies the capital text into the
 // twin, which is then overwritten with the digits.
-void applyDatePair(print::TextBox *capital, print::TextBox *lowercase, const numerals::DatePair &p)
+void applyDatePair(forms::TextBox *capital, forms::TextBox *lowercase, const numerals::DatePair &p)
 {
     capital->setText(p.capital);
     lowercase->setText(p.lowercase);
@@ -855,24 +837,17 @@ void Zhpdy1::pickListPress()
 
 print::Printers &Zhpdy1::printers() const
 {
-    const auto &source = chequeDialogEnvironment().printers;
-    if (source)
-        return source();
-    // The system's list is read once, when the dialog first asks for it, so
-    // that Cb1's entries and the printer positions of the print job agree.
-    if (!m_systemPrinters)
-        m_systemPrinters = std::make_unique<print::SystemPrinters>();
-    return *m_systemPrinters;
+    return m_printers.list();
 }
 
-print::TextBox *Zhpdy1::textBox(const QString &name) const
+forms::TextBox *Zhpdy1::textBox(const QString &name) const
 {
-    return m_form->find<print::TextBox>(print::ControlName::parse(name));
+    return m_form->find<forms::TextBox>(forms::ControlName::parse(name));
 }
 
 bool Zhpdy1::visible(const QString &control) const
 {
-    print::Control *c = m_form->control(control);
+    forms::Control *c = m_form->control(control);
     if (!c)
         throw RuntimeError(errors::SubscriptOutOfRange, "no such control on the cheque dialog");
     return c->visible();
@@ -880,10 +855,10 @@ bool Zhpdy1::visible(const QString &control) const
 
 QString Zhpdy1::text(const QString &control) const
 {
-    print::Control *c = m_form->control(control);
-    if (auto *box = dynamic_cast<print::TextBox *>(c))
+    forms::Control *c = m_form->control(control);
+    if (auto *box = dynamic_cast<forms::TextBox *>(c))
         return box->text();
-    if (auto *label = dynamic_cast<print::Label *>(c))
+    if (auto *label = dynamic_cast<forms::Label *>(c))
         return label->caption();
     throw RuntimeError(errors::SubscriptOutOfRange, "no text box or label of this name on the cheque dialog");
 }
@@ -900,17 +875,6 @@ void ShowChequeDialog()
     Zhpdy1 dialog;
     dialog.showModal();
 }
-
-namespace {
-
-// The shared library takes every subsystem library whole, so this registers
-// the dialog with zpdy when the library is loaded.
-[[maybe_unused]] const bool kRegistered = [] {
-    automation::setChequeDialogOpener([] { ShowChequeDialog(); });
-    return true;
-}();
-
-}  // namespace
 
 // ------------------------------------------------------------ the cog wheel
 

@@ -1,6 +1,6 @@
 #include "numerals/currency.h"
 
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <cmath>
 

@@ -1,7 +1,9 @@
 #include "print/qt_surface.h"
 
-#include "numerals/runtime_error.h"
-#include "print/font_mapping.h"
+#include "core/directional_formatting.h"
+#include "core/runtime_error.h"
+#include "fonts/font_mapping.h"
+#include "print/face_runs.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -13,6 +15,8 @@
 #include <cmath>
 
 namespace zpchj::print {
+
+using fonts::MappedFont;
 
 namespace {
 
@@ -31,6 +35,11 @@ double pageHeightMm(const QPageSize &size)
     return size.definitionUnits() == QPageSize::Millimeter ? size.definitionSize().height()
                                                              : size.size(QPageSize::Millimeter).height();
 }
+
+// What of a text goes onto the paper: everything but the directional
+// formatting characters, which would let a name print in another order than
+// it reads in the dialog.
+QString printedText(const QString &text) { return WithoutDirectionalFormatting(text); }
 
 int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * TwipsPerInch)); }
 
@@ -147,7 +156,7 @@ void QtSurface::setFontBold(bool bold) { m_bold = bold; }
 
 const QtSurface::FontInUse &QtSurface::fontInUse() const
 {
-    const FontKey key{MappedFamily(m_fontName), m_fontSize, m_bold};
+    const FontKey key{fonts::MappedFamily(m_fontName), m_fontSize, m_bold};
     if (auto it = m_fontsInUse.constFind(key); it != m_fontsInUse.constEnd())
         return *it;
     if (m_fontsInUse.size() >= 64)
@@ -155,7 +164,7 @@ const QtSurface::FontInUse &QtSurface::fontInUse() const
     // A font made for the printer's resolution shares its glyph data with
     // the painter's and the metrics' copies instead of each making its own.
     const QFont font(MappedFont(m_fontName, m_fontSize, m_bold), m_printer.get());
-    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, m_printer.get())});
+    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, m_printer.get()), FaceCoverage(font)});
 }
 
 double QtSurface::unitToPixels(double value) const
@@ -179,14 +188,25 @@ QMarginsF QtSurface::marginsMm() const
     return m;
 }
 
+double QtSurface::lineWidth(const FontInUse &font, const QString &line) const
+{
+    // The usual line is all in the mapped face and measured in it alone;
+    // one with a character the face lacks, run by run as it is drawn.
+    if (CoveredWhole(font.coverage, line))
+        return font.metrics.horizontalAdvance(line);
+    return FaceRunsWidth(FaceRuns(font.font, line), m_printer.get());
+}
+
 double QtSurface::TextWidth(const QString &text)
 {
-    const QFontMetricsF &fm = fontInUse().metrics;
-    if (!text.contains(u'\n'))
-        return pixelsToUnit(fm.horizontalAdvance(text));  // one line, the usual case
+    // Measured exactly as Print draws it.
+    const FontInUse &font = fontInUse();
+    const QString printed = printedText(text);
+    if (!printed.contains(u'\n'))
+        return pixelsToUnit(lineWidth(font, printed));  // one line, the usual case
     double widest = 0;
-    for (const QString &line : text.split(u'\n'))
-        widest = std::max(widest, fm.horizontalAdvance(line));
+    for (const QString &line : printed.split(u'\n'))
+        widest = std::max(widest, lineWidth(font, line));
     return pixelsToUnit(widest);
 }
 
@@ -199,7 +219,7 @@ double QtSurface::TextHeight(const QString &text)
 void QtSurface::beginDocument()
 {
     if (m_startFailed)
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
     m_lastError.clear();
     try {
         m_destination->check();
@@ -227,7 +247,7 @@ void QtSurface::beginDocument()
         m_file.clear();
         m_lastError = QStringLiteral("%1: 无法开始打印").arg(m_deviceName);
         m_startFailed = true;
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
     }
     m_painter = std::move(painter);
     m_painterFont = QFont();
@@ -252,26 +272,37 @@ void QtSurface::abandonDocument()
     m_file.clear();
 }
 
+void QtSurface::drawLine(QPainter &painter, const FontInUse &font, const QPointF &origin, const QString &line)
+{
+    if (CoveredWhole(font.coverage, line)) {
+        // Giving the painter a font, even the one it has, costs it a fresh
+        // lookup of the font's glyphs at the next text.
+        if (!m_painterFont.isCopyOf(font.font)) {
+            painter.setFont(font.font);
+            m_painterFont = font.font;
+        }
+        painter.drawText(origin, line);
+        return;
+    }
+    DrawFaceRuns(painter, origin, FaceRuns(font.font, line));
+    m_painterFont = QFont();  // the painter now has the last run's face
+}
+
 void QtSurface::Print(const QString &text)
 {
     QPainter &p = painter();
     const FontInUse &font = fontInUse();
     const QFontMetricsF &fm = font.metrics;
-    // Giving the painter a font, even the one it has, costs it a fresh
-    // lookup of the font's glyphs at the next text.
-    if (!m_painterFont.isCopyOf(font.font)) {
-        p.setFont(font.font);
-        m_painterFont = font.font;
-    }
     p.setPen(Qt::black);
     double y = unitToPixels(m_y);
     const double x = unitToPixels(m_x);
-    if (!text.contains(u'\n')) {
-        p.drawText(QPointF(x, y + fm.ascent()), text);  // one line, the usual case
+    const QString printed = printedText(text);
+    if (!printed.contains(u'\n')) {
+        drawLine(p, font, QPointF(x, y + fm.ascent()), printed);  // one line, the usual case
         y += fm.height();
     } else {
-        for (const QString &line : text.split(u'\n')) {
-            p.drawText(QPointF(x, y + fm.ascent()), line);
+        for (const QString &line : printed.split(u'\n')) {
+            drawLine(p, font, QPointF(x, y + fm.ascent()), line);
             y += fm.height();
         }
     }
@@ -312,7 +343,7 @@ void QtSurface::NewPage()
     m_docPages.push_back(m_pageSize);
     if (!m_printer->newPage()) {
         m_lastError = QStringLiteral("%1: 无法开始新的一页").arg(m_deviceName);
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
     }
     m_painter->resetTransform();
     const QMarginsF m = marginsMm();
@@ -326,7 +357,7 @@ void QtSurface::EndDoc()
         // A document that never started went nowhere; one without any
         // output is no job at all.
         if (std::exchange(m_startFailed, false))
-            throw RuntimeError(PrinterError, m_lastError.toStdString());
+            throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
         return;
     }
     const bool written = m_painter->end();
@@ -335,7 +366,7 @@ void QtSurface::EndDoc()
     if (!written || m_printer->printerState() == QPrinter::Error) {
         m_destination->abortJob(file);
         m_lastError = QStringLiteral("%1: 打印文件写入失败").arg(m_deviceName);
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
     }
     exactMediaBoxes(file, m_docPages);
     try {
@@ -450,7 +481,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
         font = MappedFont(QStringLiteral("宋体"), 12);
     }
     auto decode = QStringDecoder("GBK");
-    const QString s = decode(text.left(count));
+    const QString s = printedText(decode(text.left(count)));
     QFontMetricsF fm(font, p.device());
     p.save();
     p.setFont(font);
@@ -459,7 +490,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
     // counter-clockwise from the horizontal by the escapement.
     p.translate(x, y);
     p.rotate(-angle);
-    p.drawText(QPointF(0, fm.ascent()), s);
+    DrawFaceRuns(p, QPointF(0, fm.ascent()), FaceRuns(font, s));
     p.restore();
     return true;
 }

@@ -5,7 +5,9 @@
 // high resolution; TwipsPerPixel 1.2) and handed to a destination: the
 // built-in PDF printer keeps the file, a CUPS printer gets it as a print job.
 // Texts are placed by their top-left corner (baseline = top + ascent) and
-// measured with the font metrics of that same printer device, never scaled.
+// measured with the font metrics of that same printer device, never scaled,
+// in the mapped face, a character that face lacks in an installed face that
+// has it (face_runs.h).
 // Positions count from the top-left corner of the printable area: the paper
 // corner for the PDF printer, the corner of the imageable area the CUPS
 // driver reports for a CUPS printer. The page itself is always the whole
@@ -31,6 +33,7 @@
 #include <vector>
 
 class QPainter;
+class QPointF;
 class QPrinter;
 
 namespace zpchj::print {
@@ -40,7 +43,7 @@ class PrintDestination {
 public:
     virtual ~PrintDestination() = default;
     // Checks the destination can take a job now; throws RuntimeError
-    // (PrinterError) with a clear message otherwise.
+    // (errors::PrinterError) with a clear message otherwise.
     virtual void check() = 0;
     // Margins in millimetres between the paper corner and the printable
     // area for a page of this size.
@@ -134,12 +137,18 @@ private:
     // printer. Kept per face, size and boldness for the surface's life, so
     // that a layout switching between a few sizes does not make a font and
     // look up its glyphs afresh for every text it measures or prints.
+    // A character the face lacks is measured and drawn in a fallback face
+    // (face_runs.h); coverage tells whether a line needs that at all.
     struct FontInUse {
         QFont font;
         QFontMetricsF metrics;
+        QFontMetricsF coverage;
     };
     const FontInUse &fontInUse() const;
-    QFont currentFont() const { return fontInUse().font; }
+    // Width in pixels of one line as Print draws it.
+    double lineWidth(const FontInUse &font, const QString &line) const;
+    // Draws one line with its baseline at origin.
+    void drawLine(QPainter &painter, const FontInUse &font, const QPointF &origin, const QString &line);
     double unitToPixels(double value) const;
     double pixelsToUnit(double pixels) const;
     QMarginsF marginsMm() const;

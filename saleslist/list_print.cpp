@@ -9,6 +9,7 @@
 #include "saleslist/paper_form.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace zpchj::saleslist {
 
@@ -25,6 +26,27 @@ void addToSubtotal(numerals::Currency &subtotal, const QString &cell)
     guarded([&] { subtotal += numerals::Currency::fromDouble(numerals::LeadingNumber(cell)); });
 }
 
+// Runs one step and keeps the reason it failed for, as the printer gave it.
+template <class Step>
+bool stepWithReason(Step &&step, QString &reason)
+{
+    return guarded([&] {
+        try {
+            step();
+        } catch (const std::exception &e) {
+            reason = QString::fromUtf8(e.what());
+            throw;
+        }
+    });
+}
+
+// Every end of the job: the outcome is recorded for the host and returned.
+dialogs::PrintOutcome finish(dialogs::PrintOutcome outcome, const QString &reason = {})
+{
+    guarded([&] { dialogs::RecordPrintOutcome(outcome, reason); });
+    return outcome;
+}
+
 }  // namespace
 
 int32_t PageCount(int32_t lines)
@@ -34,12 +56,15 @@ int32_t PageCount(int32_t lines)
     return lines / LinesPerPage + (lines % LinesPerPage > 0 ? 1 : 0);
 }
 
-ListPrintOutcome dyfpqd(const SalesListView &list, print::Printers &printers, int16_t PrinterIndex, float OffsetTop,
-                        float OffsetLeft, bool FullPrint, uint32_t window)
+dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printers, int16_t PrinterIndex,
+                             float OffsetTop, float OffsetLeft, bool FullPrint, uint32_t window)
 {
-    // 1. No printer chosen: nothing happens.
+    using dialogs::PrintOutcome;
+
+    // 1. No printer chosen: nothing happens (and the record of the last
+    // print stays as it was).
     if (PrinterIndex < 0)
-        return ListPrintOutcome::Guarded;
+        return finish(PrintOutcome::Guarded);
 
     // 2. Pages.
     int32_t lines = 0;
@@ -63,14 +88,15 @@ ListPrintOutcome dyfpqd(const SalesListView &list, print::Printers &printers, in
     // past the end of the list, a printer removed since the list was read)
     // prints nothing: the list must not land on whatever printer happens to
     // be current, perhaps one loaded with cheques.
+    QString failure;
     bool chosen = false;
-    guarded([&] { chosen = printers.setCurrent(PrinterIndex); });
+    stepWithReason([&] { chosen = printers.setCurrent(PrinterIndex); }, failure);
     if (!chosen)
-        return ListPrintOutcome::Failed;
+        return finish(PrintOutcome::Failed, failure);
     print::PrinterSurface *current = nullptr;
-    guarded([&] { current = &printers.current(); });
+    stepWithReason([&] { current = &printers.current(); }, failure);
     if (!current)
-        return ListPrintOutcome::Failed;
+        return finish(PrintOutcome::Failed, failure);
     print::PrinterSurface &device = *current;
 
     // 6. to 10. The job's name in the printer queue, millimetres, the list's
@@ -99,16 +125,20 @@ ListPrintOutcome dyfpqd(const SalesListView &list, print::Printers &printers, in
         // A new page only while lines remain. One that cannot be started
         // would have the rest of the list printed over this page: the job
         // stops here and reports the list as not printed.
-        if (rowNumber < lines && !guarded([&] { device.NewPage(); })) {
+        if (rowNumber < lines && !stepWithReason([&] { device.NewPage(); }, failure)) {
             whole = false;
             break;
         }
     }
 
     // The end of the document, also for a list without lines: it goes to
-    // the printer, which may still refuse it.
-    const bool delivered = guarded([&] { device.EndDoc(); });
-    return delivered && whole ? ListPrintOutcome::Printed : ListPrintOutcome::Failed;
+    // the printer, which may still refuse it. After a page that could not be
+    // started the reason is that page's; the part printed still goes out.
+    QString endFailure;
+    const bool delivered = stepWithReason([&] { device.EndDoc(); }, endFailure);
+    if (delivered && whole)
+        return finish(PrintOutcome::Printed);
+    return finish(PrintOutcome::Failed, whole ? endFailure : failure);
 }
 
 }  // namespace zpchj::saleslist

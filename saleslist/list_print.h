@@ -9,6 +9,7 @@
 // it ends the document. It needs no window: the dialog wraps it, hands over
 // its window for the paper form and closes itself when the list printed.
 
+#include "dialogs/print_outcome.h"
 #include "print/printer_surface.h"
 
 #include <cstdint>
@@ -16,16 +17,6 @@
 namespace zpchj::saleslist {
 
 class SalesListView;
-
-enum class ListPrintOutcome {
-    Guarded,  // a negative printer index: nothing happened, the dialog stays open
-    Printed,  // the document was ended and the printer took it (for a list
-              // of no lines: an empty document); the dialog closes now
-    Failed,   // the list did not go out whole: the chosen printer could not
-              // be made current (nothing was printed anywhere), a page could
-              // not be started (the rest would have printed over it), or the
-              // printer refused the document. The dialog stays open.
-};
 
 // Pages for a number of goods lines: 26 a page, a part page counting whole;
 // none for 0 or fewer.
@@ -36,8 +27,19 @@ int32_t PageCount(int32_t lines);
 // shifts in millimetres, added to every y and x; FullPrint: 全打 on blank
 // paper rather than 套打 onto pre-printed stationery; window: the dialog's
 // window, the parent for driver interaction while the paper form is put.
+//
+// Guarded: a negative PrinterIndex; nothing happened and the dialog stays
+// open. Printed: the document was ended and the printer took it (for a list
+// of no lines: an empty document); the dialog closes now. Failed: the list
+// did not go out whole: the chosen printer could not be made current
+// (nothing was printed anywhere), a page could not be started (the rest
+// would have printed over it), or the printer refused the document; the
+// dialog stays open. The job asks for no confirmation (the dialog does that
+// first), so it never gives Cancelled. Printed and Failed, with the
+// printer's reason for a failure, are also recorded for the host
+// (dialogs::LastPrintOutcome).
 // Never throws: every step runs on its own and a failing one is skipped.
-ListPrintOutcome dyfpqd(const SalesListView &list, print::Printers &printers, int16_t PrinterIndex, float OffsetTop,
-                        float OffsetLeft, bool FullPrint, uint32_t window = 0);
+dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printers, int16_t PrinterIndex,
+                             float OffsetTop, float OffsetLeft, bool FullPrint, uint32_t window = 0);
 
 }  // namespace zpchj::saleslist

@@ -82,6 +82,14 @@ void PrintFittedCell(print::PrinterSurface &device, const ListJobContext &job, c
     // the text fits and walks from there to the same first fitting size,
     // mostly after one or two measures. A width that cannot be measured
     // counts as fitting.
+    //
+    // This is not print::shrinkToFit with the list of sizes 8.9 ... 7.0:
+    // that one measures every size in turn from the top (up to 21 measures
+    // for a name that ends at 7 pt, on every line of a list of thousands),
+    // measures on the device rather than through the job's width cache, and
+    // keeps the last measured width for one that cannot be measured, where
+    // the list takes such a text as fitting. The two-line break below also
+    // needs the 7-point width the walk has already measured.
     constexpr int Steps = 20;
     std::array<double, Steps + 1> widthAt;
     std::array<bool, Steps + 1> measured{};

@@ -1,15 +1,13 @@
 #pragma once
-// Building blocks of the sales-list print job.
+// Building blocks of the sales-list print job, beside the layout steps
+// every print job uses (print/layout_steps.h).
 //
 // A print job runs as a sequence of small steps, each on its own
-// (numerals/guarded_step.h): a printer that rejects a font, a position or one
+// (core/guarded_step.h): a printer that rejects a font, a position or one
 // text must not cost the rest of the page.
-//
-// These helpers are the sales list's own copies of what every layout needs;
-// they stay small so that one shared version in the print layer can take
-// their place.
 
-#include "numerals/guarded_step.h"
+#include "core/guarded_step.h"
+#include "print/layout_steps.h"
 #include "print/printer_surface.h"
 
 #include <QHash>
@@ -18,16 +16,16 @@
 namespace zpchj::saleslist::detail {
 
 using zpchj::guarded;
-
-// A position or size as handed to the printer: single precision, after the
-// sum was formed in double precision. Throws RuntimeError(Overflow) for a
-// value that a single-precision number cannot hold.
-float single(double value);
+using zpchj::holdsOrFailed;
+using print::single;
 
 // One text item at (x, y): X, Y and the text, each in its own step, in the
 // font in force. x and y are evaluated inside their steps, so a measure that
 // fails costs only that step. An empty text puts nothing on the page and is
-// not handed to the printer.
+// not handed to the printer. Unlike print::printItem it leaves the font
+// alone: the list sets a font once for a group of texts (the header fields,
+// a line's cells, a fitted cell at the size it reached) and prints them all
+// in it, and most cells of a long list are empty.
 template <typename X, typename Y>
 void printAt(print::PrinterSurface &device, X &&x, Y &&y, const QString &text)
 {

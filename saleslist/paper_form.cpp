@@ -1,7 +1,7 @@
 #include "saleslist/paper_form.h"
 
-#include "numerals/guarded_step.h"
-#include "numerals/runtime_error.h"
+#include "core/guarded_step.h"
+#include "core/runtime_error.h"
 #include "print/qt_spooler.h"
 
 #include <cmath>

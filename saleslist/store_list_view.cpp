@@ -4,7 +4,7 @@ namespace zpchj::saleslist {
 
 QString StoreListView::header(int field) const
 {
-    return field >= 0 && field < automation::kListHeaderFields ? m_store.ListHeader[size_t(field)] : QString();
+    return field >= 0 && field < document::kListHeaderFields ? m_store.ListHeader[size_t(field)] : QString();
 }
 
 }  // namespace zpchj::saleslist

@@ -1,7 +1,7 @@
 #pragma once
 // The sales list as the document store holds it, for the print job.
 
-#include "automation/document_store.h"
+#include "document/document_store.h"
 #include "saleslist/list_view.h"
 
 namespace zpchj::saleslist {
@@ -11,7 +11,7 @@ namespace zpchj::saleslist {
 // runs. The store must outlive the view.
 class StoreListView : public SalesListView {
 public:
-    explicit StoreListView(const automation::DocumentStore &store) : m_store(store) {}
+    explicit StoreListView(const document::DocumentStore &store) : m_store(store) {}
 
     QString header(int field) const override;
     int32_t rowCount() const override { return m_store.ListRowCount; }
@@ -20,7 +20,7 @@ public:
     QString totalTax() const override { return m_store.ListTotalTax; }
 
 private:
-    const automation::DocumentStore &m_store;
+    const document::DocumentStore &m_store;
 };
 
 }  // namespace zpchj::saleslist

@@ -6,10 +6,10 @@
 #include "tools/commands.h"
 
 #include "automation/zpchj.h"
+#include "core/runtime_error.h"
 #include "numerals/capital_amount.h"
 #include "numerals/currency.h"
 #include "numerals/leading_number.h"
-#include "numerals/runtime_error.h"
 #include "tools/host_document.h"
 
 #include <QString>

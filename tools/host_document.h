@@ -10,7 +10,10 @@
 //              "total_amount": text, "total_tax": text,
 //              "row_count": integer (optional: the line count the print uses,
 //                                    set after the lines)}
-// Every value is a text exactly as the host formats it for printing.
+// Every value is a text exactly as the host formats it for printing. A
+// document is a regular file of at most kMaxDocumentBytes; a pipe, a device or
+// a folder is refused without being read, and so is a text holding a control
+// character (U+0000 to U+001F) not written as an escape.
 
 #include <QString>
 
@@ -24,6 +27,9 @@ class Zpchj;
 }
 
 namespace zpchj::tools {
+
+/// The largest document file read: 16 MiB, room for some 100 000 goods lines.
+inline constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
 
 struct ChequeDocument {
     QString payee;

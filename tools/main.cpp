@@ -2,6 +2,7 @@
 // application does, one subcommand per job.
 
 #include "tools/commands.h"
+#include "tools/host_document.h"
 #include "tools/host_driver.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ int usage(QTextStream &out)
     out << "usage: zpchj-host COMMAND [ARGUMENTS]\n\ncommands:\n";
     for (const Command &c : kCommands)
         out << "  " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
+    out << "\ndocuments (CHEQUE.json, SALESLIST.json) are JSON files as in examples/: regular files\n"
+           "of at most "
+        << zpchj::tools::kMaxDocumentBytes / (1024 * 1024) << " MiB, texts in UTF-8 with control characters escaped\n";
     return 2;
 }
 

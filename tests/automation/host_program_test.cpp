@@ -7,9 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,12 +25,18 @@ struct HostRun {
     QString err;
 };
 
-HostRun runHost(const QStringList &arguments)
+// configHome: the folder of the settings file; empty: the test's own.
+HostRun runHost(const QStringList &arguments, int timeoutMs = 60000, const QString &configHome = {})
 {
     QProcess process;
+    if (!configHome.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        process.setProcessEnvironment(env);
+    }
     process.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host"), arguments);
     HostRun run;
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -158,6 +169,125 @@ TEST_F(HostProgram, BadDocumentsAreNamedAndRefused)
         QFile::remove(cheque);
         QFile::remove(list);
     }
+}
+
+// What is not a document file is refused without reading it: a pipe would
+// block the host for ever, /dev/zero or a huge file would exhaust memory.
+TEST_F(HostProgram, FilesThatAreNoDocumentsAreRefusedUnread)
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = m_dir.filePath(QStringLiteral("folder.json"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // Sparse: no disk space is taken.
+    const auto sparse = [&](const char *name, qint64 size) {
+        const QString path = write(name, "{}");
+        EXPECT_TRUE(QFile::resize(path, size));
+        return path;
+    };
+    const QString huge = sparse("huge.json", qint64(3) << 30);
+    const QString justOver = sparse("over.json", 16 * 1024 * 1024 + 1);
+    struct Case {
+        QString file;
+        const char *message;
+    };
+    const Case cases[] = {
+        {fifo, "not a document file but a named pipe (FIFO)"},
+        {QStringLiteral("/dev/zero"), "not a document file but a character device"},
+        {folder, "not a document file but a folder"},
+        {huge, "larger than a document may be (3221225472 bytes, at most 16 MiB)"},
+        {justOver, "larger than a document may be (16777217 bytes, at most 16 MiB)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const HostRun run = runHost({QStringLiteral("demo"), c.file, write("list.json", kList)}, 20000);
+        ASSERT_FALSE(run.crashed) << "timed out or crashed";
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + c.file + QStringLiteral(": ")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    }
+
+    // The same for the dialogs: nothing opens.
+    const HostRun run = runHost({QStringLiteral("cheque"), fifo, QStringLiteral("--close")}, 20000);
+    ASSERT_FALSE(run.crashed) << "timed out or crashed";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(fifo + QStringLiteral(": not a document file"))) << run.err.toStdString();
+
+    // A document of exactly the limit is read.
+    QByteArray full(kCheque);
+    full.append(QByteArray(16 * 1024 * 1024 - full.size(), ' '));
+    const HostRun limit = runHost({QStringLiteral("demo"), write("full.json", full), write("list.json", kList)});
+    EXPECT_EQ(limit.exitCode, 0) << limit.err.toStdString();
+    EXPECT_TRUE(limit.out.contains(QStringLiteral("北京某某商贸有限公司")));
+}
+
+// JSON allows control characters in a text only escaped; written raw (a NUL
+// would cut the payee short) they are refused with their line.
+TEST_F(HostProgram, RawControlCharactersInTextsAreRefusedWithTheirLine)
+{
+    static constexpr char kNulPayee[] = "{\"payee\": \"a\0b\", \"amount\": \"1.00\"}";
+    struct Case {
+        QByteArray cheque;
+        const char *message;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {QByteArray(kNulPayee, sizeof kNulPayee - 1),
+         "not valid JSON (line 1: a text holds the control character U+0000 unescaped; write it as \\u0000)"},
+        {"{\"payee\": \"x\",\n \"amount\": \"1\n2\"}", "line 2: a text holds the control character U+000A"},
+        {"{\n\n \"payee\": \"a\\\"\tb\", \"amount\": \"1\"}", "line 3: a text holds the control character U+0009"},
+        {"{\"payee\": \"a\x1f\", \"amount\": \"1\"}", "U+001F"},
+        // The first fault in the file is reported: the syntax error on line 1,
+        // not the control character on line 2.
+        {"{\"payee\": \"x\" \"amount\",\n \"x\x01\"}", "not valid JSON (line 1: "},
+        // Escapes, and control characters between the texts, are fine.
+        {"{\"payee\":\t\"a\\\\\",\r\n \"amount\": \"\\u0009\\n1\"}", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cheque.toStdString());
+        const QString cheque = write("cheque.json", c.cheque);
+        const HostRun run = runHost({QStringLiteral("demo"), cheque, write("list.json", kList)});
+        ASSERT_FALSE(run.crashed);
+        if (!c.message) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + cheque + QStringLiteral(": ")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    }
+}
+
+// The dialog says when a confirmed cheque did not print and stays open; the
+// driver, which closes it after the last action, must not then report
+// success for a cheque that never reached paper.
+TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
+{
+    const QString config = m_dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    const QString pdfDir = m_dir.filePath(QStringLiteral("gone/pdf"));
+    write("config/Xshst.jx", "[pdf]\nDir=" + pdfDir.toUtf8() + "\n");
+    const QStringList print = {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"),
+                               QStringLiteral("--amount"), QStringLiteral("1234.5"), QStringLiteral("--click"),
+                               QStringLiteral("Cm5"), QStringLiteral("--printer"), QStringLiteral("另存为 PDF"),
+                               QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+                               QStringLiteral("Cm2")};
+
+    HostRun run = runHost(print, 120000, config);
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("zpchj-host: the cheque was not printed: "))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(pdfDir)) << run.err.toStdString();  // the printer's reason
+    EXPECT_FALSE(QDir(pdfDir).exists());
+
+    // With the folder there the same run prints and succeeds.
+    ASSERT_TRUE(QDir().mkpath(pdfDir));
+    run = runHost(print, 120000, config);
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("not printed"))) << run.err.toStdString();
+    EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
 }
 
 }  // namespace

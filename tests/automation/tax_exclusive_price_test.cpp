@@ -1,7 +1,7 @@
 #include "automation/tax_exclusive_price.h"
 
 #include "automation/zpchj.h"
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +80,17 @@ constexpr Case kCases[] = {
     {"1.23456789012345E-07", "0", 0, "0.0000001235"},
     {"4.4E-11", "0", 0, "0.0000000000"},
     {"5E-11", "0", 0, "0.0000000001"},
+    // A negative value that rounds to zero is zero, with no sign; the "-" has
+    // already cost it a decimal, so it keeps nine.
+    {"-4.4E-11", "0", 0, "0.000000000"},
+    {"-5E-11", "0", 0, "0.000000000"},
+    {"-0.0000000004", "0", 0, "0.000000000"},
+    {"-0.0000000005", "0", 0, "-0.000000001"},
+    // The lowest rate a currency holds, -922337203685477.5808: 1 divided by
+    // 1 + rate is -1.08420217248550E-15, zero at nine decimals.
+    {"1", "1", std::numeric_limits<int64_t>::min(), "0.000000000"},
+    {"-1", "1", std::numeric_limits<int64_t>::min(), "0.0000000000"},
+    {"-1E+14", "1", std::numeric_limits<int64_t>::min(), "0.1084202172"},
 };
 
 TEST(Djksh, WorkedCases)
@@ -164,6 +175,9 @@ TEST(Djksh, CutOfStepsFourToEight)
     EXPECT_EQ(cutToElevenDigits("5"), "5.00");
     EXPECT_EQ(cutToElevenDigits("5.1"), "5.10");
     EXPECT_THROW(cutToElevenDigits("123456789012"), RuntimeError);
+    EXPECT_EQ(cutToElevenDigits("-0.00000000001"), "0.000000000");
+    EXPECT_EQ(cutToElevenDigits("-0"), "0.00");
+    EXPECT_EQ(cutToElevenDigits("-0.0000000009"), "-0.000000001");
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "automation/zpchj.h"
 
-#include "automation/dialog_openers.h"
-#include "automation/document_store.h"
-#include "numerals/runtime_error.h"
+#include "cheque/zhpdy1.h"
+#include "core/runtime_error.h"
+#include "document/document_store.h"
+#include "forms/dialog_toolkit.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <functional>
@@ -17,9 +20,12 @@
 namespace {
 
 using zpchj::RuntimeError;
-using zpchj::automation::DocumentStore;
-using zpchj::automation::documentStore;
+using zpchj::document::DocumentStore;
+using zpchj::document::documentStore;
 using zpchj::automation::Zpchj;
+using zpchj::forms::ControlName;
+using zpchj::forms::Form;
+using zpchj::forms::TextBox;
 namespace errors = zpchj::errors;
 
 // Each test works on a thread of its own, so it starts from an empty store
@@ -249,81 +255,82 @@ TEST(Zpchj, FpqdsTakesTheLargestAllowedList)
     });
 }
 
-// A stand-in for a dialog: records what it reads from the store on opening.
-struct DialogProbe {
-    QStringList seen;
-    explicit DialogProbe(bool cheque)
+// The cheque dialog zpdy opens, on the application's thread with printers
+// and a settings file of the test's own: the payee its Tskr shows once it is
+// on the screen, for each opening.
+class ChequeDialogProbe {
+public:
+    ChequeDialogProbe()
     {
-        auto opener = [this, cheque] {
-            const DocumentStore &s = documentStore();
-            seen << (cheque ? s.ChequePayee : s.ListHeader[2]);
+        EXPECT_TRUE(m_config.isValid());
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        zpchj::dialogs::dialogEnvironment().printers = [this]() -> zpchj::print::Printers & {
+            return m_printers;
         };
-        if (cheque)
-            zpchj::automation::setChequeDialogOpener(opener);
-        else
-            zpchj::automation::setSalesListDialogOpener(opener);
-        m_cheque = cheque;
     }
-    ~DialogProbe()
+    ~ChequeDialogProbe()
     {
-        if (m_cheque)
-            zpchj::automation::setChequeDialogOpener({});
-        else
-            zpchj::automation::setSalesListDialogOpener({});
+        zpchj::dialogs::dialogEnvironment() = {};
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
-    bool m_cheque;
+
+    // Runs open (which opens the dialog), closing the dialog once it is shown.
+    void open(const std::function<void()> &open)
+    {
+        Form::setNextShownHook([this](Form &form) {
+            seen << form.find<TextBox>(ControlName::parse(QStringLiteral("Tskr")))->text();
+            form.close();
+        });
+        open();
+        Form::setNextShownHook(nullptr);
+    }
+
+    QStringList seen;
+
+private:
+    QTemporaryDir m_config;
+    QByteArray m_oldConfig;
+    zpchj::print::RecordingPrinters m_printers{QStringList{QStringLiteral("Printer A")}};
 };
 
 TEST(Zpchj, DialogsThatAreNotBuiltFailClearly)
 {
     onFreshThread([] {
         Zpchj o;
-        for (auto open : {&Zpchj::zpdy, &Zpchj::fpqddy}) {
-            try {
-                (o.*open)();
-                ADD_FAILURE() << "a dialog that does not exist reported success";
-            } catch (const RuntimeError &e) {
-                EXPECT_EQ(e.number(), errors::AutomationError);
-                EXPECT_NE(std::string(e.what()).find("not available"), std::string::npos) << e.what();
-            }
+        o.Ts11(2, QStringLiteral("1100231130"));
+        try {
+            o.fpqddy();
+            ADD_FAILURE() << "a dialog that does not exist reported success";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), errors::AutomationError);
+            EXPECT_NE(std::string(e.what()).find("not available"), std::string::npos) << e.what();
         }
+        // The store keeps the header for the dialog.
+        EXPECT_EQ(documentStore().ListHeader[2], QStringLiteral("1100231130"));
     });
 }
 
 TEST(Zpchj, ChequeDialogSeesThePayeeOfAnyObjectOfTheThread)
 {
-    onFreshThread([] {
-        DialogProbe dialog(true);
-        Zpchj first;
-        Zpchj second;
-        first.Zptt(QStringLiteral("北京某某商贸有限公司"));
-        second.zpdy();
-        // Set once, shown again by the next opening.
-        second.zpdy();
-        EXPECT_EQ(dialog.seen, QStringList({"北京某某商贸有限公司", "北京某某商贸有限公司"}));
-    });
-}
-
-TEST(Zpchj, SalesListDialogSeesTheInvoiceCode)
-{
-    onFreshThread([] {
-        DialogProbe dialog(false);
-        Zpchj o;
-        o.fpqddy();
-        o.Ts11(2, QStringLiteral("1100231130"));
-        o.fpqddy();
-        EXPECT_EQ(dialog.seen, QStringList({"", "1100231130"}));
-    });
+    // The dialog runs on this thread, the application object's; its store
+    // is this thread's.
+    ChequeDialogProbe dialog;
+    Zpchj first;
+    Zpchj second;
+    first.Zptt(QStringLiteral("北京某某商贸有限公司"));
+    dialog.open([&] { second.zpdy(); });
+    // Set once, shown again by the next opening.
+    dialog.open([&] { second.zpdy(); });
+    EXPECT_EQ(dialog.seen, QStringList({"北京某某商贸有限公司", "北京某某商贸有限公司"}));
 }
 
 TEST(Zpchj, ADialogThatCannotOpenPassesItsErrorOn)
 {
-    onFreshThread([] {
-        zpchj::automation::setChequeDialogOpener(
-            [] { throw RuntimeError(errors::AutomationError, "no display"); });
-        EXPECT_EQ(errorOf([] { Zpchj().zpdy(); }), errors::AutomationError);
-        zpchj::automation::setChequeDialogOpener({});
-    });
+    // The application object lives on this thread: another thread cannot
+    // show a dialog.
+    zpchj::forms::EnsureDialogApplication();
+    onFreshThread([] { EXPECT_EQ(errorOf([] { Zpchj().zpdy(); }), errors::AutomationError); });
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // centred month and day by their centre. With the default shifts H = -0.59 cm
 // and V = -0.18 cm.
 
-#include "print/font_mapping.h"
+#include "fonts/font_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +253,7 @@ TEST_F(ChequePdf, PrintedChequeLandsAtItsPlacesAndClosesTheDialog)
     // 宋体 for the items, 楷体_GB2312 for the diagonal payee.
     const QStringList f = fonts(files[0]);
     for (const char *face : {"宋体", "楷体_GB2312"}) {
-        const QString family = zpchj::print::MappedFamily(QString::fromUtf8(face));
+        const QString family = zpchj::fonts::MappedFamily(QString::fromUtf8(face));
         EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(family, n); }))
             << face << " as " << family.toStdString() << " not among " << f.join(", ").toStdString();
     }
@@ -299,6 +299,69 @@ TEST_F(ChequePdf, FirmNameBlockAboveTheStubPayee)
     EXPECT_NEAR(jin->yMax, last->yMin, Tolerance);
     EXPECT_NEAR(top->yMax, jin->yMin, Tolerance);
     EXPECT_GT(jin->yMax - jin->yMin, 1.5 * (top->yMax - top->yMin));  // 16 points against 10
+}
+
+// A payee handed over as U+202E (right-to-left override) then 公司ABC reads
+// "CBA司公" wherever the override reaches a text layout. The dialog shows
+// and the cheque prints it in the order it was typed, face and stub alike.
+TEST_F(ChequePdf, RightToLeftOverrideInThePayeeNeitherShowsNorPrints)
+{
+    const HostRun r = host({"cheque", "--payee", u"\u202E公司ABC"_qs, "--amount", "12345.67", "--pdf-dir", pdfDir(),
+                            "--dump", m_home.path() + "/before.json", "--click", "Cm5", "--printer", "另存为 PDF",
+                            "--answer", "ok", "--click", "Cm2"});
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+    const QJsonObject d = dump(m_home.path() + "/before.json");
+    EXPECT_EQ(textOf(d, "Tskr"), "公司ABC");
+    EXPECT_EQ(textOf(d, "Tsk"), "公司ABC");
+
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 1);
+    const auto w = words(files[0]);
+    expectLeftAligned(w, "公司ABC", 6.31, 1.81);  // face
+    expectLeftAligned(w, "公司ABC", 0.56, 4.90);  // stub
+    QStringList all;
+    for (const Word &word : w)
+        all << word.text;
+    const QString text = all.join(' ');
+    EXPECT_FALSE(text.contains("CBA")) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"司公"_qs)) << text.toStdString();
+    // The diagonal inscription on the stub as well, rising from 0.1 cm left
+    // of the sheet's edge at the default shift (so its first character lies
+    // partly off the page): left to right it reads as typed.
+    std::vector<Word> diagonal;
+    for (const Word &word : w)
+        if (word.xMin < 1.0 * PointsPerCm && word.yMin > 3.0 * PointsPerCm && word.yMin < 4.2 * PointsPerCm)
+            diagonal.push_back(word);
+    std::sort(diagonal.begin(), diagonal.end(), [](const Word &a, const Word &b) { return a.xMin < b.xMin; });
+    QString inscription;
+    for (const Word &word : diagonal)
+        inscription += word.text;
+    EXPECT_GE(inscription.size(), 4) << text.toStdString();
+    EXPECT_TRUE(u"公司ABC"_qs.endsWith(inscription)) << inscription.toStdString();
+}
+
+// 𠀀 (U+20000, CJK Extension B) is in none of the GB faces: on the face and
+// the stub's payee box it prints from HanaMin (fonts-hanazono), the rest of
+// the name staying in the mapped 宋体, at the same places.
+TEST_F(ChequePdf, ExtensionBCharacterInThePayeePrintsFromAFaceThatHasIt)
+{
+    const QString payee = u"上海"_qs + QString::fromUcs4(U"\U00020000") + u"公司"_qs;
+    const HostRun r = host({"cheque", "--payee", payee, "--amount", "12345.67", "--pdf-dir", pdfDir(), "--click", "Cm5",
+                            "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2"});
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 1);
+    const QStringList f = fonts(files[0]);
+    EXPECT_TRUE(std::any_of(f.begin(), f.end(), [](const QString &n) { return n.startsWith("HanaMin"); }))
+        << f.join(", ").toStdString();
+    const QString song = zpchj::fonts::MappedFamily(u"宋体"_qs);
+    EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(song, n); }))
+        << f.join(", ").toStdString();
+    // The PDF writer gives the Extension B glyph no text mapping, so the
+    // name reads back as two words on either side of it.
+    const auto w = words(files[0]);
+    expectLeftAligned(w, "上海", 6.31, 1.81);  // face
+    expectLeftAligned(w, "上海", 0.56, 4.90);  // stub
 }
 
 TEST_F(ChequePdf, CancelledConfirmationPrintsNothingAndLeavesTheDialogOpen)

@@ -160,8 +160,9 @@ TEST(DateRules, EveryMonthAndDayInChequeWording)
         SCOPED_TRACE(two.toStdString());
         EXPECT_EQ(numerals::DayRule(two), (numerals::DatePair{q(wording[d]), two}));
         EXPECT_EQ(numerals::DayRule(QString::number(d)), (numerals::DatePair{q(wording[d]), two}));
-        if (d <= 12)
+        if (d <= 12) {
             EXPECT_EQ(numerals::MonthRule(two), (numerals::DatePair{q(wording[d]), two}));
+        }
     }
 }
 
@@ -214,41 +215,6 @@ TEST(PickListIndex, QuarterOfTheListHeightPerItem)
 
 // --------------------------------------------------------------- settings
 
-TEST(SettingsRestore, ShiftTextIsTheNumericReading)
-{
-    struct Case { const char *stored; const char *shown; };
-    const Case cases[] = {
-        {"-59", "-59"}, {"3.50", "3.5"}, {"abc", "0"}, {"  12 ", "12"},
-        {"-0", "0"},    {"1e2", "100"},  {"9e999", "0"}, {"-18x", "-18"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.stored);
-        EXPECT_EQ(ShiftTextFromSetting(q(c.stored)), q(c.shown));
-    }
-    EXPECT_EQ(ShiftTextFromSetting(u""), std::nullopt);
-}
-
-TEST(SettingsRestore, PositionsAndTheirBounds)
-{
-    EXPECT_EQ(PositionText(1234.0f), "1234");
-    EXPECT_EQ(PositionText(-500.0f), "-500");
-    EXPECT_EQ(PositionText(12.5f), "12.5");
-    EXPECT_EQ(PositionText(0.0f), "0");
-
-    // Dialog 11000 twips wide on a screen of 19200 x 10800 twips.
-    EXPECT_EQ(RestoredLeft(u"-500", 11000, 19200), -500.0);
-    EXPECT_EQ(RestoredLeft(u"", 11000, 19200), 0.0);  // absent: the left edge
-    EXPECT_EQ(RestoredLeft(u"-11000", 11000, 19200), std::nullopt);
-    EXPECT_EQ(RestoredLeft(u"19199", 11000, 19200), 19199.0);
-    EXPECT_EQ(RestoredLeft(u"19200", 11000, 19200), std::nullopt);
-    EXPECT_EQ(RestoredLeft(u"9e999", 11000, 19200), std::nullopt);
-
-    EXPECT_EQ(RestoredTop(u"0", 10800), std::nullopt);
-    EXPECT_EQ(RestoredTop(u"", 10800), std::nullopt);
-    EXPECT_EQ(RestoredTop(u"1", 10800), 1.0);
-    EXPECT_EQ(RestoredTop(u"10800", 10800), std::nullopt);
-}
-
 TEST(SettingsRestore, CheckStatesAndCircleMark)
 {
     EXPECT_EQ(CheckStateFromSetting(u"0"), false);
@@ -261,24 +227,25 @@ TEST(SettingsRestore, CheckStatesAndCircleMark)
     EXPECT_EQ(CheckStateFromSetting(u".0"), false);
     // Not a number: reads as 0, but must not untick the option.
     EXPECT_EQ(CheckStateFromSetting(u"abc"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"&H1"), std::nullopt);
     EXPECT_EQ(CheckStateFromSetting(u""), std::nullopt);
+    // Hexadecimal and octal forms are numbers like any other.
+    EXPECT_EQ(CheckStateFromSetting(u"&H0"), false);
+    EXPECT_EQ(CheckStateFromSetting(u"&O1"), true);
+    EXPECT_EQ(CheckStateFromSetting(u"&h1"), true);
+    EXPECT_EQ(CheckStateFromSetting(u"&o0"), false);
+    EXPECT_EQ(CheckStateFromSetting(u" & H 0 0 1"), true);
+    EXPECT_EQ(CheckStateFromSetting(u"&H2"), std::nullopt);
+    EXPECT_EQ(CheckStateFromSetting(u"&O10"), std::nullopt);  // 8
+    // The prefix alone, or a digit its radix does not have, is no number.
+    EXPECT_EQ(CheckStateFromSetting(u"&H"), std::nullopt);
+    EXPECT_EQ(CheckStateFromSetting(u"&Hg"), std::nullopt);
+    EXPECT_EQ(CheckStateFromSetting(u"&O8"), std::nullopt);
+    EXPECT_EQ(CheckStateFromSetting(u"&1"), std::nullopt);
 
     EXPECT_FALSE(Sh1HiddenBySetting(u""));
     EXPECT_FALSE(Sh1HiddenBySetting(u"1"));
     EXPECT_TRUE(Sh1HiddenBySetting(u"0"));
     EXPECT_TRUE(Sh1HiddenBySetting(u"x"));
-}
-
-TEST(SettingsRestore, PrinterIndex)
-{
-    EXPECT_EQ(PrinterIndexFromSetting(u"", 3), 0);
-    EXPECT_EQ(PrinterIndexFromSetting(u"2", 3), 2);
-    EXPECT_EQ(PrinterIndexFromSetting(u"3", 3), -1);
-    EXPECT_EQ(PrinterIndexFromSetting(u"-1", 3), -1);
-    EXPECT_EQ(PrinterIndexFromSetting(u"1.5", 3), 2);
-    EXPECT_EQ(PrinterIndexFromSetting(u"0.5", 3), 0);
-    EXPECT_EQ(PrinterIndexFromSetting(u"9e999", 3), -1);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The diagonal payee inscription's font and text on the device context.
 #include "cheque/rotated_text.h"
 
-#include "numerals/runtime_error.h"
-#include "print/recording_surface.h"
+#include "core/runtime_error.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -4,19 +4,26 @@
 
 #include "cheque/zhpdy1.h"
 
-#include "automation/document_store.h"
 #include "automation/zpchj.h"
 #include "cheque/field_rules.h"
-#include "print/dialog_toolkit.h"
-#include "numerals/runtime_error.h"
-#include "print/recording_surface.h"
+#include "core/runtime_error.h"
+#include "dialogs/setting_rules.h"
+#include "document/document_store.h"
+#include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -27,12 +34,12 @@
 namespace zpchj::cheque {
 namespace {
 
-using print::CheckBox;
-using print::ComboBox;
-using print::Control;
-using print::Label;
-using print::MessageBox;
-using print::TextBox;
+using forms::CheckBox;
+using forms::ComboBox;
+using forms::Control;
+using forms::Label;
+using forms::MessageBox;
+using forms::TextBox;
 
 QString q(const char *utf8) { return QString::fromUtf8(utf8); }
 
@@ -46,10 +53,10 @@ public:
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         usePrinters({QStringLiteral("Printer A"), QStringLiteral("Printer B")});
-        ChequeDialogEnvironment &env = chequeDialogEnvironment();
+        dialogs::DialogEnvironment &env = dialogs::dialogEnvironment();
         env.today = [] { return QDate(2024, 3, 9); };
         env.printers = [this]() -> print::Printers & { return *m_printers; };
-        automation::DocumentStore &store = automation::documentStore();
+        document::DocumentStore &store = document::documentStore();
         store.ChequePayee = q("上海五金公司");
         store.ChequeAmount.clear();
         MessageBox::clearQueue();
@@ -59,7 +66,7 @@ public:
 
     void TearDown() override
     {
-        chequeDialogEnvironment() = {};
+        dialogs::dialogEnvironment() = {};
         MessageBox::setFallbackAnswer(std::nullopt);
         MessageBox::clearQueue();
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
@@ -77,7 +84,7 @@ public:
     {
         Zhpdy1 dialog;
         m_dialog = &dialog;
-        print::Form::setNextShownHook([&](print::Form &) {
+        forms::Form::setNextShownHook([&](forms::Form &) {
             whileShown(dialog);
             if (dialog.form().isOpen())
                 click("Cm3");
@@ -89,7 +96,7 @@ public:
     template <class T>
     T *get(const char *name) const
     {
-        T *c = m_dialog->form().find<T>(print::ControlName::parse(QString::fromUtf8(name)));
+        T *c = m_dialog->form().find<T>(forms::ControlName::parse(QString::fromUtf8(name)));
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
@@ -171,9 +178,9 @@ public:
 
 TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &d) {
-        print::Form &f = d.form();
+        forms::Form &f = d.form();
         EXPECT_EQ(f.caption(), q("支票打印"));
         EXPECT_TRUE(f.staysOnTop());
 
@@ -262,11 +269,11 @@ TEST_F(ChequeDialogTest, LayoutPlacesTheControlsInTwips)
         EXPECT_TRUE(box("Txn")->locked());
         EXPECT_EQ(box("Tytu")->text(), q("货款"));
         EXPECT_EQ(box("Tyt")->text(), q("货款"));
-        EXPECT_EQ(get<print::LineControl>("Line7")->borderWidth(), 2);  // x 9085
-        EXPECT_EQ(get<print::LineControl>("Line6")->borderWidth(), 1);
-        EXPECT_EQ(get<print::LineControl>("Line1")->style(), print::LineControl::Style::Dotted);
+        EXPECT_EQ(get<forms::LineControl>("Line7")->borderWidth(), 2);  // x 9085
+        EXPECT_EQ(get<forms::LineControl>("Line6")->borderWidth(), 1);
+        EXPECT_EQ(get<forms::LineControl>("Line1")->style(), forms::LineControl::Style::Dotted);
         EXPECT_EQ(d.form().upperBound(QStringLiteral("L")), 8);
-        EXPECT_TRUE(get<print::Image>("Image1")->hasPicture());
+        EXPECT_TRUE(get<forms::Image>("Image1")->hasPicture());
     });
 }
 
@@ -312,7 +319,7 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
     store("C5", "x");
     store("sh1", "0");
     store("Cb1t", "Printer B");
-    automation::documentStore().ChequeAmount = QStringLiteral("0.5");
+    document::documentStore().ChequeAmount = QStringLiteral("0.5");
     run([&](Zhpdy1 &d) {
         EXPECT_EQ(box("Tskr")->text(), q("存储的收款人有限公司一二三"));
         EXPECT_EQ(box("Tsk")->text(), q("存储的收款人有限公"));
@@ -332,10 +339,26 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
     });
 }
 
+TEST_F(ChequeDialogTest, StoredOptionsWrittenInHexadecimalOrOctalAreRestored)
+{
+    store("C2", "&H0");
+    store("C4", "&o0");
+    store("C5", "&O1");
+    store("C3", "&H");  // the prefix alone is no number: stays checked
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(check("Ch2")->value(), 0);
+        EXPECT_FALSE(check("Ch3")->enabled());  // the rule of 小写金额 ran
+        EXPECT_EQ(check("Ch4")->value(), 0);
+        EXPECT_FALSE(control("Txn")->visible());
+        EXPECT_EQ(check("Ch5")->value(), 1);
+        EXPECT_EQ(check("Ch3")->value(), 1);
+    });
+}
+
 TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
 {
     store("Tskr", "");
-    automation::documentStore().ChequePayee = q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超出");
+    document::documentStore().ChequePayee = q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超出");
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"));
         EXPECT_EQ(box("Tskr")->toolTipText(), box("Tskr")->text());
@@ -345,7 +368,7 @@ TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
 
 TEST_F(ChequeDialogTest, EmptyPayeeEmptiesTheStubPayee)
 {
-    automation::documentStore().ChequePayee.clear();
+    document::documentStore().ChequePayee.clear();
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), QString());
         EXPECT_EQ(box("Tsk")->text(), QString());
@@ -355,14 +378,14 @@ TEST_F(ChequeDialogTest, EmptyPayeeEmptiesTheStubPayee)
 TEST_F(ChequeDialogTest, FirmMarkOnlyForTheFirmsOwnPayee)
 {
     // The host's payee decides, not the payee shown.
-    automation::documentStore().ChequePayee = q(kFirm);
+    document::documentStore().ChequePayee = q(kFirm);
     store("Tskr", "别的公司");
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), q("别的公司"));
         EXPECT_TRUE(control("Label18")->visible());
     });
 
-    automation::documentStore().ChequePayee = q("别的公司");
+    document::documentStore().ChequePayee = q("别的公司");
     store("Tskr", kFirm);
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), q(kFirm));
@@ -413,7 +436,7 @@ TEST_F(ChequeDialogTest, StubOptionsShowAndHideTheStubFields)
 
 TEST_F(ChequeDialogTest, DigitCellOptionsFollowTheCurrencySign)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &) {
         check("Ch3")->setValue(0);
         EXPECT_EQ(cellsShown(), q("vvvhvvvv|vv"));  // only the ￥ cell hidden
@@ -447,7 +470,7 @@ TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
         click("Chcg");
         EXPECT_FALSE(control("Pcg")->visible());
         EXPECT_TRUE(check("Ch1")->enabled());
-        EXPECT_EQ(control("Chcg")->backColor(), print::SystemColor(print::SystemColorInactiveCaptionText));
+        EXPECT_EQ(control("Chcg")->backColor(), forms::SystemColor(forms::SystemColorInactiveCaptionText));
 
         click("Cm5");
         EXPECT_TRUE(control("F2")->visible());
@@ -465,6 +488,37 @@ TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
 
         click("Cm1");  // does nothing
         EXPECT_TRUE(m_dialog->form().isOpen());
+    });
+}
+
+// On the cover, 无存根联 is the cover's grey all over: the caption's
+// background too, not only the tick box. Taken off again, it is the
+// dialog's own background all over.
+TEST_F(ChequeDialogTest, NoStubCheckBoxTakesTheCoversGreyAllOver)
+{
+    run([&](Zhpdy1 &) {
+        QWidget *chcg = control("Chcg")->widget();
+        // The caption's background: the top and bottom rows, and the columns
+        // right of the caption's last character.
+        auto background = [&]() {
+            const QImage shot = chcg->grab().toImage();
+            QList<QRgb> seen;
+            for (int x = 0; x < shot.width(); ++x)
+                seen << shot.pixel(x, 0) << shot.pixel(x, shot.height() - 1);
+            for (int x = shot.width() - 4; x < shot.width(); ++x)
+                for (int y = 0; y < shot.height(); ++y)
+                    seen << shot.pixel(x, y);
+            return seen;
+        };
+        click("Chcg");
+        ASSERT_TRUE(control("Pcg")->visible());
+        for (QRgb px : background())
+            ASSERT_EQ(px & 0xFFFFFF, 0xC0C0C0u) << std::hex << (px & 0xFFFFFF);
+        click("Chcg");
+        ASSERT_FALSE(control("Pcg")->visible());
+        const forms::Rgb dialog = forms::SystemColor(forms::SystemColorInactiveCaptionText);
+        for (QRgb px : background())
+            ASSERT_EQ(px & 0xFFFFFF, dialog) << std::hex << (px & 0xFFFFFF);
     });
 }
 
@@ -520,6 +574,89 @@ TEST_F(ChequeDialogTest, EnterInADateBoxAppliesTheRuleAndMovesToTheDotsButton)
     });
 }
 
+// The widest texts the date boxes hold, on screen: 壹拾贰 and 零叁拾 fill the
+// capital month and day boxes, two digits the stub's. Each shows all of its
+// ink, as wide as the same text drawn on its own in the same font.
+TEST_F(ChequeDialogTest, DateBoxesShowTheirWholeText)
+{
+    dialogs::dialogEnvironment().today = [] { return QDate(2024, 12, 30); };
+    // The columns, left to right, where a pixel differs clearly from the
+    // background.
+    auto inkWidth = [](const QImage &image, QRgb background) {
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QRgb p = image.pixel(x, y);
+                const int d = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                              std::abs(qBlue(p) - qBlue(background));
+                if (d > 96) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        return right - left + 1;
+    };
+    run([&](Zhpdy1 &) {
+        ASSERT_TRUE(control("Cm2")->hasFocus());
+        struct Shown { const char *box; const char *text; };
+        const Shown cases[] = {
+            {"Tdn", "贰零贰肆"}, {"Tdy", "壹拾贰"}, {"Tdr", "零叁拾"},
+            {"Txn", "2024"},     {"Txy", "12"},     {"Txr", "30"},
+        };
+        for (const Shown &c : cases) {
+            SCOPED_TRACE(c.box);
+            TextBox *b = box(c.box);
+            ASSERT_EQ(b->text(), q(c.text));
+            QWidget *w = b->widget();
+            const QRgb background = QColor(forms::ToQColor(b->backColor())).rgb();
+            QImage alone(w->width() * 3, w->height(), QImage::Format_RGB32);
+            alone.fill(background);
+            {
+                QPainter p(&alone);
+                p.setFont(w->font());
+                p.setPen(forms::ToQColor(b->foreColor()));
+                p.drawText(alone.rect(), Qt::AlignCenter | Qt::TextSingleLine, b->text());
+            }
+            const int whole = inkWidth(alone, background);
+            ASSERT_LE(whole, w->width()) << "the font's text is wider than the box itself";
+            // A pixel either way where the text starts between two pixels.
+            EXPECT_NEAR(inkWidth(w->grab().toImage(), background), whole, 1);
+        }
+    });
+}
+
+// A click into a box whose focus rule selects the whole text selects it as
+// Tab does, so that typing replaces the text instead of mixing with it.
+TEST_F(ChequeDialogTest, ClickIntoAFieldSelectsItsWholeText)
+{
+    document::documentStore().ChequeAmount = QStringLiteral("55");
+    run([&](Zhpdy1 &d) {
+        // A press gives the focus as it does for a user: in the active window.
+        d.form().widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.form().widget()));
+        click("Trmb");
+        ASSERT_TRUE(control("Trmb")->hasFocus());
+        EXPECT_EQ(box("Trmb")->selText(), q("55.00"));
+        QTest::keyClicks(control("Trmb")->widget(), QStringLiteral("1"));
+        click("Tdy");
+        EXPECT_EQ(box("Trmb")->text(), q("壹元整"));
+        EXPECT_EQ(box("Tje")->text(), q("1.00"));
+
+        ASSERT_TRUE(control("Tdy")->hasFocus());
+        EXPECT_EQ(box("Tdy")->selText(), q("03"));
+        QTest::keyClicks(control("Tdy")->widget(), QStringLiteral("1"));
+        click("Tskr");
+        EXPECT_EQ(box("Tdy")->text(), q("零壹"));
+        EXPECT_EQ(box("Txy")->text(), q("01"));
+
+        ASSERT_TRUE(control("Tskr")->hasFocus());
+        EXPECT_EQ(box("Tskr")->selText(), q("上海五金公司"));
+        QTest::keyClicks(control("Tskr")->widget(), QStringLiteral("ABC"));
+        EXPECT_EQ(box("Tskr")->text(), q("ABC"));
+        EXPECT_EQ(box("Tsk")->text(), q("ABC"));
+    });
+}
+
 // -------------------------------------------------------- payee and amount
 
 TEST_F(ChequeDialogTest, PayeeIsTrimmedOnLeavingAndLongOnesGetATip)
@@ -543,7 +680,7 @@ TEST_F(ChequeDialogTest, PayeeIsTrimmedOnLeavingAndLongOnesGetATip)
 
 TEST_F(ChequeDialogTest, AmountRoundTripsThroughTheFocusAndEnterGoesToPrint)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &) {
         TextBox *trmb = box("Trmb");
         trmb->setFocus();
@@ -567,7 +704,7 @@ TEST_F(ChequeDialogTest, AmountRoundTripsThroughTheFocusAndEnterGoesToPrint)
 
 TEST_F(ChequeDialogTest, RefusedAmountAfterAValidOneLeavesNoDigit)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("12345678.9");
+    document::documentStore().ChequeAmount = QStringLiteral("12345678.9");
     run([&](Zhpdy1 &) {
         EXPECT_EQ(cells(), q("12345678|90"));
         for (const char *typed : {"123456789", "0.004", "-5"}) {
@@ -590,7 +727,7 @@ TEST_F(ChequeDialogTest, PurposePickList)
 {
     run([&](Zhpdy1 &) {
         click("Tytu");
-        print::ListBox *li1 = get<print::ListBox>("Li1");
+        forms::ListBox *li1 = get<forms::ListBox>("Li1");
         EXPECT_TRUE(li1->visible());
         EXPECT_TRUE(control("Tytu")->hasFocus());
 
@@ -598,12 +735,12 @@ TEST_F(ChequeDialogTest, PurposePickList)
         auto *area = list->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
         QWidget *target = area ? area : list;
         // 420 twips high: the empty item above 105 twips, 货款 down to 210.
-        const int y = print::TwipsToPixelsY(150);
+        const int y = forms::TwipsToPixelsY(150);
         QMouseEvent move(QEvent::MouseMove, QPointF(5, y), target->mapToGlobal(QPointF(5, y)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
         EXPECT_EQ(li1->listIndex(), 1);
-        const int top = print::TwipsToPixelsY(20);
+        const int top = forms::TwipsToPixelsY(20);
         QMouseEvent moveUp(QEvent::MouseMove, QPointF(5, top), target->mapToGlobal(QPointF(5, top)),
                            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &moveUp);
@@ -632,11 +769,83 @@ TEST_F(ChequeDialogTest, PurposePickList)
         click("Tytu");
         ASSERT_TRUE(li1->visible());
         QWidget *client = list->parentWidget();
-        const QPoint overlap(print::TwipsToPixelsX(5100), print::TwipsToPixelsY(2550));
+        const QPoint overlap(forms::TwipsToPixelsX(5100), forms::TwipsToPixelsY(2550));
         QWidget *hit = client->childAt(overlap);
         ASSERT_NE(hit, nullptr);
         EXPECT_TRUE(hit == list || list->isAncestorOf(hit));
     });
+}
+
+// The pick list by its rule alone: the pointer's move selects item
+// y / (420 / 4) twips, an index past the last item changes nothing, and the
+// press copies the item selected, never the row Qt would find under the
+// pointer.
+TEST_F(ChequeDialogTest, PickListCopiesTheItemThePointerSelectedByTheQuarterRule)
+{
+    run([&](Zhpdy1 &) {
+        forms::ListBox *li1 = get<forms::ListBox>("Li1");
+        auto *list = static_cast<QListWidget *>(li1->widget());
+        struct Pick { double y; int selected; const char *purpose; };
+        const Pick picks[] = {
+            {210, -1, ""},        // nothing selected yet, and 210 lies past the two items
+            {150, 1, "货款"},
+            {30, 0, ""},
+            {105, 1, "货款"},
+            {195, 1, "货款"},
+            {400, 1, "货款"},     // past the items: 货款 stays selected
+            {104, 0, ""},
+        };
+        for (const Pick &p : picks) {
+            SCOPED_TRACE(p.y);
+            box("Tytu")->setText(q("运费"));
+            click("Tytu");
+            ASSERT_TRUE(li1->visible());
+            QWidget *viewport = list->viewport();
+            // The pointer in twips from the list box's top, frame included.
+            const QPoint at(viewport->width() / 2, int(std::floor(p.y / forms::screenTwipsPerPixelY())) - viewport->y());
+            QTest::mouseMove(viewport, at);
+            EXPECT_EQ(li1->listIndex(), p.selected);
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+            EXPECT_EQ(box("Tytu")->text(), q(p.purpose));
+            EXPECT_EQ(box("Tyt")->text(), q(p.purpose));
+            EXPECT_FALSE(li1->visible());
+        }
+    });
+}
+
+// The two faults that only the mouse shows, through the host driver's real
+// mouse and key events: a click into the amount and the month selects their
+// digits, so the typed 1 replaces them; a click into the pick list copies
+// the item its rule selected (none yet: the empty purpose).
+TEST_F(ChequeDialogTest, HostDriverClicksSelectTheFieldAndPickByTheRule)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString dump = home.filePath(QStringLiteral("state.json"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host"),
+            {"cheque", "--payee", q("上海五金公司"), "--amount", "55", "--click", "Trmb", "--key", "Trmb=49",
+             "--click", "Tdy", "--key", "Tdy=49", "--type", q("Tytu=运费"), "--click", "Tytu", "--click", "Li1",
+             "--dump", dump});
+    ASSERT_TRUE(p.waitForFinished(120000)) << "zpchj-host did not finish";
+    const QString output = QString::fromUtf8(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << output.toStdString();
+    const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    const auto text = [&](const char *name) { return state.value(QLatin1String(name)).toObject().value("text").toString(); };
+    EXPECT_EQ(text("Trmb"), q("壹元整"));
+    EXPECT_EQ(text("Tje"), q("1.00"));
+    EXPECT_EQ(text("Tdy"), q("零壹"));
+    EXPECT_EQ(text("Txy"), q("01"));
+    EXPECT_EQ(text("Tytu"), QString());
+    EXPECT_EQ(text("Tyt"), QString());
 }
 
 // ------------------------------------------------------------------ closing
@@ -657,13 +866,13 @@ TEST_F(ChequeDialogTest, ClosingWritesEveryKeyInOrderAndTheNextOpeningRestoresTh
     const QStringList lines = storedLines();
     ASSERT_EQ(lines.size(), 14) << lines.join(u' ').toStdString();
     const QStringList expected = {
-        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + PositionText(float(top)),
+        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + dialogs::PositionText(float(top)),
         "C1=1", "C2=1", "C3=0", "C4=1", "C5=0", "Chxb=1", "Cb1t=Printer A", "Cb1=1", "sh1=0",
     };
     EXPECT_EQ(lines, expected);
     EXPECT_GT(top, 0);
 
-    automation::documentStore().ChequePayee = q("主机的收款人");
+    document::documentStore().ChequePayee = q("主机的收款人");
     run([&](Zhpdy1 &d) {
         EXPECT_EQ(box("Tskr")->text(), q("新收款人"));
         EXPECT_EQ(box("Tl")->text(), q("-60"));
@@ -716,7 +925,7 @@ TEST_F(ChequeDialogTest, EveryWayOfClosingSavesTheSettings)
 
 TEST_F(ChequeDialogTest, PrintStopsWithoutAPrinterOrWhenCancelled)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &d) {
         click("Cm2");  // "无" selected: nothing, not even a message
         EXPECT_TRUE(MessageBox::log().empty());
@@ -757,7 +966,7 @@ TEST_F(ChequeDialogTest, ZpdyShowsTheDialogModallyWithTheHostsData)
     host.Je(QStringLiteral("66"));
     QString payee, amount;
     bool wasOpen = false;
-    print::Form::setNextShownHook([&](print::Form &form) {
+    forms::Form::setNextShownHook([&](forms::Form &form) {
         wasOpen = form.isOpen();
         payee = form.find<TextBox>(QStringLiteral("Tskr"))->text();
         amount = form.find<TextBox>(QStringLiteral("Tje"))->text();
@@ -773,7 +982,7 @@ TEST_F(ChequeDialogTest, ZpdyShowsTheDialogModallyWithTheHostsData)
 // The print job reads the dialog through its view.
 TEST_F(ChequeDialogTest, ViewReadsVisibilityAndTexts)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("0.5");
+    document::documentStore().ChequeAmount = QStringLiteral("0.5");
     run([&](Zhpdy1 &d) {
         const ChequeView &view = d;
         EXPECT_EQ(view.text(QStringLiteral("L(2)")), q("￥"));

@@ -4,7 +4,7 @@
 // system's scheduler or configuration, and stops its cupsd by process id.
 #include "print/printer_list.h"
 
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 #include "saleslist/paper_form.h"
 
 #include "pdf_tools.h"
@@ -289,7 +289,7 @@ TEST_F(CupsPrinting, APrinterRemovedAfterChoosingFailsTheJobLoudly)
         s.Print(u"x"_qs);
         ADD_FAILURE() << "printed on a removed printer";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), PrinterError);
+        EXPECT_EQ(e.number(), errors::PrinterError);
     }
     EXPECT_FALSE(s.inDocument());
     EXPECT_THROW(s.EndDoc(), RuntimeError);  // the job never went out: not a delivered one

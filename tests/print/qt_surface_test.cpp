@@ -4,12 +4,12 @@
 #include "print/qt_surface.h"
 
 #include "cheque/cheque_print.h"
-#include "cheque/cheque_view.h"
 #include "cheque/rotated_text.h"
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 #include "print/printer_list.h"
 #include "print/qt_spooler.h"
 #include "saleslist/paper_form.h"
+#include "tests/support/cheque_snapshot.h"
 
 #include "pdf_tools.h"
 
@@ -310,7 +310,7 @@ TEST(QtSurfacePdf, AnUnwritableFolderFailsClearlyAndLeavesNothing)
         p.text(10, 10, u"清单"_qs);
         ADD_FAILURE() << "printing into /proc succeeded";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), PrinterError);
+        EXPECT_EQ(e.number(), errors::PrinterError);
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"/proc"_qs)) << e.what();
     }
     EXPECT_FALSE(p.surface->inDocument());
@@ -320,7 +320,7 @@ TEST(QtSurfacePdf, AnUnwritableFolderFailsClearlyAndLeavesNothing)
         p.surface->EndDoc();
         ADD_FAILURE() << "a document that never started ended as delivered";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), PrinterError);
+        EXPECT_EQ(e.number(), errors::PrinterError);
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"/proc"_qs)) << e.what();
     }
     EXPECT_NO_THROW(p.surface->EndDoc());
@@ -386,7 +386,7 @@ TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
 
     const auto outcome = cheque::PrintCheque(view, printers, u"上海某某公司"_qs,
                                              [](const QString &, const QString &) { return true; });
-    EXPECT_EQ(outcome, cheque::ChequePrintOutcome::Failed);
+    EXPECT_EQ(outcome, dialogs::PrintOutcome::Failed);
     EXPECT_EQ(p.surface->ScaleMode(), ScaleTwips);
     EXPECT_FALSE(p.surface->inDocument());
     EXPECT_TRUE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());

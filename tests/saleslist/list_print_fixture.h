@@ -11,7 +11,7 @@
 
 #include "saleslist/list_print.h"
 #include "saleslist/list_view.h"
-#include "print/recording_surface.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ inline SalesListData numberedList(int lines)
 // Runs the job on two recording printers, on the first one.
 struct Job {
     print::RecordingPrinters printers{{QStringLiteral("甲"), QStringLiteral("乙")}};
-    ListPrintOutcome run(const SalesListView &list, bool fullPrint, float offsetTop = 0, float offsetLeft = 0,
+    dialogs::PrintOutcome run(const SalesListView &list, bool fullPrint, float offsetTop = 0, float offsetLeft = 0,
                          int16_t printerIndex = 0)
     {
         return dyfpqd(list, printers, printerIndex, offsetTop, offsetLeft, fullPrint);

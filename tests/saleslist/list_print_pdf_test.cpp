@@ -8,7 +8,7 @@
 // printer's own measures of 宋体 at 9 and 7 pt.
 #include "saleslist/list_print.h"
 
-#include "print/font_mapping.h"
+#include "fonts/font_mapping.h"
 #include "print/printer_list.h"
 #include "print/qt_surface.h"
 #include "saleslist/list_view.h"
@@ -115,7 +115,7 @@ const Word *wordAt(const std::vector<Word> &all, int page, const QString &text, 
 bool embedded(const QString &fonts, const char *face)
 {
     auto squeeze = [](QString s) { return s.remove(QRegularExpression("[^A-Za-z0-9]")).toLower(); };
-    const QString family = squeeze(print::MappedFamily(QString::fromUtf8(face)));
+    const QString family = squeeze(fonts::MappedFamily(QString::fromUtf8(face)));
     for (const QString &row : fonts.split('\n', Qt::SkipEmptyParts).mid(2)) {
         QString name = row.section(' ', 0, 0, QString::SectionSkipEmpty);
         if (name.size() > 7 && name[6] == '+')
@@ -129,7 +129,7 @@ bool embedded(const QString &fonts, const char *face)
 TEST_F(ListPdf, TwoPagesOfFullPrintLandAtTheirPlacesOnTheListsPaper)
 {
     PdfPrinters printers(m_dir.path());
-    ASSERT_EQ(dyfpqd(twoPages(), printers, 0, float(Dy), float(Dx), true), ListPrintOutcome::Printed);
+    ASSERT_EQ(dyfpqd(twoPages(), printers, 0, float(Dy), float(Dx), true), dialogs::PrintOutcome::Printed);
     ASSERT_TRUE(QFileInfo::exists(file())) << QDir(m_dir.path()).entryList().join(", ").toStdString();
 
     // The paper form: both pages are the 220 x 279 mm sheet.
@@ -284,7 +284,7 @@ TEST_F(ListPdf, TwoPagesOfFullPrintLandAtTheirPlacesOnTheListsPaper)
     // The faces the layout names, each as its mapped family.
     const QString fonts = run("pdffonts", {file()});
     for (const char *face : {"宋体", "华文细黑", "楷体_GB2312"})
-        EXPECT_TRUE(embedded(fonts, face)) << face << " as " << print::MappedFamily(face).toStdString() << " in\n"
+        EXPECT_TRUE(embedded(fonts, face)) << face << " as " << fonts::MappedFamily(face).toStdString() << " in\n"
                                            << fonts.toStdString();
 
     // The grid: the rule at 18 runs on through the remarks band, the rule at
@@ -311,7 +311,7 @@ TEST_F(ListPdf, EveryPageOfALongListIsTheListsPaper)
                      QString::number(n % 97), QString::number(n * 0.0173, 'f', 4), QString::number(n * 1.37, 'f', 2),
                      "13%", QString::number(n * 0.1781, 'f', 2)});
     PdfPrinters printers(m_dir.path());
-    ASSERT_EQ(dyfpqd(list, printers, 0, 0, 0, true), ListPrintOutcome::Printed);
+    ASSERT_EQ(dyfpqd(list, printers, 0, 0, 0, true), dialogs::PrintOutcome::Printed);
     ASSERT_GT(QFileInfo(file()).size(), 1 << 20);
     const auto sizes = pageSizes(file());
     ASSERT_EQ(sizes.size(), 308u);  // 8000 / 26, the last page with 18 lines
@@ -331,7 +331,7 @@ TEST_F(ListPdf, EveryPageOfALongListIsTheListsPaper)
 TEST_F(ListPdf, OverlayPrintPutsOnlyTheValuesOnThePaper)
 {
     PdfPrinters printers(m_dir.path());
-    ASSERT_EQ(dyfpqd(twoPages(), printers, 0, 0, 0, false), ListPrintOutcome::Printed);
+    ASSERT_EQ(dyfpqd(twoPages(), printers, 0, 0, 0, false), dialogs::PrintOutcome::Printed);
     const auto all = words(file());
     ASSERT_FALSE(all.empty());
     for (const Word &w : all) {

@@ -3,7 +3,7 @@
 // what a failing step costs.
 #include "saleslist/list_print.h"
 
-#include "automation/document_store.h"
+#include "document/document_store.h"
 #include "list_print_fixture.h"
 #include "saleslist/list_page.h"
 #include "saleslist/list_rows.h"
@@ -79,7 +79,7 @@ TEST(ListJob, PagesAndTheirPageNumbersInBothModes)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.lines << (c.full ? " full" : " overlay"));
         Job job;
-        ASSERT_EQ(job.run(numberedList(c.lines), c.full), ListPrintOutcome::Printed);
+        ASSERT_EQ(job.run(numberedList(c.lines), c.full), dialogs::PrintOutcome::Printed);
         const auto &items = job.first().items();
         ASSERT_FALSE(items.empty());
         EXPECT_EQ(items.back().kind, RecordedItem::Kind::EndDoc);
@@ -109,7 +109,7 @@ TEST(ListJob, PagesAndTheirPageNumbersInBothModes)
 TEST(ListJob, LineTwentySevenStandsAloneOnPageTwoWithItsOwnSubtotals)
 {
     Job job;
-    ASSERT_EQ(job.run(numberedList(27), true), ListPrintOutcome::Printed);
+    ASSERT_EQ(job.run(numberedList(27), true), dialogs::PrintOutcome::Printed);
     const auto texts = job.first().texts();
     const auto page2 = onPage(texts, 1);
 
@@ -158,7 +158,7 @@ TEST(ListJob, AmountCellsThroughThePatternAndIntoTheSubtotals)
     for (const Cell &c : cells)
         list.addRow(goodsLine("货品", c.amount, "3.4"));
     Job job;
-    ASSERT_EQ(job.run(list, true), ListPrintOutcome::Printed);
+    ASSERT_EQ(job.run(list, true), dialogs::PrintOutcome::Printed);
     const auto texts = job.first().texts();
     for (size_t i = 0; i < std::size(cells); ++i) {
         SCOPED_TRACE(cells[i].amount);
@@ -193,7 +193,7 @@ TEST(ListJob, SubtotalsOfEmptyCellsAndBeyondTheCurrencyRange)
         for (const char *a : c.amounts)
             list.addRow(goodsLine("货品", a));
         Job job;
-        ASSERT_EQ(job.run(list, true), ListPrintOutcome::Printed);
+        ASSERT_EQ(job.run(list, true), dialogs::PrintOutcome::Printed);
         QStringList subtotal;
         for (const auto &t : job.first().texts())
             if (std::abs(t.y - fullSlotY(27)) < 1e-4)
@@ -210,7 +210,7 @@ TEST(ListJob, SetUpNamesTheJobSetsMillimetresAndPutsTheListsPaper)
     spooler.printers["甲"] = {};
     Job job;
     job.first().setSpooler(&spooler);
-    ASSERT_EQ(job.run(numberedList(1), true), ListPrintOutcome::Printed);
+    ASSERT_EQ(job.run(numberedList(1), true), dialogs::PrintOutcome::Printed);
     EXPECT_EQ(job.first().JobTitle(), "发票清单");
     EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
     ASSERT_EQ(spooler.printers["甲"].forms.size(), 1);
@@ -222,7 +222,7 @@ TEST(ListJob, SetUpNamesTheJobSetsMillimetresAndPutsTheListsPaper)
 
     // Without a spooler the page size itself is set, in twips.
     Job plain;
-    ASSERT_EQ(plain.run(numberedList(1), false), ListPrintOutcome::Printed);
+    ASSERT_EQ(plain.run(numberedList(1), false), dialogs::PrintOutcome::Printed);
     EXPECT_EQ(plain.first().Width(), 12471);
     EXPECT_EQ(plain.first().Height(), 15815);
     EXPECT_EQ(plain.first().JobTitle(), "发票清单");
@@ -232,7 +232,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
 {
     {
         Job job;
-        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, 1), ListPrintOutcome::Printed);
+        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, 1), dialogs::PrintOutcome::Printed);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).ended());
         EXPECT_EQ(job.printers.surface(1).JobTitle(), "发票清单");
@@ -240,7 +240,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
     // A negative index: nothing happens anywhere.
     for (int16_t index : {int16_t(-1), std::numeric_limits<int16_t>::min()}) {
         Job job;
-        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), ListPrintOutcome::Guarded);
+        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), dialogs::PrintOutcome::Guarded);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
         EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
@@ -250,7 +250,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
     // current.
     for (int16_t index : {int16_t(2), std::numeric_limits<int16_t>::max()}) {
         Job job;
-        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), ListPrintOutcome::Failed);
+        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), dialogs::PrintOutcome::Failed);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
         EXPECT_EQ(job.first().JobTitle(), "");
@@ -258,7 +258,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
     }
     // No printers at all.
     print::RecordingPrinters none{{}};
-    EXPECT_EQ(dyfpqd(numberedList(3), none, 0, 0, 0, true), ListPrintOutcome::Failed);
+    EXPECT_EQ(dyfpqd(numberedList(3), none, 0, 0, 0, true), dialogs::PrintOutcome::Failed);
 }
 
 TEST(ListJob, ARefusedDocumentOrPageIsNotPrinted)
@@ -266,14 +266,14 @@ TEST(ListJob, ARefusedDocumentOrPageIsNotPrinted)
     {
         Job job;
         job.first().failOn("EndDoc");
-        EXPECT_EQ(job.run(numberedList(3), true), ListPrintOutcome::Failed);
+        EXPECT_EQ(job.run(numberedList(3), true), dialogs::PrintOutcome::Failed);
     }
     {
         // Without a second page the rest of the list would print over the
         // first: the job stops after page 1 and ends the document.
         Job job;
         job.first().failOn("NewPage");
-        EXPECT_EQ(job.run(numberedList(27), true), ListPrintOutcome::Failed);
+        EXPECT_EQ(job.run(numberedList(27), true), dialogs::PrintOutcome::Failed);
         const auto texts = job.first().texts();
         EXPECT_TRUE(findText(texts, "26"));
         EXPECT_FALSE(findText(texts, "27"));
@@ -284,14 +284,54 @@ TEST(ListJob, ARefusedDocumentOrPageIsNotPrinted)
         // One page needs no new page.
         Job job;
         job.first().failOn("NewPage");
-        EXPECT_EQ(job.run(numberedList(26), true), ListPrintOutcome::Printed);
+        EXPECT_EQ(job.run(numberedList(26), true), dialogs::PrintOutcome::Printed);
     }
+}
+
+// fpqddy tells the host nothing, so the job keeps its outcome, with the
+// printer's reason for a failure, for a host that must know whether the list
+// went out.
+TEST(ListJob, TheOutcomeIsKeptForTheHost)
+{
+    dialogs::ResetPrintOutcome();
+    {
+        Job refused;
+        refused.first().failOn("EndDoc");
+        ASSERT_EQ(refused.run(numberedList(3), true), dialogs::PrintOutcome::Failed);
+        const dialogs::LastPrint last = dialogs::LastPrintOutcome();
+        EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
+        EXPECT_TRUE(last.reason.contains(QStringLiteral("EndDoc"))) << last.reason.toStdString();
+    }
+    {
+        // The reason of a list cut short is the page that could not be
+        // started, even though the part printed went out.
+        Job cut;
+        cut.first().failOn("NewPage");
+        ASSERT_EQ(cut.run(numberedList(27), true), dialogs::PrintOutcome::Failed);
+        const dialogs::LastPrint last = dialogs::LastPrintOutcome();
+        EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
+        EXPECT_TRUE(last.reason.contains(QStringLiteral("NewPage"))) << last.reason.toStdString();
+    }
+    // No printer chosen: the job did not try, the failure stands.
+    Job job;
+    EXPECT_EQ(job.run(numberedList(3), true, 0, 0, -1), dialogs::PrintOutcome::Guarded);
+    EXPECT_EQ(dialogs::LastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+
+    // A try that goes out makes it good; one on a printer that is gone
+    // failed again.
+    ASSERT_EQ(job.run(numberedList(3), true), dialogs::PrintOutcome::Printed);
+    dialogs::LastPrint last = dialogs::LastPrintOutcome();
+    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Printed);
+    EXPECT_TRUE(last.reason.isEmpty());
+    EXPECT_EQ(job.run(numberedList(3), true, 0, 0, 5), dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(dialogs::LastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    dialogs::ResetPrintOutcome();
 }
 
 TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
 {
     Job reference;
-    ASSERT_EQ(reference.run(numberedList(30), true), ListPrintOutcome::Printed);
+    ASSERT_EQ(reference.run(numberedList(30), true), dialogs::PrintOutcome::Printed);
     const QStringList all = textsOf(reference.first().texts());
 
     for (const char *operation : {"TextWidth", "TextHeight", "setFontName", "setFontSize", "setFontBold",
@@ -299,7 +339,7 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
         SCOPED_TRACE(operation);
         Job job;
         job.first().failOn(operation);
-        EXPECT_EQ(job.run(numberedList(30), true), ListPrintOutcome::Printed);
+        EXPECT_EQ(job.run(numberedList(30), true), dialogs::PrintOutcome::Printed);
         // Every text still goes out (only where and in what font differs).
         EXPECT_EQ(textsOf(job.first().texts()), all);
         EXPECT_TRUE(job.first().ended());
@@ -307,7 +347,7 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
     {
         Job job;
         job.first().failOn("Print");
-        EXPECT_EQ(job.run(numberedList(30), true), ListPrintOutcome::Printed);
+        EXPECT_EQ(job.run(numberedList(30), true), dialogs::PrintOutcome::Printed);
         EXPECT_TRUE(job.first().texts().empty());
         EXPECT_EQ(countKind(job.first().items(), RecordedItem::Kind::Line), 20);
         EXPECT_EQ(countKind(job.first().items(), RecordedItem::Kind::NewPage), 1);
@@ -317,11 +357,11 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
 TEST(ListJob, LinesBeyondTheHostsTableAreEmpty)
 {
     // Fpqds(20), then xTs(30): lines 21 to 30 print their number only.
-    automation::DocumentStore store;
+    document::DocumentStore store;
     store.ListGrid.emplace(20);
     for (int32_t r = 0; r <= 20; ++r) {
-        store.ListGrid->setCell(r, automation::ColumnName, QStringLiteral("货品%1").arg(r));
-        store.ListGrid->setCell(r, automation::ColumnAmount, "1");
+        store.ListGrid->setCell(r, document::ColumnName, QStringLiteral("货品%1").arg(r));
+        store.ListGrid->setCell(r, document::ColumnAmount, "1");
     }
     store.ListRowCount = 30;
     store.ListHeader[0] = "买方";
@@ -329,7 +369,7 @@ TEST(ListJob, LinesBeyondTheHostsTableAreEmpty)
     store.ListTotalTax = "";
 
     Job job;
-    ASSERT_EQ(job.run(StoreListView(store), true), ListPrintOutcome::Printed);
+    ASSERT_EQ(job.run(StoreListView(store), true), dialogs::PrintOutcome::Printed);
     const auto texts = job.first().texts();
     EXPECT_FALSE(findText(texts, "货品0"));  // row 0 is never printed
     EXPECT_TRUE(findText(texts, "货品20"));

@@ -1,8 +1,8 @@
 // The sales list's paper form "Xshqd" on a printer's spooler.
 #include "saleslist/paper_form.h"
 
-#include "numerals/runtime_error.h"
-#include "print/recording_surface.h"
+#include "core/runtime_error.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -90,8 +90,18 @@ int main(void)
     CHECK(rename(moved, path) == 0);
     CHECK(read_is("zhpdy", "Tl", "1 2") == 0);
 
+    /* A folder where the lock file belongs: the save fails, and the message
+     * says which file is in the way. */
     char lock[sizeof path + 8];
     snprintf(lock, sizeof lock, "%s.lock", path);
+    CHECK(unlink(lock) == 0);
+    CHECK(mkdir(lock, 0700) == 0);
+    CHECK(zpchj_setting_write("zhpdy", "Tl", "4") == 75);
+    CHECK(strstr(zpchj_last_error_message(), "Xshst.jx.lock") != NULL);
+    CHECK(strstr(zpchj_last_error_message(), "is a folder") != NULL);
+    CHECK(read_is("zhpdy", "Tl", "1 2") == 0);
+    CHECK(rmdir(lock) == 0);
+
     unlink(path);
     unlink(lock);
     rmdir(config);

@@ -158,7 +158,7 @@ TEST_F(SettingsTest, ConcurrentWritersWithOneKilledLoseNoReturnedWrite)
         EXPECT_GT(writes.size(), 4u) << "writer " << w << " hardly wrote";
         for (int k = 0; k < kKeysPerWriter; ++k) {
             const Slot slot = slotOf(w, k);
-            const std::optional<QString> got = detail::findValue(content.utf8, slot.section, slot.key);
+            const std::optional<QString> got = detail::findValue(content.bytes, slot.section, slot.key);
             if (expected.count(k)) {
                 ASSERT_TRUE(got.has_value()) << qPrintable(slot.section) << "/" << qPrintable(slot.key);
                 EXPECT_EQ(*got, expected[k]) << qPrintable(slot.key);
@@ -184,7 +184,7 @@ TEST_F(SettingsTest, ConcurrentWritersWithOneKilledLoseNoReturnedWrite)
     }
     for (int k = 0; k < kKeysPerWriter; ++k) {
         const Slot slot = slotOf(kVictim, k);
-        const QString got = detail::findValue(content.utf8, slot.section, slot.key).value_or(QString());
+        const QString got = detail::findValue(content.bytes, slot.section, slot.key).value_or(QString());
         EXPECT_TRUE(possible[k].count(got)) << qPrintable(slot.key) << " = " << qPrintable(got);
     }
 
