@@ -66,7 +66,7 @@ bool CoveredWhole(const QFontMetricsF &coverage, const QString &text)
 {
     for (qsizetype i = 0, length = 0; i < text.size(); i += length) {
         const char32_t c = codePointAt(text, i, &length);
-        if (!joinsPrevious(c) && !coverage.inFontUcs4(c))
+        if (!coverage.inFontUcs4(c) && !joinsPrevious(c))  // the face's own lookup first: it is the usual answer
             return false;
     }
     return true;
