@@ -59,6 +59,27 @@ Rect bounds(const SheetBox &b)
     return r;
 }
 
+// The area a box covers, for keeping labels and ruler numbers off it: the
+// box itself when upright; a turned box as slices 2 mm long along its
+// length, each by its bounding rectangle, so that the corners of its one
+// bounding rectangle are not taken as covered.
+std::vector<Rect> cover(const SheetBox &b)
+{
+    if (b.angle == 0)
+        return {bounds(b)};
+    std::vector<Rect> slices;
+    const int n = std::max(1, int(std::ceil(b.width / 2)));
+    for (int i = 0; i < n; ++i) {
+        const double a = b.angle * std::numbers::pi / 180;
+        SheetBox slice = b;
+        slice.width = b.width / n;
+        slice.x = b.x + i * slice.width * std::cos(a);
+        slice.y = b.y - i * slice.width * std::sin(a);
+        slices.push_back(bounds(slice));
+    }
+    return slices;
+}
+
 void text(PrinterSurface &device, float size, double x, double y, const QString &s)
 {
     guarded([&] { device.setFontName(kFace); });
@@ -89,9 +110,13 @@ void line(PrinterSurface &device, double x1, double y1, double x2, double y2)
 
 // Millimetre rulers along the top and the left edge, counted from the
 // origin: a short tick every millimetre, a longer one every 5, a long one
-// with its number every 10.
-void rulers(PrinterSurface &device, double width, double height)
+// with its number every 10. A number that would cover a box (a field near
+// the edge, or moved there by the shifts) is left out; its tick stays.
+void rulers(PrinterSurface &device, double width, double height, const std::vector<Rect> &boxes)
 {
+    auto clear = [&](const Rect &r) {
+        return std::none_of(boxes.begin(), boxes.end(), [&](const Rect &b) { return b.overlaps(r); });
+    };
     line(device, 0, 0, width, 0);
     line(device, 0, 0, 0, height);
     auto tick = [](int mm) { return mm % 10 == 0 ? 4.0 : mm % 5 == 0 ? 2.5 : 1.5; };
@@ -100,7 +125,8 @@ void rulers(PrinterSurface &device, double width, double height)
         if (mm % 10 == 0) {
             const QString n = QString::number(mm);
             const Extent e = measure(device, SheetRulerNumberSize, n);
-            text(device, SheetRulerNumberSize, mm - e.width / 2, 4.3, n);
+            if (clear({mm - e.width / 2, 4.3, mm + e.width / 2, 4.3 + e.height}))
+                text(device, SheetRulerNumberSize, mm - e.width / 2, 4.3, n);
         }
     }
     for (int mm = 1; mm <= int(height); ++mm) {
@@ -108,7 +134,8 @@ void rulers(PrinterSurface &device, double width, double height)
         if (mm % 10 == 0) {
             const QString n = QString::number(mm);
             const Extent e = measure(device, SheetRulerNumberSize, n);
-            text(device, SheetRulerNumberSize, 4.6, mm - e.height / 2, n);
+            if (clear({4.6, mm - e.height / 2, 4.6 + e.width, mm + e.height / 2}))
+                text(device, SheetRulerNumberSize, 4.6, mm - e.height / 2, n);
         }
     }
 }
@@ -235,20 +262,25 @@ void PrintCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             guarded([&] { device.NewPage(); });
-        rulers(device, width, height);
-        originMark(device);
-
         std::vector<const SheetBox *> boxes;
-        // Labels keep off the rulers and the origin's caption.
-        std::vector<Rect> taken = {{0, 0, width, 7.5}, {0, 0, 8, height}, {0, 0, 30, 13}};
-        const size_t furniture = taken.size();
+        std::vector<Rect> outlines;
         for (const SheetBox &b : sheet.boxes)
             if (b.page == page) {
                 boxes.push_back(&b);
-                taken.push_back(bounds(b));
+                const std::vector<Rect> c = cover(b);
+                outlines.insert(outlines.end(), c.begin(), c.end());
             }
+        rulers(device, width, height, outlines);
+        originMark(device);
+
+        // Labels keep off the rulers and the origin's caption.
+        std::vector<Rect> taken = {{0, 0, width, 7.5}, {0, 0, 8, height}, {0, 0, 30, 13}};
+        const size_t furniture = taken.size();
+        taken.insert(taken.end(), outlines.begin(), outlines.end());
         for (const SheetBox *b : boxes) {
             outline(device, *b);
+            if (b->label.isEmpty())
+                continue;
             const Extent e = measure(device, SheetLabelSize, b->label);
             const Rect at = labelPlace(*b, bounds(*b), e, taken, width, height);
             taken.push_back(at);

@@ -36,7 +36,8 @@ struct SheetBox {
 // paper (a text that measures 0 wide, such as an empty one, is left out),
 // converted from the job's unit to millimetres (twipsPerPixel: of the
 // printer the job was recorded on). The label is labelOf's answer, or the
-// item's text when labelOf gives the empty text or is empty itself.
+// item's text when labelOf gives the empty text or is empty itself. A box
+// whose label is emptied afterwards is printed without one.
 std::vector<SheetBox> SheetBoxes(const std::vector<LaidOutItem> &items, double twipsPerPixel,
                                  const std::function<QString(const LaidOutItem &)> &labelOf = {});
 

@@ -371,6 +371,29 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
     EXPECT_NEAR(second->y - first->y, 1.15 * 150 / TwipsPerMm, 1e-9);
 }
 
+TEST(CalibrationSheet, ARulerNumberGivesWayToABox)
+{
+    RecordingSurface s;
+    CalibrationSheet sheet;
+    // A field at the left edge, across the left ruler's 50.
+    sheet.boxes.push_back({0, 5.6, 49, 29, 3.9, 0, QStringLiteral("存根 收款人")});
+    PrintCalibrationSheet(s, sheet);
+    std::vector<RecordedItem> fifties;
+    for (const RecordedItem &i : s.texts())
+        if (i.text == QStringLiteral("50"))
+            fifties.push_back(i);
+    // Only the top ruler's; the left ruler's 40 and 60 stay, as do the ticks.
+    ASSERT_EQ(fifties.size(), 1u);
+    EXPECT_DOUBLE_EQ(fifties[0].y, 4.3);
+    int left = 0;
+    for (const RecordedItem &i : s.texts())
+        left += (i.x == 4.6 && (i.text == QStringLiteral("40") || i.text == QStringLiteral("60"))) ? 1 : 0;
+    EXPECT_EQ(left, 2);
+    EXPECT_TRUE(std::any_of(s.items().begin(), s.items().end(), [](const RecordedItem &i) {
+        return i.kind == RecordedItem::Kind::Line && i.x == 0 && i.y == 50 && i.x2 == 4;
+    }));
+}
+
 TEST(CalibrationSheet, ATurnedBoxIsOutlinedByItsFourEdges)
 {
     RecordingSurface s;
