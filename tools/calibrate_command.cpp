@@ -9,6 +9,7 @@
 #include "core/runtime_error.h"
 #include "forms/dialog_application.h"
 #include "print/printer_list.h"
+#include "saleslist/list_calibration.h"
 #include "tools/pdf_folder.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,7 @@ int runCalibrate(const QStringList &arguments)
         if (call.document == Document::Cheque)
             cheque::PrintChequeCalibration(*printers, position);
         else
-            throw RuntimeError(errors::InvalidArgument, "the sales list cannot be calibrated yet");
+            saleslist::PrintSalesListCalibration(*printers, position);
     } catch (const RuntimeError &e) {
         err << "zpchj-host: the calibration sheet was not printed: error " << e.number() << ": " << e.what() << '\n';
         return 1;

@@ -9,29 +9,21 @@
 #include "cheque/cheque_print.h"
 #include "print/printer_list.h"
 #include "settings/settings.h"
-#include "tests/print/pdf_tools.h"
+#include "tests/print/sheet_tools.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <optional>
 
 namespace zpchj::cheque {
 namespace {
 
 namespace pdftest = print::pdftest;
-
-constexpr int Dpi = 300;
-
-struct HostRun {
-    int exitCode = -1;
-    QString out, err;
-};
+using pdftest::HostRun;
 
 class ChequeCalibrationPdf : public ::testing::Test {
 protected:
@@ -47,50 +39,15 @@ protected:
     void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
 
     QString path(const QString &name) const { return m_home.path() + '/' + name; }
-
     HostRun host(const QStringList &arguments) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
-        env.insert("HOME", m_home.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + "/bin/zpchj-host", QStringList{"calibrate"} + arguments);
-        HostRun r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "zpchj-host did not finish";
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return pdftest::runHost(QStringList{"calibrate"} + arguments, m_home.path());
     }
-
     static QStringList pdfs(const QString &folder) { return QDir(folder).entryList({"*.pdf"}, QDir::Files); }
 
     QTemporaryDir m_home;
     QByteArray m_oldConfig;
 };
-
-// The coordinate in millimetres of the first dark pixel from (x, y) mm in
-// the direction (dx, dy), within maxMm; none when there is none.
-std::optional<double> edge(const QImage &img, double xMm, double yMm, int dx, int dy, double maxMm = 60)
-{
-    const double s = Dpi / 25.4;
-    const int x = int(std::lround(xMm * s)), y = int(std::lround(yMm * s));
-    for (int step = 0; step < maxMm * s; ++step) {
-        const int px = x + dx * step, py = y + dy * step;
-        if (!img.valid(px, py))
-            return std::nullopt;
-        if (qGray(img.pixel(px, py)) < 128)
-            return (dx != 0 ? px : py) / s;
-    }
-    return std::nullopt;
-}
 
 TEST_F(ChequeCalibrationPdf, EveryFieldOfTheChequeLiesInItsBoxOnTheSheet)
 {
@@ -119,7 +76,7 @@ TEST_F(ChequeCalibrationPdf, EveryFieldOfTheChequeLiesInItsBoxOnTheSheet)
         << sheets[0].toStdString();
 
     const auto words = pdftest::words(path("cheque/") + cheques[0]);
-    const QImage sheet = pdftest::render(path("sheet/") + sheets[0], 0, Dpi);
+    const QImage sheet = pdftest::render(path("sheet/") + sheets[0], 0, pdftest::SheetDpi);
     ASSERT_FALSE(sheet.isNull());
 
     // The fields whose text reads back as one word of its own ("￥" and the
@@ -133,20 +90,8 @@ TEST_F(ChequeCalibrationPdf, EveryFieldOfTheChequeLiesInItsBoxOnTheSheet)
     for (const pdftest::Word &w : words) {
         if (!fields.contains(w.text))
             continue;
-        SCOPED_TRACE(w.text.toStdString());
         ++checked;
-        const double cx = (w.xMin + w.xMax) / 2, cy = (w.yMin + w.yMax) / 2;
-        const auto left = edge(sheet, cx, cy, -1, 0), right = edge(sheet, cx, cy, 1, 0);
-        const auto top = edge(sheet, cx, cy, 0, -1), bottom = edge(sheet, cx, cy, 0, 1);
-        ASSERT_TRUE(left && right && top && bottom) << "no box around " << cx << ", " << cy << " mm";
-        // The box is the text's: its sides within 0.3 mm of the text's, its
-        // top and bottom around the text's and not much beyond.
-        EXPECT_NEAR(*left, w.xMin, 0.3);
-        EXPECT_NEAR(*right, w.xMax, 0.3);
-        EXPECT_LE(*top, w.yMin + 0.3);
-        EXPECT_GE(*top, w.yMin - 1.5);
-        EXPECT_GE(*bottom, w.yMax - 0.3);
-        EXPECT_LE(*bottom, w.yMax + 1.5);
+        pdftest::expectWordInBox(sheet, w);
     }
     // Each field once, the purpose on the face and on the stub.
     EXPECT_EQ(checked, fields.size() + 1);
