@@ -8,6 +8,7 @@
 // and V = -0.18 cm.
 
 #include "fonts/font_mapping.h"
+#include "tests/support/host_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -69,23 +70,13 @@ protected:
 
     HostRun host(const QStringList &arguments)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
-        env.insert("HOME", m_home.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + "/bin/zpchj-host", arguments);
-        HostRun r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "zpchj-host did not finish";
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.stdErr = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        const zpchj::tools::HostRun run = zpchj::tools::runHost(arguments, zpchj::tools::HostOptions()
+                                                                 .config(m_home.path() + "/config")
+                                                                 .set("HOME", m_home.path())
+                                                                 .set("QT_QPA_PLATFORM", "offscreen"));
+        if (run.crashed)
+            ADD_FAILURE() << "zpchj-host did not finish: " << run.err.toStdString();
+        return {run.crashed ? -1 : run.exitCode, run.err};
     }
 
     QStringList pdfs() const { return QDir(pdfDir()).entryList({"*.pdf"}, QDir::Files); }

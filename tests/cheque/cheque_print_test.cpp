@@ -405,17 +405,7 @@ public:
     }
 };
 
-class OnePrinter : public print::Printers {
-public:
-    explicit OnePrinter(print::PrinterSurface &s) : m_surface(s) {}
-    int count() const override { return 1; }
-    QString deviceName(int) const override { return m_surface.DeviceName(); }
-    bool setCurrent(int position) override { return position == 0; }
-    print::PrinterSurface &current() override { return m_surface; }
-
-private:
-    print::PrinterSurface &m_surface;
-};
+using print::OnePrinter;
 
 TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
 {

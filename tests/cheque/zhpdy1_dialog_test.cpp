@@ -11,6 +11,7 @@
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
+#include "tests/support/host_runner.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -822,20 +822,16 @@ TEST_F(ChequeDialogTest, HostDriverClicksSelectTheFieldAndPickByTheRule)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString dump = home.filePath(QStringLiteral("state.json"));
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host"),
-            {"cheque", "--payee", q("上海五金公司"), "--amount", "55", "--click", "Trmb", "--key", "Trmb=49",
-             "--click", "Tdy", "--key", "Tdy=49", "--type", q("Tytu=运费"), "--click", "Tytu", "--click", "Li1",
-             "--dump", dump});
-    ASSERT_TRUE(p.waitForFinished(120000)) << "zpchj-host did not finish";
-    const QString output = QString::fromUtf8(p.readAll());
-    ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
+    const tools::HostRun r = tools::runHost(
+        {"cheque", "--payee", q("上海五金公司"), "--amount", "55", "--click", "Trmb", "--key", "Trmb=49", "--click", "Tdy",
+         "--key", "Tdy=49", "--type", q("Tytu=运费"), "--click", "Tytu", "--click", "Li1", "--dump", dump},
+        tools::HostOptions()
+            .config(home.filePath(QStringLiteral("config")))
+            .set(QStringLiteral("HOME"), home.path())
+            .set(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")));
+    const QString output = r.output();
+    ASSERT_FALSE(r.crashed) << output.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << output.toStdString();
     QFile file(dump);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << output.toStdString();
     const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
