@@ -65,7 +65,6 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
         {"", "", 0, 0},
         {"abc", "12ab", 0, 0.12},
         {"150", " 7", 1.5, 0.07},
-        {"1e99", "0", 0, 0},  // too far for the printer: those positions are skipped
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tl);
@@ -75,17 +74,24 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
         Job job;
         ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         const auto texts = job.first().texts();
-        if (QByteArray(c.tl) == "1e99") {
-            // Every X overflows single precision and is skipped; the items
-            // still print, at whatever X was in force, and the job ends.
-            EXPECT_EQ(texts.size(), 20u);
-            EXPECT_TRUE(job.first().ended());
-            continue;
-        }
         expectItem(texts, "2024", "宋体", 10, c.h + 1.45, c.v + 4.50);
         expectItem(texts, "贰零贰肆", "宋体", 10, c.h + 8.45, c.v + 1.45);
         expectItem(texts, "7", "宋体", 11, c.h + 19.91, c.v + 2.93);
     }
+}
+
+// A shift too far for the printer: every X overflows single precision and
+// is skipped; the items still print, at whatever X was in force, and the job
+// ends.
+TEST(ChequeFace, AShiftTooFarForThePrinterSkipsThePositionsOnly)
+{
+    auto view = defaultCheque();
+    view.setText("Tl", "1e99");
+    view.setText("Tt", "0");
+    Job job;
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
+    EXPECT_EQ(job.first().texts().size(), 20u);
+    EXPECT_TRUE(job.first().ended());
 }
 
 TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
@@ -427,19 +433,31 @@ TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
 
 TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestoresTheUnit)
 {
-    for (const char *op : {"Print", "setFontName", "setFontSize", "TextWidth", "TextHeight", "setCurrentX"}) {
+    Job job;
+    job.first().failOn("Print");
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
+    EXPECT_TRUE(job.first().texts().empty());
+    EXPECT_TRUE(job.first().ended());
+    EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+}
+
+TEST(ChequeJobFailures, AFailingSettingCostsEachItemOnlyThatSetting)
+{
+    for (const char *op : {"setFontName", "setFontSize", "TextWidth", "TextHeight", "setCurrentX"}) {
         SCOPED_TRACE(op);
         Job job;
         job.first().failOn(op);
         ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
         EXPECT_TRUE(job.first().ended());
         EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
-        if (QByteArray(op) != "Print") {
-            EXPECT_EQ(job.first().texts().size(), 20u);  // each item loses only the failed setting
-        }
+        EXPECT_EQ(job.first().texts().size(), 20u);
     }
-    // A document the printer refuses at its end did not print: the unit is
-    // put back all the same, and the dialog is told so that it stays open.
+}
+
+TEST(ChequeJobFailures, ADocumentRefusedAtItsEndDidNotPrint)
+{
+    // The unit is put back all the same, and the dialog is told so that it
+    // stays open.
     Job job;
     job.first().failOn("EndDoc");
     ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Failed);

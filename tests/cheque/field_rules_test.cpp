@@ -1,7 +1,5 @@
 #include "cheque/field_rules.h"
 
-#include "numerals/capital_date.h"
-
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -140,63 +138,6 @@ TEST(AmountRule, RefusedAmountsEmptyEveryField)
         EXPECT_TRUE(f.refused());
         EXPECT_EQ(f, AmountFields{});
         EXPECT_EQ(cellsOf(f), q("........|.."));
-    }
-}
-
-// ----------------------------------------------------------------- dates
-// The dialog's date boxes hand the typed text to the date rules; every month
-// and day the dialog can produce, and the typed examples.
-
-TEST(DateRules, EveryMonthAndDayInChequeWording)
-{
-    const char *wording[32] = {
-        nullptr,  "零壹",   "零贰",   "零叁",   "零肆",   "零伍",   "零陆",   "零柒",
-        "零捌",   "零玖",   "零壹拾", "壹拾壹", "壹拾贰", "壹拾叁", "壹拾肆", "壹拾伍",
-        "壹拾陆", "壹拾柒", "壹拾捌", "壹拾玖", "零贰拾", "贰拾壹", "贰拾贰", "贰拾叁",
-        "贰拾肆", "贰拾伍", "贰拾陆", "贰拾柒", "贰拾捌", "贰拾玖", "零叁拾", "叁拾壹",
-    };
-    for (int d = 1; d <= 31; ++d) {
-        const QString two = QString::number(d).rightJustified(2, u'0');
-        SCOPED_TRACE(two.toStdString());
-        EXPECT_EQ(numerals::DayRule(two), (numerals::DatePair{q(wording[d]), two}));
-        EXPECT_EQ(numerals::DayRule(QString::number(d)), (numerals::DatePair{q(wording[d]), two}));
-        if (d <= 12) {
-            EXPECT_EQ(numerals::MonthRule(two), (numerals::DatePair{q(wording[d]), two}));
-        }
-    }
-}
-
-TEST(DateRules, TypedExamples)
-{
-    using numerals::DatePair;
-    struct Case { char box; const char *typed; const char *capital; const char *lowercase; };
-    const Case cases[] = {
-        {'y', "4", "贰零零肆", "2004"},
-        {'y', "24", "贰零贰肆", "2024"},
-        {'y', "2024.9", "贰零贰肆", "2024"},
-        {'y', "abc", "", ""},
-        {'y', "0", "", ""},
-        // Years that are not four digits once the century is added: emptied,
-        // a cheque never carries such a year.
-        {'y', "-3", "", ""},
-        {'y', "202", "", ""},
-        {'y', "20245", "", ""},
-        {'y', "9e999", "", ""},
-        {'m', "13", "壹拾贰", "12"},
-        {'m', "5.9", "零伍", "05"},
-        {'m', "0", "", ""},
-        {'m', "-3", "", ""},
-        {'d', "20", "零贰拾", "20"},
-        {'d', "45", "叁拾壹", "31"},
-        {'d', "7", "零柒", "07"},
-        {'d', "abc", "", ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(1, c.box) + " " + c.typed);
-        const DatePair got = c.box == 'y'   ? numerals::YearRule(q(c.typed))
-                             : c.box == 'm' ? numerals::MonthRule(q(c.typed))
-                                            : numerals::DayRule(q(c.typed));
-        EXPECT_EQ(got, (DatePair{q(c.capital), q(c.lowercase)}));
     }
 }
 

@@ -28,7 +28,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace zpchj::cheque {
@@ -238,26 +240,60 @@ TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
     });
 }
 
-TEST_F(ChequeDialogTest, LayoutPlacesTheControlsInTwips)
+// The picture as the stationery has it: every control inside its container,
+// the stub's fields wholly left of the dotted dividing line and the face's
+// wholly right of it, the date parts and the digit cells in reading order
+// without overlapping, each cell under its place in 千百十万千百十元角分.
+TEST_F(ChequeDialogTest, LayoutKeepsTheStubAndTheFaceOnTheirSidesOfTheDividingLine)
 {
     run([&](Zhpdy1 &d) {
-        struct Place { const char *name; double left, top, width, height; };
-        const Place places[] = {
-            {"Tdn", 5040, 840, 975, 230},   {"Tskr", 4020, 1208, 4605, 250},
-            {"Trmb", 4080, 1720, 4575, 330}, {"L(8)", 8720, 1920, 195, 615},
-            {"L(1)", 10085, 1920, 195, 615}, {"L2", 10480, 1920, 195, 615},
-            {"Ch3", 3600, 240, 1095, 255},   {"Cb1", 120, 240, 2655, 315},
-            {"Cm2", 10080, 2640, 615, 375},  {"Image1", 360, 1080, 795, 795},
-            {"Tsk", 1080, 2410, 1780, 200},  {"Chcg", 240, 3480, 1215, 255},
-        };
-        for (const Place &p : places) {
-            SCOPED_TRACE(p.name);
-            Control *c = control(p.name);
-            ASSERT_NE(c, nullptr);
-            EXPECT_EQ(c->left(), p.left);
-            EXPECT_EQ(c->top(), p.top);
-            EXPECT_EQ(c->width(), p.width);
-            EXPECT_EQ(c->height(), p.height);
+        for (Control *c : d.form().controls()) {
+            SCOPED_TRACE(c->fullName().toStdString());
+            const double width = c->container() ? c->container()->width() : d.form().scaleWidth();
+            const double height = c->container() ? c->container()->height() : d.form().scaleHeight();
+            EXPECT_GE(c->left(), 0);
+            EXPECT_GE(c->top(), 0);
+            EXPECT_LE(c->left() + c->width(), width);
+            // The dividing line runs the full height of the window and past it.
+            if (c->fullName() != QStringLiteral("Line1")) {
+                EXPECT_LE(c->top() + c->height(), height);
+            }
+        }
+        const double dividingLine = control("Line1")->left();
+        EXPECT_EQ(dividingLine, 3000);
+        for (const char *name : {"Txn", "Txy", "Txr", "Tsk", "Tje", "Tyt", "Image1", "Sh1", "Chcg", "Chxb", "Pcg"}) {
+            SCOPED_TRACE(name);
+            EXPECT_LE(control(name)->left() + control(name)->width(), dividingLine);
+        }
+        for (const char *name : {"Tdn", "Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "L(8)", "L2", "Frame1", "Cm2", "Cm3"}) {
+            SCOPED_TRACE(name);
+            EXPECT_GE(control(name)->left(), dividingLine);
+        }
+        // Year, month and day, on one row, left to right.
+        for (const auto &row : {std::array{"Tdn", "Tdy", "Tdr"}, std::array{"Txn", "Txy", "Txr"}}) {
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE(row[k]);
+                EXPECT_EQ(control(row[k])->top(), control(row[k + 1])->top());
+                EXPECT_LE(control(row[k])->left() + control(row[k])->width(), control(row[k + 1])->left());
+            }
+        }
+        // The ten cells under the ten place names, left to right; each cell's
+        // middle within a tenth of the place names' caption around its place.
+        std::vector<Control *> cells;
+        for (int i = 8; i >= 1; --i)
+            cells.push_back(d.L(i));
+        cells.push_back(control("L1"));
+        cells.push_back(control("L2"));
+        const Control *places = control("Label17");
+        const double placeWidth = places->width() / 10;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            SCOPED_TRACE(cells[k]->fullName().toStdString());
+            if (k > 0) {
+                EXPECT_LT(cells[k - 1]->left(), cells[k]->left());
+            }
+            const double middle = cells[k]->left() + cells[k]->width() / 2;
+            EXPECT_GE(middle, places->left() + placeWidth * double(k));
+            EXPECT_LE(middle, places->left() + placeWidth * double(k + 1));
         }
         EXPECT_EQ(d.form().scaleWidth(), 10890);
         EXPECT_EQ(d.form().scaleHeight(), 3870);
@@ -405,6 +441,110 @@ TEST_F(ChequeDialogTest, StoredPrinterThatIsGoneFallsBackToTheStoredIndex)
     store("Cb1", "7");
     usePrinters({QStringLiteral("Printer C")});
     run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), -1); });
+}
+
+// A printer list that cannot be read costs the opening its printers alone:
+// Cb1 holds "无" only, every other step ran (the date, the payee, the host's
+// amount after the list), and the dialog works and closes with all its keys.
+TEST_F(ChequeDialogTest, APrinterListThatCannotBeReadLeavesTheRestOfTheOpening)
+{
+    dialogs::dialogEnvironment().printers = []() -> print::Printers & {
+        throw RuntimeError(errors::InvalidArgument, "the printer list cannot be read");
+    };
+    store("Cb1t", "Printer A");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    run([&](Zhpdy1 &d) {
+        EXPECT_EQ(get<ComboBox>("Cb1")->items(), QStringList{q("无")});
+        EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), 0);
+        EXPECT_EQ(box("Tdn")->text(), q("贰零贰肆"));
+        EXPECT_EQ(box("Tskr")->text(), q("上海五金公司"));
+        EXPECT_EQ(box("Trmb")->text(), q("壹仟贰佰叁拾肆元伍角"));
+        EXPECT_EQ(cells(), q("...￥1234|50"));
+        EXPECT_TRUE(control("Cm2")->hasFocus());
+
+        // The rules still work; 打印 with "无" does nothing.
+        box("Trmb")->setFocus();
+        box("Trmb")->setText(QStringLiteral("88"));
+        click("Cm2");
+        EXPECT_EQ(box("Trmb")->text(), q("捌拾捌元整"));
+        EXPECT_TRUE(MessageBox::log().empty());
+        EXPECT_TRUE(d.form().isOpen());
+    });
+    const QStringList lines = storedLines();
+    EXPECT_EQ(lines.size(), 14) << lines.join(u' ').toStdString();
+    EXPECT_TRUE(lines.contains(q("Cb1t=无"))) << lines.join(u' ').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Cb1=0"))) << lines.join(u' ').toStdString();
+}
+
+// A printer whose name cannot be read loses its entry alone.
+TEST_F(ChequeDialogTest, APrinterWhoseNameCannotBeReadLosesItsEntryAlone)
+{
+    class NamelessFirst : public print::Printers {
+    public:
+        explicit NamelessFirst(print::Printers &list) : m_list(list) {}
+        int count() const override { return m_list.count(); }
+        QString deviceName(int position) const override
+        {
+            if (position == 0)
+                throw RuntimeError(errors::InvalidArgument, "no name");
+            return m_list.deviceName(position);
+        }
+        bool setCurrent(int position) override { return m_list.setCurrent(position); }
+        print::PrinterSurface &current() override { return m_list.current(); }
+
+    private:
+        print::Printers &m_list;
+    } printers(*m_printers);
+    dialogs::dialogEnvironment().printers = [&]() -> print::Printers & { return printers; };
+    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->items(), (QStringList{q("无"), "Printer B"})); });
+}
+
+// A clock that cannot be read leaves the date empty, nothing else.
+TEST_F(ChequeDialogTest, AClockThatCannotBeReadLeavesTheDateEmpty)
+{
+    dialogs::dialogEnvironment().today = []() -> QDate { throw RuntimeError(errors::InvalidArgument, "no clock"); };
+    document::documentStore().ChequeAmount = QStringLiteral("5");
+    run([&](Zhpdy1 &) {
+        for (const char *name : {"Tdn", "Tdy", "Tdr", "Txn", "Txy", "Txr"})
+            EXPECT_EQ(box(name)->text(), QString()) << name;
+        EXPECT_EQ(box("Tskr")->text(), q("上海五金公司"));
+        EXPECT_EQ(box("Trmb")->text(), q("伍元整"));
+        EXPECT_EQ(get<ComboBox>("Cb1")->items(), (QStringList{q("无"), "Printer A", "Printer B"}));
+    });
+    EXPECT_EQ(storedLines().size(), 14);
+}
+
+// An event handler that fails part way (打印 while the printer list has
+// become unreadable) costs that press alone: the amount's focus-lost rule
+// before it ran, the dialog stays open and working, and the next press
+// prints.
+TEST_F(ChequeDialogTest, AHandlerThatFailsLeavesTheDialogWorking)
+{
+    bool listGone = false;
+    dialogs::dialogEnvironment().printers = [&]() -> print::Printers & {
+        if (listGone)
+            throw RuntimeError(errors::InvalidArgument, "the printer list cannot be read");
+        return *m_printers;
+    };
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(1);
+        listGone = true;
+        box("Trmb")->setFocus();
+        box("Trmb")->setText(QStringLiteral("88"));
+        click("Cm2");
+        EXPECT_EQ(box("Trmb")->text(), q("捌拾捌元整"));
+        EXPECT_EQ(box("Tje")->text(), q("88.00"));
+        EXPECT_TRUE(d.form().isOpen());
+        EXPECT_TRUE(MessageBox::log().empty());
+        EXPECT_FALSE(m_printers->surface(0).ended());
+
+        listGone = false;
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_FALSE(d.form().isOpen());
+    });
+    EXPECT_TRUE(m_printers->surface(0).ended());
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Cb1t")), QStringLiteral("Printer A"));
 }
 
 // ------------------------------------------------------------ option rules

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace zpchj::forms;
 
 namespace {
@@ -63,6 +65,46 @@ TEST_F(ToolkitControls, ChangeHandlerWritingAnotherBoxRunsThatBoxsChangeToo)
     stub->onChange([&] { log << QStringLiteral("Tsk:") + stub->text(); });
     payee->setText(QStringLiteral("  中国工商银行股份有限公司  "));
     EXPECT_EQ(log, (QStringList{QStringLiteral("Tskr"), QStringLiteral("Tsk:中国工商银行股份有")}));
+}
+
+// A handler that throws costs its own remaining steps only: the control
+// keeps working, the steps before the throw stand, and the next event runs
+// the handler again.
+TEST_F(ToolkitControls, AHandlerThatThrowsLeavesTheControlsWorking)
+{
+    TextBox *payee = form.addTextBox("Tskr", {4020, 1208, 4605, 250});
+    TextBox *stub = form.addTextBox("Tsk", {1080, 2200, 1780, 200});
+    int changes = 0;
+    payee->onChange([&] {
+        ++changes;
+        stub->setText(payee->text());
+        throw std::runtime_error("after the stub's copy");
+    });
+    int keysDown = 0;
+    payee->onKeyDown([&](int, int) {
+        ++keysDown;
+        throw std::runtime_error("before the key reaches the box");
+    });
+    payee->setText(QStringLiteral("上海"));
+    EXPECT_EQ(payee->text(), QStringLiteral("上海"));
+    EXPECT_EQ(stub->text(), QStringLiteral("上海"));
+    // Typing still lands in the box, and every key runs both handlers.
+    QTest::keyClicks(payee->widget(), QStringLiteral("AB"));
+    EXPECT_EQ(payee->text(), QStringLiteral("上海AB"));
+    EXPECT_EQ(stub->text(), QStringLiteral("上海AB"));
+    EXPECT_EQ(keysDown, 2);
+    EXPECT_EQ(changes, 3);
+
+    CheckBox *option = form.addCheckBox("Ch1", {120, 240, 975, 255});
+    int clicks = 0;
+    option->onClick([&] {
+        ++clicks;
+        throw zpchj::RuntimeError(zpchj::errors::InvalidArgument, "a failing option rule");
+    });
+    option->setValue(1);
+    option->setValue(0);
+    EXPECT_EQ(option->value(), 0);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(ToolkitControls, TypedTextStopsAtTheLimitAndALockedBoxTakesNoTyping)

@@ -173,15 +173,25 @@ TEST(DayRule, PadsAndClamps)
     });
 }
 
+// Typed with or without its leading zero ("7", "07"), every day and month
+// gives the table's wording and the two digits.
 TEST(DayRule, EveryTypedDayGivesTheTableWording)
 {
     for (int day = 1; day <= 31; ++day) {
         const Wording &w = kMonthDayTable[day - 1];
         const DatePair expected{QString::fromUtf16(w.result), QString::fromUtf16(w.input)};
         EXPECT_EQ(DayRule(QString::number(day)), expected) << day;
-        if (day <= 12) {
-            EXPECT_EQ(MonthRule(QString::number(day)), expected) << day;
-        }
+        EXPECT_EQ(DayRule(QString::fromUtf16(w.input)), expected) << day;
+    }
+}
+
+TEST(MonthRule, EveryTypedMonthGivesTheTableWording)
+{
+    for (int month = 1; month <= 12; ++month) {
+        const Wording &w = kMonthDayTable[month - 1];
+        const DatePair expected{QString::fromUtf16(w.result), QString::fromUtf16(w.input)};
+        EXPECT_EQ(MonthRule(QString::number(month)), expected) << month;
+        EXPECT_EQ(MonthRule(QString::fromUtf16(w.input)), expected) << month;
     }
 }
 
