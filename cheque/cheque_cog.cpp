@@ -10,7 +10,7 @@
 
 namespace zpchj::cheque {
 
-QPixmap CogWheelPicture(int size)
+QPixmap cogWheelPicture(int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -20,13 +20,13 @@ QPixmap CogWheelPicture(int size)
     const double outer = size * 0.47;
     const double root = size * 0.36;
     const double hub = size * 0.14;
-    constexpr int teeth = 10;
+    constexpr int kTeeth = 10;
 
     // The wheel's outline: teeth as trapezia between root and tip circles.
     QPainterPath wheel;
-    for (int t = 0; t < teeth; ++t) {
-        const double a0 = 2 * std::numbers::pi * t / teeth;
-        const double step = 2 * std::numbers::pi / teeth;
+    for (int t = 0; t < kTeeth; ++t) {
+        const double a0 = 2 * std::numbers::pi * t / kTeeth;
+        const double step = 2 * std::numbers::pi / kTeeth;
         const double pts[4][2] = {
             {root, a0},
             {outer, a0 + step * 0.12},

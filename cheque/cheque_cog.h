@@ -5,7 +5,7 @@ class QPixmap;
 
 namespace zpchj::cheque {
 
-/// The cog wheel drawn at the given size in pixels, on a transparent ground.
-QPixmap CogWheelPicture(int size);
+// The cog wheel drawn at the given size in pixels, on a transparent ground.
+QPixmap cogWheelPicture(int size);
 
 }  // namespace zpchj::cheque

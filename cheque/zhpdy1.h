@@ -34,10 +34,7 @@ class Printers;
 
 namespace zpchj::cheque {
 
-/// The firm whose own cheques carry its mark (Label18) on the dialog.
-inline constexpr char16_t kFirmName[] = u"上海云柏达五金机电有限公司";
-
-/// The settings section of the cheque dialog.
+// The settings section of the cheque dialog.
 inline constexpr char16_t kSettingsSection[] = u"zhpdy";
 
 class Zhpdy1 final : public ChequeView {
@@ -49,8 +46,8 @@ public:
 
     forms::Form &form() const { return *m_form; }
 
-    /// Runs the opening sequence, shows the dialog modally and returns when it
-    /// has closed (the closing sequence has then written the settings).
+    // Runs the opening sequence, shows the dialog modally and returns when it
+    // has closed (the closing sequence has then written the settings).
     void showModal();
 
     // ChequeView: what the print job reads. A name the dialog has no control
@@ -60,7 +57,7 @@ public:
     int cb1Count() const override;
     int cb1Index() const override;
 
-    /// The digit cell L(i), i = 1 (元) … 8 (千万).
+    // The digit cell L(i), i = 1 (元) … 8 (千万).
     forms::Label *L(int i) const { return m_L.at(i); }
 
 private:
@@ -149,9 +146,9 @@ private:
     forms::PictureBox *Pcg = nullptr;
 };
 
-/// Shows the cheque dialog modally on the calling thread and returns when it
-/// has closed: what the automation member zpdy runs. Throws
-/// zpchj::RuntimeError when no dialog can be shown at all (no display).
-void ShowChequeDialog();
+// Shows the cheque dialog modally on the calling thread and returns when it
+// has closed: what the automation member zpdy runs. Throws
+// zpchj::RuntimeError when no dialog can be shown at all (no display).
+void showChequeDialog();
 
 }  // namespace zpchj::cheque

@@ -88,7 +88,7 @@ void Zhpdy1::wireEvents()
     });
     Trmb->onChange([this] { Tje->setText(Trmb->text().left(kMaxAmountLength)); });
     Trmb->onKeyUp([this](int keyCode, int) {
-        if (keyCode == forms::keys::Return)
+        if (keyCode == forms::keys::kReturn)
             Cm2->setFocus();
     });
     Trmb->onLostFocus([this] { amountRule(); });
@@ -182,7 +182,7 @@ void Zhpdy1::ChcgClick()
     // for long.
     if (Pcg->visible()) {
         Pcg->setVisible(false);
-        Chcg->setBackColor(forms::SystemColor(forms::SystemColorInactiveCaptionText));
+        Chcg->setBackColor(forms::systemColor(forms::kSystemColorInactiveCaptionText));
         Ch1->setEnabled(true);
     } else {
         Pcg->setVisible(true);
@@ -201,7 +201,7 @@ void Zhpdy1::Cm1Click()
 
 void Zhpdy1::Cm2Click()
 {
-    const dialogs::PrintOutcome outcome = PrintCheque(
+    const dialogs::PrintOutcome outcome = printCheque(
         *this, printers(), m_chequePayee, [](const QString &title, const QString &text) {
             return dialogs::showMessage(title, text) == forms::MessageBox::Answer::Ok;
         });
@@ -241,7 +241,7 @@ void Zhpdy1::dateGotFocus(const DatePairBoxes &pair)
 void Zhpdy1::dateKeyUp(int keyCode)
 {
     // Enter leaves the box, which applies its rule.
-    if (keyCode == forms::keys::Return)
+    if (keyCode == forms::keys::kReturn)
         Cm1->setFocus();
 }
 
@@ -262,16 +262,16 @@ void applyDatePair(forms::TextBox *capital, forms::TextBox *lowercase, const num
 
 }  // namespace
 
-void Zhpdy1::yearRule() { applyDatePair(Tdn, Txn, numerals::YearRule(Tdn->text())); }
-void Zhpdy1::monthRule() { applyDatePair(Tdy, Txy, numerals::MonthRule(Tdy->text())); }
-void Zhpdy1::dayRule() { applyDatePair(Tdr, Txr, numerals::DayRule(Tdr->text())); }
+void Zhpdy1::yearRule() { applyDatePair(Tdn, Txn, numerals::yearRule(Tdn->text())); }
+void Zhpdy1::monthRule() { applyDatePair(Tdy, Txy, numerals::monthRule(Tdy->text())); }
+void Zhpdy1::dayRule() { applyDatePair(Tdr, Txr, numerals::dayRule(Tdr->text())); }
 
 // ------------------------------------------------------ payee, amount, purpose
 
 void Zhpdy1::payeeChangeRule()
 {
     PayeeDerived d;
-    guarded([&] { d = PayeeRule(Tskr->text()); });
+    guarded([&] { d = payeeRule(Tskr->text()); });
     guarded([&] { Tsk->setText(d.stub); });
     guarded([&] { Tskr->setToolTipText(d.tip); });
 }
@@ -279,7 +279,7 @@ void Zhpdy1::payeeChangeRule()
 void Zhpdy1::amountRule()
 {
     AmountFields f;
-    guarded([&] { f = AmountRule(Trmb->text()); });
+    guarded([&] { f = cheque::amountRule(Trmb->text()); });
     if (f.refused()) {
         guarded([&] { Trmb->setText(QString()); });
         guarded([&] { Tje->setText(QString()); });
@@ -302,7 +302,7 @@ void Zhpdy1::amountRule()
 void Zhpdy1::pickListMove(double y)
 {
     int index = -1;
-    guarded([&] { index = PickListIndex(y, Li1->height(), Li1->listCount()); });
+    guarded([&] { index = pickListIndex(y, Li1->height(), Li1->listCount()); });
     if (index >= 0)
         guarded([&] { Li1->setListIndex(index); });
 }
@@ -345,7 +345,7 @@ int Zhpdy1::cb1Index() const { return Cb1->listIndex(); }
 
 // ------------------------------------------------------------ opening
 
-void ShowChequeDialog()
+void showChequeDialog()
 {
     // A fresh dialog for every opening: nothing survives it but the settings
     // file and the document store.

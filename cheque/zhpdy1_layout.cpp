@@ -33,7 +33,7 @@ Zhpdy1::Zhpdy1() : m_form(std::make_unique<forms::Form>(QStringLiteral("zhpdy1")
     f.setCaption(QStringLiteral("支票打印"));
     f.setClientSize(10890, 3870);
     f.setFont(kSong, 12);
-    f.setBackColor(forms::SystemColor(forms::SystemColorInactiveCaptionText));
+    f.setBackColor(forms::systemColor(forms::kSystemColorInactiveCaptionText));
     buildStub();
     buildFace();
     setTabOrder();
@@ -168,7 +168,7 @@ void Zhpdy1::buildFace()
     Label18 = f.addLabel("Label18", {5040, 2160, 3495, 975});
     Label18->setCaption(QStringLiteral("TARVO"));
     Label18->setFont(QStringLiteral("Garamond"), 48, true, true);
-    Label18->setForeColor(forms::SystemColor(forms::SystemColorButtonFace));
+    Label18->setForeColor(forms::systemColor(forms::kSystemColorButtonFace));
     Label18->setTransparent(true);
     Label18->setVisible(false);
 
@@ -284,7 +284,7 @@ void Zhpdy1::buildStub()
     L14 = stubCaption("L14", {2595, 840, 255, 255}, "日");
 
     Image1 = f.addImage("Image1", {360, 1080, 795, 795});
-    Image1->setPicture(CogWheelPicture(128));
+    Image1->setPicture(cogWheelPicture(128));
 
     Sh1 = f.addShape("Sh1", {1440, 1080, 735, 975});
     Sh1->setShape(forms::Shape::Kind::Circle);

@@ -6,6 +6,7 @@
 
 #include "cheque/zhpdy1.h"
 
+#include "cheque/cheque_stub.h"
 #include "cheque/field_rules.h"
 #include "cheque/zhpdy1_picture.h"
 #include "core/guarded_step.h"
@@ -63,7 +64,7 @@ void Zhpdy1::openingSequence()
     guarded([&] { m_chequePayee = document::documentStore().ChequePayee; });
     // 4. The firm's mark on its own cheques.
     guarded([&] {
-        if (holdsOrFailed([&] { return m_chequePayee == QStringView(kFirmName); }))
+        if (holdsOrFailed([&] { return m_chequePayee == kFirmName; }))
             Label18->setVisible(true);
     });
 
@@ -81,22 +82,22 @@ void Zhpdy1::openingSequence()
 
     // 6. The print shifts.
     guarded([&] {
-        if (const auto text = dialogs::ShiftTextFromSetting(m_settings.read(kShiftLeftKey)))
+        if (const auto text = dialogs::shiftTextFromSetting(m_settings.read(kShiftLeftKey)))
             Tl->setText(*text);
     });
     guarded([&] {
-        if (const auto text = dialogs::ShiftTextFromSetting(m_settings.read(kShiftTopKey)))
+        if (const auto text = dialogs::shiftTextFromSetting(m_settings.read(kShiftTopKey)))
             Tt->setText(*text);
     });
 
     // 7. The window position, when it is on the screen.
     guarded([&] {
         if (const auto left =
-                dialogs::RestoredLeft(m_settings.read(kLeftKey), m_form->width(), forms::ScreenWidthTwips()))
+                dialogs::restoredLeft(m_settings.read(kLeftKey), m_form->width(), forms::screenWidthTwips()))
             m_form->setLeft(*left);
     });
     guarded([&] {
-        if (const auto top = dialogs::RestoredTop(m_settings.read(kTopKey), forms::ScreenHeightTwips()))
+        if (const auto top = dialogs::restoredTop(m_settings.read(kTopKey), forms::screenHeightTwips()))
             m_form->setTop(*top);
     });
 
@@ -107,7 +108,7 @@ void Zhpdy1::openingSequence()
     // 9. The options, each rule at once.
     for (const OptionKey &o : kOptionKeys) {
         guarded([&] {
-            if (const auto state = CheckStateFromSetting(m_settings.read(QString::fromUtf16(o.key)))) {
+            if (const auto state = checkStateFromSetting(m_settings.read(QString::fromUtf16(o.key)))) {
                 (this->*o.box)->setValue(*state ? 1 : 0);
                 (this->*o.rule)();
             }
@@ -160,8 +161,8 @@ void Zhpdy1::closingSequence()
     add(kPayeeKey, [&] { return Tskr->text(); });
     add(kShiftLeftKey, [&] { return Tl->text(); });
     add(kShiftTopKey, [&] { return Tt->text(); });
-    add(kLeftKey, [&] { return dialogs::PositionText(float(m_form->left())); });
-    add(kTopKey, [&] { return dialogs::PositionText(float(m_form->top())); });
+    add(kLeftKey, [&] { return dialogs::positionText(float(m_form->left())); });
+    add(kTopKey, [&] { return dialogs::positionText(float(m_form->top())); });
     for (const OptionKey &o : kOptionKeys)
         add(QString::fromUtf16(o.key), [&] { return stateText((this->*o.box)->value() == 1); });
     add(kNewStubKey, [&] { return stateText(Chxb->value() == 1); });

@@ -25,25 +25,25 @@
 
 namespace zpchj::forms {
 
-QString ShownText(const QString &text)
+QString shownText(const QString &text)
 {
     return WithoutDirectionalFormatting(text);
 }
 
-QString NoMnemonic(const QString &caption)
+QString noMnemonic(const QString &caption)
 {
     QString escaped = caption;
     escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
     return escaped;
 }
 
-QString PlainToolTip(const QString &text)
+QString plainToolTip(const QString &text)
 {
     if (text.isEmpty())
         return QString();
     // Rich text of our own making, holding the text escaped: QToolTip then
     // cannot take the text itself for markup, and line breaks stay.
-    return QLatin1String("<p style='white-space:pre'>") + ShownText(text).toHtmlEscaped() + QLatin1String("</p>");
+    return QLatin1String("<p style='white-space:pre'>") + shownText(text).toHtmlEscaped() + QLatin1String("</p>");
 }
 
 namespace {
@@ -152,10 +152,10 @@ void Control::setEnabled(bool enabled)
 void Control::setGeometry(const TwipsRect &rect)
 {
     m_geometry = rect;
-    const int x = TwipsToPixelsX(rect.left);
-    const int y = TwipsToPixelsY(rect.top);
-    const int w = TwipsToPixelsX(rect.left + rect.width) - x;
-    const int h = TwipsToPixelsY(rect.top + rect.height) - y;
+    const int x = twipsToPixelsX(rect.left);
+    const int y = twipsToPixelsY(rect.top);
+    const int w = twipsToPixelsX(rect.left + rect.width) - x;
+    const int h = twipsToPixelsY(rect.top + rect.height) - y;
     m_widget->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
 }
 
@@ -203,8 +203,8 @@ void Control::setBackColor(Rgb rgb)
 void Control::applyColors()
 {
     QPalette p = m_widget->palette();
-    const QColor fore = ToQColor(m_foreColor);
-    const QColor back = ToQColor(m_backColor);
+    const QColor fore = toQColor(m_foreColor);
+    const QColor back = toQColor(m_backColor);
     setRole(p, QPalette::WindowText, fore, false);
     setRole(p, QPalette::Text, fore, false);
     setRole(p, QPalette::ButtonText, fore, false);
@@ -239,7 +239,7 @@ void Control::applyFont()
 void Control::setToolTipText(const QString &text)
 {
     m_toolTip = text;
-    m_widget->setToolTip(PlainToolTip(text));
+    m_widget->setToolTip(plainToolTip(text));
 }
 
 void Control::setFocus()
@@ -273,7 +273,7 @@ void TextBox::setText(const QString &text)
 {
     // Cleaned before the length limit applies, so that no character that
     // fits is cut for the sake of one that is not shown.
-    widgetOf<QLineEdit>(this)->setText(ShownText(text));
+    widgetOf<QLineEdit>(this)->setText(shownText(text));
 }
 
 void TextBox::setMaxLength(int length)
@@ -348,7 +348,7 @@ void TextBox::applyColors()
 
 void Label::setCaption(const QString &caption)
 {
-    m_caption = ShownText(caption);
+    m_caption = shownText(caption);
     widgetOf<QLabel>(this)->setText(m_caption);
 }
 
@@ -374,8 +374,8 @@ void Label::applyColors()
 
 void CheckBox::setCaption(const QString &caption)
 {
-    m_caption = ShownText(caption);
-    widgetOf<QCheckBox>(this)->setText(NoMnemonic(m_caption));
+    m_caption = shownText(caption);
+    widgetOf<QCheckBox>(this)->setText(noMnemonic(m_caption));
 }
 
 int CheckBox::value() const
@@ -398,8 +398,8 @@ void CheckBox::setValue(int value)
 
 void OptionButton::setCaption(const QString &caption)
 {
-    m_caption = ShownText(caption);
-    widgetOf<QRadioButton>(this)->setText(NoMnemonic(m_caption));
+    m_caption = shownText(caption);
+    widgetOf<QRadioButton>(this)->setText(noMnemonic(m_caption));
 }
 
 bool OptionButton::value() const
@@ -427,8 +427,8 @@ void OptionButton::setValue(bool value)
 
 void Frame::setCaption(const QString &caption)
 {
-    m_caption = ShownText(caption);
-    widgetOf<QGroupBox>(this)->setTitle(NoMnemonic(m_caption));
+    m_caption = shownText(caption);
+    widgetOf<QGroupBox>(this)->setTitle(noMnemonic(m_caption));
 }
 
 void PictureBox::setBorder(bool border)
@@ -506,8 +506,8 @@ void LineControl::place()
 {
     // The widget is the line's bounding box in pixels, widened by the pen;
     // the line is drawn through the middle of the pen's breadth.
-    const int x1 = TwipsToPixelsX(m_ends.x1), y1 = TwipsToPixelsY(m_ends.y1);
-    const int x2 = TwipsToPixelsX(m_ends.x2), y2 = TwipsToPixelsY(m_ends.y2);
+    const int x1 = twipsToPixelsX(m_ends.x1), y1 = twipsToPixelsY(m_ends.y1);
+    const int x2 = twipsToPixelsX(m_ends.x2), y2 = twipsToPixelsY(m_ends.y2);
     const int pen = m_borderWidth;
     const int left = std::min(x1, x2) - pen / 2;
     const int top = std::min(y1, y2) - pen / 2;
@@ -522,8 +522,8 @@ void LineControl::place()
 
 void CommandButton::setCaption(const QString &caption)
 {
-    m_caption = ShownText(caption);
-    widgetOf<QPushButton>(this)->setText(NoMnemonic(m_caption));
+    m_caption = shownText(caption);
+    widgetOf<QPushButton>(this)->setText(noMnemonic(m_caption));
 }
 
 bool CommandButton::isDefault() const
@@ -568,9 +568,9 @@ void CommandButton::setBackColor(Rgb rgb)
 void CommandButton::applyColors()
 {
     QPalette p = widget()->palette();
-    setRole(p, QPalette::ButtonText, ToQColor(foreColor()), false);
+    setRole(p, QPalette::ButtonText, toQColor(foreColor()), false);
     if (m_graphical)
-        setRole(p, QPalette::Button, ToQColor(backColor()), true);
+        setRole(p, QPalette::Button, toQColor(backColor()), true);
     else
         setRole(p, QPalette::Button, QApplication::palette().color(QPalette::Button), true);
     widget()->setPalette(p);

@@ -49,9 +49,9 @@ class Form;
 class FormPrivate;
 
 using Handler = std::function<void()>;
-// keyCode: classic virtual-key code (keys::Return = 13 ...); shift: ShiftMask...
+// keyCode: classic virtual-key code (keys::kReturn = 13 ...); shift: kShiftMask...
 using KeyHandler = std::function<void(int keyCode, int shift)>;
-// button: LeftButton... (0 for a move with no button held); x, y: the pointer
+// button: kLeftButton... (0 for a move with no button held); x, y: the pointer
 // in twips from the control's top-left corner.
 using MouseHandler = std::function<void(int button, int shift, double x, double y)>;
 
@@ -171,7 +171,7 @@ private:
     int m_index;
     Control *m_container;
     QWidget *m_widget = nullptr;
-    Rgb m_foreColor = RgbBlack;
+    Rgb m_foreColor = kBlack;
     Rgb m_backColor = 0xFFFFFF;
     bool m_ownBackColor = false;
     bool m_visible = true;
@@ -383,7 +383,7 @@ public:
     void setBorderColor(Rgb rgb);
     // DiagonalCross: a hatch of crossing diagonal lines in fillColor() over
     // the background (transparent unless setFillBackground()).
-    void setFill(Fill fill, Rgb fillColor = RgbBlack);
+    void setFill(Fill fill, Rgb fillColor = kBlack);
     Fill fill() const { return m_fill; }
     Rgb fillColor() const { return m_fillColor; }
     // Paints the inside in BackColor under the fill (opaque back style).
@@ -394,9 +394,9 @@ private:
     friend class Form;
     using Control::Control;
     Kind m_shape = Kind::Rectangle;
-    Rgb m_borderColor = RgbBlack;
+    Rgb m_borderColor = kBlack;
     Fill m_fill = Fill::Transparent;
-    Rgb m_fillColor = RgbBlack;
+    Rgb m_fillColor = kBlack;
     bool m_opaque = false;
 };
 
@@ -421,7 +421,7 @@ private:
     using Control::Control;
     void place();
     TwipsLine m_ends;
-    Rgb m_borderColor = RgbBlack;
+    Rgb m_borderColor = kBlack;
     int m_borderWidth = 1;
     Style m_style = Style::Solid;
 };

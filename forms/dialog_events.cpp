@@ -57,7 +57,7 @@ void ControlEvents::keyDown(Control *control, QKeyEvent *event)
     if (!live(control) || !control->m_keyDown)
         return;
     const int code = keyCodeOf(event);
-    const int shift = ShiftFromModifiers(event->modifiers());
+    const int shift = shiftFromModifiers(event->modifiers());
     Control::run([control, code, shift] { control->m_keyDown(code, shift); });
 }
 
@@ -66,7 +66,7 @@ void ControlEvents::keyUp(Control *control, QKeyEvent *event)
     if (!live(control) || !control->m_keyUp)
         return;
     const int code = keyCodeOf(event);
-    const int shift = ShiftFromModifiers(event->modifiers());
+    const int shift = shiftFromModifiers(event->modifiers());
     Control::run([control, code, shift] { control->m_keyUp(code, shift); });
 }
 
@@ -79,7 +79,7 @@ void ControlEvents::mouse(Control *control, Mouse kind, QMouseEvent *event, QPoi
     if (!handler)
         return;
     const int button = static_cast<int>(kind == Mouse::Move ? event->buttons().toInt() : int(event->button())) & 7;
-    const int shift = ShiftFromModifiers(event->modifiers());
+    const int shift = shiftFromModifiers(event->modifiers());
     const QPointF at = event->position() + QPointF(offset);
     const double x = at.x() * screenTwipsPerPixelX();
     const double y = at.y() * screenTwipsPerPixelY();

@@ -39,7 +39,7 @@ QStringList entries(const Widget *w)
 
 void ComboBox::addItem(const QString &item)
 {
-    widgetOf<QComboBox>(this)->addItem(ShownText(item));
+    widgetOf<QComboBox>(this)->addItem(shownText(item));
 }
 
 void ComboBox::clear()
@@ -82,14 +82,14 @@ void ComboBox::setText(const QString &text)
 {
     // The text as the entries were added; nothing selected when none has it.
     auto *c = widgetOf<QComboBox>(this);
-    c->setCurrentIndex(int(entries(c).indexOf(ShownText(text))));
+    c->setCurrentIndex(int(entries(c).indexOf(shownText(text))));
 }
 
 // ------------------------------------------------------------ ListBox
 
 void ListBox::addItem(const QString &item)
 {
-    widgetOf<QListWidget>(this)->addItem(ShownText(item));
+    widgetOf<QListWidget>(this)->addItem(shownText(item));
 }
 
 void ListBox::clear()

@@ -262,15 +262,15 @@ protected:
         };
         if (m_shape->opaque()) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(ToQColor(m_shape->backColor()));
+            painter.setBrush(toQColor(m_shape->backColor()));
             draw();
         }
         switch (m_shape->fill()) {
         case Shape::Fill::Transparent: painter.setBrush(Qt::NoBrush); break;
-        case Shape::Fill::Solid: painter.setBrush(ToQColor(m_shape->fillColor())); break;
-        case Shape::Fill::DiagonalCross: painter.setBrush(QBrush(ToQColor(m_shape->fillColor()), Qt::DiagCrossPattern)); break;
+        case Shape::Fill::Solid: painter.setBrush(toQColor(m_shape->fillColor())); break;
+        case Shape::Fill::DiagonalCross: painter.setBrush(QBrush(toQColor(m_shape->fillColor()), Qt::DiagCrossPattern)); break;
         }
-        painter.setPen(QPen(ToQColor(m_shape->borderColor()), 1));
+        painter.setPen(QPen(toQColor(m_shape->borderColor()), 1));
         draw();
     }
 
@@ -290,7 +290,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QPen pen(ToQColor(m_line->borderColor()), m_line->borderWidth());
+        QPen pen(toQColor(m_line->borderColor()), m_line->borderWidth());
         pen.setCapStyle(Qt::FlatCap);
         if (m_line->style() == LineControl::Style::Dotted)
             pen.setStyle(Qt::DotLine);
@@ -311,11 +311,11 @@ public:
     using QValidator::QValidator;
     State validate(QString &input, int &pos) const override
     {
-        const QString shown = ShownText(input);
+        const QString shown = shownText(input);
         if (shown.size() != input.size()) {
             int before = 0;
             for (int i = 0; i < pos && i < input.size(); ++i)
-                if (!IsDirectionalFormatting(input[i].unicode()))
+                if (!isDirectionalFormatting(input[i].unicode()))
                     ++before;
             input = shown;
             pos = before;
@@ -340,7 +340,7 @@ void placeLineWidget(LineControl *line, QPoint from, QPoint to, const QRect &geo
     lw->update();
 }
 
-QWidget *CreateControlWidget(Control *control, QWidget *parent)
+QWidget *createControlWidget(Control *control, QWidget *parent)
 {
     switch (control->kind()) {
     case Control::Kind::TextBox: {

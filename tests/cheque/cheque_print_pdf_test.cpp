@@ -244,7 +244,7 @@ TEST_F(ChequePdf, PrintedChequeLandsAtItsPlacesAndClosesTheDialog)
     // 宋体 for the items, 楷体_GB2312 for the diagonal payee.
     const QStringList f = fonts(files[0]);
     for (const char *face : {"宋体", "楷体_GB2312"}) {
-        const QString family = zpchj::fonts::MappedFamily(QString::fromUtf8(face));
+        const QString family = zpchj::fonts::mappedFamily(QString::fromUtf8(face));
         EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(family, n); }))
             << face << " as " << family.toStdString() << " not among " << f.join(", ").toStdString();
     }
@@ -345,7 +345,7 @@ TEST_F(ChequePdf, ExtensionBCharacterInThePayeePrintsFromAFaceThatHasIt)
     const QStringList f = fonts(files[0]);
     EXPECT_TRUE(std::any_of(f.begin(), f.end(), [](const QString &n) { return n.startsWith("HanaMin"); }))
         << f.join(", ").toStdString();
-    const QString song = zpchj::fonts::MappedFamily(u"宋体"_qs);
+    const QString song = zpchj::fonts::mappedFamily(u"宋体"_qs);
     EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(song, n); }))
         << f.join(", ").toStdString();
     // The PDF writer gives the Extension B glyph no text mapping, so the

@@ -279,7 +279,7 @@ TEST(ChequeJob, ConfirmationTextByteForByte)
     auto view = defaultCheque();
     QString title, text;
     print::RecordingPrinters printers({QStringLiteral("甲")});
-    auto outcome = PrintCheque(view, printers, QStringLiteral("某人"), [&](const QString &t, const QString &x) {
+    auto outcome = printCheque(view, printers, QStringLiteral("某人"), [&](const QString &t, const QString &x) {
         title = t;
         text = x;
         return false;
@@ -302,7 +302,7 @@ TEST(ChequeJob, GuardStopsSilentlyWithoutAPrinterChosen)
         Job job;
         job.first().setScaleMode(print::ScaleMillimetres);
         bool asked = false;
-        auto outcome = PrintCheque(view, job.printers, "某人", [&](const QString &, const QString &) {
+        auto outcome = printCheque(view, job.printers, "某人", [&](const QString &, const QString &) {
             asked = true;
             return true;
         });
@@ -328,7 +328,7 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
     {
         Job job;
         job.first().setScaleMode(print::ScaleMillimetres);
-        EXPECT_EQ(PrintCheque(view, job.printers, "某人", [](const QString &, const QString &) { return false; }),
+        EXPECT_EQ(printCheque(view, job.printers, "某人", [](const QString &, const QString &) { return false; }),
                   dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
@@ -337,7 +337,7 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
     }
     {
         Job job;
-        EXPECT_EQ(PrintCheque(view, job.printers, "某人",
+        EXPECT_EQ(printCheque(view, job.printers, "某人",
                               [](const QString &, const QString &) -> bool {
                                   throw RuntimeError(errors::AutomationError, "no message box");
                               }),
@@ -350,7 +350,7 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
         unreadable.failText("Tskr");
         bool asked = false;
         Job job;
-        EXPECT_EQ(PrintCheque(unreadable, job.printers, "某人",
+        EXPECT_EQ(printCheque(unreadable, job.printers, "某人",
                               [&](const QString &, const QString &) { return asked = true; }),
                   dialogs::PrintOutcome::Cancelled);
         EXPECT_FALSE(asked);
@@ -358,7 +358,7 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
     }
     {
         Job job;
-        EXPECT_EQ(PrintCheque(view, job.printers, "某人", dialogs::Confirm()), dialogs::PrintOutcome::Cancelled);
+        EXPECT_EQ(printCheque(view, job.printers, "某人", dialogs::Confirm()), dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.printers.surface(1).items().empty());
     }
 }
@@ -420,7 +420,7 @@ TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
     OnePrinter printers(surface);
     auto view = defaultCheque();
     view.setCb1(2, 1);
-    ASSERT_EQ(PrintCheque(view, printers, "某人", alwaysOk), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(printCheque(view, printers, "某人", alwaysOk), dialogs::PrintOutcome::Printed);
     const auto texts = surface.texts();
     EXPECT_EQ(texts.size(), 19u);
     EXPECT_FALSE(findText(texts, "贰零贰肆"));
@@ -468,38 +468,38 @@ TEST(ChequeJobFailures, ADocumentRefusedAtItsEndDidNotPrint)
 // must know whether the cheque went out.
 TEST(ChequeJobFailures, TheOutcomeIsKeptForTheHost)
 {
-    dialogs::ResetPrintOutcome();
-    EXPECT_FALSE(dialogs::LastPrintOutcome().outcome.has_value());
+    dialogs::resetPrintOutcome();
+    EXPECT_FALSE(dialogs::lastPrintOutcome().outcome.has_value());
 
     Job refused;
     refused.first().failOn("EndDoc");
     ASSERT_EQ(refused.run(defaultCheque()), dialogs::PrintOutcome::Failed);
-    dialogs::LastPrint last = dialogs::LastPrintOutcome();
+    dialogs::LastPrint last = dialogs::lastPrintOutcome();
     EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
     EXPECT_TRUE(last.reason.contains(QStringLiteral("EndDoc"))) << last.reason.toStdString();
 
     // A job that did not try to print leaves the failure standing: the
     // cheque is still not printed.
     Job job;
-    EXPECT_EQ(PrintCheque(defaultCheque(), job.printers, "某人",
+    EXPECT_EQ(printCheque(defaultCheque(), job.printers, "某人",
                           [](const QString &, const QString &) { return false; }),
               dialogs::PrintOutcome::Cancelled);
     auto none = defaultCheque();
     none.setCb1(3, 0);
     EXPECT_EQ(job.run(none), dialogs::PrintOutcome::Guarded);
-    EXPECT_EQ(dialogs::LastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
 
     // Another try that goes out makes it good.
     ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
-    last = dialogs::LastPrintOutcome();
+    last = dialogs::lastPrintOutcome();
     EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Printed);
     EXPECT_TRUE(last.reason.isEmpty());
 
     // Each thread keeps its own.
     dialogs::LastPrint elsewhere{dialogs::PrintOutcome::Failed, QStringLiteral("x")};
-    std::thread([&] { elsewhere = dialogs::LastPrintOutcome(); }).join();
+    std::thread([&] { elsewhere = dialogs::lastPrintOutcome(); }).join();
     EXPECT_FALSE(elsewhere.outcome.has_value());
-    dialogs::ResetPrintOutcome();
+    dialogs::resetPrintOutcome();
 }
 
 TEST(ChequeJobFailures, AControlWhoseVisibilityCannotBeReadIsPrinted)

@@ -29,7 +29,7 @@ TEST(PayeeRule, StubTakesNineCharactersOfTheTrimmedPayee)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.payee);
-        const PayeeDerived d = PayeeRule(q(c.payee));
+        const PayeeDerived d = payeeRule(q(c.payee));
         EXPECT_EQ(d.stub, q(c.stub));
         EXPECT_EQ(d.tip, q(c.tip));
     }
@@ -41,7 +41,7 @@ TEST(PayeeRule, TwentyFiveCharactersShowNineOnTheStubAndAllAsTip)
     ASSERT_EQ(payee.size(), 23);
     const QString longer = payee + q("二号");
     ASSERT_EQ(longer.size(), 25);
-    const PayeeDerived d = PayeeRule(longer);
+    const PayeeDerived d = payeeRule(longer);
     EXPECT_EQ(d.stub, q("上海云柏达五金机电"));
     EXPECT_EQ(d.tip, longer);
 }
@@ -78,7 +78,7 @@ TEST(NormalisedAmount, RoundsTheDoubleWithTiesToEven)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(NormalisedAmount(q(c.typed)), q(c.normalised));
+        EXPECT_EQ(normalisedAmount(q(c.typed)), q(c.normalised));
     }
 }
 
@@ -110,7 +110,7 @@ TEST(AmountRule, WorkedExamples)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        const AmountFields f = AmountRule(q(c.typed));
+        const AmountFields f = amountRule(q(c.typed));
         EXPECT_FALSE(f.refused());
         EXPECT_EQ(f.stub, q(c.stub));
         EXPECT_EQ(cellsOf(f), q(c.cells));
@@ -134,7 +134,7 @@ TEST(AmountRule, RefusedAmountsEmptyEveryField)
     };
     for (const char *typed : refused) {
         SCOPED_TRACE(typed);
-        const AmountFields f = AmountRule(q(typed));
+        const AmountFields f = amountRule(q(typed));
         EXPECT_TRUE(f.refused());
         EXPECT_EQ(f, AmountFields{});
         EXPECT_EQ(cellsOf(f), q("........|.."));
@@ -149,39 +149,39 @@ TEST(PickListIndex, QuarterOfTheListHeightPerItem)
     const Case cases[] = {{0, 0}, {104.9, 0}, {105, 1}, {209, 1}, {210, -1}, {419, -1}, {-1, -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.y);
-        EXPECT_EQ(PickListIndex(c.y, 420, 2), c.index);
+        EXPECT_EQ(pickListIndex(c.y, 420, 2), c.index);
     }
-    EXPECT_EQ(PickListIndex(10, 0, 2), -1);
+    EXPECT_EQ(pickListIndex(10, 0, 2), -1);
 }
 
 // --------------------------------------------------------------- settings
 
 TEST(SettingsRestore, CheckStatesAndCircleMark)
 {
-    EXPECT_EQ(CheckStateFromSetting(u"0"), false);
-    EXPECT_EQ(CheckStateFromSetting(u"1"), true);
-    EXPECT_EQ(CheckStateFromSetting(u" 1 "), true);
-    EXPECT_EQ(CheckStateFromSetting(u"1.0"), true);
-    EXPECT_EQ(CheckStateFromSetting(u"2"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"0.5"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"-0"), false);
-    EXPECT_EQ(CheckStateFromSetting(u".0"), false);
+    EXPECT_EQ(checkStateFromSetting(u"0"), false);
+    EXPECT_EQ(checkStateFromSetting(u"1"), true);
+    EXPECT_EQ(checkStateFromSetting(u" 1 "), true);
+    EXPECT_EQ(checkStateFromSetting(u"1.0"), true);
+    EXPECT_EQ(checkStateFromSetting(u"2"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"0.5"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"-0"), false);
+    EXPECT_EQ(checkStateFromSetting(u".0"), false);
     // Not a number: reads as 0, but must not untick the option.
-    EXPECT_EQ(CheckStateFromSetting(u"abc"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u""), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"abc"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u""), std::nullopt);
     // Hexadecimal and octal forms are numbers like any other.
-    EXPECT_EQ(CheckStateFromSetting(u"&H0"), false);
-    EXPECT_EQ(CheckStateFromSetting(u"&O1"), true);
-    EXPECT_EQ(CheckStateFromSetting(u"&h1"), true);
-    EXPECT_EQ(CheckStateFromSetting(u"&o0"), false);
-    EXPECT_EQ(CheckStateFromSetting(u" & H 0 0 1"), true);
-    EXPECT_EQ(CheckStateFromSetting(u"&H2"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"&O10"), std::nullopt);  // 8
+    EXPECT_EQ(checkStateFromSetting(u"&H0"), false);
+    EXPECT_EQ(checkStateFromSetting(u"&O1"), true);
+    EXPECT_EQ(checkStateFromSetting(u"&h1"), true);
+    EXPECT_EQ(checkStateFromSetting(u"&o0"), false);
+    EXPECT_EQ(checkStateFromSetting(u" & H 0 0 1"), true);
+    EXPECT_EQ(checkStateFromSetting(u"&H2"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"&O10"), std::nullopt);  // 8
     // The prefix alone, or a digit its radix does not have, is no number.
-    EXPECT_EQ(CheckStateFromSetting(u"&H"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"&Hg"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"&O8"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"&1"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"&H"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"&Hg"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"&O8"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"&1"), std::nullopt);
 
     EXPECT_FALSE(Sh1HiddenBySetting(u""));
     EXPECT_FALSE(Sh1HiddenBySetting(u"1"));

@@ -610,7 +610,7 @@ TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
         click("Chcg");
         EXPECT_FALSE(control("Pcg")->visible());
         EXPECT_TRUE(check("Ch1")->enabled());
-        EXPECT_EQ(control("Chcg")->backColor(), forms::SystemColor(forms::SystemColorInactiveCaptionText));
+        EXPECT_EQ(control("Chcg")->backColor(), forms::systemColor(forms::kSystemColorInactiveCaptionText));
 
         click("Cm5");
         EXPECT_TRUE(control("F2")->visible());
@@ -656,7 +656,7 @@ TEST_F(ChequeDialogTest, NoStubCheckBoxTakesTheCoversGreyAllOver)
             ASSERT_EQ(px & 0xFFFFFF, 0xC0C0C0u) << std::hex << (px & 0xFFFFFF);
         click("Chcg");
         ASSERT_FALSE(control("Pcg")->visible());
-        const forms::Rgb dialog = forms::SystemColor(forms::SystemColorInactiveCaptionText);
+        const forms::Rgb dialog = forms::systemColor(forms::kSystemColorInactiveCaptionText);
         for (QRgb px : background())
             ASSERT_EQ(px & 0xFFFFFF, dialog) << std::hex << (px & 0xFFFFFF);
     });
@@ -748,13 +748,13 @@ TEST_F(ChequeDialogTest, DateBoxesShowTheirWholeText)
             TextBox *b = box(c.box);
             ASSERT_EQ(b->text(), q(c.text));
             QWidget *w = b->widget();
-            const QRgb background = QColor(forms::ToQColor(b->backColor())).rgb();
+            const QRgb background = QColor(forms::toQColor(b->backColor())).rgb();
             QImage alone(w->width() * 3, w->height(), QImage::Format_RGB32);
             alone.fill(background);
             {
                 QPainter p(&alone);
                 p.setFont(w->font());
-                p.setPen(forms::ToQColor(b->foreColor()));
+                p.setPen(forms::toQColor(b->foreColor()));
                 p.drawText(alone.rect(), Qt::AlignCenter | Qt::TextSingleLine, b->text());
             }
             const int whole = inkWidth(alone, background);
@@ -875,12 +875,12 @@ TEST_F(ChequeDialogTest, PurposePickList)
         auto *area = list->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
         QWidget *target = area ? area : list;
         // 420 twips high: the empty item above 105 twips, 货款 down to 210.
-        const int y = forms::TwipsToPixelsY(150);
+        const int y = forms::twipsToPixelsY(150);
         QMouseEvent move(QEvent::MouseMove, QPointF(5, y), target->mapToGlobal(QPointF(5, y)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
         EXPECT_EQ(li1->listIndex(), 1);
-        const int top = forms::TwipsToPixelsY(20);
+        const int top = forms::twipsToPixelsY(20);
         QMouseEvent moveUp(QEvent::MouseMove, QPointF(5, top), target->mapToGlobal(QPointF(5, top)),
                            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &moveUp);
@@ -909,7 +909,7 @@ TEST_F(ChequeDialogTest, PurposePickList)
         click("Tytu");
         ASSERT_TRUE(li1->visible());
         QWidget *client = list->parentWidget();
-        const QPoint overlap(forms::TwipsToPixelsX(5100), forms::TwipsToPixelsY(2550));
+        const QPoint overlap(forms::twipsToPixelsX(5100), forms::twipsToPixelsY(2550));
         QWidget *hit = client->childAt(overlap);
         ASSERT_NE(hit, nullptr);
         EXPECT_TRUE(hit == list || list->isAncestorOf(hit));
@@ -1002,7 +1002,7 @@ TEST_F(ChequeDialogTest, ClosingWritesEveryKeyInOrderAndTheNextOpeningRestoresTh
     const QStringList lines = storedLines();
     ASSERT_EQ(lines.size(), 14) << lines.join(u' ').toStdString();
     const QStringList expected = {
-        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + dialogs::PositionText(float(top)),
+        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + dialogs::positionText(float(top)),
         "C1=1", "C2=1", "C3=0", "C4=1", "C5=0", "Chxb=1", "Cb1t=Printer A", "Cb1=1", "sh1=0",
     };
     EXPECT_EQ(lines, expected);

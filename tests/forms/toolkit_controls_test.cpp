@@ -28,7 +28,7 @@ class ToolkitControls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDialogApplication();
+        ensureDialogApplication();
         MessageBox::clearQueue();
         MessageBox::clearLog();
         MessageBox::setFallbackAnswer(std::nullopt);
@@ -220,7 +220,7 @@ TEST_F(ToolkitControls, ListBoxReportsThePointerInTwipsAfterSelecting)
     int selectedAtPress = -2;
     pick->onMouseMove([&](int, int, double, double y) { moves.push_back(y); });
     pick->onMouseDown([&](int button, int, double, double) {
-        EXPECT_EQ(button, LeftButton);
+        EXPECT_EQ(button, kLeftButton);
         selectedAtPress = pick->listIndex();
     });
     form.widget()->show();
@@ -514,9 +514,9 @@ TEST_F(ToolkitControls, RealMessageBoxIsPlainTextAndReturnsTheButtonPressed)
 
 TEST_F(ToolkitControls, ColoursAndSystemColours)
 {
-    EXPECT_EQ(FromQColor(ToQColor(0xC0C0FF)), 0xC0C0FF);
-    EXPECT_EQ(ToQColor(0x800000), QColor(128, 0, 0));
-    EXPECT_EQ(SystemColor(SystemColorButtonFace), FromQColor(QApplication::palette().color(QPalette::Button)));
+    EXPECT_EQ(fromQColor(toQColor(0xC0C0FF)), 0xC0C0FF);
+    EXPECT_EQ(toQColor(0x800000), QColor(128, 0, 0));
+    EXPECT_EQ(systemColor(kSystemColorButtonFace), fromQColor(QApplication::palette().color(QPalette::Button)));
     form.setBackColor(0x123456);
     Label *label = form.addLabel("L11", {150, 840, 855, 255});
     EXPECT_EQ(label->backColor(), 0x123456);

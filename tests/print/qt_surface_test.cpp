@@ -375,7 +375,7 @@ TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
     view.set(u"Sh1"_qs, {}, true);
     view.setCb1(2, 1);
 
-    const auto outcome = cheque::PrintCheque(view, printers, u"上海某某公司"_qs,
+    const auto outcome = cheque::printCheque(view, printers, u"上海某某公司"_qs,
                                              [](const QString &, const QString &) { return true; });
     EXPECT_EQ(outcome, dialogs::PrintOutcome::Failed);
     EXPECT_EQ(p.surface->ScaleMode(), ScaleTwips);
