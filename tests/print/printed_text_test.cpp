@@ -219,7 +219,7 @@ TEST(QtSurfacePdf, ATextAfterOneEndingInAnotherFaceIsInTheMappedFaceAgain)
     // 上海 and 王 in one stretch of the mapped face, 𠀀 in HanaMin, 公司 in
     // the mapped face.
     ASSERT_EQ(runs.size(), 3u);
-    const QString song = QString(MappedFamily(u"宋体"_qs)).remove(u' ').toLower();
+    const QString song = QString(mappedFamily(u"宋体"_qs)).remove(u' ').toLower();
     EXPECT_TRUE(song.endsWith(runs[0].font.toLower())) << runs[0].font.toStdString();
     EXPECT_EQ(runs[0].glyphs, 3);
     EXPECT_TRUE(runs[1].font.startsWith(u"HanaMin"_qs)) << runs[1].font.toStdString();
