@@ -41,14 +41,14 @@ int zpchj_setting_write(const char *section, const char *key, const char *value)
         const QString s = text(section, "the section");
         const QString k = text(key, "the key");
         const QString v = text(value, "the value");
-        const settings::WriteStatus status = settings::WriteSettingChecked(s, k, v);
+        const settings::WriteStatus status = settings::writeSettingChecked(s, k, v);
         if (status == settings::WriteStatus::Stored)
             return;
         if (status == settings::WriteStatus::RefusedName)
             throw RuntimeError(errors::InvalidArgument, "the section or key name would break the settings file");
         // What went wrong, naming the file: the folder, the disk, the lock or
         // the file itself.
-        const std::optional<settings::SaveFailure> failure = settings::LastSaveFailure();
+        const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure();
         throw RuntimeError(errors::PathFileAccessError,
                            failure ? failure->message.toStdString() : "the settings file could not be written");
     });

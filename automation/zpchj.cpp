@@ -27,9 +27,9 @@ namespace {
 template <typename Show>
 void openDialog(Show show, const char *name)
 {
-    settings::ClearLastSaveFailure();
+    settings::clearLastSaveFailure();
     show();
-    if (const std::optional<settings::SaveFailure> failure = settings::LastSaveFailure())
+    if (const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure())
         throw RuntimeError(errors::PathFileAccessError, std::string("the ") + name
                                                             + " closed, but its settings were not saved: "
                                                             + failure->message.toStdString());
@@ -39,7 +39,7 @@ void openDialog(Show show, const char *name)
 
 void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
 
-void Zpchj::zpdy() { openDialog([] { cheque::ShowChequeDialog(); }, "cheque dialog zhpdy1"); }
+void Zpchj::zpdy() { openDialog([] { cheque::showChequeDialog(); }, "cheque dialog zhpdy1"); }
 
 void Zpchj::fpqddy()
 {

@@ -39,29 +39,29 @@ private:
 
 }  // namespace
 
-ChequeShifts StoredChequeShifts()
+ChequeShifts storedChequeShifts()
 {
     const dialogs::SettingsSection section(QStringLiteral("zhpdy"));
     ChequeShifts shifts;
-    if (const auto text = dialogs::ShiftTextFromSetting(section.read(QStringLiteral("Tl"))))
+    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tl"))))
         shifts.Tl = *text;
-    if (const auto text = dialogs::ShiftTextFromSetting(section.read(QStringLiteral("Tt"))))
+    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tt"))))
         shifts.Tt = *text;
     return shifts;
 }
 
-QString SampleChequePayee()
+QString sampleChequePayee()
 {
     return QStringLiteral("北京某某商贸有限责任公司");
 }
 
-ChequeValues SampleCheque(const ChequeShifts &shifts, int printerCount, int printerPosition)
+ChequeValues sampleCheque(const ChequeShifts &shifts, int printerCount, int printerPosition)
 {
     using namespace fields;
     ChequeValues v;
-    const numerals::DatePair year = numerals::YearRule(u"2024");
-    const numerals::DatePair month = numerals::MonthRule(u"11");
-    const numerals::DatePair day = numerals::DayRule(u"28");
+    const numerals::DatePair year = numerals::yearRule(u"2024");
+    const numerals::DatePair month = numerals::monthRule(u"11");
+    const numerals::DatePair day = numerals::dayRule(u"28");
     v.set(Tdn, year.capital);
     v.set(Tdy, month.capital);
     v.set(Tdr, day.capital);
@@ -69,11 +69,11 @@ ChequeValues SampleCheque(const ChequeShifts &shifts, int printerCount, int prin
     v.set(Txy, month.lowercase);
     v.set(Txr, day.lowercase);
 
-    const QString payee = SampleChequePayee();
+    const QString payee = sampleChequePayee();
     v.set(Tskr, payee);
-    v.set(Tsk, PayeeRule(payee).stub);
+    v.set(Tsk, payeeRule(payee).stub);
 
-    const AmountFields amount = AmountRule(u"9876543.21");
+    const AmountFields amount = amountRule(u"9876543.21");
     v.set(Trmb, amount.capital);
     v.set(Tje, amount.stub);
     for (int i = 1; i <= 8; ++i)
@@ -92,7 +92,7 @@ ChequeValues SampleCheque(const ChequeShifts &shifts, int printerCount, int prin
     return v;
 }
 
-QString ChequeFieldName(const QString &control, bool angled)
+QString chequeFieldName(const QString &control, bool angled)
 {
     using namespace fields;
     if (control == Tskr)
@@ -127,35 +127,35 @@ QString ChequeFieldName(const QString &control, bool angled)
     return {};
 }
 
-std::vector<print::LaidOutItem> RecordSampleCheque(print::Printers &printers, int position, const ChequeShifts &shifts)
+std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position, const ChequeShifts &shifts)
 {
-    const ChequeValues sample = SampleCheque(shifts, printers.count(), position);
+    const ChequeValues sample = sampleCheque(shifts, printers.count(), position);
     const TracingView view(sample);
     print::LayoutRecorderPrinters recording(printers);
     recording.setSourceProbe([&view] { return view.takeLast(); });
 
     // The job ends by recording its outcome for the host; this run printed
     // nothing, so the record is put back as it was.
-    const dialogs::LastPrint before = dialogs::LastPrintOutcome();
-    PrintCheque(view, recording, SampleChequePayee(), [](const QString &, const QString &) { return true; });
-    dialogs::ResetPrintOutcome();
+    const dialogs::LastPrint before = dialogs::lastPrintOutcome();
+    printCheque(view, recording, sampleChequePayee(), [](const QString &, const QString &) { return true; });
+    dialogs::resetPrintOutcome();
     if (before.outcome)
-        dialogs::RecordPrintOutcome(*before.outcome, before.reason);
+        dialogs::recordPrintOutcome(*before.outcome, before.reason);
 
     if (!recording.recorder())
         return {};
     return recording.recorder()->items();
 }
 
-print::CalibrationSheet ChequeCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
+print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
                                                const ChequeShifts &shifts, const QString &printerName)
 {
     print::CalibrationSheet sheet;
     sheet.jobTitle = QStringLiteral("校准 支票");
-    sheet.boxes = print::SheetBoxes(items, twipsPerPixel, [](const print::LaidOutItem &item) {
+    sheet.boxes = print::sheetBoxes(items, twipsPerPixel, [](const print::LaidOutItem &item) {
         if (item.text == QStringView(u"￥"))
             return item.text;
-        return ChequeFieldName(item.source, item.kind == print::LaidOutItem::Kind::AngledText);
+        return chequeFieldName(item.source, item.kind == print::LaidOutItem::Kind::AngledText);
     });
     sheet.notes = {
         QStringLiteral("校准 支票　打印机：%1　水平调整 %2　垂直调整 %3（单位 0.01 厘米，设置文件 [zhpdy] 的 Tl、Tt）")
@@ -166,7 +166,7 @@ print::CalibrationSheet ChequeCalibrationSheet(const std::vector<print::LaidOutI
     return sheet;
 }
 
-void PrintChequeCalibration(print::Printers &printers, int position)
+void printChequeCalibration(print::Printers &printers, int position)
 {
     if (position < 0 || position >= printers.count() || !printers.setCurrent(position))
         throw RuntimeError(errors::PrinterError,
@@ -174,11 +174,11 @@ void PrintChequeCalibration(print::Printers &printers, int position)
                                                                       ? printers.deviceName(position)
                                                                       : QString::number(position))
                                .toStdString());
-    const ChequeShifts shifts = StoredChequeShifts();
-    const std::vector<print::LaidOutItem> items = RecordSampleCheque(printers, position, shifts);
+    const ChequeShifts shifts = storedChequeShifts();
+    const std::vector<print::LaidOutItem> items = recordSampleCheque(printers, position, shifts);
     print::PrinterSurface &device = printers.current();
-    print::PrintCalibrationSheet(device,
-                                 ChequeCalibrationSheet(items, device.TwipsPerPixelX(), shifts, printers.deviceName(position)));
+    print::printCalibrationSheet(device,
+                                 chequeCalibrationSheet(items, device.TwipsPerPixelX(), shifts, printers.deviceName(position)));
 }
 
 }  // namespace zpchj::cheque

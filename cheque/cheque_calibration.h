@@ -31,45 +31,45 @@ struct ChequeShifts {
     QString Tt = kDesignShiftTt;  // down
 };
 
-/// The shifts the cheque dialog opens with: "Tl" and "Tt" of section "zhpdy"
-/// read as the dialog restores them (dialogs::ShiftTextFromSetting), a key
-/// that is absent or empty keeping the design-time text.
-ChequeShifts StoredChequeShifts();
+// The shifts the cheque dialog opens with: "Tl" and "Tt" of section "zhpdy"
+// read as the dialog restores them (dialogs::shiftTextFromSetting), a key
+// that is absent or empty keeping the design-time text.
+ChequeShifts storedChequeShifts();
 
-/// The payee the sample cheque was handed over with.
-QString SampleChequePayee();
+// The payee the sample cheque was handed over with.
+QString sampleChequePayee();
 
-/// A cheque with every field filled, as the dialog fills it through its
-/// field rules: issue date 28 November 2024 (the widest month and day
-/// wordings), payee SampleChequePayee() (so the stub's diagonal inscription
-/// prints), amount 9876543.21 (every digit cell filled, the ￥ sign in the
-/// highest), purpose 货款; every option ticked, the stub printed, the circle
-/// mark shown, and Cb1 choosing printer position of printerCount printers.
-ChequeValues SampleCheque(const ChequeShifts &shifts, int printerCount, int printerPosition);
+// A cheque with every field filled, as the dialog fills it through its
+// field rules: issue date 28 November 2024 (the widest month and day
+// wordings), payee sampleChequePayee() (so the stub's diagonal inscription
+// prints), amount 9876543.21 (every digit cell filled, the ￥ sign in the
+// highest), purpose 货款; every option ticked, the stub printed, the circle
+// mark shown, and Cb1 choosing printer position of printerCount printers.
+ChequeValues sampleCheque(const ChequeShifts &shifts, int printerCount, int printerPosition);
 
-/// The name of the field a control holds, as the sheet labels it: "收款人",
-/// "存根 金额", the digit cells by their places "千" ... "元", "角", "分".
-/// angled: the text written across the stub at an angle. Empty for a
-/// control the print job does not print.
-QString ChequeFieldName(const QString &control, bool angled = false);
+// The name of the field a control holds, as the sheet labels it: "收款人",
+// "存根 金额", the digit cells by their places "千" ... "元", "角", "分".
+// angled: the text written across the stub at an angle. Empty for a
+// control the print job does not print.
+QString chequeFieldName(const QString &control, bool angled = false);
 
-/// The items the cheque print job prints for the sample cheque on printer
-/// position of printers, each with the control it was printed from as its
-/// source. Nothing is printed, and the thread's record of the last print
-/// (dialogs/print_outcome.h) stays as it was.
-std::vector<print::LaidOutItem> RecordSampleCheque(print::Printers &printers, int position,
+// The items the cheque print job prints for the sample cheque on printer
+// position of printers, each with the control it was printed from as its
+// source. Nothing is printed, and the thread's record of the last print
+// (dialogs/print_outcome.h) stays as it was.
+std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position,
                                                    const ChequeShifts &shifts);
 
-/// The sheet of those items: a box per item labelled with its field's name,
-/// and notes naming the printer and the shifts and telling how to read the
-/// sheet. twipsPerPixel: of the printer the items were recorded on.
-print::CalibrationSheet ChequeCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
+// The sheet of those items: a box per item labelled with its field's name,
+// and notes naming the printer and the shifts and telling how to read the
+// sheet. twipsPerPixel: of the printer the items were recorded on.
+print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
                                                const ChequeShifts &shifts, const QString &printerName);
 
-/// Prints the cheque's calibration sheet on printer position of printers,
-/// with the stored shifts, job title "校准 支票". Throws RuntimeError
-/// (errors::PrinterError) when that printer cannot be chosen or the sheet
-/// did not reach it.
-void PrintChequeCalibration(print::Printers &printers, int position);
+// Prints the cheque's calibration sheet on printer position of printers,
+// with the stored shifts, job title "校准 支票". Throws RuntimeError
+// (errors::PrinterError) when that printer cannot be chosen or the sheet
+// did not reach it.
+void printChequeCalibration(print::Printers &printers, int position);
 
 }  // namespace zpchj::cheque

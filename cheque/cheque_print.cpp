@@ -35,15 +35,15 @@ void printFace(const ChequeView &view, print::PrinterSurface &device, double h, 
     // Date row in capital numerals: the year from its box's left edge, month
     // and day centred in boxes 1.3 and 1.4 cm wide.
     if (shownOrFailed(view, Tdn))
-        printItem(device, SongTi, 10, [&] { return h + 8.45; }, [&] { return v + 1.45; },
+        printItem(device, kSongTi, 10, [&] { return h + 8.45; }, [&] { return v + 1.45; },
                   [&] { return view.text(Tdn); });
     if (shownOrFailed(view, Tdy))
         printItem(
-            device, SongTi, 10, [&] { return h + 10.35 + (1.3 - device.TextWidth(view.text(Tdy))) / 2; },
+            device, kSongTi, 10, [&] { return h + 10.35 + (1.3 - device.TextWidth(view.text(Tdy))) / 2; },
             [&] { return v + 1.45; }, [&] { return view.text(Tdy); });
     if (shownOrFailed(view, Tdr))
         printItem(
-            device, SongTi, 10, [&] { return h + 11.9 + (1.4 - device.TextWidth(view.text(Tdr))) / 2; },
+            device, kSongTi, 10, [&] { return h + 11.9 + (1.4 - device.TextWidth(view.text(Tdr))) / 2; },
             [&] { return v + 1.45; }, [&] { return view.text(Tdr); });
 
     // Payee, always printed: 11 points, smaller when wider than 7.1 cm, and
@@ -51,7 +51,7 @@ void printFace(const ChequeView &view, print::PrinterSurface &device, double h, 
     {
         std::optional<double> h11;
         double drop = 0;
-        guarded([&] { device.setFontName(SongTi); });
+        guarded([&] { device.setFontName(kSongTi); });
         guarded([&] { device.setFontSize(11); });
         guarded([&] { h11 = device.TextHeight(view.text(Tskr)); });
         guarded([&] { shrinkToFit(device, 11, view.text(Tskr), 7.1); });
@@ -66,7 +66,7 @@ void printFace(const ChequeView &view, print::PrinterSurface &device, double h, 
 
     // Amount in capital words, always printed: 12 points, smaller when wider
     // than 8.8 cm.
-    guarded([&] { device.setFontName(SongTi); });
+    guarded([&] { device.setFontName(kSongTi); });
     guarded([&] { shrinkToFit(device, 12, view.text(Trmb), 8.8); });
     guarded([&] { device.setCurrentX(single(h + 7.32)); });
     guarded([&] { device.setCurrentY(single(v + 2.67)); });
@@ -81,13 +81,13 @@ void printFace(const ChequeView &view, print::PrinterSurface &device, double h, 
             continue;
         const bool yuanSign = k < 8 && holdsOrFailed([&] { return view.text(cell) == QStringLiteral("￥"); });
         const double x = h + (yuanSign ? 16.32 : 16.4) + 0.39 * k;
-        printItem(device, SongTi, 11, [&] { return x; }, [&] { return v + 2.93; },
+        printItem(device, kSongTi, 11, [&] { return x; }, [&] { return v + 2.93; },
                   [&] { return view.text(cell); });
     }
 
     // Purpose, whenever it is not empty.
     if (holdsOrFailed([&] { return !view.text(Tytu).isEmpty(); }))
-        printItem(device, SongTi, 11, [&] { return h + 6.5; }, [&] { return v + 3.79; },
+        printItem(device, kSongTi, 11, [&] { return h + 6.5; }, [&] { return v + 3.79; },
                   [&] { return view.text(Tytu); });
 }
 
@@ -104,7 +104,7 @@ QString chequeConfirmText(const QString &payee, const QString &amount)
         + CR + QStringLiteral("  金  额：") + amount + CR + CR + QStringLiteral(" 继续请按‘确定’！");
 }
 
-dialogs::PrintOutcome PrintCheque(const ChequeView &view, print::Printers &printers, const QString &chequePayee,
+dialogs::PrintOutcome printCheque(const ChequeView &view, print::Printers &printers, const QString &chequePayee,
                                   const dialogs::Confirm &confirm)
 {
     // Guard: nothing happens until a printer other than "无" is chosen. A list
@@ -143,7 +143,7 @@ dialogs::PrintOutcome PrintCheque(const ChequeView &view, print::Printers &print
         }
     });
     if (!device) {
-        guarded([&] { dialogs::RecordPrintOutcome(dialogs::PrintOutcome::Failed, failure); });
+        guarded([&] { dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, failure); });
         return dialogs::PrintOutcome::Failed;
     }
     // The job's name in the printer queue; the PDF printer names its file
@@ -163,7 +163,7 @@ dialogs::PrintOutcome PrintCheque(const ChequeView &view, print::Printers &print
     // moved 5.5 cm left. A cover whose visibility cannot be read does not
     // silently cost the stub: the stub is printed and the face stays put.
     if (holdsOrFailed([&] { return !view.visible(fields::Pcg); }))
-        guarded([&] { PrintChequeStub(view, *device, chequePayee, h, v); });
+        guarded([&] { printChequeStub(view, *device, chequePayee, h, v); });
     else
         h -= 5.5;
 
@@ -181,7 +181,7 @@ dialogs::PrintOutcome PrintCheque(const ChequeView &view, print::Printers &print
         }
     });
     const dialogs::PrintOutcome outcome = delivered ? dialogs::PrintOutcome::Printed : dialogs::PrintOutcome::Failed;
-    guarded([&] { dialogs::RecordPrintOutcome(outcome, failure); });
+    guarded([&] { dialogs::recordPrintOutcome(outcome, failure); });
     if (savedScaleMode)
         guarded([&] { device->setScaleMode(*savedScaleMode); });
     return outcome;

@@ -25,7 +25,7 @@ QString chequeConfirmText(const QString &payee, const QString &amount);
 // over (for the stub's diagonal inscription). Never throws: every step runs on
 // its own and a failing one is skipped. When the cheque did not go out
 // (PrintOutcome::Failed), the printer's unit is put back all the same.
-dialogs::PrintOutcome PrintCheque(const ChequeView &view, print::Printers &printers,
+dialogs::PrintOutcome printCheque(const ChequeView &view, print::Printers &printers,
                                   const QString &chequePayee, const dialogs::Confirm &confirm);
 
 }  // namespace zpchj::cheque

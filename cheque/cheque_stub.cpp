@@ -31,7 +31,7 @@ void printShown(const ChequeView &view, print::PrinterSurface &device, const QSt
 {
     if (!shownOrFailed(view, control))
         return;
-    printItem(device, SongTi, size, [&] { return x; }, [&] { return y; }, [&] { return view.text(control); });
+    printItem(device, kSongTi, size, [&] { return x; }, [&] { return y; }, [&] { return view.text(control); });
 }
 
 // The firm's full name on three lines above the payee line, its seventh
@@ -41,7 +41,7 @@ void printFirmBlock(print::PrinterSurface &device, double h, double v)
 {
     double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
 
-    guarded([&] { device.setFontName(KaiTi); });
+    guarded([&] { device.setFontName(kKaiTi); });
     guarded([&] { device.setFontSize(10); });
     guarded([&] { a = device.TextWidth(QStringLiteral("上海云")); });
     guarded([&] { device.setCurrentX(single(h + 0.95 + a)); });
@@ -51,14 +51,14 @@ void printFirmBlock(print::PrinterSurface &device, double h, double v)
     guarded([&] { b = device.TextWidth(QStringLiteral("金")); });
     guarded([&] { c = device.TextWidth(QStringLiteral("上海云柏")); });
     guarded([&] { device.setFontSize(16); });
-    guarded([&] { device.setFontName(LiShu); });
+    guarded([&] { device.setFontName(kLiShu); });
     guarded([&] { d = device.TextWidth(QStringLiteral("金")); });
     guarded([&] { e = device.TextHeight(QStringLiteral("金")); });
     guarded([&] { device.setCurrentX(single(h + 0.95 + c - (d - b) / 2)); });
     guarded([&] { device.setCurrentY(single(v + 3.78 - e)); });
     guarded([&] { device.Print(QStringLiteral("金")); });
 
-    guarded([&] { device.setFontName(KaiTi); });
+    guarded([&] { device.setFontName(kKaiTi); });
     guarded([&] { device.setFontSize(10); });
     guarded([&] { f = device.TextHeight(QStringLiteral("金")); });
     guarded([&] { device.setCurrentX(single(h + 0.95)); });
@@ -71,7 +71,7 @@ void printFirmBlock(print::PrinterSurface &device, double h, double v)
 // even 5 points is wider.
 void printInscription(const ChequeView &view, print::PrinterSurface &device, double h, double v)
 {
-    guarded([&] { device.setFontName(KaiTi); });
+    guarded([&] { device.setFontName(kKaiTi); });
     guarded([&] { shrinkToFit(device, 10, view.text(fields::Tskr), 4.6); });
 
     // Device pixels per centimetre, from the page size in twips and its
@@ -81,14 +81,14 @@ void printInscription(const ChequeView &view, print::PrinterSurface &device, dou
     guarded([&] { py = double(device.Height()) / device.ScaleHeight() / device.TwipsPerPixelY(); });
 
     guarded([&] {
-        RotatedTextOut(26, device, KaiTi, device.FontSize(), devicePixel((h + 0.1) * px),
+        RotatedTextOut(26, device, kKaiTi, device.FontSize(), devicePixel((h + 0.1) * px),
                        devicePixel((v + 4.0) * py), view.text(fields::Tskr));
     });
 }
 
 }  // namespace
 
-void PrintChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
+void printChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
                      double h, double v)
 {
     // Date in digits.
@@ -101,11 +101,11 @@ void PrintChequeStub(const ChequeView &view, print::PrinterSurface &device, cons
     // cheque for someone else.
     bool firm = false;
     guarded([&] {
-        firm = view.text(fields::Tskr) == FirmName && view.text(fields::Tsk) == FirmStubName;
+        firm = view.text(fields::Tskr) == kFirmName && view.text(fields::Tsk) == kFirmStubName;
     });
     if (firm) {
         if (shownOrFailed(view, fields::Tsk)) {
-            printItem(device, SongTi, 9, [&] { return h + 1.15; }, [&] { return v + 5.08; },
+            printItem(device, kSongTi, 9, [&] { return h + 1.15; }, [&] { return v + 5.08; },
                       [&] { return view.text(fields::Tsk); });
             printFirmBlock(device, h, v);
         }

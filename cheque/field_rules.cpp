@@ -75,7 +75,7 @@ QString trimSpaces(QStringView text)
     return text.mid(begin, end - begin).toString();
 }
 
-PayeeDerived PayeeRule(QStringView payee)
+PayeeDerived payeeRule(QStringView payee)
 {
     PayeeDerived d;
     d.stub = trimSpaces(payee).left(kStubPayeeLength);
@@ -84,7 +84,7 @@ PayeeDerived PayeeRule(QStringView payee)
     return d;
 }
 
-QString NormalisedAmount(QStringView typed)
+QString normalisedAmount(QStringView typed)
 {
     const double value = numerals::LeadingNumber(typed);
     if (!std::isfinite(value))
@@ -96,10 +96,10 @@ QString NormalisedAmount(QStringView typed)
     return text;
 }
 
-AmountFields AmountRule(QStringView typed)
+AmountFields amountRule(QStringView typed)
 {
     AmountFields f;
-    const QString amount = NormalisedAmount(typed);
+    const QString amount = normalisedAmount(typed);
     // Refused: not a number at all, not above zero after rounding, or more
     // integer digits than the cheque has cells for.
     if (amount.isEmpty() || amount.size() > kMaxAmountLength || amount.startsWith(u'-')
@@ -119,7 +119,7 @@ AmountFields AmountRule(QStringView typed)
     return f;
 }
 
-int PickListIndex(double pointerY, double listHeight, int itemCount)
+int pickListIndex(double pointerY, double listHeight, int itemCount)
 {
     if (!(listHeight > 0) || !(pointerY >= 0) || !std::isfinite(pointerY))
         return -1;
@@ -129,7 +129,7 @@ int PickListIndex(double pointerY, double listHeight, int itemCount)
     return static_cast<int>(step);
 }
 
-std::optional<bool> CheckStateFromSetting(QStringView stored)
+std::optional<bool> checkStateFromSetting(QStringView stored)
 {
     if (!beginsWithNumber(stored))
         return std::nullopt;

@@ -20,9 +20,9 @@ using print::single;
 bool shownOrFailed(const ChequeView &view, const QString &control) noexcept;
 
 // The face and size every cheque item is printed in.
-inline const QString SongTi = QStringLiteral("宋体");
-inline const QString KaiTi = QStringLiteral("楷体_GB2312");
-inline const QString LiShu = QStringLiteral("隶书");
+inline const QString kSongTi = QStringLiteral("宋体");
+inline const QString kKaiTi = QStringLiteral("楷体_GB2312");
+inline const QString kLiShu = QStringLiteral("隶书");
 
 // The cheque shrinks a text that is too wide in whole points, down to 5.
 inline constexpr float kShrinkSizes[] = {9, 8, 7, 6, 5};

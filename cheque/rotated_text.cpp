@@ -9,7 +9,7 @@
 
 namespace zpchj::cheque {
 
-print::LogFont RotatedFont(int16_t angle, const QString &fontName, float size, bool bold, double twipsPerPixelY)
+print::LogFont rotatedFont(int16_t angle, const QString &fontName, float size, bool bold, double twipsPerPixelY)
 {
     // The escapement is an angle in tenths of a degree, formed in 16 bits.
     const int escapement = int(angle) * 10;
@@ -45,7 +45,7 @@ void RotatedTextOut(int16_t angle, print::PrinterSurface &device, const QString 
     const QByteArray bytes = print::toCodePage936(WithoutDirectionalFormatting(text));
     const int count = int(bytes.size());
     // 2. The font description.
-    const print::LogFont lf = RotatedFont(angle, fontName, size, device.FontBold(), device.TwipsPerPixelY());
+    const print::LogFont lf = rotatedFont(angle, fontName, size, device.FontBold(), device.TwipsPerPixelY());
     // 3. The device context.
     print::DeviceContext *dc = device.hDC();
     if (!dc)

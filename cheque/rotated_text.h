@@ -20,7 +20,7 @@ namespace zpchj::cheque {
 // bytes (never splitting a double-byte character) and NUL-terminated.
 // Throws RuntimeError(6) when angle * 10 or the height leaves the 16-bit or
 // 32-bit range the platform's record holds.
-print::LogFont RotatedFont(int16_t angle, const QString &fontName, float size, bool bold, double twipsPerPixelY);
+print::LogFont rotatedFont(int16_t angle, const QString &fontName, float size, bool bold, double twipsPerPixelY);
 
 // Writes text counter-clockwise at angle degrees from the horizontal, its
 // top-left corner at (x, y) in device pixels of the device context, in font

@@ -8,7 +8,7 @@ QString WithoutDirectionalFormatting(const QString &text)
 {
     // All of them lie in the Basic Multilingual Plane, and no half of a
     // surrogate pair is one of them, so looking at 16-bit units is exact.
-    const auto isMark = [](QChar c) { return IsDirectionalFormatting(c.unicode()); };
+    const auto isMark = [](QChar c) { return isDirectionalFormatting(c.unicode()); };
     if (std::none_of(text.begin(), text.end(), isMark))
         return text;
     QString clean;

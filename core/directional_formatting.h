@@ -15,16 +15,16 @@
 
 namespace zpchj {
 
-/// True for one of the directional formatting characters above.
-constexpr bool IsDirectionalFormatting(char16_t c)
+// True for one of the directional formatting characters above.
+constexpr bool isDirectionalFormatting(char16_t c)
 {
     return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F
         || c == 0x061C;
 }
 
-/// The text with every directional formatting character removed; all other
-/// characters, and their order, stay as they are ("\u202E公司ABC" gives
-/// "公司ABC"). A text without any comes back as it is, without a copy.
+// The text with every directional formatting character removed; all other
+// characters, and their order, stay as they are ("\u202E公司ABC" gives
+// "公司ABC"). A text without any comes back as it is, without a copy.
 QString WithoutDirectionalFormatting(const QString &text);
 
 }  // namespace zpchj

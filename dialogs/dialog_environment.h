@@ -20,31 +20,31 @@ class SystemPrinters;
 namespace zpchj::dialogs {
 
 struct DialogEnvironment {
-    /// Today's date; empty: the system clock's local date.
+    // Today's date; empty: the system clock's local date.
     std::function<QDate()> today;
-    /// The printer list behind Cb1 and the print job; empty: the system's
-    /// printers (CUPS and "另存为 PDF").
+    // The printer list behind Cb1 and the print job; empty: the system's
+    // printers (CUPS and "另存为 PDF").
     std::function<print::Printers &()> printers;
-    /// The message box; empty: forms::MessageBox::show (whose own queue of
-    /// answers the tests and the host driver may fill).
+    // The message box; empty: forms::MessageBox::show (whose own queue of
+    // answers the tests and the host driver may fill).
     std::function<forms::MessageBox::Answer(const QString &title, const QString &text,
                                             forms::MessageBox::Buttons buttons)>
         messageBox;
 };
 
-/// The calling thread's dialog environment.
+// The calling thread's dialog environment.
 DialogEnvironment &dialogEnvironment();
 
-/// Today's date from the environment.
+// Today's date from the environment.
 QDate today();
 
-/// Shows a message box through the environment; returns the button pressed.
+// Shows a message box through the environment; returns the button pressed.
 forms::MessageBox::Answer showMessage(const QString &title, const QString &text,
                                       forms::MessageBox::Buttons buttons = forms::MessageBox::Buttons::OkCancel);
 
-/// The printer list one dialog works with from its opening to its closing:
-/// the environment's, else the system's, read once when first asked for so
-/// that Cb1's entries and the printer positions of the print job agree.
+// The printer list one dialog works with from its opening to its closing:
+// the environment's, else the system's, read once when first asked for so
+// that Cb1's entries and the printer positions of the print job agree.
 class DialogPrinters {
 public:
     DialogPrinters();
@@ -52,7 +52,7 @@ public:
     DialogPrinters(const DialogPrinters &) = delete;
     DialogPrinters &operator=(const DialogPrinters &) = delete;
 
-    /// Throws zpchj::RuntimeError when the system's list cannot be read.
+    // Throws zpchj::RuntimeError when the system's list cannot be read.
     print::Printers &list();
 
 private:

@@ -12,11 +12,11 @@ LastPrint &lastPrint()
 
 }  // namespace
 
-LastPrint LastPrintOutcome() { return lastPrint(); }
+LastPrint lastPrintOutcome() { return lastPrint(); }
 
-void ResetPrintOutcome() { lastPrint() = LastPrint{}; }
+void resetPrintOutcome() { lastPrint() = LastPrint{}; }
 
-void RecordPrintOutcome(PrintOutcome outcome, const QString &reason)
+void recordPrintOutcome(PrintOutcome outcome, const QString &reason)
 {
     if (outcome != PrintOutcome::Printed && outcome != PrintOutcome::Failed)
         return;  // the job did not try to print

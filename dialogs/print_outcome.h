@@ -40,17 +40,17 @@ struct LastPrint {
     QString reason;  // why it failed, as the printer said; may be empty
 };
 
-/// The outcome of the last print job that ended on the calling thread.
-LastPrint LastPrintOutcome();
+// The outcome of the last print job that ended on the calling thread.
+LastPrint lastPrintOutcome();
 
-/// Forgets the last outcome: LastPrintOutcome().outcome is empty until the
-/// next job ends. A host calls it before opening a dialog whose print it
-/// checks.
-void ResetPrintOutcome();
+// Forgets the last outcome: lastPrintOutcome().outcome is empty until the
+// next job ends. A host calls it before opening a dialog whose print it
+// checks.
+void resetPrintOutcome();
 
-/// Records how a print job ended; the print jobs call it at each of their
-/// ends. Guarded and Cancelled leave the record as it was; the reason is
-/// kept for Failed only.
-void RecordPrintOutcome(PrintOutcome outcome, const QString &reason = {});
+// Records how a print job ended; the print jobs call it at each of their
+// ends. Guarded and Cancelled leave the record as it was; the reason is
+// kept for Failed only.
+void recordPrintOutcome(PrintOutcome outcome, const QString &reason = {});
 
 }  // namespace zpchj::dialogs

@@ -25,7 +25,7 @@ void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section)
     guarded([&] { cb1.setText(section.read(QStringLiteral("Cb1t"))); });
     guarded([&] {
         if (holdsOrFailed([&] { return cb1.listIndex() < 0; }))
-            cb1.setListIndex(PrinterIndexFromSetting(section.read(QStringLiteral("Cb1")), cb1.listCount()));
+            cb1.setListIndex(printerIndexFromSetting(section.read(QStringLiteral("Cb1")), cb1.listCount()));
     });
 }
 

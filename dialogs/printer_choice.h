@@ -23,28 +23,28 @@ namespace zpchj::dialogs {
 class DialogPrinters;
 class SettingsSection;
 
-/// Fills Cb1: "无", then the device name of every printer of the list. The
-/// list is asked for after "无" is in.
+// Fills Cb1: "无", then the device name of every printer of the list. The
+// list is asked for after "无" is in.
 void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers);
 
-/// Selects the printer chosen last time: the entry with the stored text
-/// "Cb1t", else (nothing selected then) the entry at the stored index "Cb1"
-/// (PrinterIndexFromSetting), so a removed printer's place falls to whichever
-/// printer now stands there.
+// Selects the printer chosen last time: the entry with the stored text
+// "Cb1t", else (nothing selected then) the entry at the stored index "Cb1"
+// (printerIndexFromSetting), so a removed printer's place falls to whichever
+// printer now stands there.
 void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section);
 
-/// Adds to a closing's values "Cb1t", the chosen entry's text (empty when
-/// none), then "Cb1", its index as decimal text ("-1" when none); a value
-/// that cannot be read is left out.
+// Adds to a closing's values "Cb1t", the chosen entry's text (empty when
+// none), then "Cb1", its index as decimal text ("-1" when none); a value
+// that cannot be read is left out.
 void addPrinterChoice(const forms::ComboBox &cb1, QList<settings::SettingValue> &values);
 
-/// Stores the values of addPrinterChoice in one write.
+// Stores the values of addPrinterChoice in one write.
 void storePrinterChoice(const forms::ComboBox &cb1, const SettingsSection &section);
 
-/// The printer-chosen guard of both print jobs: the zero-based printer
-/// position of the entry selected in a Cb1 of entryCount entries, or nothing
-/// when Cb1 holds at most one entry or the selected index is below 1 ("无" or
-/// nothing chosen).
+// The printer-chosen guard of both print jobs: the zero-based printer
+// position of the entry selected in a Cb1 of entryCount entries, or nothing
+// when Cb1 holds at most one entry or the selected index is below 1 ("无" or
+// nothing chosen).
 std::optional<int> chosenPrinterPosition(int entryCount, int selectedIndex);
 
 }  // namespace zpchj::dialogs

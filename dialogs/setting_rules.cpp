@@ -25,7 +25,7 @@ QString plainDecimalText(double value)
 
 }  // namespace
 
-std::optional<QString> ShiftTextFromSetting(QStringView stored)
+std::optional<QString> shiftTextFromSetting(QStringView stored)
 {
     if (stored.isEmpty())
         return std::nullopt;
@@ -35,7 +35,7 @@ std::optional<QString> ShiftTextFromSetting(QStringView stored)
     return plainDecimalText(value);
 }
 
-QString PositionText(float twips)
+QString positionText(float twips)
 {
     if (!std::isfinite(twips))
         return QStringLiteral("0");
@@ -49,7 +49,7 @@ QString PositionText(float twips)
     return QString::fromLatin1(buffer, r.ptr - buffer);
 }
 
-std::optional<double> RestoredLeft(QStringView stored, double dialogWidth, double screenWidth)
+std::optional<double> restoredLeft(QStringView stored, double dialogWidth, double screenWidth)
 {
     const double v = numerals::LeadingNumber(stored);
     if (std::isfinite(v) && v + dialogWidth > 0 && v < screenWidth)
@@ -57,7 +57,7 @@ std::optional<double> RestoredLeft(QStringView stored, double dialogWidth, doubl
     return std::nullopt;
 }
 
-std::optional<double> RestoredTop(QStringView stored, double screenHeight)
+std::optional<double> restoredTop(QStringView stored, double screenHeight)
 {
     const double v = numerals::LeadingNumber(stored);
     if (std::isfinite(v) && v > 0 && v < screenHeight)
@@ -65,7 +65,7 @@ std::optional<double> RestoredTop(QStringView stored, double screenHeight)
     return std::nullopt;
 }
 
-int PrinterIndexFromSetting(QStringView stored, int entryCount)
+int printerIndexFromSetting(QStringView stored, int entryCount)
 {
     const double v = numerals::LeadingNumber(stored);
     if (!std::isfinite(v))

@@ -18,19 +18,19 @@ public:
 
     const QString &name() const { return m_name; }
 
-    /// The stored value of key; the empty text when it is absent or cannot be
-    /// read (settings::ReadSetting).
+    // The stored value of key; the empty text when it is absent or cannot be
+    // read (settings::ReadSetting).
     QString read(const QString &key) const;
 
-    /// Stores value under key (settings::WriteSetting); a write that fails
-    /// loses that one key.
+    // Stores value under key (settings::WriteSetting); a write that fails
+    // loses that one key.
     void write(const QString &key, const QString &value) const;
 
-    /// Stores every value in one write, keys in the order given
-    /// (settings::WriteSettings): a dialog's closing. A save that fails loses
-    /// them all, leaves the file as it was, and is kept on the thread's record
-    /// of failed saves (settings::LastSaveFailure), which the automation layer
-    /// reports to the host once the dialog has closed.
+    // Stores every value in one write, keys in the order given
+    // (settings::WriteSettings): a dialog's closing. A save that fails loses
+    // them all, leaves the file as it was, and is kept on the thread's record
+    // of failed saves (settings::lastSaveFailure), which the automation layer
+    // reports to the host once the dialog has closed.
     void write(const QList<settings::SettingValue> &values) const;
 
 private:

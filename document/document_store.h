@@ -16,7 +16,7 @@
 
 namespace zpchj::document {
 
-/// Columns of a goods line, in the order of the printed sales list.
+// Columns of a goods line, in the order of the printed sales list.
 enum ListColumn : int {
     ColumnName = 0,           // 货物(劳务)名称
     ColumnSpecification = 1,  // 规格型号
@@ -29,7 +29,7 @@ enum ListColumn : int {
 };
 inline constexpr int kListColumns = 8;
 
-/// Positions of the sales list's header fields.
+// Positions of the sales list's header fields.
 enum ListHeaderField : int {
     HeaderBuyer = 0,          // 购买方名称
     HeaderSeller = 1,         // 销售方名称
@@ -40,14 +40,14 @@ enum ListHeaderField : int {
 };
 inline constexpr int kListHeaderFields = 6;
 
-/// The table of goods lines: rows 0 to lastRow(), eight text columns each.
-/// Row 0 exists but is never printed; goods lines are rows 1 to n.
+// The table of goods lines: rows 0 to lastRow(), eight text columns each.
+// Row 0 exists but is never printed; goods lines are rows 1 to n.
 class GoodsGrid {
 public:
     using Row = std::array<QString, kListColumns>;
 
-    /// Rows 0 to lastRow, every cell empty. lastRow must be 0 or above.
-    /// Throws std::bad_alloc when the rows cannot be allocated.
+    // Rows 0 to lastRow, every cell empty. lastRow must be 0 or above.
+    // Throws std::bad_alloc when the rows cannot be allocated.
     explicit GoodsGrid(int32_t lastRow);
 
     int32_t lastRow() const { return static_cast<int32_t>(m_rows.size()) - 1; }
@@ -56,12 +56,12 @@ public:
         return row >= 0 && row <= lastRow() && column >= 0 && column < kListColumns;
     }
 
-    /// The cell's text; a cell outside the table reads as the empty text (the
-    /// print may ask for lines beyond the table after the host raised the
-    /// line count with xTs).
+    // The cell's text; a cell outside the table reads as the empty text (the
+    // print may ask for lines beyond the table after the host raised the
+    // line count with xTs).
     const QString &cell(int32_t row, int32_t column) const;
 
-    /// Precondition: contains(row, column).
+    // Precondition: contains(row, column).
     void setCell(int32_t row, int32_t column, const QString &text) { m_rows[row][column] = text; }
 
 private:
@@ -77,13 +77,13 @@ struct DocumentStore {
     QString ListTotalAmount;
     QString ListTotalTax;
 
-    /// ListGrid's cell, or the empty text when there is no table or the cell
-    /// lies outside it.
+    // ListGrid's cell, or the empty text when there is no table or the cell
+    // lies outside it.
     const QString &listCell(int32_t row, int32_t column) const;
 };
 
-/// The store of the calling thread, created empty on its first use there.
-/// The reference stays valid for the life of the thread.
+// The store of the calling thread, created empty on its first use there.
+// The reference stays valid for the life of the thread.
 DocumentStore &documentStore();
 
 }  // namespace zpchj::document

@@ -115,14 +115,14 @@ QStringList fallbackCandidates()
 
 Q_COREAPP_STARTUP_FUNCTION(resolveAtStart)
 
-bool FaceHasCharacter(const QFont &font, char32_t ucs4)
+bool faceHasCharacter(const QFont &font, char32_t ucs4)
 {
     QFont probe = font;
     probe.setStyleStrategy(QFont::StyleStrategy(probe.styleStrategy() | QFont::NoFontMerging));
     return QFontMetricsF(probe).inFontUcs4(ucs4);
 }
 
-QString FallbackFamily(char32_t ucs4)
+QString fallbackFamily(char32_t ucs4)
 {
     if (!fontDatabaseReady())
         return {};
@@ -133,7 +133,7 @@ QString FallbackFamily(char32_t ucs4)
     }
     QString found;
     for (const QString &family : fallbackCandidates())
-        if (FaceHasCharacter(unmergedFont(family), ucs4)) {
+        if (faceHasCharacter(unmergedFont(family), ucs4)) {
             found = family;
             break;
         }
@@ -151,7 +151,7 @@ void refreshFontMapping()
         resolve(g_table);
 }
 
-QString MappedFamily(const QString &face)
+QString mappedFamily(const QString &face)
 {
     std::lock_guard lock(g_mutex);
     if (!g_table.resolved) {
@@ -173,7 +173,7 @@ QString MappedFamily(const QString &face)
 
 QFont MappedFont(const QString &face, double pointSize, bool bold, bool italic)
 {
-    QFont f(MappedFamily(face));
+    QFont f(mappedFamily(face));
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     f.setItalic(italic);

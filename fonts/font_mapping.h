@@ -21,7 +21,7 @@
 // Fonts never merge glyphs on their own. Where a mapped face lacks a
 // character (CJK Extension B and later, found in real personal and company
 // names, are in none of the GB faces), the printer surface draws that
-// character explicitly in the face FallbackFamily names (see print/face_runs.h).
+// character explicitly in the face fallbackFamily names (see print/face_runs.h).
 
 #include <QFont>
 #include <QString>
@@ -29,7 +29,7 @@
 namespace zpchj::fonts {
 
 // The installed family that stands in for a face name of the layouts.
-QString MappedFamily(const QString &face);
+QString mappedFamily(const QString &face);
 
 // A font of the mapped family at the given size in points, with font merging
 // switched off: a character the family lacks is not borrowed from another.
@@ -40,11 +40,11 @@ QFont MappedFont(const QString &face, double pointSize, bool bold = false, bool 
 // its order), then every other installed scalable family in the font
 // database's order. Empty when no installed face has it. The answer is
 // remembered per character until refreshFontMapping().
-QString FallbackFamily(char32_t ucs4);
+QString fallbackFamily(char32_t ucs4);
 
 // Whether the face of font has a glyph for the character ucs4 (the font is
 // taken as it is, without merging).
-bool FaceHasCharacter(const QFont &font, char32_t ucs4);
+bool faceHasCharacter(const QFont &font, char32_t ucs4);
 
 // Resolves the table again (after fonts were installed, and for tests).
 void refreshFontMapping();

@@ -164,14 +164,14 @@ struct Arguments {
 
 }  // namespace
 
-std::string MissingDisplayReason()
+std::string missingDisplayReason()
 {
     if (QCoreApplication::instance())
         return {};
     return choosePlatform().reason;
 }
 
-void EnsureDialogApplication()
+void ensureDialogApplication()
 {
     if (QCoreApplication *app = QCoreApplication::instance()) {
         if (app->thread() != QThread::currentThread())

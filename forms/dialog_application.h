@@ -17,11 +17,11 @@ namespace zpchj::forms {
 //   QT_QPA_PLATFORM does not name a platform without a screen such as
 //   "offscreen"). This is checked before Qt is asked, so the call fails
 //   instead of aborting the host.
-void EnsureDialogApplication();
+void ensureDialogApplication();
 
 // Why no display is usable, or empty when one is (or an application object
-// exists). Used by EnsureDialogApplication(); the host driver asks it to pick
+// exists). Used by ensureDialogApplication(); the host driver asks it to pick
 // the offscreen platform.
-std::string MissingDisplayReason();
+std::string missingDisplayReason();
 
 }  // namespace zpchj::forms

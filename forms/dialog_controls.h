@@ -33,6 +33,7 @@
 // message box, another application) runs no focus event.
 
 #include "forms/dialog_geometry.h"
+#include "forms/dialog_keys.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,40 +48,10 @@ namespace zpchj::forms {
 class Form;
 class FormPrivate;
 
-// Key codes passed to key handlers: the classic virtual-key numbers.
-namespace keys {
-inline constexpr int Backspace = 8;
-inline constexpr int Tab = 9;
-inline constexpr int Return = 13;
-inline constexpr int Escape = 27;
-inline constexpr int Space = 32;
-inline constexpr int PageUp = 33;
-inline constexpr int PageDown = 34;
-inline constexpr int End = 35;
-inline constexpr int Home = 36;
-inline constexpr int Left = 37;
-inline constexpr int Up = 38;
-inline constexpr int Right = 39;
-inline constexpr int Down = 40;
-inline constexpr int Insert = 45;
-inline constexpr int Delete = 46;
-// '0'..'9' are 48..57, 'A'..'Z' 65..90, F1..F12 112..123.
-}  // namespace keys
-
-// Shift state bits passed with key and mouse events.
-inline constexpr int ShiftMask = 1;
-inline constexpr int CtrlMask = 2;
-inline constexpr int AltMask = 4;
-
-// Mouse button bits passed with mouse events.
-inline constexpr int LeftButton = 1;
-inline constexpr int RightButton = 2;
-inline constexpr int MiddleButton = 4;
-
 using Handler = std::function<void()>;
-// keyCode: classic virtual-key code (keys::Return = 13 ...); shift: ShiftMask...
+// keyCode: classic virtual-key code (keys::kReturn = 13 ...); shift: kShiftMask...
 using KeyHandler = std::function<void(int keyCode, int shift)>;
-// button: LeftButton... (0 for a move with no button held); x, y: the pointer
+// button: kLeftButton... (0 for a move with no button held); x, y: the pointer
 // in twips from the control's top-left corner.
 using MouseHandler = std::function<void(int button, int shift, double x, double y)>;
 
@@ -200,7 +171,7 @@ private:
     int m_index;
     Control *m_container;
     QWidget *m_widget = nullptr;
-    Rgb m_foreColor = RgbBlack;
+    Rgb m_foreColor = kBlack;
     Rgb m_backColor = 0xFFFFFF;
     bool m_ownBackColor = false;
     bool m_visible = true;
@@ -412,7 +383,7 @@ public:
     void setBorderColor(Rgb rgb);
     // DiagonalCross: a hatch of crossing diagonal lines in fillColor() over
     // the background (transparent unless setFillBackground()).
-    void setFill(Fill fill, Rgb fillColor = RgbBlack);
+    void setFill(Fill fill, Rgb fillColor = kBlack);
     Fill fill() const { return m_fill; }
     Rgb fillColor() const { return m_fillColor; }
     // Paints the inside in BackColor under the fill (opaque back style).
@@ -423,9 +394,9 @@ private:
     friend class Form;
     using Control::Control;
     Kind m_shape = Kind::Rectangle;
-    Rgb m_borderColor = RgbBlack;
+    Rgb m_borderColor = kBlack;
     Fill m_fill = Fill::Transparent;
-    Rgb m_fillColor = RgbBlack;
+    Rgb m_fillColor = kBlack;
     bool m_opaque = false;
 };
 
@@ -450,7 +421,7 @@ private:
     using Control::Control;
     void place();
     TwipsLine m_ends;
-    Rgb m_borderColor = RgbBlack;
+    Rgb m_borderColor = kBlack;
     int m_borderWidth = 1;
     Style m_style = Style::Solid;
 };

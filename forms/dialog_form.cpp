@@ -262,20 +262,20 @@ void FormPrivate::defaultPosition()
     const QSize size = window->frameGeometry().size();
     const int x = area.x() + (area.width() - size.width()) / 2;
     const int y = area.y() + (area.height() - size.height()) / 2;
-    window->move(left ? TwipsToPixelsX(*left) : x, top ? TwipsToPixelsY(*top) : y);
+    window->move(left ? twipsToPixelsX(*left) : x, top ? twipsToPixelsY(*top) : y);
 }
 
 // ---------------------------------------------------------------- Form
 
 Form::Form(const QString &name) : m_name(name)
 {
-    EnsureDialogApplication();
+    ensureDialogApplication();
     d = std::make_unique<FormPrivate>(this);
     d->window = new FormWindow(d.get());
     d->window->setObjectName(name);
     d->applyWindowFlags();
     d->window->setSizeGripEnabled(false);
-    m_backColor = SystemColor(SystemColorInactiveCaptionText);
+    m_backColor = systemColor(kSystemColorInactiveCaptionText);
     setBackColor(m_backColor);
     setClientSize(4800, 3600);
 }
@@ -307,43 +307,43 @@ void Form::setClientSize(double widthTwips, double heightTwips)
 {
     m_clientWidth = widthTwips;
     m_clientHeight = heightTwips;
-    d->window->setFixedSize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips));
+    d->window->setFixedSize(twipsToPixelsX(widthTwips), twipsToPixelsY(heightTwips));
     if (!d->shown)
         d->defaultPosition();
 }
 
 double Form::width() const
 {
-    return PixelsToTwipsX(d->window->frameGeometry().width());
+    return pixelsToTwipsX(d->window->frameGeometry().width());
 }
 
 double Form::height() const
 {
-    return PixelsToTwipsY(d->window->frameGeometry().height());
+    return pixelsToTwipsY(d->window->frameGeometry().height());
 }
 
 double Form::left() const
 {
     const int x = d->window->pos().x();
-    return d->left && TwipsToPixelsX(*d->left) == x ? *d->left : PixelsToTwipsX(x);
+    return d->left && twipsToPixelsX(*d->left) == x ? *d->left : pixelsToTwipsX(x);
 }
 
 double Form::top() const
 {
     const int y = d->window->pos().y();
-    return d->top && TwipsToPixelsY(*d->top) == y ? *d->top : PixelsToTwipsY(y);
+    return d->top && twipsToPixelsY(*d->top) == y ? *d->top : pixelsToTwipsY(y);
 }
 
 void Form::setLeft(double left)
 {
     d->left = left;
-    d->window->move(TwipsToPixelsX(left), d->window->pos().y());
+    d->window->move(twipsToPixelsX(left), d->window->pos().y());
 }
 
 void Form::setTop(double top)
 {
     d->top = top;
-    d->window->move(d->window->pos().x(), TwipsToPixelsY(top));
+    d->window->move(d->window->pos().x(), twipsToPixelsY(top));
 }
 
 void Form::setStaysOnTop(bool onTop)
@@ -361,7 +361,7 @@ void Form::setBackColor(Rgb rgb)
 {
     m_backColor = rgb;
     QPalette p = d->window->palette();
-    p.setColor(QPalette::Window, ToQColor(rgb));
+    p.setColor(QPalette::Window, toQColor(rgb));
     d->window->setPalette(p);
     d->window->setAutoFillBackground(true);
     for (const auto &c : d->controls) {
@@ -401,7 +401,7 @@ T *Form::create(Control::Kind kind, const ControlName &name, Control *container)
     T *control = owned.get();
     d->controls.push_back(std::move(owned));
     d->byName.insert(full, control);
-    control->attach(CreateControlWidget(control, container ? container->widget() : d->window));
+    control->attach(createControlWidget(control, container ? container->widget() : d->window));
     return control;
 }
 
@@ -542,7 +542,7 @@ CommandButton *Form::cancelButton() const
 
 void Form::showModal()
 {
-    EnsureDialogApplication();
+    ensureDialogApplication();
     if (d->open)
         return;
     d->open = true;

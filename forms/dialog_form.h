@@ -5,7 +5,7 @@
 //   form.setCaption(u"支票打印"_s);
 //   form.setClientSize(10890, 3870);
 //   form.setFont(u"宋体"_s, 12);
-//   form.setBackColor(SystemColor(SystemColorInactiveCaptionText));
+//   form.setBackColor(systemColor(kSystemColorInactiveCaptionText));
 //   TextBox *tdn = form.addTextBox("Tdn", {5040, 840, 975, 230});
 //   Label *cell = form.addLabel({"L", 3}, {10085, 1920, 195, 615});  // L(3)
 //   Frame *frame1 = form.addFrame("Frame1", {3240, 3120, 7455, 615});
@@ -20,7 +20,7 @@
 //
 // Threading: a Form is created, shown and destroyed on the thread of the
 // application object; its constructor makes sure the application object
-// exists (EnsureDialogApplication, dialog_application.h) and throws
+// exists (ensureDialogApplication, dialog_application.h) and throws
 // zpchj::RuntimeError(errors::AutomationError) when it cannot.
 
 #include "forms/dialog_controls.h"

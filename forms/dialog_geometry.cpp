@@ -35,58 +35,58 @@ double screenTwipsPerPixelY()
     return dpi > 0 ? TwipsPerInch / dpi : kDefaultTwipsPerPixel;
 }
 
-int TwipsToPixelsX(double twips)
+int twipsToPixelsX(double twips)
 {
     return static_cast<int>(std::lround(twips / screenTwipsPerPixelX()));
 }
 
-int TwipsToPixelsY(double twips)
+int twipsToPixelsY(double twips)
 {
     return static_cast<int>(std::lround(twips / screenTwipsPerPixelY()));
 }
 
-double PixelsToTwipsX(int pixels)
+double pixelsToTwipsX(int pixels)
 {
     return pixels * screenTwipsPerPixelX();
 }
 
-double PixelsToTwipsY(int pixels)
+double pixelsToTwipsY(int pixels)
 {
     return pixels * screenTwipsPerPixelY();
 }
 
-double ScreenWidthTwips()
+double screenWidthTwips()
 {
     QScreen *screen = primaryScreen();
-    return screen ? PixelsToTwipsX(screen->geometry().width()) : 0;
+    return screen ? pixelsToTwipsX(screen->geometry().width()) : 0;
 }
 
-double ScreenHeightTwips()
+double screenHeightTwips()
 {
     QScreen *screen = primaryScreen();
-    return screen ? PixelsToTwipsY(screen->geometry().height()) : 0;
+    return screen ? pixelsToTwipsY(screen->geometry().height()) : 0;
 }
 
-Rgb SystemColor(int index)
+Rgb systemColor(int index)
 {
     const bool haveApp = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     const QPalette palette = haveApp ? QGuiApplication::palette() : QPalette();
     switch (index) {
-    case SystemColorButtonFace:
-        return FromQColor(palette.color(QPalette::Active, QPalette::Button));
-    case SystemColorInactiveCaptionText:
-        return FromQColor(palette.color(QPalette::Inactive, QPalette::Window));
+    case kSystemColorButtonFace:
+        return fromQColor(palette.color(QPalette::Active, QPalette::Button));
+    case kSystemColorInactiveCaptionText:
+        return fromQColor(palette.color(QPalette::Inactive, QPalette::Window));
     default:
-        return FromQColor(palette.color(QPalette::Active, QPalette::Window));
+        return fromQColor(palette.color(QPalette::Active, QPalette::Window));
     }
 }
 
-QColor ToQColor(Rgb rgb)
+QColor toQColor(Rgb rgb)
 {
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-Rgb FromQColor(const QColor &colour)
+Rgb fromQColor(const QColor &colour)
 {
     const QColor c = colour.toRgb();
     return (c.red() << 16) | (c.green() << 8) | c.blue();

@@ -6,7 +6,7 @@
 //
 // Colours are RGB values written as hex 0xRRGGBB (0x0000FF is blue, 0x808080
 // grey). The two system colours the dialogs name by their index come from the
-// application's palette through SystemColor().
+// application's palette through systemColor().
 
 #include "core/units.h"
 
@@ -20,14 +20,14 @@ double screenTwipsPerPixelX();
 double screenTwipsPerPixelY();
 
 // Conversions between twips and screen pixels, rounded to the nearest pixel.
-int TwipsToPixelsX(double twips);
-int TwipsToPixelsY(double twips);
-double PixelsToTwipsX(int pixels);
-double PixelsToTwipsY(int pixels);
+int twipsToPixelsX(double twips);
+int twipsToPixelsY(double twips);
+double pixelsToTwipsX(int pixels);
+double pixelsToTwipsY(int pixels);
 
 // The primary screen's size in twips; 0 when there is no screen.
-double ScreenWidthTwips();
-double ScreenHeightTwips();
+double screenWidthTwips();
+double screenHeightTwips();
 
 // A control's place: left, top, width, height in twips.
 struct TwipsRect {
@@ -48,19 +48,19 @@ struct TwipsLine {
 // 0xRRGGBB.
 using Rgb = int;
 
-inline constexpr Rgb RgbBlack = 0x000000;
+inline constexpr Rgb kBlack = 0x000000;
 
 // System colour indexes used by the dialogs.
-inline constexpr int SystemColorButtonFace = 15;
-inline constexpr int SystemColorInactiveCaptionText = 19;
+inline constexpr int kSystemColorButtonFace = 15;
+inline constexpr int kSystemColorInactiveCaptionText = 19;
 
 // The RGB value of a system colour from the current palette: 15 button face
 // (QPalette::Button), 19 inactive caption text (the inactive window colour,
 // the light grey dialogs are painted in). Other indexes give the window
 // colour.
-Rgb SystemColor(int index);
+Rgb systemColor(int index);
 
-QColor ToQColor(Rgb rgb);
-Rgb FromQColor(const QColor &colour);
+QColor toQColor(Rgb rgb);
+Rgb fromQColor(const QColor &colour);
 
 }  // namespace zpchj::forms

@@ -104,25 +104,42 @@ public:
 };
 
 // Classic virtual-key code of a Qt key, 0 when it has none.
-int VirtualKeyFromQt(int key);
+int virtualKeyFromQt(int key);
+// The virtual-key code of a key event: the Qt key's, else that of the digit
+// or letter the key types ('a' is 65), 0 when it has none.
+int keyCodeOf(const QKeyEvent *event);
 // The Qt key of a virtual-key code, Qt::Key_unknown when there is none.
-int QtKeyFromVirtual(int keyCode);
-int ShiftFromModifiers(Qt::KeyboardModifiers modifiers);
+int qtKeyFromVirtual(int keyCode);
+int shiftFromModifiers(Qt::KeyboardModifiers modifiers);
 
 // A text as a control shows it: without directional formatting characters
 // (core/directional_formatting.h). Every text, caption, list entry and
 // tool tip of the toolkit goes through it.
-QString ShownText(const QString &text);
+QString shownText(const QString &text);
 // A caption for a Qt widget that would read '&' as a mnemonic: "&&".
-QString NoMnemonic(const QString &caption);
+QString noMnemonic(const QString &caption);
 // A tool tip that QToolTip shows exactly as typed (it renders rich text
 // whenever a text looks like markup).
-QString PlainToolTip(const QString &text);
+QString plainToolTip(const QString &text);
 
 }  // namespace zpchj::forms
 
 namespace zpchj::forms {
 // The Qt widget of a new control, a child of parent, wired to the control's
 // events.
-QWidget *CreateControlWidget(Control *control, QWidget *parent);
+QWidget *createControlWidget(Control *control, QWidget *parent);
+
+// The control's widget as the Qt class createControlWidget made it.
+template <class T>
+T *widgetOf(const Control *control)
+{
+    return static_cast<T *>(control->widget());
+}
+
+// The program set a text box's caret or selection: one its got-focus handler
+// sets then holds after the click that gave the focus.
+void noteSelectionSetByProgram(TextBox *box);
+// Puts a line's widget at geometry (pixels in its container), the line
+// drawn from one point to the other (pixels in the widget).
+void placeLineWidget(LineControl *line, QPoint from, QPoint to, const QRect &geometry);
 }  // namespace zpchj::forms

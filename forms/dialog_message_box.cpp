@@ -29,7 +29,7 @@ Seam &seam()
 
 QString MessageBox::displayText(const QString &text)
 {
-    QString shown = ShownText(text);
+    QString shown = shownText(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return shown;
@@ -46,7 +46,7 @@ MessageBox::Answer MessageBox::show(const QString &title, const QString &text, B
         answer = s.fallback;
     }
     if (!answer) {
-        EnsureDialogApplication();
+        ensureDialogApplication();
         QWidget *owner = QApplication::activeModalWidget();
         if (!owner)
             owner = QApplication::activeWindow();

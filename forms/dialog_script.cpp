@@ -43,7 +43,7 @@ void splitNameValue(const QString &option, const QString &argument, ScriptAction
 
 }  // namespace
 
-std::vector<ScriptAction> ParseScriptActions(const QStringList &args, QStringList *rest)
+std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringList *rest)
 {
     std::vector<ScriptAction> actions;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -302,7 +302,7 @@ void pressKey(Form &form, const ScriptAction &action)
     Control *c = controlFor(form, action);
     focusFor(form, c, action.name);
     const int code = action.value.toInt();
-    const int key = QtKeyFromVirtual(code);
+    const int key = qtKeyFromVirtual(code);
     sendKey(c->widget(), key, Qt::NoModifier, keyText(key));
     followFocus(form);
 }
@@ -375,7 +375,7 @@ void runOne(Form &form, const ScriptAction &action)
                                                                       : MessageBox::Answer::Cancel);
         break;
     case Kind::Dump:
-        writeFile(action.value, QJsonDocument(DumpForm(form)).toJson(QJsonDocument::Indented));
+        writeFile(action.value, QJsonDocument(dumpForm(form)).toJson(QJsonDocument::Indented));
         break;
     case Kind::Screenshot: {
         const QPixmap shot = form.widget()->grab();
@@ -394,7 +394,7 @@ void runOne(Form &form, const ScriptAction &action)
 
 }  // namespace
 
-bool RunScriptActions(Form &form, const std::vector<ScriptAction> &actions, QString *error)
+bool runScriptActions(Form &form, const std::vector<ScriptAction> &actions, QString *error)
 {
     for (const ScriptAction &action : actions) {
         try {
@@ -408,7 +408,7 @@ bool RunScriptActions(Form &form, const std::vector<ScriptAction> &actions, QStr
     return true;
 }
 
-QJsonObject DumpForm(const Form &form)
+QJsonObject dumpForm(const Form &form)
 {
     QJsonObject all;
     for (const Control *c : form.controls())

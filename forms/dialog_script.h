@@ -13,7 +13,7 @@
 //   printer TEXT      choose the entry TEXT of the drop-down list Cb1 with the
 //                     keyboard (Home, then Down)
 //   answer ok|cancel  the answer for the next message box
-//   dump FILE         write the state of every control as JSON (DumpForm)
+//   dump FILE         write the state of every control as JSON (dumpForm)
 //   screenshot FILE   save a PNG of the dialog
 //   close             press the cancel button (Esc's button), or the close box
 //                     when the dialog has none
@@ -41,13 +41,13 @@ struct ScriptAction {
 // args[first]. Arguments that are not actions are left in *rest (in order)
 // when rest is given, else they are an error. Throws
 // zpchj::RuntimeError(errors::InvalidArgument, message) for a malformed action.
-std::vector<ScriptAction> ParseScriptActions(const QStringList &args, QStringList *rest = nullptr);
+std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringList *rest = nullptr);
 
 // Runs the actions in order on an open form. Stops at the first action that
 // fails and returns false with *error set (unknown control, wrong kind of
 // control, entry not in the list, file not writable, dialog already closed).
 // Dump and screenshot also work after the dialog has closed.
-bool RunScriptActions(Form &form, const std::vector<ScriptAction> &actions, QString *error);
+bool runScriptActions(Form &form, const std::vector<ScriptAction> &actions, QString *error);
 
 // The state of every control, keyed by full name ("Tskr", "L(3)"), each an
 // object with the fields that apply: "text" (text box text, or the caption of
@@ -55,6 +55,6 @@ bool RunScriptActions(Form &form, const std::vector<ScriptAction> &actions, QStr
 // "checked" (check boxes, option buttons), "index" and "items" (drop-down
 // lists, list boxes), "left", "top", "width", "height" in twips (for a line:
 // "x1", "y1", "x2", "y2"); plus "_window" with "caption", "left", "top".
-QJsonObject DumpForm(const Form &form);
+QJsonObject dumpForm(const Form &form);
 
 }  // namespace zpchj::forms

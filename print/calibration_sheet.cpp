@@ -124,18 +124,18 @@ void rulers(PrinterSurface &device, double width, double height, const std::vect
         line(device, mm, 0, mm, tick(mm));
         if (mm % 10 == 0) {
             const QString n = QString::number(mm);
-            const Extent e = measure(device, SheetRulerNumberSize, n);
+            const Extent e = measure(device, kSheetRulerNumberSize, n);
             if (clear({mm - e.width / 2, 4.3, mm + e.width / 2, 4.3 + e.height}))
-                text(device, SheetRulerNumberSize, mm - e.width / 2, 4.3, n);
+                text(device, kSheetRulerNumberSize, mm - e.width / 2, 4.3, n);
         }
     }
     for (int mm = 1; mm <= int(height); ++mm) {
         line(device, 0, mm, tick(mm), mm);
         if (mm % 10 == 0) {
             const QString n = QString::number(mm);
-            const Extent e = measure(device, SheetRulerNumberSize, n);
+            const Extent e = measure(device, kSheetRulerNumberSize, n);
             if (clear({4.6, mm - e.height / 2, 4.6 + e.width, mm + e.height / 2}))
-                text(device, SheetRulerNumberSize, 4.6, mm - e.height / 2, n);
+                text(device, kSheetRulerNumberSize, 4.6, mm - e.height / 2, n);
         }
     }
 }
@@ -147,7 +147,7 @@ void originMark(PrinterSurface &device)
     line(device, 11, 11, 0.5, 0.5);
     line(device, 0.5, 0.5, 2.6, 0.9);
     line(device, 0.5, 0.5, 0.9, 2.6);
-    text(device, SheetRulerNumberSize, 11.5, 10.2, QStringLiteral("原点 (0, 0)"));
+    text(device, kSheetRulerNumberSize, 11.5, 10.2, QStringLiteral("原点 (0, 0)"));
 }
 
 void outline(PrinterSurface &device, const SheetBox &b)
@@ -192,7 +192,7 @@ void notes(PrinterSurface &device, const QStringList &lines, const std::vector<R
 {
     if (lines.isEmpty())
         return;
-    const Extent e = measure(device, SheetNoteSize, QStringLiteral("校"));
+    const Extent e = measure(device, kSheetNoteSize, QStringLiteral("校"));
     const double step = e.height * 1.15, block = step * lines.size();
     double top = 0, bottom = 14;  // below the rulers when nothing is on the page
     if (!taken.empty()) {
@@ -211,14 +211,14 @@ void notes(PrinterSurface &device, const QStringList &lines, const std::vector<R
             y = std::max(14.0, height - 2 - block);
     }
     for (const QString &l : lines) {
-        text(device, SheetNoteSize, 16, y, l);
+        text(device, kSheetNoteSize, 16, y, l);
         y += step;
     }
 }
 
 }  // namespace
 
-std::vector<SheetBox> SheetBoxes(const std::vector<LaidOutItem> &items, double twipsPerPixel,
+std::vector<SheetBox> sheetBoxes(const std::vector<LaidOutItem> &items, double twipsPerPixel,
                                  const std::function<QString(const LaidOutItem &)> &labelOf)
 {
     std::vector<SheetBox> boxes;
@@ -243,7 +243,7 @@ std::vector<SheetBox> SheetBoxes(const std::vector<LaidOutItem> &items, double t
     return boxes;
 }
 
-void PrintCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet)
+void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet)
 {
     std::optional<int> savedScaleMode;
     guarded([&] { savedScaleMode = device.ScaleMode(); });
@@ -281,10 +281,10 @@ void PrintCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet
             outline(device, *b);
             if (b->label.isEmpty())
                 continue;
-            const Extent e = measure(device, SheetLabelSize, b->label);
+            const Extent e = measure(device, kSheetLabelSize, b->label);
             const Rect at = labelPlace(*b, bounds(*b), e, taken, width, height);
             taken.push_back(at);
-            text(device, SheetLabelSize, at.left, at.top, b->label);
+            text(device, kSheetLabelSize, at.left, at.top, b->label);
         }
         if (page == 0)
             notes(device, sheet.notes, std::vector<Rect>(taken.begin() + furniture, taken.end()), height);

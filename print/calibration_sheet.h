@@ -38,7 +38,7 @@ struct SheetBox {
 // printer the job was recorded on). The label is labelOf's answer, or the
 // item's text when labelOf gives the empty text or is empty itself. A box
 // whose label is emptied afterwards is printed without one.
-std::vector<SheetBox> SheetBoxes(const std::vector<LaidOutItem> &items, double twipsPerPixel,
+std::vector<SheetBox> sheetBoxes(const std::vector<LaidOutItem> &items, double twipsPerPixel,
                                  const std::function<QString(const LaidOutItem &)> &labelOf = {});
 
 struct CalibrationSheet {
@@ -48,9 +48,9 @@ struct CalibrationSheet {
 };
 
 // Sizes the sheet prints in, points.
-inline constexpr float SheetLabelSize = 5;
-inline constexpr float SheetRulerNumberSize = 6;
-inline constexpr float SheetNoteSize = 7.5;
+inline constexpr float kSheetLabelSize = 5;
+inline constexpr float kSheetRulerNumberSize = 6;
+inline constexpr float kSheetNoteSize = 7.5;
 
 // Prints the sheet as one document on device: every page that holds a box
 // (at least one page) gets the rulers, the origin mark and its boxes, each
@@ -58,6 +58,6 @@ inline constexpr float SheetNoteSize = 7.5;
 // also gets the notes, below the boxes or, where there is no room, above
 // them. The device's unit and job title are put back afterwards. Throws
 // RuntimeError when the document did not reach the printer.
-void PrintCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet);
+void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet);
 
 }  // namespace zpchj::print

@@ -10,7 +10,7 @@
 
 namespace zpchj::print {
 
-using fonts::FallbackFamily;
+using fonts::fallbackFamily;
 
 namespace {
 
@@ -98,7 +98,7 @@ QList<FaceRun> FaceRuns(const QFont &font, const QString &text)
             if (coverage.inFontUcs4(c))
                 family.clear();
             else if (!runCoverage || !runCoverage->inFontUcs4(c))
-                family = FallbackFamily(c);  // empty too when no installed face has it
+                family = fallbackFamily(c);  // empty too when no installed face has it
         }
         if (first || family != runFamily) {
             runs.append({family.isEmpty() ? font : inFamily(font, family), QString()});

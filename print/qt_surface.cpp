@@ -156,7 +156,7 @@ void QtSurface::setFontBold(bool bold) { m_bold = bold; }
 
 const QtSurface::FontInUse &QtSurface::fontInUse() const
 {
-    const FontKey key{fonts::MappedFamily(m_fontName), m_fontSize, m_bold};
+    const FontKey key{fonts::mappedFamily(m_fontName), m_fontSize, m_bold};
     if (auto it = m_fontsInUse.constFind(key); it != m_fontsInUse.constEnd())
         return *it;
     if (m_fontsInUse.size() >= 64)

@@ -25,18 +25,18 @@ QString centsText(int64_t cents)
 
 }  // namespace
 
-SalesListShifts StoredSalesListShifts()
+SalesListShifts storedSalesListShifts()
 {
     const dialogs::SettingsSection section(QStringLiteral("fpqddy"));
     SalesListShifts shifts;
-    if (const auto text = dialogs::ShiftTextFromSetting(section.read(QStringLiteral("Tl"))))
+    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tl"))))
         shifts.Tl = *text;
-    if (const auto text = dialogs::ShiftTextFromSetting(section.read(QStringLiteral("Tt"))))
+    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tt"))))
         shifts.Tt = *text;
     return shifts;
 }
 
-SalesListData SampleSalesList()
+SalesListData sampleSalesList()
 {
     struct Goods {
         const char16_t *name, *specification, *unit;
@@ -79,7 +79,7 @@ SalesListData SampleSalesList()
     return list;
 }
 
-QHash<QString, QString> SampleSalesListFieldNames(const SalesListData &sample)
+QHash<QString, QString> sampleSalesListFieldNames(const SalesListData &sample)
 {
     QHash<QString, QString> names;
     const std::array<QString, 5> headers = {QStringLiteral("购货单位名称"), QStringLiteral("销售单位名称"),
@@ -98,44 +98,44 @@ QHash<QString, QString> SampleSalesListFieldNames(const SalesListData &sample)
         for (int c = 0; c < ListColumns; ++c) {
             const QString &cell = sample.cell(r, c);
             // The amount and the tax print through the pattern "0.00".
-            names.insert(c == 5 || c == 7 ? numerals::FormatAmount(cell) : cell, columns[size_t(c)]);
+            names.insert(c == 5 || c == 7 ? numerals::formatAmount(cell) : cell, columns[size_t(c)]);
         }
     }
     names.insert(QStringLiteral("小计"), QStringLiteral("小计"));
     names.insert(QStringLiteral("总计"), QStringLiteral("总计"));
-    names.insert(numerals::FormatAmount(sample.totalAmount()), columns[5]);
-    names.insert(numerals::FormatAmount(sample.totalTax()), columns[7]);
+    names.insert(numerals::formatAmount(sample.totalAmount()), columns[5]);
+    names.insert(numerals::formatAmount(sample.totalTax()), columns[7]);
     return names;
 }
 
-std::vector<print::LaidOutItem> RecordSampleSalesList(print::Printers &printers, int position,
+std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers, int position,
                                                       const SalesListShifts &shifts)
 {
-    const SalesListData sample = SampleSalesList();
+    const SalesListData sample = sampleSalesList();
     print::LayoutRecorderPrinters recording(printers);
 
     // The job ends by recording its outcome for the host; this run printed
     // nothing, so the record is put back as it was. The dialog hands over
     // its shifts as the numbers its boxes read.
-    const dialogs::LastPrint before = dialogs::LastPrintOutcome();
+    const dialogs::LastPrint before = dialogs::lastPrintOutcome();
     dyfpqd(sample, recording, int16_t(position), float(numerals::LeadingNumber(shifts.Tt)),
            float(numerals::LeadingNumber(shifts.Tl)), false);
-    dialogs::ResetPrintOutcome();
+    dialogs::resetPrintOutcome();
     if (before.outcome)
-        dialogs::RecordPrintOutcome(*before.outcome, before.reason);
+        dialogs::recordPrintOutcome(*before.outcome, before.reason);
 
     if (!recording.recorder())
         return {};
     return recording.recorder()->items();
 }
 
-print::CalibrationSheet SalesListCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
+print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
                                                   const SalesListShifts &shifts, const QString &printerName)
 {
-    const QHash<QString, QString> names = SampleSalesListFieldNames(SampleSalesList());
+    const QHash<QString, QString> names = sampleSalesListFieldNames(sampleSalesList());
     print::CalibrationSheet sheet;
     sheet.jobTitle = QStringLiteral("校准 发票清单");
-    sheet.boxes = print::SheetBoxes(items, twipsPerPixel,
+    sheet.boxes = print::sheetBoxes(items, twipsPerPixel,
                                     [&](const print::LaidOutItem &item) { return names.value(item.text); });
     // Each name once a page, at the field's first box: the goods lines are
     // printed from the top, so the columns are named at the first line.
@@ -160,7 +160,7 @@ print::CalibrationSheet SalesListCalibrationSheet(const std::vector<print::LaidO
     return sheet;
 }
 
-void PrintSalesListCalibration(print::Printers &printers, int position)
+void printSalesListCalibration(print::Printers &printers, int position)
 {
     if (position < 0 || position >= printers.count() || !printers.setCurrent(position))
         throw RuntimeError(errors::PrinterError,
@@ -168,11 +168,11 @@ void PrintSalesListCalibration(print::Printers &printers, int position)
                                                                       ? printers.deviceName(position)
                                                                       : QString::number(position))
                                .toStdString());
-    const SalesListShifts shifts = StoredSalesListShifts();
-    const std::vector<print::LaidOutItem> items = RecordSampleSalesList(printers, position, shifts);
+    const SalesListShifts shifts = storedSalesListShifts();
+    const std::vector<print::LaidOutItem> items = recordSampleSalesList(printers, position, shifts);
     print::PrinterSurface &device = printers.current();
-    print::PrintCalibrationSheet(
-        device, SalesListCalibrationSheet(items, device.TwipsPerPixelX(), shifts, printers.deviceName(position)));
+    print::printCalibrationSheet(
+        device, salesListCalibrationSheet(items, device.TwipsPerPixelX(), shifts, printers.deviceName(position)));
 }
 
 }  // namespace zpchj::saleslist

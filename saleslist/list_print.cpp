@@ -43,7 +43,7 @@ bool stepWithReason(Step &&step, QString &reason)
 // Every end of the job: the outcome is recorded for the host and returned.
 dialogs::PrintOutcome finish(dialogs::PrintOutcome outcome, const QString &reason = {})
 {
-    guarded([&] { dialogs::RecordPrintOutcome(outcome, reason); });
+    guarded([&] { dialogs::recordPrintOutcome(outcome, reason); });
     return outcome;
 }
 

@@ -49,7 +49,7 @@ void printRightAligned(print::PrinterSurface &device, const ListJobContext &job,
 QString amountText(const QString &cell)
 {
     QString text = cell;
-    guarded([&] { text = numerals::FormatAmount(cell); });
+    guarded([&] { text = numerals::formatAmount(cell); });
     return text;
 }
 

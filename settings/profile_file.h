@@ -67,115 +67,115 @@
 
 namespace zpchj::settings {
 
-/// Longest value a read hands back, in bytes of UTF-8; a longer value is cut
-/// before the character that would cross the limit, never inside one.
+// Longest value a read hands back, in bytes of UTF-8; a longer value is cut
+// before the character that would cross the limit, never inside one.
 inline constexpr qsizetype kMaxValueBytes = 1023;
 
-/// Largest file taken as a profile file. A larger one is not ours: it reads as
-/// absent and is never replaced.
+// Largest file taken as a profile file. A larger one is not ours: it reads as
+// absent and is never replaced.
 inline constexpr qsizetype kMaxFileBytes = 1024 * 1024;
 
-/// How long a write waits for another writer's lock before giving up, in
-/// all: a write of several keys waits once.
+// How long a write waits for another writer's lock before giving up, in
+// all: a write of several keys waits once.
 inline constexpr int kLockWaitMilliseconds = 2000;
 
-/// The outcome of one write.
+// The outcome of one write.
 enum class WriteStatus {
     Stored,        ///< the file holds the value (it may have held it already)
     RefusedName,   ///< the section or key name would break the layout; nothing written
     FileUnusable,  ///< the existing file is damaged, binary, too large, unreadable or
-                   ///< not a regular file; it is left untouched
+                   // < not a regular file; it is left untouched
     LockTimeout,   ///< another writer held the lock longer than kLockWaitMilliseconds
     IoError,       ///< the folder or the disk refused the write, the file is read-only,
-                   ///< the lock file cannot be used (a folder or a symbolic link where it
-                   ///< should be), or the new file would exceed kMaxFileBytes; the old
-                   ///< file is intact
+                   // < the lock file cannot be used (a folder or a symbolic link where it
+                   // < should be), or the new file would exceed kMaxFileBytes; the old
+                   // < file is intact
 };
 
-/// One key and the value to store under it.
+// One key and the value to store under it.
 struct SettingValue {
     QString key;
     QString value;
 };
 
-/// What a read found at the path.
+// What a read found at the path.
 enum class FileState {
     Absent,      ///< no file: every key is absent, the first write creates it
     Utf8,        ///< a profile file with no line in GB18030
     Gb18030,     ///< a profile file with lines carried over in GB18030 (maybe others
-                 ///< in UTF-8)
+                 // < in UTF-8)
     Unusable,    ///< see WriteStatus::FileUnusable
 };
 
-/// A profile file as read: its state and, unless unusable, its bytes as they
-/// are on disk.
+// A profile file as read: its state and, unless unusable, its bytes as they
+// are on disk.
 struct ProfileContent {
     FileState state = FileState::Absent;
     QByteArray bytes;
 };
 
-/// Reads the file at path, at most kMaxFileBytes + 1 bytes of it.
+// Reads the file at path, at most kMaxFileBytes + 1 bytes of it.
 ProfileContent loadProfileFile(const QString &path);
 
-/// The value of key in section of the file at path: blanks removed from both
-/// ends, cut to kMaxValueBytes; empty when the file, the section or the key is
-/// absent, the file is unusable, or a name is one that no write would accept.
+// The value of key in section of the file at path: blanks removed from both
+// ends, cut to kMaxValueBytes; empty when the file, the section or the key is
+// absent, the file is unusable, or a name is one that no write would accept.
 QString readProfileString(const QString &path, QStringView section, QStringView key);
 
-/// Stores value under key in section of the file at path, creating the file,
-/// the section or the key as needed. Line breaks in the value become spaces and
-/// the value ends at a NUL character. The folder must exist. When reason is
-/// given, a failed write describes there what went wrong, naming the file.
+// Stores value under key in section of the file at path, creating the file,
+// the section or the key as needed. Line breaks in the value become spaces and
+// the value ends at a NUL character. The folder must exist. When reason is
+// given, a failed write describes there what went wrong, naming the file.
 WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key,
                                QStringView value, QString *reason = nullptr);
 
-/// Stores every value of values in section as one write: one lock, one
-/// replacement of the file, keys written in the order given (a key given twice
-/// takes its last value). All or nothing: a refused name refuses the whole
-/// write, a failure leaves the file as it was.
+// Stores every value of values in section as one write: one lock, one
+// replacement of the file, keys written in the order given (a key given twice
+// takes its last value). All or nothing: a refused name refuses the whole
+// write, a failure leaves the file as it was.
 WriteStatus writeProfileStrings(const QString &path, QStringView section,
                                 const QList<SettingValue> &values, QString *reason = nullptr);
 
-/// True when name can be written as a section name: not empty, no "]", line
-/// break or NUL, no blank at either end.
+// True when name can be written as a section name: not empty, no "]", line
+// break or NUL, no blank at either end.
 bool isWritableSectionName(QStringView name);
 
-/// True when name can be written as a key name: not empty, no "=", line break
-/// or NUL, no blank at either end, not starting with "[" or ";".
+// True when name can be written as a key name: not empty, no "=", line break
+// or NUL, no blank at either end, not starting with "[" or ";".
 bool isWritableKeyName(QStringView name);
 
-/// The name prefix of the temporary files a write of path makes next to it.
+// The name prefix of the temporary files a write of path makes next to it.
 QString temporaryFilePrefix(const QString &path);
 
 namespace detail {
 
-/// The value (blanks trimmed, not cut) of key in section of a file's bytes;
-/// nothing when the section or the key is absent.
+// The value (blanks trimmed, not cut) of key in section of a file's bytes;
+// nothing when the section or the key is absent.
 std::optional<QString> findValue(const QByteArray &bytes, QStringView section, QStringView key);
 
-/// The file's bytes with key in section set to value (already free of line
-/// breaks and NULs); all other lines unchanged.
+// The file's bytes with key in section set to value (already free of line
+// breaks and NULs); all other lines unchanged.
 QByteArray withValue(const QByteArray &bytes, QStringView section, QStringView key,
                      QStringView value);
 
-/// The file's bytes with every key of values set in section (values already
-/// free of line breaks and NULs), as the same writes one after the other
-/// would leave them.
+// The file's bytes with every key of values set in section (values already
+// free of line breaks and NULs), as the same writes one after the other
+// would leave them.
 QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<SettingValue> &values);
 
-/// The line end the file uses (that of its first line): CR LF, LF or CR; LF
-/// for a file of one line.
+// The line end the file uses (that of its first line): CR LF, LF or CR; LF
+// for a file of one line.
 QByteArray lineEndOf(const QByteArray &bytes);
 
-/// Decodes GB18030 strictly; false when bytes are not valid GB18030.
+// Decodes GB18030 strictly; false when bytes are not valid GB18030.
 bool decodeGb18030(const QByteArray &bytes, QString *text);
 
-/// The first maxBytes bytes of the UTF-8 form of text, cut back to a character
-/// boundary.
+// The first maxBytes bytes of the UTF-8 form of text, cut back to a character
+// boundary.
 QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes);
 
-/// The value as stored: each line break (CR LF, CR or LF) becomes one space,
-/// and the value ends at its first NUL.
+// The value as stored: each line break (CR LF, CR or LF) becomes one space,
+// and the value ends at its first NUL.
 QString storableValue(QStringView value);
 
 }  // namespace detail

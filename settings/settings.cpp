@@ -126,7 +126,7 @@ QString ReadSetting(const QString &section, const QString &key)
     }
 }
 
-WriteStatus WriteSettingChecked(const QString &section, const QString &key, const QString &value)
+WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value)
 {
     return WriteSettings(section, {SettingValue{key, value}});
 }
@@ -152,13 +152,13 @@ WriteStatus WriteSettings(const QString &section, const QList<SettingValue> &val
     }
 }
 
-std::optional<SaveFailure> LastSaveFailure() { return t_lastSaveFailure; }
+std::optional<SaveFailure> lastSaveFailure() { return t_lastSaveFailure; }
 
-void ClearLastSaveFailure() { t_lastSaveFailure.reset(); }
+void clearLastSaveFailure() { t_lastSaveFailure.reset(); }
 
 void WriteSetting(const QString &section, const QString &key, const QString &value)
 {
-    (void)WriteSettingChecked(section, key, value);
+    (void)writeSettingChecked(section, key, value);
 }
 
 }  // namespace zpchj::settings

@@ -15,7 +15,7 @@
 // the empty text, the same as an absent key. A save that fails loses what it
 // was to store and leaves the file as it was; it is never passed off as a
 // success: it returns its status, and the calling thread keeps a record of it
-// (LastSaveFailure) for whoever reports to the user or the host - the
+// (lastSaveFailure) for whoever reports to the user or the host - the
 // automation layer after a dialog has closed, the host driver.
 
 #include "settings/profile_file.h"
@@ -27,44 +27,44 @@
 
 namespace zpchj::settings {
 
-/// The stored value of key in section, blanks removed from both ends and cut to
-/// at most 1023 bytes of UTF-8 (never inside a character); the empty text when
-/// the file, the section or the key is absent or the file cannot be used.
+// The stored value of key in section, blanks removed from both ends and cut to
+// at most 1023 bytes of UTF-8 (never inside a character); the empty text when
+// the file, the section or the key is absent or the file cannot be used.
 QString ReadSetting(const QString &section, const QString &key);
 
-/// Stores value under key in section, replacing any earlier value; creates the
-/// folder, the file, the section and the key as needed. Line breaks in value
-/// become spaces. A section or key name that would break the file's layout
-/// (see isWritableSectionName, isWritableKeyName) is refused for that write.
+// Stores value under key in section, replacing any earlier value; creates the
+// folder, the file, the section and the key as needed. Line breaks in value
+// become spaces. A section or key name that would break the file's layout
+// (see isWritableSectionName, isWritableKeyName) is refused for that write.
 void WriteSetting(const QString &section, const QString &key, const QString &value);
 
-/// WriteSetting with its outcome, for callers and tests that look at it.
-WriteStatus WriteSettingChecked(const QString &section, const QString &key, const QString &value);
+// WriteSetting with its outcome, for callers and tests that look at it.
+WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value);
 
-/// Stores every value of values in section as one write: one lock (waiting at
-/// most kLockWaitMilliseconds in all), one replacement of the file, keys in
-/// the order given. A dialog's closing writes its section this way. All or
-/// nothing: on failure the file keeps every old value.
+// Stores every value of values in section as one write: one lock (waiting at
+// most kLockWaitMilliseconds in all), one replacement of the file, keys in
+// the order given. A dialog's closing writes its section this way. All or
+// nothing: on failure the file keeps every old value.
 WriteStatus WriteSettings(const QString &section, const QList<SettingValue> &values);
 
-/// A save of settings that did not reach the file.
+// A save of settings that did not reach the file.
 struct SaveFailure {
     WriteStatus status;
     QString message;  ///< what went wrong, naming the file, for a person to read
 };
 
-/// The most recent failed save (WriteSetting, WriteSettingChecked,
-/// WriteSettings) on the calling thread since ClearLastSaveFailure, even when
-/// later saves succeeded; nothing when none failed. Each thread has its own.
-std::optional<SaveFailure> LastSaveFailure();
+// The most recent failed save (WriteSetting, writeSettingChecked,
+// WriteSettings) on the calling thread since clearLastSaveFailure, even when
+// later saves succeeded; nothing when none failed. Each thread has its own.
+std::optional<SaveFailure> lastSaveFailure();
 
-/// Forgets the calling thread's failed saves, before a sequence of saves
-/// whose outcome a caller reports (a dialog's closing).
-void ClearLastSaveFailure();
+// Forgets the calling thread's failed saves, before a sequence of saves
+// whose outcome a caller reports (a dialog's closing).
+void clearLastSaveFailure();
 
-/// The full path of the settings file. Creates the configuration folder (mode
-/// 0700) when it is missing. Empty when no configuration folder can be found
-/// (no usable XDG_CONFIG_HOME and no home folder).
+// The full path of the settings file. Creates the configuration folder (mode
+// 0700) when it is missing. Empty when no configuration folder can be found
+// (no usable XDG_CONFIG_HOME and no home folder).
 QString SettingsFilePath();
 
 }  // namespace zpchj::settings

@@ -72,14 +72,14 @@ int runCalibrate(const QStringList &arguments)
         err << "zpchj-host: " << usageError << '\n' << kUsage;
         return 2;
     }
-    if (call.pdfDir && !StorePdfFolder(*call.pdfDir, err))
+    if (call.pdfDir && !storePdfFolder(*call.pdfDir, err))
         return 1;
 
     // Texts are measured with the printer's fonts, which needs a GUI
     // application; no window is shown, so without a display it runs offscreen.
     std::unique_ptr<QGuiApplication> app;
     if (!QCoreApplication::instance()) {
-        if (!forms::MissingDisplayReason().empty())
+        if (!forms::missingDisplayReason().empty())
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "zpchj-host";
@@ -100,9 +100,9 @@ int runCalibrate(const QStringList &arguments)
     const QString title = call.document == Document::Cheque ? QStringLiteral("校准 支票") : QStringLiteral("校准 发票清单");
     try {
         if (call.document == Document::Cheque)
-            cheque::PrintChequeCalibration(*printers, position);
+            cheque::printChequeCalibration(*printers, position);
         else
-            saleslist::PrintSalesListCalibration(*printers, position);
+            saleslist::printSalesListCalibration(*printers, position);
     } catch (const RuntimeError &e) {
         err << "zpchj-host: the calibration sheet was not printed: error " << e.number() << ": " << e.what() << '\n';
         return 1;

@@ -46,7 +46,7 @@ QString parse(Dialog dialog, const QStringList &arguments, Invocation &call)
 {
     QStringList rest;
     try {
-        call.actions = forms::ParseScriptActions(arguments, &rest);
+        call.actions = forms::parseScriptActions(arguments, &rest);
     } catch (const RuntimeError &e) {
         return QString::fromUtf8(e.what());
     }
@@ -126,14 +126,14 @@ int run(Dialog dialog, const QStringList &arguments)
         return 1;
     }
 
-    if (call.pdfDir && !StorePdfFolder(*call.pdfDir, err))
+    if (call.pdfDir && !storePdfFolder(*call.pdfDir, err))
         return 1;
 
     // Without a display a scripted run goes offscreen; a run for a person
     // needs a screen.
     bool unattended = false;
     if (!QCoreApplication::instance()) {
-        const std::string missing = forms::MissingDisplayReason();
+        const std::string missing = forms::missingDisplayReason();
         if (!missing.empty()) {
             if (call.actions.empty()) {
                 err << "zpchj-host: cannot show the dialog: " << QString::fromStdString(missing)
@@ -155,7 +155,7 @@ int run(Dialog dialog, const QStringList &arguments)
             forms::MessageBox::setFallbackAnswer(forms::MessageBox::Answer::Cancel);
         forms::Form::setNextShownHook([&](forms::Form &form) {
             shown = true;
-            actionsOk = forms::RunScriptActions(form, call.actions, &actionError);
+            actionsOk = forms::runScriptActions(form, call.actions, &actionError);
             if (form.isOpen() && (unattended || !actionsOk)) {
                 if (actionsOk)
                     err << "zpchj-host: closing the dialog after the last action (no screen to leave it on)\n";
@@ -165,7 +165,7 @@ int run(Dialog dialog, const QStringList &arguments)
     }
 
     // zpdy tells nothing of the print; the print job's outcome does.
-    dialogs::ResetPrintOutcome();
+    dialogs::resetPrintOutcome();
     try {
         if (dialog == Dialog::Cheque)
             object.zpdy();
@@ -173,7 +173,7 @@ int run(Dialog dialog, const QStringList &arguments)
             object.fpqddy();
     } catch (const RuntimeError &e) {
         forms::Form::setNextShownHook(nullptr);
-        if (settings::LastSaveFailure())  // the dialog ran, but its closing could not save
+        if (settings::lastSaveFailure())  // the dialog ran, but its closing could not save
             err << "zpchj-host: " << e.what() << '\n';
         else
             err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
@@ -193,7 +193,7 @@ int run(Dialog dialog, const QStringList &arguments)
     }
     // A print the dialog reported as failed (it said so in a message box and
     // stayed open) and that no later try made good: nothing was printed.
-    const dialogs::LastPrint last = dialogs::LastPrintOutcome();
+    const dialogs::LastPrint last = dialogs::lastPrintOutcome();
     if (last.outcome == dialogs::PrintOutcome::Failed) {
         err << "zpchj-host: the " << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " was not printed"
             << (last.reason.isEmpty() ? QString() : QStringLiteral(": ") + last.reason) << '\n';

@@ -9,8 +9,8 @@ class QTextStream;
 
 namespace zpchj::tools {
 
-/// Stores dir as the PDF printer's folder; false, with a message on err,
-/// when the folder cannot be made or the setting cannot be stored.
-bool StorePdfFolder(const QString &dir, QTextStream &err);
+// Stores dir as the PDF printer's folder; false, with a message on err,
+// when the folder cannot be made or the setting cannot be stored.
+bool storePdfFolder(const QString &dir, QTextStream &err);
 
 }  // namespace zpchj::tools

@@ -1,21 +1,13 @@
 /* The C interface as a C host uses it: plain C, linked against libzpchj.so. */
 #include <zpchj.h>
 
+#include "tests/support/c_check.h"
+
 #include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-static int failures = 0;
-
-#define CHECK(cond)                                                                 \
-    do {                                                                            \
-        if (!(cond)) {                                                              \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                             \
-        }                                                                           \
-    } while (0)
 
 #define CHECK_RC(call, expected)                                                              \
     do {                                                                                      \

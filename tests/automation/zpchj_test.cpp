@@ -329,7 +329,7 @@ TEST(Zpchj, ADialogThatCannotOpenPassesItsErrorOn)
 {
     // The application object lives on this thread: another thread cannot
     // show a dialog.
-    zpchj::forms::EnsureDialogApplication();
+    zpchj::forms::ensureDialogApplication();
     onFreshThread([] { EXPECT_EQ(errorOf([] { Zpchj().zpdy(); }), errors::AutomationError); });
 }
 

@@ -10,6 +10,7 @@
 #include "print/printer_list.h"
 #include "settings/settings.h"
 #include "tests/print/sheet_tools.h"
+#include "tests/support/host_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace zpchj::cheque {
 namespace {
 
 namespace pdftest = print::pdftest;
-using pdftest::HostRun;
+using tools::HostRun;
 
 class ChequeCalibrationPdf : public ::testing::Test {
 protected:
@@ -39,9 +40,13 @@ protected:
     void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
 
     QString path(const QString &name) const { return m_home.path() + '/' + name; }
+    // The sheet needs no display: the host runs without one.
     HostRun host(const QStringList &arguments) const
     {
-        return pdftest::runHost(QStringList{"calibrate"} + arguments, m_home.path());
+        return tools::runHost(QStringList{"calibrate"} + arguments, tools::HostOptions()
+                                                                     .config(path("config"))
+                                                                     .set("HOME", m_home.path())
+                                                                     .withoutDisplay());
     }
     static QStringList pdfs(const QString &folder) { return QDir(folder).entryList({"*.pdf"}, QDir::Files); }
 
@@ -60,8 +65,8 @@ TEST_F(ChequeCalibrationPdf, EveryFieldOfTheChequeLiesInItsBoxOnTheSheet)
     print::SystemPrinters printers;
     const int pdf = printers.count() - 1;
     ASSERT_EQ(printers.deviceName(pdf), print::pdfPrinterName());
-    const ChequeValues sample = SampleCheque(StoredChequeShifts(), printers.count(), pdf);
-    ASSERT_EQ(PrintCheque(sample, printers, SampleChequePayee(), [](const QString &, const QString &) { return true; }),
+    const ChequeValues sample = sampleCheque(storedChequeShifts(), printers.count(), pdf);
+    ASSERT_EQ(printCheque(sample, printers, sampleChequePayee(), [](const QString &, const QString &) { return true; }),
               dialogs::PrintOutcome::Printed);
     const QStringList cheques = pdfs(path("cheque"));
     ASSERT_EQ(cheques.size(), 1);
@@ -76,7 +81,7 @@ TEST_F(ChequeCalibrationPdf, EveryFieldOfTheChequeLiesInItsBoxOnTheSheet)
         << sheets[0].toStdString();
 
     const auto words = pdftest::words(path("cheque/") + cheques[0]);
-    const QImage sheet = pdftest::render(path("sheet/") + sheets[0], 0, pdftest::SheetDpi);
+    const QImage sheet = pdftest::render(path("sheet/") + sheets[0], 0, pdftest::kSheetDpi);
     ASSERT_FALSE(sheet.isNull());
 
     // The fields whose text reads back as one word of its own ("￥" and the

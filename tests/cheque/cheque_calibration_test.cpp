@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(m_config.isValid());
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        dialogs::ResetPrintOutcome();
+        dialogs::resetPrintOutcome();
     }
     void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
 
@@ -62,7 +62,7 @@ TEST_F(ChequeCalibration, ShiftsAreTheOnesTheDialogOpensWith)
             settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QString::fromUtf8(c.storedTl));
         if (c.storedTt)
             settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tt"), QString::fromUtf8(c.storedTt));
-        const ChequeShifts s = StoredChequeShifts();
+        const ChequeShifts s = storedChequeShifts();
         EXPECT_EQ(s.Tl, QString::fromUtf8(c.tl));
         EXPECT_EQ(s.Tt, QString::fromUtf8(c.tt));
     }
@@ -70,7 +70,7 @@ TEST_F(ChequeCalibration, ShiftsAreTheOnesTheDialogOpensWith)
 
 TEST_F(ChequeCalibration, SampleChequeFillsEveryField)
 {
-    const ChequeValues v = SampleCheque({QStringLiteral("12"), QStringLiteral("-7")}, 3, 2);
+    const ChequeValues v = sampleCheque({QStringLiteral("12"), QStringLiteral("-7")}, 3, 2);
     auto text = [&](const char *c) { return v.text(QString::fromLatin1(c)); };
     EXPECT_EQ(text("Tdn"), QStringLiteral("贰零贰肆"));
     EXPECT_EQ(text("Tdy"), QStringLiteral("壹拾壹"));
@@ -78,8 +78,8 @@ TEST_F(ChequeCalibration, SampleChequeFillsEveryField)
     EXPECT_EQ(text("Txn"), QStringLiteral("2024"));
     EXPECT_EQ(text("Txy"), QStringLiteral("11"));
     EXPECT_EQ(text("Txr"), QStringLiteral("28"));
-    EXPECT_EQ(text("Tskr"), SampleChequePayee());
-    EXPECT_EQ(text("Tsk"), SampleChequePayee().left(9));
+    EXPECT_EQ(text("Tskr"), sampleChequePayee());
+    EXPECT_EQ(text("Tsk"), sampleChequePayee().left(9));
     EXPECT_EQ(text("Trmb"), QStringLiteral("玖佰捌拾柒万陆仟伍佰肆拾叁元贰角壹分"));
     EXPECT_EQ(text("Tje"), QStringLiteral("9876543.21"));
     const char *cells[] = {"L(8)", "L(7)", "L(6)", "L(5)", "L(4)", "L(3)", "L(2)", "L(1)", "L1", "L2"};
@@ -103,13 +103,13 @@ TEST_F(ChequeCalibration, RecordedItemsAreWhatTheJobPrints)
 {
     const ChequeShifts shifts{QStringLiteral("73"), QStringLiteral("-41")};
     RecordingPrinters printed({QStringLiteral("甲"), QStringLiteral("乙")});
-    ASSERT_EQ(PrintCheque(SampleCheque(shifts, 2, 1), printed, SampleChequePayee(), yes), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(printCheque(sampleCheque(shifts, 2, 1), printed, sampleChequePayee(), yes), dialogs::PrintOutcome::Printed);
     const auto texts = printed.surface(1).texts();
     const auto angled = printed.surface(1).deviceTexts();
     ASSERT_EQ(angled.size(), 1u);
 
     RecordingPrinters measured({QStringLiteral("甲"), QStringLiteral("乙")});
-    const std::vector<LaidOutItem> items = RecordSampleCheque(measured, 1, shifts);
+    const std::vector<LaidOutItem> items = recordSampleCheque(measured, 1, shifts);
     EXPECT_TRUE(measured.surface(1).items().empty());
     EXPECT_TRUE(measured.surface(0).items().empty());
     EXPECT_EQ(measured.currentPosition(), 1);
@@ -139,7 +139,7 @@ TEST_F(ChequeCalibration, RecordedItemsAreWhatTheJobPrints)
     EXPECT_EQ(t, texts.size());
     // The shifts are in the places: the payee at H + 6.9, V + 1.99.
     const auto payee = std::find_if(items.begin(), items.end(), [](const LaidOutItem &i) {
-        return i.text == SampleChequePayee() && i.kind == LaidOutItem::Kind::Text;
+        return i.text == sampleChequePayee() && i.kind == LaidOutItem::Kind::Text;
     });
     ASSERT_NE(payee, items.end());
     EXPECT_NEAR(payee->x, 0.73 + 6.9, 1e-6);
@@ -150,8 +150,8 @@ TEST_F(ChequeCalibration, EveryFieldHasItsNameOnTheSheet)
 {
     RecordingPrinters printers({QStringLiteral("甲")});
     const ChequeShifts shifts;
-    const auto items = RecordSampleCheque(printers, 0, shifts);
-    const print::CalibrationSheet sheet = ChequeCalibrationSheet(items, 2.4, shifts, QStringLiteral("甲"));
+    const auto items = recordSampleCheque(printers, 0, shifts);
+    const print::CalibrationSheet sheet = chequeCalibrationSheet(items, 2.4, shifts, QStringLiteral("甲"));
     EXPECT_EQ(sheet.jobTitle, QStringLiteral("校准 支票"));
     QStringList labels;
     for (const print::SheetBox &b : sheet.boxes)
@@ -177,12 +177,12 @@ TEST_F(ChequeCalibration, EveryFieldHasItsNameOnTheSheet)
 TEST_F(ChequeCalibration, TheRecordOfTheLastPrintStaysAsItWas)
 {
     RecordingPrinters printers({QStringLiteral("甲")});
-    RecordSampleCheque(printers, 0, {});
-    EXPECT_FALSE(dialogs::LastPrintOutcome().outcome);
+    recordSampleCheque(printers, 0, {});
+    EXPECT_FALSE(dialogs::lastPrintOutcome().outcome);
 
-    dialogs::RecordPrintOutcome(dialogs::PrintOutcome::Failed, QStringLiteral("纸张用完"));
-    RecordSampleCheque(printers, 0, {});
-    const dialogs::LastPrint last = dialogs::LastPrintOutcome();
+    dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, QStringLiteral("纸张用完"));
+    recordSampleCheque(printers, 0, {});
+    const dialogs::LastPrint last = dialogs::lastPrintOutcome();
     EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
     EXPECT_EQ(last.reason, QStringLiteral("纸张用完"));
 }
@@ -192,7 +192,7 @@ TEST_F(ChequeCalibration, SheetPrintsOnTheChosenPrinterWithTheStoredShifts)
     settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QStringLiteral("100"));
     settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tt"), QStringLiteral("50"));
     RecordingPrinters printers({QStringLiteral("甲"), QStringLiteral("乙")});
-    PrintChequeCalibration(printers, 1);
+    printChequeCalibration(printers, 1);
     EXPECT_TRUE(printers.surface(0).items().empty());
     const print::RecordingSurface &s = printers.surface(1);
     EXPECT_TRUE(s.ended());
@@ -216,7 +216,7 @@ TEST_F(ChequeCalibration, APrinterThatCannotBeChosenIsAnError)
 {
     RecordingPrinters printers({QStringLiteral("甲")});
     try {
-        PrintChequeCalibration(printers, 3);
+        printChequeCalibration(printers, 3);
         ADD_FAILURE() << "no error";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::PrinterError);

@@ -62,7 +62,7 @@ struct Job {
     print::RecordingPrinters printers{{QStringLiteral("甲"), QStringLiteral("乙")}};
     dialogs::PrintOutcome run(const ChequeView &view, const QString &chequePayee = QStringLiteral("某人"))
     {
-        return PrintCheque(view, printers, chequePayee, alwaysOk);
+        return printCheque(view, printers, chequePayee, alwaysOk);
     }
     RecordingSurface &first() { return printers.surface(0); }
 };

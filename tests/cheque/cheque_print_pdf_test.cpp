@@ -8,6 +8,7 @@
 // and V = -0.18 cm.
 
 #include "fonts/font_mapping.h"
+#include "tests/support/host_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -69,23 +70,13 @@ protected:
 
     HostRun host(const QStringList &arguments)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
-        env.insert("HOME", m_home.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + "/bin/zpchj-host", arguments);
-        HostRun r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "zpchj-host did not finish";
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.stdErr = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        const zpchj::tools::HostRun run = zpchj::tools::runHost(arguments, zpchj::tools::HostOptions()
+                                                                 .config(m_home.path() + "/config")
+                                                                 .set("HOME", m_home.path())
+                                                                 .set("QT_QPA_PLATFORM", "offscreen"));
+        if (run.crashed)
+            ADD_FAILURE() << "zpchj-host did not finish: " << run.err.toStdString();
+        return {run.crashed ? -1 : run.exitCode, run.err};
     }
 
     QStringList pdfs() const { return QDir(pdfDir()).entryList({"*.pdf"}, QDir::Files); }
@@ -253,7 +244,7 @@ TEST_F(ChequePdf, PrintedChequeLandsAtItsPlacesAndClosesTheDialog)
     // 宋体 for the items, 楷体_GB2312 for the diagonal payee.
     const QStringList f = fonts(files[0]);
     for (const char *face : {"宋体", "楷体_GB2312"}) {
-        const QString family = zpchj::fonts::MappedFamily(QString::fromUtf8(face));
+        const QString family = zpchj::fonts::mappedFamily(QString::fromUtf8(face));
         EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(family, n); }))
             << face << " as " << family.toStdString() << " not among " << f.join(", ").toStdString();
     }
@@ -354,7 +345,7 @@ TEST_F(ChequePdf, ExtensionBCharacterInThePayeePrintsFromAFaceThatHasIt)
     const QStringList f = fonts(files[0]);
     EXPECT_TRUE(std::any_of(f.begin(), f.end(), [](const QString &n) { return n.startsWith("HanaMin"); }))
         << f.join(", ").toStdString();
-    const QString song = zpchj::fonts::MappedFamily(u"宋体"_qs);
+    const QString song = zpchj::fonts::mappedFamily(u"宋体"_qs);
     EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(song, n); }))
         << f.join(", ").toStdString();
     // The PDF writer gives the Extension B glyph no text mapping, so the

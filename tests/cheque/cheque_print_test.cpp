@@ -65,7 +65,6 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
         {"", "", 0, 0},
         {"abc", "12ab", 0, 0.12},
         {"150", " 7", 1.5, 0.07},
-        {"1e99", "0", 0, 0},  // too far for the printer: those positions are skipped
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tl);
@@ -75,17 +74,24 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
         Job job;
         ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         const auto texts = job.first().texts();
-        if (QByteArray(c.tl) == "1e99") {
-            // Every X overflows single precision and is skipped; the items
-            // still print, at whatever X was in force, and the job ends.
-            EXPECT_EQ(texts.size(), 20u);
-            EXPECT_TRUE(job.first().ended());
-            continue;
-        }
         expectItem(texts, "2024", "宋体", 10, c.h + 1.45, c.v + 4.50);
         expectItem(texts, "贰零贰肆", "宋体", 10, c.h + 8.45, c.v + 1.45);
         expectItem(texts, "7", "宋体", 11, c.h + 19.91, c.v + 2.93);
     }
+}
+
+// A shift too far for the printer: every X overflows single precision and
+// is skipped; the items still print, at whatever X was in force, and the job
+// ends.
+TEST(ChequeFace, AShiftTooFarForThePrinterSkipsThePositionsOnly)
+{
+    auto view = defaultCheque();
+    view.setText("Tl", "1e99");
+    view.setText("Tt", "0");
+    Job job;
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
+    EXPECT_EQ(job.first().texts().size(), 20u);
+    EXPECT_TRUE(job.first().ended());
 }
 
 TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
@@ -273,7 +279,7 @@ TEST(ChequeJob, ConfirmationTextByteForByte)
     auto view = defaultCheque();
     QString title, text;
     print::RecordingPrinters printers({QStringLiteral("甲")});
-    auto outcome = PrintCheque(view, printers, QStringLiteral("某人"), [&](const QString &t, const QString &x) {
+    auto outcome = printCheque(view, printers, QStringLiteral("某人"), [&](const QString &t, const QString &x) {
         title = t;
         text = x;
         return false;
@@ -296,7 +302,7 @@ TEST(ChequeJob, GuardStopsSilentlyWithoutAPrinterChosen)
         Job job;
         job.first().setScaleMode(print::ScaleMillimetres);
         bool asked = false;
-        auto outcome = PrintCheque(view, job.printers, "某人", [&](const QString &, const QString &) {
+        auto outcome = printCheque(view, job.printers, "某人", [&](const QString &, const QString &) {
             asked = true;
             return true;
         });
@@ -322,7 +328,7 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
     {
         Job job;
         job.first().setScaleMode(print::ScaleMillimetres);
-        EXPECT_EQ(PrintCheque(view, job.printers, "某人", [](const QString &, const QString &) { return false; }),
+        EXPECT_EQ(printCheque(view, job.printers, "某人", [](const QString &, const QString &) { return false; }),
                   dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
@@ -331,7 +337,7 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
     }
     {
         Job job;
-        EXPECT_EQ(PrintCheque(view, job.printers, "某人",
+        EXPECT_EQ(printCheque(view, job.printers, "某人",
                               [](const QString &, const QString &) -> bool {
                                   throw RuntimeError(errors::AutomationError, "no message box");
                               }),
@@ -344,7 +350,7 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
         unreadable.failText("Tskr");
         bool asked = false;
         Job job;
-        EXPECT_EQ(PrintCheque(unreadable, job.printers, "某人",
+        EXPECT_EQ(printCheque(unreadable, job.printers, "某人",
                               [&](const QString &, const QString &) { return asked = true; }),
                   dialogs::PrintOutcome::Cancelled);
         EXPECT_FALSE(asked);
@@ -352,7 +358,7 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
     }
     {
         Job job;
-        EXPECT_EQ(PrintCheque(view, job.printers, "某人", dialogs::Confirm()), dialogs::PrintOutcome::Cancelled);
+        EXPECT_EQ(printCheque(view, job.printers, "某人", dialogs::Confirm()), dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.printers.surface(1).items().empty());
     }
 }
@@ -405,17 +411,7 @@ public:
     }
 };
 
-class OnePrinter : public print::Printers {
-public:
-    explicit OnePrinter(print::PrinterSurface &s) : m_surface(s) {}
-    int count() const override { return 1; }
-    QString deviceName(int) const override { return m_surface.DeviceName(); }
-    bool setCurrent(int position) override { return position == 0; }
-    print::PrinterSurface &current() override { return m_surface; }
-
-private:
-    print::PrinterSurface &m_surface;
-};
+using print::OnePrinter;
 
 TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
 {
@@ -424,7 +420,7 @@ TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
     OnePrinter printers(surface);
     auto view = defaultCheque();
     view.setCb1(2, 1);
-    ASSERT_EQ(PrintCheque(view, printers, "某人", alwaysOk), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(printCheque(view, printers, "某人", alwaysOk), dialogs::PrintOutcome::Printed);
     const auto texts = surface.texts();
     EXPECT_EQ(texts.size(), 19u);
     EXPECT_FALSE(findText(texts, "贰零贰肆"));
@@ -437,19 +433,31 @@ TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
 
 TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestoresTheUnit)
 {
-    for (const char *op : {"Print", "setFontName", "setFontSize", "TextWidth", "TextHeight", "setCurrentX"}) {
+    Job job;
+    job.first().failOn("Print");
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
+    EXPECT_TRUE(job.first().texts().empty());
+    EXPECT_TRUE(job.first().ended());
+    EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+}
+
+TEST(ChequeJobFailures, AFailingSettingCostsEachItemOnlyThatSetting)
+{
+    for (const char *op : {"setFontName", "setFontSize", "TextWidth", "TextHeight", "setCurrentX"}) {
         SCOPED_TRACE(op);
         Job job;
         job.first().failOn(op);
         ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
         EXPECT_TRUE(job.first().ended());
         EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
-        if (QByteArray(op) != "Print") {
-            EXPECT_EQ(job.first().texts().size(), 20u);  // each item loses only the failed setting
-        }
+        EXPECT_EQ(job.first().texts().size(), 20u);
     }
-    // A document the printer refuses at its end did not print: the unit is
-    // put back all the same, and the dialog is told so that it stays open.
+}
+
+TEST(ChequeJobFailures, ADocumentRefusedAtItsEndDidNotPrint)
+{
+    // The unit is put back all the same, and the dialog is told so that it
+    // stays open.
     Job job;
     job.first().failOn("EndDoc");
     ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Failed);
@@ -460,38 +468,38 @@ TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestores
 // must know whether the cheque went out.
 TEST(ChequeJobFailures, TheOutcomeIsKeptForTheHost)
 {
-    dialogs::ResetPrintOutcome();
-    EXPECT_FALSE(dialogs::LastPrintOutcome().outcome.has_value());
+    dialogs::resetPrintOutcome();
+    EXPECT_FALSE(dialogs::lastPrintOutcome().outcome.has_value());
 
     Job refused;
     refused.first().failOn("EndDoc");
     ASSERT_EQ(refused.run(defaultCheque()), dialogs::PrintOutcome::Failed);
-    dialogs::LastPrint last = dialogs::LastPrintOutcome();
+    dialogs::LastPrint last = dialogs::lastPrintOutcome();
     EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
     EXPECT_TRUE(last.reason.contains(QStringLiteral("EndDoc"))) << last.reason.toStdString();
 
     // A job that did not try to print leaves the failure standing: the
     // cheque is still not printed.
     Job job;
-    EXPECT_EQ(PrintCheque(defaultCheque(), job.printers, "某人",
+    EXPECT_EQ(printCheque(defaultCheque(), job.printers, "某人",
                           [](const QString &, const QString &) { return false; }),
               dialogs::PrintOutcome::Cancelled);
     auto none = defaultCheque();
     none.setCb1(3, 0);
     EXPECT_EQ(job.run(none), dialogs::PrintOutcome::Guarded);
-    EXPECT_EQ(dialogs::LastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
 
     // Another try that goes out makes it good.
     ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
-    last = dialogs::LastPrintOutcome();
+    last = dialogs::lastPrintOutcome();
     EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Printed);
     EXPECT_TRUE(last.reason.isEmpty());
 
     // Each thread keeps its own.
     dialogs::LastPrint elsewhere{dialogs::PrintOutcome::Failed, QStringLiteral("x")};
-    std::thread([&] { elsewhere = dialogs::LastPrintOutcome(); }).join();
+    std::thread([&] { elsewhere = dialogs::lastPrintOutcome(); }).join();
     EXPECT_FALSE(elsewhere.outcome.has_value());
-    dialogs::ResetPrintOutcome();
+    dialogs::resetPrintOutcome();
 }
 
 TEST(ChequeJobFailures, AControlWhoseVisibilityCannotBeReadIsPrinted)

@@ -16,7 +16,7 @@ struct Stub {
     Stub() { surface.setScaleMode(print::ScaleCentimetres); }
     void print(const ChequeView &view, const QString &chequePayee, double h, double v)
     {
-        PrintChequeStub(view, surface, chequePayee, h, v);
+        printChequeStub(view, surface, chequePayee, h, v);
     }
 };
 

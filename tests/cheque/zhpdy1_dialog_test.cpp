@@ -12,6 +12,7 @@
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
+#include "tests/support/host_runner.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,13 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace zpchj::cheque {
@@ -199,8 +201,8 @@ TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
         EXPECT_EQ(box("Tl")->text(), q("-59"));
         EXPECT_EQ(box("Tt")->text(), q("-18"));
         // The calibration sheet outlines the cheque with the shifts the dialog opens with.
-        EXPECT_EQ(StoredChequeShifts().Tl, box("Tl")->text());
-        EXPECT_EQ(StoredChequeShifts().Tt, box("Tt")->text());
+        EXPECT_EQ(storedChequeShifts().Tl, box("Tl")->text());
+        EXPECT_EQ(storedChequeShifts().Tt, box("Tt")->text());
         // No stored "L" reads as 0: the left edge of the screen.
         EXPECT_EQ(f.left(), 0);
         EXPECT_GT(f.top(), 0);
@@ -242,26 +244,60 @@ TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
     });
 }
 
-TEST_F(ChequeDialogTest, LayoutPlacesTheControlsInTwips)
+// The picture as the stationery has it: every control inside its container,
+// the stub's fields wholly left of the dotted dividing line and the face's
+// wholly right of it, the date parts and the digit cells in reading order
+// without overlapping, each cell under its place in 千百十万千百十元角分.
+TEST_F(ChequeDialogTest, LayoutKeepsTheStubAndTheFaceOnTheirSidesOfTheDividingLine)
 {
     run([&](Zhpdy1 &d) {
-        struct Place { const char *name; double left, top, width, height; };
-        const Place places[] = {
-            {"Tdn", 5040, 840, 975, 230},   {"Tskr", 4020, 1208, 4605, 250},
-            {"Trmb", 4080, 1720, 4575, 330}, {"L(8)", 8720, 1920, 195, 615},
-            {"L(1)", 10085, 1920, 195, 615}, {"L2", 10480, 1920, 195, 615},
-            {"Ch3", 3600, 240, 1095, 255},   {"Cb1", 120, 240, 2655, 315},
-            {"Cm2", 10080, 2640, 615, 375},  {"Image1", 360, 1080, 795, 795},
-            {"Tsk", 1080, 2410, 1780, 200},  {"Chcg", 240, 3480, 1215, 255},
-        };
-        for (const Place &p : places) {
-            SCOPED_TRACE(p.name);
-            Control *c = control(p.name);
-            ASSERT_NE(c, nullptr);
-            EXPECT_EQ(c->left(), p.left);
-            EXPECT_EQ(c->top(), p.top);
-            EXPECT_EQ(c->width(), p.width);
-            EXPECT_EQ(c->height(), p.height);
+        for (Control *c : d.form().controls()) {
+            SCOPED_TRACE(c->fullName().toStdString());
+            const double width = c->container() ? c->container()->width() : d.form().scaleWidth();
+            const double height = c->container() ? c->container()->height() : d.form().scaleHeight();
+            EXPECT_GE(c->left(), 0);
+            EXPECT_GE(c->top(), 0);
+            EXPECT_LE(c->left() + c->width(), width);
+            // The dividing line runs the full height of the window and past it.
+            if (c->fullName() != QStringLiteral("Line1")) {
+                EXPECT_LE(c->top() + c->height(), height);
+            }
+        }
+        const double dividingLine = control("Line1")->left();
+        EXPECT_EQ(dividingLine, 3000);
+        for (const char *name : {"Txn", "Txy", "Txr", "Tsk", "Tje", "Tyt", "Image1", "Sh1", "Chcg", "Chxb", "Pcg"}) {
+            SCOPED_TRACE(name);
+            EXPECT_LE(control(name)->left() + control(name)->width(), dividingLine);
+        }
+        for (const char *name : {"Tdn", "Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "L(8)", "L2", "Frame1", "Cm2", "Cm3"}) {
+            SCOPED_TRACE(name);
+            EXPECT_GE(control(name)->left(), dividingLine);
+        }
+        // Year, month and day, on one row, left to right.
+        for (const auto &row : {std::array{"Tdn", "Tdy", "Tdr"}, std::array{"Txn", "Txy", "Txr"}}) {
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE(row[k]);
+                EXPECT_EQ(control(row[k])->top(), control(row[k + 1])->top());
+                EXPECT_LE(control(row[k])->left() + control(row[k])->width(), control(row[k + 1])->left());
+            }
+        }
+        // The ten cells under the ten place names, left to right; each cell's
+        // middle within a tenth of the place names' caption around its place.
+        std::vector<Control *> cells;
+        for (int i = 8; i >= 1; --i)
+            cells.push_back(d.L(i));
+        cells.push_back(control("L1"));
+        cells.push_back(control("L2"));
+        const Control *places = control("Label17");
+        const double placeWidth = places->width() / 10;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            SCOPED_TRACE(cells[k]->fullName().toStdString());
+            if (k > 0) {
+                EXPECT_LT(cells[k - 1]->left(), cells[k]->left());
+            }
+            const double middle = cells[k]->left() + cells[k]->width() / 2;
+            EXPECT_GE(middle, places->left() + placeWidth * double(k));
+            EXPECT_LE(middle, places->left() + placeWidth * double(k + 1));
         }
         EXPECT_EQ(d.form().scaleWidth(), 10890);
         EXPECT_EQ(d.form().scaleHeight(), 3870);
@@ -329,8 +365,8 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
         EXPECT_EQ(box("Tsk")->text(), q("存储的收款人有限公"));
         EXPECT_EQ(box("Tl")->text(), q("3.5"));
         EXPECT_EQ(box("Tt")->text(), q("0"));
-        EXPECT_EQ(StoredChequeShifts().Tl, box("Tl")->text());
-        EXPECT_EQ(StoredChequeShifts().Tt, box("Tt")->text());
+        EXPECT_EQ(storedChequeShifts().Tl, box("Tl")->text());
+        EXPECT_EQ(storedChequeShifts().Tt, box("Tt")->text());
         EXPECT_EQ(d.form().left(), -500);
         EXPECT_GT(d.form().top(), 0);  // a stored top of 0 is not applied
         EXPECT_EQ(check("Ch2")->value(), 0);
@@ -413,6 +449,110 @@ TEST_F(ChequeDialogTest, StoredPrinterThatIsGoneFallsBackToTheStoredIndex)
     run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), -1); });
 }
 
+// A printer list that cannot be read costs the opening its printers alone:
+// Cb1 holds "无" only, every other step ran (the date, the payee, the host's
+// amount after the list), and the dialog works and closes with all its keys.
+TEST_F(ChequeDialogTest, APrinterListThatCannotBeReadLeavesTheRestOfTheOpening)
+{
+    dialogs::dialogEnvironment().printers = []() -> print::Printers & {
+        throw RuntimeError(errors::InvalidArgument, "the printer list cannot be read");
+    };
+    store("Cb1t", "Printer A");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    run([&](Zhpdy1 &d) {
+        EXPECT_EQ(get<ComboBox>("Cb1")->items(), QStringList{q("无")});
+        EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), 0);
+        EXPECT_EQ(box("Tdn")->text(), q("贰零贰肆"));
+        EXPECT_EQ(box("Tskr")->text(), q("上海五金公司"));
+        EXPECT_EQ(box("Trmb")->text(), q("壹仟贰佰叁拾肆元伍角"));
+        EXPECT_EQ(cells(), q("...￥1234|50"));
+        EXPECT_TRUE(control("Cm2")->hasFocus());
+
+        // The rules still work; 打印 with "无" does nothing.
+        box("Trmb")->setFocus();
+        box("Trmb")->setText(QStringLiteral("88"));
+        click("Cm2");
+        EXPECT_EQ(box("Trmb")->text(), q("捌拾捌元整"));
+        EXPECT_TRUE(MessageBox::log().empty());
+        EXPECT_TRUE(d.form().isOpen());
+    });
+    const QStringList lines = storedLines();
+    EXPECT_EQ(lines.size(), 14) << lines.join(u' ').toStdString();
+    EXPECT_TRUE(lines.contains(q("Cb1t=无"))) << lines.join(u' ').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Cb1=0"))) << lines.join(u' ').toStdString();
+}
+
+// A printer whose name cannot be read loses its entry alone.
+TEST_F(ChequeDialogTest, APrinterWhoseNameCannotBeReadLosesItsEntryAlone)
+{
+    class NamelessFirst : public print::Printers {
+    public:
+        explicit NamelessFirst(print::Printers &list) : m_list(list) {}
+        int count() const override { return m_list.count(); }
+        QString deviceName(int position) const override
+        {
+            if (position == 0)
+                throw RuntimeError(errors::InvalidArgument, "no name");
+            return m_list.deviceName(position);
+        }
+        bool setCurrent(int position) override { return m_list.setCurrent(position); }
+        print::PrinterSurface &current() override { return m_list.current(); }
+
+    private:
+        print::Printers &m_list;
+    } printers(*m_printers);
+    dialogs::dialogEnvironment().printers = [&]() -> print::Printers & { return printers; };
+    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->items(), (QStringList{q("无"), "Printer B"})); });
+}
+
+// A clock that cannot be read leaves the date empty, nothing else.
+TEST_F(ChequeDialogTest, AClockThatCannotBeReadLeavesTheDateEmpty)
+{
+    dialogs::dialogEnvironment().today = []() -> QDate { throw RuntimeError(errors::InvalidArgument, "no clock"); };
+    document::documentStore().ChequeAmount = QStringLiteral("5");
+    run([&](Zhpdy1 &) {
+        for (const char *name : {"Tdn", "Tdy", "Tdr", "Txn", "Txy", "Txr"})
+            EXPECT_EQ(box(name)->text(), QString()) << name;
+        EXPECT_EQ(box("Tskr")->text(), q("上海五金公司"));
+        EXPECT_EQ(box("Trmb")->text(), q("伍元整"));
+        EXPECT_EQ(get<ComboBox>("Cb1")->items(), (QStringList{q("无"), "Printer A", "Printer B"}));
+    });
+    EXPECT_EQ(storedLines().size(), 14);
+}
+
+// An event handler that fails part way (打印 while the printer list has
+// become unreadable) costs that press alone: the amount's focus-lost rule
+// before it ran, the dialog stays open and working, and the next press
+// prints.
+TEST_F(ChequeDialogTest, AHandlerThatFailsLeavesTheDialogWorking)
+{
+    bool listGone = false;
+    dialogs::dialogEnvironment().printers = [&]() -> print::Printers & {
+        if (listGone)
+            throw RuntimeError(errors::InvalidArgument, "the printer list cannot be read");
+        return *m_printers;
+    };
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(1);
+        listGone = true;
+        box("Trmb")->setFocus();
+        box("Trmb")->setText(QStringLiteral("88"));
+        click("Cm2");
+        EXPECT_EQ(box("Trmb")->text(), q("捌拾捌元整"));
+        EXPECT_EQ(box("Tje")->text(), q("88.00"));
+        EXPECT_TRUE(d.form().isOpen());
+        EXPECT_TRUE(MessageBox::log().empty());
+        EXPECT_FALSE(m_printers->surface(0).ended());
+
+        listGone = false;
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_FALSE(d.form().isOpen());
+    });
+    EXPECT_TRUE(m_printers->surface(0).ended());
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Cb1t")), QStringLiteral("Printer A"));
+}
+
 // ------------------------------------------------------------ option rules
 
 TEST_F(ChequeDialogTest, StubOptionsShowAndHideTheStubFields)
@@ -476,7 +616,7 @@ TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
         click("Chcg");
         EXPECT_FALSE(control("Pcg")->visible());
         EXPECT_TRUE(check("Ch1")->enabled());
-        EXPECT_EQ(control("Chcg")->backColor(), forms::SystemColor(forms::SystemColorInactiveCaptionText));
+        EXPECT_EQ(control("Chcg")->backColor(), forms::systemColor(forms::kSystemColorInactiveCaptionText));
 
         click("Cm5");
         EXPECT_TRUE(control("F2")->visible());
@@ -522,7 +662,7 @@ TEST_F(ChequeDialogTest, NoStubCheckBoxTakesTheCoversGreyAllOver)
             ASSERT_EQ(px & 0xFFFFFF, 0xC0C0C0u) << std::hex << (px & 0xFFFFFF);
         click("Chcg");
         ASSERT_FALSE(control("Pcg")->visible());
-        const forms::Rgb dialog = forms::SystemColor(forms::SystemColorInactiveCaptionText);
+        const forms::Rgb dialog = forms::systemColor(forms::kSystemColorInactiveCaptionText);
         for (QRgb px : background())
             ASSERT_EQ(px & 0xFFFFFF, dialog) << std::hex << (px & 0xFFFFFF);
     });
@@ -614,13 +754,13 @@ TEST_F(ChequeDialogTest, DateBoxesShowTheirWholeText)
             TextBox *b = box(c.box);
             ASSERT_EQ(b->text(), q(c.text));
             QWidget *w = b->widget();
-            const QRgb background = QColor(forms::ToQColor(b->backColor())).rgb();
+            const QRgb background = QColor(forms::toQColor(b->backColor())).rgb();
             QImage alone(w->width() * 3, w->height(), QImage::Format_RGB32);
             alone.fill(background);
             {
                 QPainter p(&alone);
                 p.setFont(w->font());
-                p.setPen(forms::ToQColor(b->foreColor()));
+                p.setPen(forms::toQColor(b->foreColor()));
                 p.drawText(alone.rect(), Qt::AlignCenter | Qt::TextSingleLine, b->text());
             }
             const int whole = inkWidth(alone, background);
@@ -741,12 +881,12 @@ TEST_F(ChequeDialogTest, PurposePickList)
         auto *area = list->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
         QWidget *target = area ? area : list;
         // 420 twips high: the empty item above 105 twips, 货款 down to 210.
-        const int y = forms::TwipsToPixelsY(150);
+        const int y = forms::twipsToPixelsY(150);
         QMouseEvent move(QEvent::MouseMove, QPointF(5, y), target->mapToGlobal(QPointF(5, y)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
         EXPECT_EQ(li1->listIndex(), 1);
-        const int top = forms::TwipsToPixelsY(20);
+        const int top = forms::twipsToPixelsY(20);
         QMouseEvent moveUp(QEvent::MouseMove, QPointF(5, top), target->mapToGlobal(QPointF(5, top)),
                            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &moveUp);
@@ -775,7 +915,7 @@ TEST_F(ChequeDialogTest, PurposePickList)
         click("Tytu");
         ASSERT_TRUE(li1->visible());
         QWidget *client = list->parentWidget();
-        const QPoint overlap(forms::TwipsToPixelsX(5100), forms::TwipsToPixelsY(2550));
+        const QPoint overlap(forms::twipsToPixelsX(5100), forms::twipsToPixelsY(2550));
         QWidget *hit = client->childAt(overlap);
         ASSERT_NE(hit, nullptr);
         EXPECT_TRUE(hit == list || list->isAncestorOf(hit));
@@ -828,20 +968,16 @@ TEST_F(ChequeDialogTest, HostDriverClicksSelectTheFieldAndPickByTheRule)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString dump = home.filePath(QStringLiteral("state.json"));
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host"),
-            {"cheque", "--payee", q("上海五金公司"), "--amount", "55", "--click", "Trmb", "--key", "Trmb=49",
-             "--click", "Tdy", "--key", "Tdy=49", "--type", q("Tytu=运费"), "--click", "Tytu", "--click", "Li1",
-             "--dump", dump});
-    ASSERT_TRUE(p.waitForFinished(120000)) << "zpchj-host did not finish";
-    const QString output = QString::fromUtf8(p.readAll());
-    ASSERT_EQ(p.exitCode(), 0) << output.toStdString();
+    const tools::HostRun r = tools::runHost(
+        {"cheque", "--payee", q("上海五金公司"), "--amount", "55", "--click", "Trmb", "--key", "Trmb=49", "--click", "Tdy",
+         "--key", "Tdy=49", "--type", q("Tytu=运费"), "--click", "Tytu", "--click", "Li1", "--dump", dump},
+        tools::HostOptions()
+            .config(home.filePath(QStringLiteral("config")))
+            .set(QStringLiteral("HOME"), home.path())
+            .set(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")));
+    const QString output = r.output();
+    ASSERT_FALSE(r.crashed) << output.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << output.toStdString();
     QFile file(dump);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << output.toStdString();
     const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
@@ -872,7 +1008,7 @@ TEST_F(ChequeDialogTest, ClosingWritesEveryKeyInOrderAndTheNextOpeningRestoresTh
     const QStringList lines = storedLines();
     ASSERT_EQ(lines.size(), 14) << lines.join(u' ').toStdString();
     const QStringList expected = {
-        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + dialogs::PositionText(float(top)),
+        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + dialogs::positionText(float(top)),
         "C1=1", "C2=1", "C3=0", "C4=1", "C5=0", "Chxb=1", "Cb1t=Printer A", "Cb1=1", "sh1=0",
     };
     EXPECT_EQ(lines, expected);

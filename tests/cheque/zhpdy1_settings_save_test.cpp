@@ -8,6 +8,7 @@
 #include "automation/zpchj.h"
 #include "core/runtime_error.h"
 #include "forms/dialog_toolkit.h"
+#include "tests/support/host_runner.h"
 #include "tests/support/recording_surface.h"
 #include "settings/settings.h"
 #include "tests/settings/settings_fixture.h"
@@ -16,7 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -159,19 +159,13 @@ TEST_F(ChequeClosingSave, ClosingThatCannotSaveFailsTheHostsCall)
 TEST_F(ChequeClosingSave, HostDriverReportsAFailedSave)
 {
     ASSERT_EQ(::mkdir(QFile::encodeName(lockFile()).constData(), 0700), 0);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
-        env.remove(QString::fromUtf8(name));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder());
-    QProcess host;
-    host.setProcessEnvironment(env);
-    host.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host"),
-               {QStringLiteral("cheque"), QStringLiteral("--payee"), q("某公司"), QStringLiteral("--amount"),
-                QStringLiteral("12.50"), QStringLiteral("--close")});
-    ASSERT_TRUE(host.waitForFinished(120000));
-    const QString err = QString::fromUtf8(host.readAllStandardError());
-    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(host.exitCode(), 1) << err.toStdString();
+    const tools::HostRun host = tools::runHost(
+        {QStringLiteral("cheque"), QStringLiteral("--payee"), q("某公司"), QStringLiteral("--amount"),
+         QStringLiteral("12.50"), QStringLiteral("--close")},
+        tools::HostOptions().config(configFolder()).withoutDisplay());
+    const QString err = host.err;
+    EXPECT_FALSE(host.crashed) << err.toStdString();
+    EXPECT_EQ(host.exitCode, 1) << err.toStdString();
     EXPECT_TRUE(err.contains(q("zpchj-host: the cheque dialog zhpdy1 closed, but its settings were not saved: ")))
         << err.toStdString();
     EXPECT_TRUE(err.contains(q("is a folder"))) << err.toStdString();

@@ -11,30 +11,30 @@ namespace {
 
 TEST(LastPrintOutcome, OnlyAJobThatTriedToPrintChangesTheRecord)
 {
-    ResetPrintOutcome();
-    EXPECT_FALSE(LastPrintOutcome().outcome.has_value());
+    resetPrintOutcome();
+    EXPECT_FALSE(lastPrintOutcome().outcome.has_value());
 
-    RecordPrintOutcome(PrintOutcome::Failed, QStringLiteral("the printer is gone"));
+    recordPrintOutcome(PrintOutcome::Failed, QStringLiteral("the printer is gone"));
     // A job that was guarded or cancelled did not try: the failure stands.
-    RecordPrintOutcome(PrintOutcome::Guarded);
-    RecordPrintOutcome(PrintOutcome::Cancelled, QStringLiteral("ignored"));
-    LastPrint last = LastPrintOutcome();
+    recordPrintOutcome(PrintOutcome::Guarded);
+    recordPrintOutcome(PrintOutcome::Cancelled, QStringLiteral("ignored"));
+    LastPrint last = lastPrintOutcome();
     EXPECT_EQ(last.outcome, PrintOutcome::Failed);
     EXPECT_EQ(last.reason, QStringLiteral("the printer is gone"));
 
     // A print that went out clears the reason with the failure.
-    RecordPrintOutcome(PrintOutcome::Printed, QStringLiteral("not a failure"));
-    last = LastPrintOutcome();
+    recordPrintOutcome(PrintOutcome::Printed, QStringLiteral("not a failure"));
+    last = lastPrintOutcome();
     EXPECT_EQ(last.outcome, PrintOutcome::Printed);
     EXPECT_TRUE(last.reason.isEmpty());
 
     // Another thread has its own record.
     std::optional<PrintOutcome> elsewhere = PrintOutcome::Failed;
-    std::thread([&] { elsewhere = LastPrintOutcome().outcome; }).join();
+    std::thread([&] { elsewhere = lastPrintOutcome().outcome; }).join();
     EXPECT_FALSE(elsewhere.has_value());
 
-    ResetPrintOutcome();
-    EXPECT_FALSE(LastPrintOutcome().outcome.has_value());
+    resetPrintOutcome();
+    EXPECT_FALSE(lastPrintOutcome().outcome.has_value());
 }
 
 }  // namespace

@@ -20,41 +20,41 @@ TEST(SettingsRestore, ShiftTextIsTheNumericReading)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(ShiftTextFromSetting(q(c.stored)), q(c.shown));
+        EXPECT_EQ(shiftTextFromSetting(q(c.stored)), q(c.shown));
     }
-    EXPECT_EQ(ShiftTextFromSetting(u""), std::nullopt);
+    EXPECT_EQ(shiftTextFromSetting(u""), std::nullopt);
 }
 
 TEST(SettingsRestore, PositionsAndTheirBounds)
 {
-    EXPECT_EQ(PositionText(1234.0f), "1234");
-    EXPECT_EQ(PositionText(-500.0f), "-500");
-    EXPECT_EQ(PositionText(12.5f), "12.5");
-    EXPECT_EQ(PositionText(0.0f), "0");
+    EXPECT_EQ(positionText(1234.0f), "1234");
+    EXPECT_EQ(positionText(-500.0f), "-500");
+    EXPECT_EQ(positionText(12.5f), "12.5");
+    EXPECT_EQ(positionText(0.0f), "0");
 
     // Dialog 11000 twips wide on a screen of 19200 x 10800 twips.
-    EXPECT_EQ(RestoredLeft(u"-500", 11000, 19200), -500.0);
-    EXPECT_EQ(RestoredLeft(u"", 11000, 19200), 0.0);  // absent: the left edge
-    EXPECT_EQ(RestoredLeft(u"-11000", 11000, 19200), std::nullopt);
-    EXPECT_EQ(RestoredLeft(u"19199", 11000, 19200), 19199.0);
-    EXPECT_EQ(RestoredLeft(u"19200", 11000, 19200), std::nullopt);
-    EXPECT_EQ(RestoredLeft(u"9e999", 11000, 19200), std::nullopt);
+    EXPECT_EQ(restoredLeft(u"-500", 11000, 19200), -500.0);
+    EXPECT_EQ(restoredLeft(u"", 11000, 19200), 0.0);  // absent: the left edge
+    EXPECT_EQ(restoredLeft(u"-11000", 11000, 19200), std::nullopt);
+    EXPECT_EQ(restoredLeft(u"19199", 11000, 19200), 19199.0);
+    EXPECT_EQ(restoredLeft(u"19200", 11000, 19200), std::nullopt);
+    EXPECT_EQ(restoredLeft(u"9e999", 11000, 19200), std::nullopt);
 
-    EXPECT_EQ(RestoredTop(u"0", 10800), std::nullopt);
-    EXPECT_EQ(RestoredTop(u"", 10800), std::nullopt);
-    EXPECT_EQ(RestoredTop(u"1", 10800), 1.0);
-    EXPECT_EQ(RestoredTop(u"10800", 10800), std::nullopt);
+    EXPECT_EQ(restoredTop(u"0", 10800), std::nullopt);
+    EXPECT_EQ(restoredTop(u"", 10800), std::nullopt);
+    EXPECT_EQ(restoredTop(u"1", 10800), 1.0);
+    EXPECT_EQ(restoredTop(u"10800", 10800), std::nullopt);
 }
 
 TEST(SettingsRestore, PrinterIndex)
 {
-    EXPECT_EQ(PrinterIndexFromSetting(u"", 3), 0);
-    EXPECT_EQ(PrinterIndexFromSetting(u"2", 3), 2);
-    EXPECT_EQ(PrinterIndexFromSetting(u"3", 3), -1);
-    EXPECT_EQ(PrinterIndexFromSetting(u"-1", 3), -1);
-    EXPECT_EQ(PrinterIndexFromSetting(u"1.5", 3), 2);
-    EXPECT_EQ(PrinterIndexFromSetting(u"0.5", 3), 0);
-    EXPECT_EQ(PrinterIndexFromSetting(u"9e999", 3), -1);
+    EXPECT_EQ(printerIndexFromSetting(u"", 3), 0);
+    EXPECT_EQ(printerIndexFromSetting(u"2", 3), 2);
+    EXPECT_EQ(printerIndexFromSetting(u"3", 3), -1);
+    EXPECT_EQ(printerIndexFromSetting(u"-1", 3), -1);
+    EXPECT_EQ(printerIndexFromSetting(u"1.5", 3), 2);
+    EXPECT_EQ(printerIndexFromSetting(u"0.5", 3), 0);
+    EXPECT_EQ(printerIndexFromSetting(u"9e999", 3), -1);
 }
 
 }  // namespace

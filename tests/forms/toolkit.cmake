@@ -1,5 +1,5 @@
 # The dialog toolkit: controls, focus order, modal forms, message box, the
-# application object and the scripted actions of the host driver.
+# application object and the scripted actions.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 zpchj_add_gtest(toolkit_test
   SOURCES
@@ -7,7 +7,4 @@ zpchj_add_gtest(toolkit_test
     ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_focus_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_application_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_script_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_host_test.cpp
   LIBS zpchj_forms Qt6::Test)
-# The host tests run bin/zpchj-host.
-add_dependencies(toolkit_test zpchj-host)

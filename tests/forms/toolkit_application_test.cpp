@@ -20,23 +20,23 @@ namespace {
 
 TEST(ToolkitApplication, CreatedOnceOnTheCallingThread)
 {
-    EnsureDialogApplication();
+    ensureDialogApplication();
     QCoreApplication *first = QCoreApplication::instance();
     ASSERT_NE(qobject_cast<QApplication *>(first), nullptr);
-    EnsureDialogApplication();
+    ensureDialogApplication();
     EXPECT_EQ(QCoreApplication::instance(), first);
-    EXPECT_EQ(MissingDisplayReason(), std::string());
+    EXPECT_EQ(missingDisplayReason(), std::string());
 }
 
 TEST(ToolkitApplication, AnotherThreadGetsAnAutomationError)
 {
-    EnsureDialogApplication();
+    ensureDialogApplication();
     int number = 0;
     std::string message;
     bool formRefused = false;
     std::thread other([&] {
         try {
-            EnsureDialogApplication();
+            ensureDialogApplication();
         } catch (const zpchj::RuntimeError &e) {
             number = e.number();
             message = e.what();
@@ -60,7 +60,7 @@ TEST(ToolkitApplication, ChildWithoutDisplay)
     if (qEnvironmentVariableIsEmpty("ZPCHJ_TOOLKIT_CHILD"))
         GTEST_SKIP() << "runs only as the child of NoDisplayIsAClearErrorNotAnAbort";
     try {
-        EnsureDialogApplication();
+        ensureDialogApplication();
         ADD_FAILURE() << "an application object was created without a display";
     } catch (const zpchj::RuntimeError &e) {
         EXPECT_EQ(e.number(), zpchj::errors::AutomationError);

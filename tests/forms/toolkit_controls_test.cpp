@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace zpchj::forms;
 
 namespace {
@@ -26,7 +28,7 @@ class ToolkitControls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDialogApplication();
+        ensureDialogApplication();
         MessageBox::clearQueue();
         MessageBox::clearLog();
         MessageBox::setFallbackAnswer(std::nullopt);
@@ -63,6 +65,46 @@ TEST_F(ToolkitControls, ChangeHandlerWritingAnotherBoxRunsThatBoxsChangeToo)
     stub->onChange([&] { log << QStringLiteral("Tsk:") + stub->text(); });
     payee->setText(QStringLiteral("  中国工商银行股份有限公司  "));
     EXPECT_EQ(log, (QStringList{QStringLiteral("Tskr"), QStringLiteral("Tsk:中国工商银行股份有")}));
+}
+
+// A handler that throws costs its own remaining steps only: the control
+// keeps working, the steps before the throw stand, and the next event runs
+// the handler again.
+TEST_F(ToolkitControls, AHandlerThatThrowsLeavesTheControlsWorking)
+{
+    TextBox *payee = form.addTextBox("Tskr", {4020, 1208, 4605, 250});
+    TextBox *stub = form.addTextBox("Tsk", {1080, 2200, 1780, 200});
+    int changes = 0;
+    payee->onChange([&] {
+        ++changes;
+        stub->setText(payee->text());
+        throw std::runtime_error("after the stub's copy");
+    });
+    int keysDown = 0;
+    payee->onKeyDown([&](int, int) {
+        ++keysDown;
+        throw std::runtime_error("before the key reaches the box");
+    });
+    payee->setText(QStringLiteral("上海"));
+    EXPECT_EQ(payee->text(), QStringLiteral("上海"));
+    EXPECT_EQ(stub->text(), QStringLiteral("上海"));
+    // Typing still lands in the box, and every key runs both handlers.
+    QTest::keyClicks(payee->widget(), QStringLiteral("AB"));
+    EXPECT_EQ(payee->text(), QStringLiteral("上海AB"));
+    EXPECT_EQ(stub->text(), QStringLiteral("上海AB"));
+    EXPECT_EQ(keysDown, 2);
+    EXPECT_EQ(changes, 3);
+
+    CheckBox *option = form.addCheckBox("Ch1", {120, 240, 975, 255});
+    int clicks = 0;
+    option->onClick([&] {
+        ++clicks;
+        throw zpchj::RuntimeError(zpchj::errors::InvalidArgument, "a failing option rule");
+    });
+    option->setValue(1);
+    option->setValue(0);
+    EXPECT_EQ(option->value(), 0);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(ToolkitControls, TypedTextStopsAtTheLimitAndALockedBoxTakesNoTyping)
@@ -178,7 +220,7 @@ TEST_F(ToolkitControls, ListBoxReportsThePointerInTwipsAfterSelecting)
     int selectedAtPress = -2;
     pick->onMouseMove([&](int, int, double, double y) { moves.push_back(y); });
     pick->onMouseDown([&](int button, int, double, double) {
-        EXPECT_EQ(button, LeftButton);
+        EXPECT_EQ(button, kLeftButton);
         selectedAtPress = pick->listIndex();
     });
     form.widget()->show();
@@ -472,9 +514,9 @@ TEST_F(ToolkitControls, RealMessageBoxIsPlainTextAndReturnsTheButtonPressed)
 
 TEST_F(ToolkitControls, ColoursAndSystemColours)
 {
-    EXPECT_EQ(FromQColor(ToQColor(0xC0C0FF)), 0xC0C0FF);
-    EXPECT_EQ(ToQColor(0x800000), QColor(128, 0, 0));
-    EXPECT_EQ(SystemColor(SystemColorButtonFace), FromQColor(QApplication::palette().color(QPalette::Button)));
+    EXPECT_EQ(fromQColor(toQColor(0xC0C0FF)), 0xC0C0FF);
+    EXPECT_EQ(toQColor(0x800000), QColor(128, 0, 0));
+    EXPECT_EQ(systemColor(kSystemColorButtonFace), fromQColor(QApplication::palette().color(QPalette::Button)));
     form.setBackColor(0x123456);
     Label *label = form.addLabel("L11", {150, 840, 855, 255});
     EXPECT_EQ(label->backColor(), 0x123456);

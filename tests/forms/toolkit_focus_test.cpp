@@ -84,7 +84,7 @@ class ToolkitFocus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDialogApplication();
+        ensureDialogApplication();
         MessageBox::clearQueue();
         MessageBox::clearLog();
     }

@@ -31,7 +31,7 @@ struct ScriptDialog {
         header[0]->onLostFocus([this] { log << QStringLiteral("T1(0).lost"); });
         header[1]->onKeyUp([this](int code, int) {
             log << QStringLiteral("T1(1).keyup:%1").arg(code);
-            if (code == keys::Up)
+            if (code == keys::kUp)
                 header[0]->setFocus();
         });
         title = form.addLabel("Lb1", {720, 120, 6375, 495});
@@ -65,10 +65,10 @@ struct ScriptDialog {
     // Runs the command-line actions on the shown dialog; closes it afterwards.
     bool run(const QStringList &args, QString *error)
     {
-        const auto actions = ParseScriptActions(args);
+        const auto actions = parseScriptActions(args);
         bool ok = false;
         Form::setNextShownHook([&](Form &f) {
-            ok = RunScriptActions(f, actions, error);
+            ok = runScriptActions(f, actions, error);
             f.close();
         });
         form.showModal();
@@ -90,7 +90,7 @@ class ToolkitScript : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureDialogApplication();
+        ensureDialogApplication();
         MessageBox::clearQueue();
         MessageBox::clearLog();
         MessageBox::setFallbackAnswer(std::nullopt);
@@ -228,7 +228,7 @@ TEST_F(ToolkitScript, MalformedActionsAreRefused)
     };
     for (const FailureCase &c : cases) {
         try {
-            ParseScriptActions(c.args);
+            parseScriptActions(c.args);
             ADD_FAILURE() << c.message;
         } catch (const zpchj::RuntimeError &e) {
             EXPECT_EQ(e.number(), zpchj::errors::InvalidArgument);
@@ -236,7 +236,7 @@ TEST_F(ToolkitScript, MalformedActionsAreRefused)
         }
     }
     QStringList rest;
-    const auto actions = ParseScriptActions({"--payee", "x", "--close"}, &rest);
+    const auto actions = parseScriptActions({"--payee", "x", "--close"}, &rest);
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0].kind, ScriptAction::Kind::Close);
     EXPECT_EQ(rest, (QStringList{"--payee", "x"}));

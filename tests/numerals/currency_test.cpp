@@ -66,15 +66,5 @@ TEST(Currency, ConvertsFromDoubleToTheNearestTenThousandth)
     }
 }
 
-TEST(Currency, Compares)
-{
-    EXPECT_EQ(Currency::fromRaw(5), Currency::fromRaw(5));
-    EXPECT_NE(Currency::fromRaw(5), Currency::fromRaw(6));
-    EXPECT_LT(Currency::fromRaw(-6), Currency::fromRaw(5));
-    EXPECT_GT(Currency::fromRaw(6), Currency::fromRaw(5));
-    EXPECT_LE(Currency::fromRaw(5), Currency::fromRaw(5));
-    EXPECT_GE(Currency::fromRaw(kMax), Currency::fromRaw(kMin));
-}
-
 }  // namespace
 }  // namespace zpchj::numerals

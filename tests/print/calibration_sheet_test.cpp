@@ -240,7 +240,7 @@ TEST(CalibrationSheet, BoxesOfTheTextItemsInMillimetres)
     items[4].width = 567;
     items[4].height = 200;
 
-    const auto boxes = SheetBoxes(items, 1.2, [](const LaidOutItem &i) {
+    const auto boxes = sheetBoxes(items, 1.2, [](const LaidOutItem &i) {
         return i.source == QStringLiteral("Tskr") ? QStringLiteral("收款人") : QString();
     });
     ASSERT_EQ(boxes.size(), 3u);
@@ -283,7 +283,7 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
     sheet.boxes.push_back({0, 60, 20, 40, 4, 0, QStringLiteral("收款人")});
     // Directly under it with no room for a label between: its label goes right.
     sheet.boxes.push_back({0, 60, 24.5, 20, 4, 0, QStringLiteral("金额")});
-    PrintCalibrationSheet(s, sheet);
+    printCalibrationSheet(s, sheet);
 
     EXPECT_EQ(s.titles, QStringList{QStringLiteral("校准 支票")});
     EXPECT_EQ(s.JobTitle(), QStringLiteral("支票"));
@@ -336,7 +336,7 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
     for (const RecordedItem &i : texts) {
         bool number = false;
         const int n = i.text.toInt(&number);
-        numbers += (number && n % 10 == 0 && i.fontSize == SheetRulerNumberSize) ? 1 : 0;
+        numbers += (number && n % 10 == 0 && i.fontSize == kSheetRulerNumberSize) ? 1 : 0;
     }
     EXPECT_EQ(numbers, 21 + 29);
     // "10" centred under its tick: one em of 6 points wide, 2.1167 mm.
@@ -354,7 +354,7 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
     const double labelHeight = 100 / TwipsPerMm;
     const RecordedItem *payee = textAt(QStringLiteral("收款人"));
     ASSERT_TRUE(payee);
-    EXPECT_EQ(payee->fontSize, SheetLabelSize);
+    EXPECT_EQ(payee->fontSize, kSheetLabelSize);
     EXPECT_DOUBLE_EQ(payee->x, 60);
     EXPECT_NEAR(payee->y, 20 - 0.3 - labelHeight, 1e-9);
     const RecordedItem *amount = textAt(QStringLiteral("金额"));
@@ -366,7 +366,7 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
     const RecordedItem *first = textAt(QStringLiteral("第一行"));
     const RecordedItem *second = textAt(QStringLiteral("第二行"));
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->fontSize, SheetNoteSize);
+    EXPECT_EQ(first->fontSize, kSheetNoteSize);
     EXPECT_GT(first->y, 28.5);
     EXPECT_NEAR(second->y - first->y, 1.15 * 150 / TwipsPerMm, 1e-9);
 }
@@ -377,7 +377,7 @@ TEST(CalibrationSheet, ARulerNumberGivesWayToABox)
     CalibrationSheet sheet;
     // A field at the left edge, across the left ruler's 50.
     sheet.boxes.push_back({0, 5.6, 49, 29, 3.9, 0, QStringLiteral("存根 收款人")});
-    PrintCalibrationSheet(s, sheet);
+    printCalibrationSheet(s, sheet);
     std::vector<RecordedItem> fifties;
     for (const RecordedItem &i : s.texts())
         if (i.text == QStringLiteral("50"))
@@ -399,7 +399,7 @@ TEST(CalibrationSheet, ATurnedBoxIsOutlinedByItsFourEdges)
     RecordingSurface s;
     CalibrationSheet sheet;
     sheet.boxes.push_back({0, 50, 80, 10, 2, 90, QStringLiteral("斜")});
-    PrintCalibrationSheet(s, sheet);
+    printCalibrationSheet(s, sheet);
     EXPECT_TRUE(ofKind(s.items(), RecordedItem::Kind::Box).empty());
     // Turned a quarter counter-clockwise: the top edge runs up the page.
     struct Edge {
@@ -421,7 +421,7 @@ TEST(CalibrationSheet, OnePageForEachPageOfTheDocument)
     CalibrationSheet sheet;
     sheet.boxes.push_back({0, 50, 80, 10, 2, 0, QStringLiteral("甲")});
     sheet.boxes.push_back({2, 50, 80, 10, 2, 0, QStringLiteral("乙")});
-    PrintCalibrationSheet(s, sheet);
+    printCalibrationSheet(s, sheet);
     EXPECT_EQ(s.pageCount(), 3);
     const auto boxes = ofKind(s.items(), RecordedItem::Kind::Box);
     ASSERT_EQ(boxes.size(), 2u);
@@ -441,7 +441,7 @@ TEST(CalibrationSheet, ASheetThatDoesNotReachThePrinterIsAnError)
     s.failOn(QStringLiteral("EndDoc"));
     CalibrationSheet sheet;
     sheet.boxes.push_back({0, 50, 80, 10, 2, 0, QStringLiteral("甲")});
-    EXPECT_THROW(PrintCalibrationSheet(s, sheet), RuntimeError);
+    EXPECT_THROW(printCalibrationSheet(s, sheet), RuntimeError);
     EXPECT_EQ(s.ScaleMode(), ScaleCentimetres);
 }
 

@@ -19,9 +19,9 @@ namespace zpchj::print {
 namespace {
 
 using namespace pdftest;
-using fonts::FaceHasCharacter;
-using fonts::FallbackFamily;
-using fonts::MappedFamily;
+using fonts::faceHasCharacter;
+using fonts::fallbackFamily;
+using fonts::mappedFamily;
 using fonts::MappedFont;
 
 constexpr double Tolerance = 0.05;  // mm
@@ -99,15 +99,15 @@ TEST(PrintedText, QtSurfacePrintsSalesListTextsInTheOrderTheyWereTyped)
 // ---- characters the mapped face lacks -------------------------------------------
 
 // HanaMin comes with the bootstrap (fonts-hanazono).
-bool hanaMinInstalled() { return !FallbackFamily(U'\U00020000').isEmpty(); }
+bool hanaMinInstalled() { return !fallbackFamily(U'\U00020000').isEmpty(); }
 
 TEST(FaceRuns, ACharacterTheMappedFaceLacksComesFromAnInstalledFaceThatHasIt)
 {
     ASSERT_TRUE(hanaMinInstalled()) << "no face with CJK Extension B: scripts/bootstrap installs fonts-hanazono";
-    EXPECT_TRUE(FallbackFamily(U'\U00020000').startsWith(u"HanaMin"_qs)) << FallbackFamily(U'\U00020000').toStdString();
+    EXPECT_TRUE(fallbackFamily(U'\U00020000').startsWith(u"HanaMin"_qs)) << fallbackFamily(U'\U00020000').toStdString();
     const QFont song = MappedFont(u"宋体"_qs, 12);
-    const QString mapped = MappedFamily(u"宋体"_qs);
-    ASSERT_FALSE(FaceHasCharacter(song, U'\U00020000')) << mapped.toStdString() << " has Extension B after all";
+    const QString mapped = mappedFamily(u"宋体"_qs);
+    ASSERT_FALSE(faceHasCharacter(song, U'\U00020000')) << mapped.toStdString() << " has Extension B after all";
 
     struct Case {
         QString text;
@@ -161,7 +161,7 @@ TEST(QtSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace)
     // Extension B character in HanaMin, two of the mapped face.
     const std::vector<TextRun> runs = textRuns(p.file());
     ASSERT_EQ(runs.size(), 3u);
-    const QString song = MappedFamily(u"宋体"_qs);
+    const QString song = mappedFamily(u"宋体"_qs);
     // "AR PL UMing CN" is embedded as "UMingCN".
     auto isSong = [&](const QString &pdfName) {
         return !pdfName.isEmpty() && QString(song).remove(u' ').toLower().endsWith(pdfName.toLower());
@@ -219,7 +219,7 @@ TEST(QtSurfacePdf, ATextAfterOneEndingInAnotherFaceIsInTheMappedFaceAgain)
     // 上海 and 王 in one stretch of the mapped face, 𠀀 in HanaMin, 公司 in
     // the mapped face.
     ASSERT_EQ(runs.size(), 3u);
-    const QString song = QString(MappedFamily(u"宋体"_qs)).remove(u' ').toLower();
+    const QString song = QString(mappedFamily(u"宋体"_qs)).remove(u' ').toLower();
     EXPECT_TRUE(song.endsWith(runs[0].font.toLower())) << runs[0].font.toStdString();
     EXPECT_EQ(runs[0].glyphs, 3);
     EXPECT_TRUE(runs[1].font.startsWith(u"HanaMin"_qs)) << runs[1].font.toStdString();

@@ -142,7 +142,7 @@ TEST(FontMapping, LayoutFacesTakeTheInstalledStandIns)
     };
     for (const Case &c : cases) {
         ASSERT_FALSE(QFontDatabase::hasFamily(c.face) && c.face != c.family) << "original present: " << c.face.toStdString();
-        EXPECT_EQ(fonts::MappedFamily(c.face), c.family) << c.face.toStdString();
+        EXPECT_EQ(fonts::mappedFamily(c.face), c.family) << c.face.toStdString();
         // The font really resolves to that one face, without merging.
         const QFont f = fonts::MappedFont(c.face, 12);
         EXPECT_EQ(QFontInfo(f).family(), c.family) << c.face.toStdString();

@@ -10,6 +10,7 @@
 #include "print/qt_spooler.h"
 #include "saleslist/paper_form.h"
 #include "tests/support/cheque_snapshot.h"
+#include "tests/support/recording_surface.h"
 
 #include "pdf_tools.h"
 
@@ -360,17 +361,7 @@ TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
     QTemporaryDir base;
     PdfPrinter p(base.filePath(u"missing"_qs));
 
-    class One : public Printers {
-    public:
-        explicit One(PrinterSurface &s) : m_s(s) {}
-        int count() const override { return 1; }
-        QString deviceName(int) const override { return m_s.DeviceName(); }
-        bool setCurrent(int position) override { return position == 0; }
-        PrinterSurface &current() override { return m_s; }
-
-    private:
-        PrinterSurface &m_s;
-    } printers(*p.surface);
+    OnePrinter printers(*p.surface);
 
     cheque::ChequeSnapshot view;
     for (const char *c : {"Tdn", "Tdy", "Tdr", "Txn", "Txy", "Txr", "Tje", "Tyt", "Tytu", "Tl", "Tt", "L1", "L2"})
@@ -384,7 +375,7 @@ TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
     view.set(u"Sh1"_qs, {}, true);
     view.setCb1(2, 1);
 
-    const auto outcome = cheque::PrintCheque(view, printers, u"上海某某公司"_qs,
+    const auto outcome = cheque::printCheque(view, printers, u"上海某某公司"_qs,
                                              [](const QString &, const QString &) { return true; });
     EXPECT_EQ(outcome, dialogs::PrintOutcome::Failed);
     EXPECT_EQ(p.surface->ScaleMode(), ScaleTwips);

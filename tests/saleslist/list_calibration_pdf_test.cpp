@@ -13,6 +13,7 @@
 #include "saleslist/list_print.h"
 #include "settings/settings.h"
 #include "tests/print/sheet_tools.h"
+#include "tests/support/host_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +60,16 @@ TEST_F(SalesListCalibrationPdf, EveryFieldOfTheListLiesInItsBoxOnTheSheet)
     print::SystemPrinters printers;
     const int pdf = printers.count() - 1;
     ASSERT_EQ(printers.deviceName(pdf), print::pdfPrinterName());
-    const SalesListShifts shifts = StoredSalesListShifts();
-    const SalesListData sample = SampleSalesList();
+    const SalesListShifts shifts = storedSalesListShifts();
+    const SalesListData sample = sampleSalesList();
     ASSERT_EQ(dyfpqd(sample, printers, int16_t(pdf), float(numerals::LeadingNumber(shifts.Tt)),
                      float(numerals::LeadingNumber(shifts.Tl)), false),
               dialogs::PrintOutcome::Printed);
     const QStringList lists = pdfs(path("list"));
     ASSERT_EQ(lists.size(), 1);
 
-    const pdftest::HostRun r = pdftest::runHost({"calibrate", "saleslist", "--pdf-dir", path("sheet")}, m_home.path());
+    const tools::HostRun r = tools::runHost({"calibrate", "saleslist", "--pdf-dir", path("sheet")},
+                                            tools::HostOptions().config(path("config")).set("HOME", m_home.path()));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList sheets = pdfs(path("sheet"));
     ASSERT_EQ(sheets.size(), 1);
@@ -82,20 +84,20 @@ TEST_F(SalesListCalibrationPdf, EveryFieldOfTheListLiesInItsBoxOnTheSheet)
     }
 
     const auto words = pdftest::words(path("list/") + lists[0]);
-    const QImage sheet = pdftest::render(path("sheet/") + sheets[0], 0, pdftest::SheetDpi);
+    const QImage sheet = pdftest::render(path("sheet/") + sheets[0], 0, pdftest::kSheetDpi);
     ASSERT_FALSE(sheet.isNull());
 
     // Every text the list prints, each a word of its own. The page-number
     // text reads back as its digits alone, "1" and "1" inside its box, like
     // line 1's number, which has a box of its own.
-    QSet<QString> texts = {"小计", "总计", numerals::FormatAmount(sample.totalAmount()),
-                           numerals::FormatAmount(sample.totalTax())};
+    QSet<QString> texts = {"小计", "总计", numerals::formatAmount(sample.totalAmount()),
+                           numerals::formatAmount(sample.totalTax())};
     for (int f = 0; f < 5; ++f)
         texts << sample.header(f);
     for (int32_t row = 1; row <= sample.rowCount(); ++row) {
         texts << QString::number(row);
         for (int c = 0; c < ListColumns; ++c)
-            texts << (c == 5 || c == 7 ? numerals::FormatAmount(sample.cell(row, c)) : sample.cell(row, c));
+            texts << (c == 5 || c == 7 ? numerals::formatAmount(sample.cell(row, c)) : sample.cell(row, c));
     }
     int checked = 0;
     for (const pdftest::Word &w : words) {

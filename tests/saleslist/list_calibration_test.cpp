@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(m_config.isValid());
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        dialogs::ResetPrintOutcome();
+        dialogs::resetPrintOutcome();
     }
     void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
 
@@ -64,7 +64,7 @@ TEST_F(SalesListCalibration, ShiftsAreTheOnesTheDialogOpensWith)
             settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tl"), QString::fromUtf8(c.storedTl));
         if (c.storedTt)
             settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tt"), QString::fromUtf8(c.storedTt));
-        const SalesListShifts s = StoredSalesListShifts();
+        const SalesListShifts s = storedSalesListShifts();
         EXPECT_EQ(s.Tl, QString::fromUtf8(c.tl));
         EXPECT_EQ(s.Tt, QString::fromUtf8(c.tt));
     }
@@ -72,7 +72,7 @@ TEST_F(SalesListCalibration, ShiftsAreTheOnesTheDialogOpensWith)
 
 TEST_F(SalesListCalibration, SampleIsOneFullPageWhoseTotalsAreItsSums)
 {
-    const SalesListData list = SampleSalesList();
+    const SalesListData list = sampleSalesList();
     ASSERT_EQ(list.rowCount(), 26);
     EXPECT_EQ(PageCount(list.rowCount()), 1);
     for (int f = 0; f < 5; ++f)
@@ -93,8 +93,8 @@ TEST_F(SalesListCalibration, SampleIsOneFullPageWhoseTotalsAreItsSums)
     QStringList printed;
     for (const RecordedItem &i : printers.surface(0).texts())
         printed << i.text;
-    EXPECT_EQ(printed.count(numerals::FormatAmount(list.totalAmount())), 2);
-    EXPECT_EQ(printed.count(numerals::FormatAmount(list.totalTax())), 2);
+    EXPECT_EQ(printed.count(numerals::formatAmount(list.totalAmount())), 2);
+    EXPECT_EQ(printed.count(numerals::formatAmount(list.totalTax())), 2);
 }
 
 // The recorded items are those the job prints in overlay print on a
@@ -103,11 +103,11 @@ TEST_F(SalesListCalibration, RecordedItemsAreWhatTheJobPrintsInOverlayPrint)
 {
     const SalesListShifts shifts{QStringLiteral("-3"), QStringLiteral("2.5")};
     RecordingPrinters printed({QStringLiteral("甲"), QStringLiteral("乙")});
-    ASSERT_EQ(dyfpqd(SampleSalesList(), printed, 1, 2.5f, -3.0f, false), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(dyfpqd(sampleSalesList(), printed, 1, 2.5f, -3.0f, false), dialogs::PrintOutcome::Printed);
     const auto texts = printed.surface(1).texts();
 
     RecordingPrinters measured({QStringLiteral("甲"), QStringLiteral("乙")});
-    const std::vector<LaidOutItem> items = RecordSampleSalesList(measured, 1, shifts);
+    const std::vector<LaidOutItem> items = recordSampleSalesList(measured, 1, shifts);
     EXPECT_TRUE(measured.surface(1).items().empty());
     EXPECT_FALSE(measured.surface(1).ended());
     ASSERT_EQ(items.size(), texts.size());
@@ -137,8 +137,8 @@ TEST_F(SalesListCalibration, EveryFieldIsNamedAtItsFirstBox)
 {
     RecordingPrinters printers({QStringLiteral("甲")});
     const SalesListShifts shifts;
-    const auto items = RecordSampleSalesList(printers, 0, shifts);
-    const print::CalibrationSheet sheet = SalesListCalibrationSheet(items, 2.4, shifts, QStringLiteral("甲"));
+    const auto items = recordSampleSalesList(printers, 0, shifts);
+    const print::CalibrationSheet sheet = salesListCalibrationSheet(items, 2.4, shifts, QStringLiteral("甲"));
     EXPECT_EQ(sheet.jobTitle, QStringLiteral("校准 发票清单"));
     // 5 header fields and the page number, 26 lines of 9 cells, 2 closing
     // lines of 3.
@@ -153,12 +153,12 @@ TEST_F(SalesListCalibration, EveryFieldIsNamedAtItsFirstBox)
     EXPECT_EQ(labels, expected);
     // Every text of the sample has its field's name: none is named by its
     // own text, which a box gets when the sample's texts mix up columns.
-    const QHash<QString, QString> names = SampleSalesListFieldNames(SampleSalesList());
+    const QHash<QString, QString> names = sampleSalesListFieldNames(sampleSalesList());
     for (const LaidOutItem &i : items)
         EXPECT_TRUE(names.contains(i.text)) << i.text.toStdString();
     // No text of the sample stands in two columns: the names tell the fields.
     std::map<QString, QSet<int>> columnsOf;
-    const SalesListData sample = SampleSalesList();
+    const SalesListData sample = sampleSalesList();
     for (int32_t r = 1; r <= sample.rowCount(); ++r) {
         columnsOf[QString::number(r)].insert(-1);
         for (int c = 0; c < ListColumns; ++c)
@@ -175,9 +175,9 @@ TEST_F(SalesListCalibration, SheetPrintsOnTheListsPaperWithTheStoredShifts)
 {
     settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tl"), QStringLiteral("4"));
     settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tt"), QStringLiteral("-6"));
-    dialogs::RecordPrintOutcome(dialogs::PrintOutcome::Failed, QStringLiteral("纸张用完"));
+    dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, QStringLiteral("纸张用完"));
     RecordingPrinters printers({QStringLiteral("甲"), QStringLiteral("乙")});
-    PrintSalesListCalibration(printers, 1);
+    printSalesListCalibration(printers, 1);
     EXPECT_TRUE(printers.surface(0).items().empty());
     const print::RecordingSurface &s = printers.surface(1);
     EXPECT_TRUE(s.ended());
@@ -197,14 +197,14 @@ TEST_F(SalesListCalibration, SheetPrintsOnTheListsPaperWithTheStoredShifts)
     });
     EXPECT_NE(buyer, boxes.end());
     // The record of the last print is the one before the sheet's.
-    EXPECT_EQ(dialogs::LastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
 }
 
 TEST_F(SalesListCalibration, APrinterThatCannotBeChosenIsAnError)
 {
     RecordingPrinters printers({QStringLiteral("甲")});
     try {
-        PrintSalesListCalibration(printers, -1);
+        printSalesListCalibration(printers, -1);
         ADD_FAILURE() << "no error";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::PrinterError);

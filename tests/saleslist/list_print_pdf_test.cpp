@@ -115,7 +115,7 @@ const Word *wordAt(const std::vector<Word> &all, int page, const QString &text, 
 bool embedded(const QString &fonts, const char *face)
 {
     auto squeeze = [](QString s) { return s.remove(QRegularExpression("[^A-Za-z0-9]")).toLower(); };
-    const QString family = squeeze(fonts::MappedFamily(QString::fromUtf8(face)));
+    const QString family = squeeze(fonts::mappedFamily(QString::fromUtf8(face)));
     for (const QString &row : fonts.split('\n', Qt::SkipEmptyParts).mid(2)) {
         QString name = row.section(' ', 0, 0, QString::SectionSkipEmpty);
         if (name.size() > 7 && name[6] == '+')
@@ -284,7 +284,7 @@ TEST_F(ListPdf, TwoPagesOfFullPrintLandAtTheirPlacesOnTheListsPaper)
     // The faces the layout names, each as its mapped family.
     const QString fonts = run("pdffonts", {file()});
     for (const char *face : {"宋体", "华文细黑", "楷体_GB2312"})
-        EXPECT_TRUE(embedded(fonts, face)) << face << " as " << fonts::MappedFamily(face).toStdString() << " in\n"
+        EXPECT_TRUE(embedded(fonts, face)) << face << " as " << fonts::mappedFamily(face).toStdString() << " in\n"
                                            << fonts.toStdString();
 
     // The grid: the rule at 18 runs on through the remarks band, the rule at

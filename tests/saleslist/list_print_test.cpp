@@ -293,12 +293,12 @@ TEST(ListJob, ARefusedDocumentOrPageIsNotPrinted)
 // went out.
 TEST(ListJob, TheOutcomeIsKeptForTheHost)
 {
-    dialogs::ResetPrintOutcome();
+    dialogs::resetPrintOutcome();
     {
         Job refused;
         refused.first().failOn("EndDoc");
         ASSERT_EQ(refused.run(numberedList(3), true), dialogs::PrintOutcome::Failed);
-        const dialogs::LastPrint last = dialogs::LastPrintOutcome();
+        const dialogs::LastPrint last = dialogs::lastPrintOutcome();
         EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
         EXPECT_TRUE(last.reason.contains(QStringLiteral("EndDoc"))) << last.reason.toStdString();
     }
@@ -308,24 +308,24 @@ TEST(ListJob, TheOutcomeIsKeptForTheHost)
         Job cut;
         cut.first().failOn("NewPage");
         ASSERT_EQ(cut.run(numberedList(27), true), dialogs::PrintOutcome::Failed);
-        const dialogs::LastPrint last = dialogs::LastPrintOutcome();
+        const dialogs::LastPrint last = dialogs::lastPrintOutcome();
         EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
         EXPECT_TRUE(last.reason.contains(QStringLiteral("NewPage"))) << last.reason.toStdString();
     }
     // No printer chosen: the job did not try, the failure stands.
     Job job;
     EXPECT_EQ(job.run(numberedList(3), true, 0, 0, -1), dialogs::PrintOutcome::Guarded);
-    EXPECT_EQ(dialogs::LastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
 
     // A try that goes out makes it good; one on a printer that is gone
     // failed again.
     ASSERT_EQ(job.run(numberedList(3), true), dialogs::PrintOutcome::Printed);
-    dialogs::LastPrint last = dialogs::LastPrintOutcome();
+    dialogs::LastPrint last = dialogs::lastPrintOutcome();
     EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Printed);
     EXPECT_TRUE(last.reason.isEmpty());
     EXPECT_EQ(job.run(numberedList(3), true, 0, 0, 5), dialogs::PrintOutcome::Failed);
-    EXPECT_EQ(dialogs::LastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
-    dialogs::ResetPrintOutcome();
+    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    dialogs::resetPrintOutcome();
 }
 
 TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)

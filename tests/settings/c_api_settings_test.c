@@ -3,21 +3,13 @@
 
 #include <zpchj.h>
 
+#include "tests/support/c_check.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-static int failures = 0;
-
-#define CHECK(cond)                                                        \
-    do {                                                                   \
-        if (!(cond)) {                                                     \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                    \
-        }                                                                  \
-    } while (0)
 
 /* Reads section/key and compares with expected; returns the error number. */
 static int read_is(const char *section, const char *key, const char *expected)

@@ -191,13 +191,13 @@ TEST_F(SettingsTest, Gb18030FileIsReadAndAWriteSetsOnlyItsOwnLines)
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tskr")), q("上海云柏达"));
     EXPECT_EQ(ReadSetting(q("银行"), q("Tl")), q("7"));
 
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("5")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("5")), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()),
               QByteArray("[zhpdy]\r\nTskr=\xC9\xCF\xBA\xA3\xD4\xC6\xB0\xD8\xB4\xEF\r\nTl=5\r\n"
                          "[\xD2\xF8\xD0\xD0]\r\nTl=7\r\n"));
     EXPECT_EQ(loadProfileFile(settingsFile()).state, FileState::Gb18030);
 
-    EXPECT_EQ(WriteSettingChecked(q("银行"), q("Tl"), q("北京")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("银行"), q("Tl"), q("北京")), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()),
               QByteArray("[zhpdy]\r\nTskr=\xC9\xCF\xBA\xA3\xD4\xC6\xB0\xD8\xB4\xEF\r\nTl=5\r\n"
                          "[\xD2\xF8\xD0\xD0]\r\nTl=北京\r\n"));
@@ -206,7 +206,7 @@ TEST_F(SettingsTest, Gb18030FileIsReadAndAWriteSetsOnlyItsOwnLines)
 
     // A line in GB18030 whose value changes is written again in UTF-8, key
     // and spacing kept.
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tskr"), q("云柏达")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tskr"), q("云柏达")), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()),
               QByteArray("[zhpdy]\r\nTskr=云柏达\r\nTl=5\r\n[\xD2\xF8\xD0\xD0]\r\nTl=北京\r\n"));
     EXPECT_EQ(loadProfileFile(settingsFile()).state, FileState::Gb18030);  // the section name
@@ -216,7 +216,7 @@ TEST_F(SettingsTest, Gb18030FileIsReadAndAWriteSetsOnlyItsOwnLines)
 TEST_F(SettingsTest, Gb18030ValueWrittenBackAsReadLeavesTheFileAlone)
 {
     putSettingsFile(kGbFile);
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tskr"), q("上海云柏达")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tskr"), q("上海云柏达")), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()), kGbFile);
 }
 
@@ -243,7 +243,7 @@ TEST_F(SettingsTest, DamagedFilesReadAsAbsentAndAreLeftIntact)
         putSettingsFile(c.bytes);
         EXPECT_EQ(loadProfileFile(settingsFile()).state, FileState::Unusable) << c.what;
         EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), QString()) << c.what;
-        EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::FileUnusable) << c.what;
+        EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::FileUnusable) << c.what;
         EXPECT_TRUE(readBytes(settingsFile()) == c.bytes) << c.what;
         EXPECT_EQ(folderEntries(configFolder()), (QStringList{q("Xshst.jx"), q("Xshst.jx.lock")}));
     }
@@ -256,10 +256,10 @@ TEST_F(SettingsTest, FileAtTheSizeCapIsStillRead)
     ASSERT_EQ(full.size(), kMaxFileBytes);
     putSettingsFile(full);
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), q("1"));
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::Stored);  // same size
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::Stored);  // same size
     // A write that would push the file over the cap is refused, not stored as
     // a file that could no longer be read.
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tt"), q("3")), WriteStatus::IoError);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tt"), q("3")), WriteStatus::IoError);
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), q("2"));
     EXPECT_EQ(readBytes(settingsFile()).size(), kMaxFileBytes);
 }
@@ -268,7 +268,7 @@ TEST_F(SettingsTest, EmptyFileReadsAsAbsentAndIsFilledByAWrite)
 {
     putSettingsFile("");
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), QString());
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
 }
 
@@ -280,14 +280,14 @@ TEST_F(SettingsTest, NonRegularFilesReadAsAbsentWithoutHanging)
     // root, for whom permission bits do not block reading).
     ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), QString());
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::FileUnusable);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::FileUnusable);
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
     ASSERT_EQ(::rmdir(path.constData()), 0);
 
     // A named pipe: opening it for reading must not wait for a writer.
     ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), QString());
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::FileUnusable);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::FileUnusable);
     struct stat st;
     ASSERT_EQ(::lstat(path.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -303,7 +303,7 @@ TEST_F(SettingsTest, UnreadableFileReadsAsAbsentAndIsLeftIntact)
             return std::string("chmod failed");
         if (!ReadSetting(q("zhpdy"), q("Tl")).isEmpty())
             f += "the unreadable file gave a value; ";
-        if (WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")) != WriteStatus::FileUnusable)
+        if (writeSettingChecked(q("zhpdy"), q("Tl"), q("2")) != WriteStatus::FileUnusable)
             f += "the write was not refused; ";
         ::chmod(file.constData(), 0600);
         if (readBytes(settingsFile()) != "[zhpdy]\nTl=1\n")
@@ -321,7 +321,7 @@ TEST_F(SettingsTest, ReadOnlyFolderLosesTheWriteAndKeepsTheFile)
         std::string f;
         if (::chmod(folder.constData(), 0500) != 0)
             return std::string("chmod failed");
-        if (WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")) != WriteStatus::IoError)
+        if (writeSettingChecked(q("zhpdy"), q("Tl"), q("2")) != WriteStatus::IoError)
             f += "the write did not report its failure; ";
         if (ReadSetting(q("zhpdy"), q("Tl")) != q("1"))
             f += "the old value is gone; ";
@@ -343,7 +343,7 @@ TEST_F(SettingsTest, ReadOnlyFileIsNotReplaced)
         std::string f;
         if (::chmod(file.constData(), 0400) != 0)
             return std::string("chmod failed");
-        if (WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")) != WriteStatus::IoError)
+        if (writeSettingChecked(q("zhpdy"), q("Tl"), q("2")) != WriteStatus::IoError)
             f += "the read-only file was replaced; ";
         if (ReadSetting(q("zhpdy"), q("Tl")) != q("1"))
             f += "the value changed; ";
@@ -385,7 +385,7 @@ TEST_F(SettingsTest, LeftoverTemporaryFilesAreRemovedByTheNextWrite)
     testing::writeBytes(folder + q("/Xshst.jx.tmp-not-ours"), "keep");
     testing::writeBytes(folder + q("/.Xshst.jx.tmpfile"), "keep");
     testing::writeBytes(folder + q("/other.conf"), "keep");
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::Stored);
     EXPECT_EQ(folderEntries(folder), (QStringList{q(".Xshst.jx.tmpfile"), q("Xshst.jx"),
                                                   q("Xshst.jx.lock"), q("Xshst.jx.tmp-not-ours"),
                                                   q("other.conf")}));
@@ -425,7 +425,7 @@ TEST_F(SettingsTest, WriteWaitsForAnotherWritersLock)
     std::atomic<bool> done{false};
     WriteStatus status = WriteStatus::IoError;
     std::thread writer([&] {
-        status = WriteSettingChecked(q("zhpdy"), q("Tl"), q("2"));
+        status = writeSettingChecked(q("zhpdy"), q("Tl"), q("2"));
         done = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -443,7 +443,7 @@ TEST_F(SettingsTest, WriteGivesUpWhenTheLockIsNeverReleased)
     const int other = ::open(native(settingsFile() + q(".lock")).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::LockTimeout);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::LockTimeout);
     // Reads take no lock and are not held back.
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), q("1"));
     ::close(other);
@@ -514,9 +514,9 @@ TEST_F(SettingsTest, LineThatNoEncodingReadsIsKeptByteForByte)
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tt")), QString(2, QChar(0xFFFD)));
     EXPECT_EQ(WriteSettings(q("zhpdy"), {{q("Tt"), QString(2, QChar(0xFFFD))}}), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()), original);
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=2\nTt=\xFF\xFF\n"));
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tt"), q("3")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tt"), q("3")), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=2\nTt=3\n"));
 }
 
@@ -620,7 +620,7 @@ TEST_F(SettingsTest, WriteSettingsGivesUpOnceWhenTheLockIsHeld)
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
     testing::FolderWatch watch(configFolder());
-    ClearLastSaveFailure();
+    clearLastSaveFailure();
     QList<SettingValue> closing;
     for (const char *key : {"Tskr", "Tl", "Tt", "L", "T", "C1", "C2", "C3", "C4", "C5", "Chxb", "Cb1t", "Cb1", "sh1"})
         closing.append({q(key), q("9")});
@@ -628,7 +628,7 @@ TEST_F(SettingsTest, WriteSettingsGivesUpOnceWhenTheLockIsHeld)
     EXPECT_EQ(watch.opens(q("Xshst.jx.lock")), 1);
     ::close(other);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
-    const std::optional<SaveFailure> failure = LastSaveFailure();
+    const std::optional<SaveFailure> failure = lastSaveFailure();
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->status, WriteStatus::LockTimeout);
     EXPECT_TRUE(failure->message.contains(lockPath)) << qPrintable(failure->message);
@@ -639,19 +639,19 @@ TEST_F(SettingsTest, WriteSettingsGivesUpOnceWhenTheLockIsHeld)
 // succeeds after it; other threads have records of their own.
 TEST_F(SettingsTest, FailedSavesAreRecordedPerThreadUntilCleared)
 {
-    ClearLastSaveFailure();
+    clearLastSaveFailure();
     WriteSetting(q("zhpdy"), q("Tl"), q("1"));
-    EXPECT_FALSE(LastSaveFailure().has_value());
+    EXPECT_FALSE(lastSaveFailure().has_value());
     WriteSetting(q("zhpdy"), q("T=l"), q("1"));
     WriteSetting(q("zhpdy"), q("Tl"), q("2"));
-    ASSERT_TRUE(LastSaveFailure().has_value());
-    EXPECT_EQ(LastSaveFailure()->status, WriteStatus::RefusedName);
-    EXPECT_TRUE(LastSaveFailure()->message.contains(q("T=l")));
+    ASSERT_TRUE(lastSaveFailure().has_value());
+    EXPECT_EQ(lastSaveFailure()->status, WriteStatus::RefusedName);
+    EXPECT_TRUE(lastSaveFailure()->message.contains(q("T=l")));
     bool otherThreadSawOne = true;
-    std::thread([&] { otherThreadSawOne = LastSaveFailure().has_value(); }).join();
+    std::thread([&] { otherThreadSawOne = lastSaveFailure().has_value(); }).join();
     EXPECT_FALSE(otherThreadSawOne);
-    ClearLastSaveFailure();
-    EXPECT_FALSE(LastSaveFailure().has_value());
+    clearLastSaveFailure();
+    EXPECT_FALSE(lastSaveFailure().has_value());
 }
 
 // ------------------------------------------------------------ locks and rights
@@ -670,11 +670,11 @@ TEST_F(SettingsTest, LinkedSettingsFileIsLockedBesideItsTarget)
     const int other = ::open(native(real + q(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::LockTimeout);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::LockTimeout);
     EXPECT_EQ(readBytes(real), QByteArray("[zhpdy]\nTl=1\n"));
     ::close(other);
 
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("3")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("3")), WriteStatus::Stored);
     EXPECT_EQ(readBytes(real), QByteArray("[zhpdy]\nTl=3\n"));
     EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
     EXPECT_EQ(folderEntries(configFolder()), QStringList{q("Xshst.jx")});
@@ -687,13 +687,13 @@ TEST_F(SettingsTest, ReadOnlyFileIsNotReplacedEvenForRoot)
 {
     putSettingsFile("[zhpdy]\nTl=1\n");
     ASSERT_EQ(::chmod(native(settingsFile()).constData(), 0444), 0);
-    ClearLastSaveFailure();
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::IoError);
+    clearLastSaveFailure();
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::IoError);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
-    ASSERT_TRUE(LastSaveFailure().has_value());
-    EXPECT_TRUE(LastSaveFailure()->message.contains(q("is read-only"))) << qPrintable(LastSaveFailure()->message);
+    ASSERT_TRUE(lastSaveFailure().has_value());
+    EXPECT_TRUE(lastSaveFailure()->message.contains(q("is read-only"))) << qPrintable(lastSaveFailure()->message);
     // Nothing to change: the value is stored already.
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::Stored);
     struct stat st;
     ASSERT_EQ(::stat(native(settingsFile()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
@@ -731,10 +731,10 @@ TEST_F(SettingsTest, UnusableLockPathIsReported)
         QFile::remove(lockPath);
         QFile::remove(QFile::decodeName(elsewhere));
         c.make(native(lockPath));
-        ClearLastSaveFailure();
+        clearLastSaveFailure();
         EXPECT_EQ(WriteSettings(q("zhpdy"), {{q("Tl"), q("2")}, {q("Tt"), q("3")}}), WriteStatus::IoError);
         EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
-        const std::optional<SaveFailure> failure = LastSaveFailure();
+        const std::optional<SaveFailure> failure = lastSaveFailure();
         ASSERT_TRUE(failure.has_value());
         EXPECT_TRUE(failure->message.contains(lockPath)) << qPrintable(failure->message);
         EXPECT_TRUE(failure->message.contains(q(c.message))) << qPrintable(failure->message);

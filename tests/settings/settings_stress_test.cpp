@@ -67,7 +67,7 @@ std::string logPath(const QString &folder, int writer, int generation)
         ::_exit(2);
     for (int seq = 0; Clock::now() < end; ++seq) {
         const Slot slot = slotOf(writer, seq);
-        const WriteStatus status = WriteSettingChecked(slot.section, slot.key, valueOf(writer, generation, seq));
+        const WriteStatus status = writeSettingChecked(slot.section, slot.key, valueOf(writer, generation, seq));
         const std::string line = std::to_string(seq) + ' ' + std::to_string(static_cast<int>(status)) + '\n';
         if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
             ::_exit(3);
@@ -189,7 +189,7 @@ TEST_F(SettingsTest, ConcurrentWritersWithOneKilledLoseNoReturnedWrite)
     }
 
     // One more write clears whatever a killed writer left behind.
-    EXPECT_EQ(WriteSettingChecked(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QStringLiteral("1")),
+    EXPECT_EQ(writeSettingChecked(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QStringLiteral("1")),
               WriteStatus::Stored);
     EXPECT_EQ(folderEntries(configFolder()),
               (QStringList{QStringLiteral("Xshst.jx"), QStringLiteral("Xshst.jx.lock")}));

@@ -168,6 +168,20 @@ private:
     std::vector<DevMode> m_reset;
 };
 
+// A printer list of one printer, the surface given (which the test keeps):
+// for a job on a surface of the test's own kind, such as one that fails.
+class OnePrinter : public Printers {
+public:
+    explicit OnePrinter(PrinterSurface &surface) : m_surface(surface) {}
+    int count() const override { return 1; }
+    QString deviceName(int) const override { return m_surface.DeviceName(); }
+    bool setCurrent(int position) override { return position == 0; }
+    PrinterSurface &current() override { return m_surface; }
+
+private:
+    PrinterSurface &m_surface;
+};
+
 // A fixed printer list of recording surfaces.
 class RecordingPrinters : public Printers {
 public:

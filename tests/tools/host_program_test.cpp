@@ -1,13 +1,16 @@
 // The sample host program as a user runs it: its documents may be missing,
-// malformed or of the wrong shape, and it must say so and stop, never crash.
+// malformed or of the wrong shape, and it must say so and stop, never crash;
+// its usage errors; and a scripted cheque run without any display.
+
+#include "tests/support/host_runner.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,37 +19,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+namespace zpchj {
 namespace {
 
-struct HostRun {
-    int exitCode = -1;
-    bool crashed = true;
-    QString out;
-    QString err;
-};
-
-// configHome: the folder of the settings file; empty: the test's own.
-HostRun runHost(const QStringList &arguments, int timeoutMs = 60000, const QString &configHome = {})
-{
-    QProcess process;
-    if (!configHome.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-        process.setProcessEnvironment(env);
-    }
-    process.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host"), arguments);
-    HostRun run;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.crashed = process.exitStatus() != QProcess::NormalExit;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using tools::HostOptions;
+using tools::HostRun;
+using tools::runHost;
 
 QString example(const char *name)
 {
@@ -200,7 +178,7 @@ TEST_F(HostProgram, FilesThatAreNoDocumentsAreRefusedUnread)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        const HostRun run = runHost({QStringLiteral("demo"), c.file, write("list.json", kList)}, 20000);
+        const HostRun run = runHost({QStringLiteral("demo"), c.file, write("list.json", kList)}, HostOptions().timeout(20000));
         ASSERT_FALSE(run.crashed) << "timed out or crashed";
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + c.file + QStringLiteral(": ")))
@@ -209,7 +187,7 @@ TEST_F(HostProgram, FilesThatAreNoDocumentsAreRefusedUnread)
     }
 
     // The same for the dialogs: nothing opens.
-    const HostRun run = runHost({QStringLiteral("cheque"), fifo, QStringLiteral("--close")}, 20000);
+    const HostRun run = runHost({QStringLiteral("cheque"), fifo, QStringLiteral("--close")}, HostOptions().timeout(20000));
     ASSERT_FALSE(run.crashed) << "timed out or crashed";
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(fifo + QStringLiteral(": not a document file"))) << run.err.toStdString();
@@ -229,7 +207,7 @@ TEST_F(HostProgram, RawControlCharactersInTextsAreRefusedWithTheirLine)
     static constexpr char kNulPayee[] = "{\"payee\": \"a\0b\", \"amount\": \"1.00\"}";
     struct Case {
         QByteArray cheque;
-        const char *message;  // nullptr: accepted
+        const char *message;
     };
     const Case cases[] = {
         {QByteArray(kNulPayee, sizeof kNulPayee - 1),
@@ -240,23 +218,26 @@ TEST_F(HostProgram, RawControlCharactersInTextsAreRefusedWithTheirLine)
         // The first fault in the file is reported: the syntax error on line 1,
         // not the control character on line 2.
         {"{\"payee\": \"x\" \"amount\",\n \"x\x01\"}", "not valid JSON (line 1: "},
-        // Escapes, and control characters between the texts, are fine.
-        {"{\"payee\":\t\"a\\\\\",\r\n \"amount\": \"\\u0009\\n1\"}", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cheque.toStdString());
         const QString cheque = write("cheque.json", c.cheque);
         const HostRun run = runHost({QStringLiteral("demo"), cheque, write("list.json", kList)});
         ASSERT_FALSE(run.crashed);
-        if (!c.message) {
-            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-            continue;
-        }
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + cheque + QStringLiteral(": ")))
             << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
     }
+}
+
+// Escapes, and control characters between the texts, are fine.
+TEST_F(HostProgram, EscapedControlCharactersAndOnesBetweenTheTextsAreAccepted)
+{
+    const QString cheque = write("cheque.json", "{\"payee\":\t\"a\\\\\",\r\n \"amount\": \"\\u0009\\n1\"}");
+    const HostRun run = runHost({QStringLiteral("demo"), cheque, write("list.json", kList)});
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
 // The dialog says when a confirmed cheque did not print and stays open; the
@@ -274,7 +255,7 @@ TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
                                QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
                                QStringLiteral("Cm2")};
 
-    HostRun run = runHost(print, 120000, config);
+    HostRun run = runHost(print, HostOptions().config(config));
     ASSERT_FALSE(run.crashed);
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("zpchj-host: the cheque was not printed: "))) << run.err.toStdString();
@@ -283,11 +264,71 @@ TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
 
     // With the folder there the same run prints and succeeds.
     ASSERT_TRUE(QDir().mkpath(pdfDir));
-    run = runHost(print, 120000, config);
+    run = runHost(print, HostOptions().config(config));
     ASSERT_FALSE(run.crashed);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("not printed"))) << run.err.toStdString();
     EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
 }
 
+
+// Usage errors and documents that cannot be read, for a dialog command run
+// without any display: each a clear message and its exit status.
+TEST_F(HostProgram, BadDocumentsAndUsageAreClearErrorsWithoutADisplay)
+{
+    const QString broken = write("broken.json", "{\"payee\": \"x\", ");
+    const QString wrong = write("wrong.json", "[1, 2]");
+    const QString missing = m_dir.filePath(QStringLiteral("missing.json"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString inMessage;
+    };
+    const Case cases[] = {
+        {{"cheque", missing, "--close"}, 1, missing},
+        {{"cheque", broken, "--close"}, 1, broken},
+        {{"saleslist", wrong, "--close"}, 1, wrong},
+        {{"saleslist", "--close"}, 2, "the sales list needs a document file"},
+        {{"cheque", "--payee", "x", "--answer", "yes"}, 2, "--answer takes ok or cancel"},
+        {{"cheque", "--payee"}, 2, "--payee needs a value"},
+        {{"cheque", "--payee", "x", "--colour", "red"}, 2, "unknown option \"--colour\""},
+        {{"cheque", "--payee", "x"}, 1, "cannot show the dialog"},
+    };
+    const HostOptions noDisplay = HostOptions().config(m_dir.filePath(QStringLiteral("config"))).withoutDisplay();
+    for (const Case &c : cases) {
+        const HostRun r = runHost(c.args, noDisplay);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString() << "\n" << r.output().toStdString();
+        EXPECT_TRUE(r.output().contains(c.inMessage)) << r.output().toStdString();
+    }
+}
+
+// With actions and no display the host runs the dialog offscreen: the dump
+// is written, a failing action is reported, and the dialog is closed with
+// its closing sequence run.
+TEST_F(HostProgram, ScriptedChequeRunsOffscreenWithoutADisplay)
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("pdf"));
+    const QString state = m_dir.filePath(QStringLiteral("state.json"));
+    const HostRun r = runHost({"cheque", "--payee", "<b>上海商贸</b>", "--amount", "1234.5", "--pdf-dir", pdf, "--dump",
+                               state, "--click", "Cm9"},
+                              HostOptions().config(m_dir.filePath(QStringLiteral("config"))).withoutDisplay());
+    EXPECT_EQ(r.exitCode, 1) << r.output().toStdString();
+    EXPECT_TRUE(r.output().contains(QStringLiteral("the dialog has no control \"Cm9\""))) << r.output().toStdString();
+
+    QFile stateFile(state);
+    ASSERT_TRUE(stateFile.open(QIODevice::ReadOnly)) << r.output().toStdString();
+    const QJsonObject dump = QJsonDocument::fromJson(stateFile.readAll()).object();
+    EXPECT_EQ(dump.value("Tskr").toObject().value("text").toString(), QStringLiteral("<b>上海商贸</b>"));
+    EXPECT_EQ(dump.value("_window").toObject().value("caption").toString(), QStringLiteral("支票打印"));
+
+    QFile settings(m_dir.filePath(QStringLiteral("config/Xshst.jx")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(settings.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("[pdf]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Dir=") + pdf)) << text.toStdString();
+    // The dialog closed and its closing sequence ran.
+    EXPECT_TRUE(text.contains(QStringLiteral("Tskr=<b>上海商贸</b>"))) << text.toStdString();
+}
+
 }  // namespace
+}  // namespace zpchj
