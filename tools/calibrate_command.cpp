@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 
