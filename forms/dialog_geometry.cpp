@@ -76,6 +76,8 @@ Rgb SystemColor(int index)
         return FromQColor(palette.color(QPalette::Active, QPalette::Button));
     case SystemColorInactiveCaptionText:
         return FromQColor(palette.color(QPalette::Inactive, QPalette::Window));
+    case SystemColor3DLight:
+        return FromQColor(palette.color(QPalette::Active, QPalette::Midlight));
     default:
         return FromQColor(palette.color(QPalette::Active, QPalette::Window));
     }
