@@ -34,8 +34,14 @@ test-fast: build
 demo: build
 	@scripts/demo
 
+# The sales-list job runs as a whole process on the PDF printer, 10 000
+# goods lines (385 pages) in full and in overlay print, into a temporary
+# folder that is removed afterwards.
 bench: build
 	@for b in build/bin/bench_*; do "$$b"; done
+	@out=$$(mktemp -d) && trap 'rm -rf "$$out"' EXIT && \
+	  build/bin/zpchj-bench-saleslist --lines 10000 --out "$$out/full.pdf" && \
+	  build/bin/zpchj-bench-saleslist --lines 10000 --out "$$out/overlay.pdf" --overlay
 
 # Every build folder (build, build-asan, build-fuzz, ...) and the demo's output.
 clean:

@@ -55,22 +55,32 @@ QFont inFamily(const QFont &font, const QString &family)
 
 }  // namespace
 
+QFontMetricsF FaceCoverage(const QFont &font)
+{
+    QFont mapped = font;
+    mapped.setStyleStrategy(QFont::StyleStrategy(mapped.styleStrategy() | QFont::NoFontMerging));
+    return QFontMetricsF(mapped);
+}
+
+bool CoveredWhole(const QFontMetricsF &coverage, const QString &text)
+{
+    for (qsizetype i = 0, length = 0; i < text.size(); i += length) {
+        const char32_t c = codePointAt(text, i, &length);
+        if (!coverage.inFontUcs4(c) && !joinsPrevious(c))  // the face's own lookup first: it is the usual answer
+            return false;
+    }
+    return true;
+}
+
 QList<FaceRun> FaceRuns(const QFont &font, const QString &text)
 {
     if (text.isEmpty())
         return {};
-    QFont mapped = font;
-    mapped.setStyleStrategy(QFont::StyleStrategy(mapped.styleStrategy() | QFont::NoFontMerging));
-    const QFontMetricsF coverage(mapped);
+    const QFontMetricsF coverage = FaceCoverage(font);
 
     // Nearly every text the layouts print is covered whole: one run, the
     // text itself.
-    bool covered = true;
-    for (qsizetype i = 0, length = 0; i < text.size() && covered; i += length) {
-        const char32_t c = codePointAt(text, i, &length);
-        covered = joinsPrevious(c) || coverage.inFontUcs4(c);
-    }
-    if (covered)
+    if (CoveredWhole(coverage, text))
         return {{font, text}};
 
     // For each code point, the family it is drawn in: empty for the mapped

@@ -10,6 +10,7 @@
 // alone, so a text's width always agrees with what lands on the paper.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,17 @@ struct FaceRun {
 // character too. A text the face covers whole is one run in font itself;
 // the empty text is no run.
 QList<FaceRun> FaceRuns(const QFont &font, const QString &text);
+
+// What FaceRuns tells the mapped face's characters by: the metrics of font
+// with merging off. A caller that measures or draws many texts in one font
+// keeps it, and then FaceRuns only for a text not covered whole.
+QFontMetricsF FaceCoverage(const QFont &font);
+
+// True when the face of coverage has every character of text (those that
+// join the one before need not be in it): FaceRuns(font, text) is then the
+// one run of text in font itself, and measuring or drawing text in font
+// alone gives the same.
+bool CoveredWhole(const QFontMetricsF &coverage, const QString &text);
 
 // Width of the runs side by side, in pixels of device.
 double FaceRunsWidth(const QList<FaceRun> &runs, QPaintDevice *device);

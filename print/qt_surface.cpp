@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -54,34 +53,69 @@ QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
 // is rewritten in place, same length, to the exact sheet: its top edge stays
 // where the drawing counts from, its bottom and right edges move to the
 // exact size. Nothing else in the file changes, so its cross-reference table
-// stays valid.
+// stays valid. The file is read a block at a time, so that a document of
+// thousands of pages is never held in memory whole.
+
+// "<digits>.<digits>" at data[at]: its value, and `at` moved past it.
+bool readDecimal(const QByteArray &data, qsizetype &at, double &value)
+{
+    const qsizetype start = at;
+    auto digits = [&] {
+        const qsizetype from = at;
+        while (at < data.size() && data[at] >= '0' && data[at] <= '9')
+            ++at;
+        return at > from;
+    };
+    if (!digits() || at >= data.size() || data[at] != '.')
+        return false;
+    ++at;
+    if (!digits())
+        return false;
+    value = QByteArray::fromRawData(data.constData() + start, at - start).toDouble();
+    return true;
+}
+
 void exactMediaBoxes(const QString &file, const std::vector<QPageSize> &pages)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadWrite))
         return;
-    QByteArray data = f.readAll();
-    static const QRegularExpression box(QStringLiteral(R"(/MediaBox \[0 0 (\d+\.\d+) (\d+\.\d+)\])"));
-    const QString text = QString::fromLatin1(data);
+    static const QByteArray key = "/MediaBox [0 0 ";
+    constexpr qint64 Block = 1 << 20;
+    constexpr qsizetype Overlap = 128;  // longer than any box, so none is missed at a block's end
     size_t page = 0;
-    bool changed = false;
-    for (auto it = box.globalMatch(text); it.hasNext() && page < pages.size(); ++page) {
-        const auto m = it.next();
-        const double w = m.captured(1).toDouble(), h = m.captured(2).toDouble();
-        const QSizeF exact(pageWidthMm(pages[page]) / 25.4 * 72, pageHeightMm(pages[page]) / 25.4 * 72);
-        if (std::abs(exact.width() - w) >= 1 || std::abs(exact.height() - h) >= 1)
-            continue;  // not the box of this page size
-        const int start = int(m.capturedStart(0)), length = int(m.capturedLength(0));
-        QByteArray exactBox = "/MediaBox [0 " + QByteArray::number(h - exact.height(), 'f', 4) + ' '
-            + QByteArray::number(exact.width(), 'f', 4) + ' ' + QByteArray::number(h, 'g', 10) + ']';
-        if (exactBox.size() > length)
-            continue;
-        exactBox.insert(exactBox.size() - 1, QByteArray(length - exactBox.size(), ' '));
-        data.replace(start, length, exactBox);
-        changed = true;
+    qint64 blockStart = 0;
+    while (page < pages.size() && f.seek(blockStart)) {
+        const QByteArray data = f.read(Block);
+        if (data.isEmpty())
+            return;
+        const bool last = data.size() < Block;
+        // Boxes starting in the overlap are left to the next block.
+        const qsizetype limit = last ? data.size() : data.size() - Overlap;
+        for (qsizetype at = data.indexOf(key); at >= 0 && at < limit && page < pages.size();
+             at = data.indexOf(key, at + 1)) {
+            qsizetype end = at + key.size();
+            double w = 0, h = 0;
+            if (!readDecimal(data, end, w) || end >= data.size() || data[end++] != ' ' || !readDecimal(data, end, h)
+                || end >= data.size() || data[end++] != ']')
+                continue;
+            const QSizeF exact(pageWidthMm(pages[page]) / 25.4 * 72, pageHeightMm(pages[page]) / 25.4 * 72);
+            ++page;
+            if (std::abs(exact.width() - w) >= 1 || std::abs(exact.height() - h) >= 1)
+                continue;  // not the box of this page size
+            const qsizetype length = end - at;
+            QByteArray exactBox = "/MediaBox [0 " + QByteArray::number(h - exact.height(), 'f', 4) + ' '
+                + QByteArray::number(exact.width(), 'f', 4) + ' ' + QByteArray::number(h, 'g', 10) + ']';
+            if (exactBox.size() > length)
+                continue;
+            exactBox.insert(exactBox.size() - 1, QByteArray(length - exactBox.size(), ' '));
+            if (!f.seek(blockStart + at) || f.write(exactBox) != exactBox.size())
+                return;
+        }
+        if (last)
+            return;
+        blockStart += limit;
     }
-    if (changed && f.seek(0))
-        f.write(data);
 }
 
 }  // namespace
@@ -120,7 +154,18 @@ void QtSurface::setFontSize(float points)
 
 void QtSurface::setFontBold(bool bold) { m_bold = bold; }
 
-QFont QtSurface::currentFont() const { return MappedFont(m_fontName, m_fontSize, m_bold); }
+const QtSurface::FontInUse &QtSurface::fontInUse() const
+{
+    const FontKey key{fonts::MappedFamily(m_fontName), m_fontSize, m_bold};
+    if (auto it = m_fontsInUse.constFind(key); it != m_fontsInUse.constEnd())
+        return *it;
+    if (m_fontsInUse.size() >= 64)
+        m_fontsInUse.clear();  // a layout uses a handful; never let them pile up
+    // A font made for the printer's resolution shares its glyph data with
+    // the painter's and the metrics' copies instead of each making its own.
+    const QFont font(MappedFont(m_fontName, m_fontSize, m_bold), m_printer.get());
+    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, m_printer.get()), FaceCoverage(font)});
+}
 
 double QtSurface::unitToPixels(double value) const
 {
@@ -143,19 +188,31 @@ QMarginsF QtSurface::marginsMm() const
     return m;
 }
 
+double QtSurface::lineWidth(const FontInUse &font, const QString &line) const
+{
+    // The usual line is all in the mapped face and measured in it alone;
+    // one with a character the face lacks, run by run as it is drawn.
+    if (CoveredWhole(font.coverage, line))
+        return font.metrics.horizontalAdvance(line);
+    return FaceRunsWidth(FaceRuns(font.font, line), m_printer.get());
+}
+
 double QtSurface::TextWidth(const QString &text)
 {
     // Measured exactly as Print draws it.
-    const QFont font = currentFont();
+    const FontInUse &font = fontInUse();
+    const QString printed = printedText(text);
+    if (!printed.contains(u'\n'))
+        return pixelsToUnit(lineWidth(font, printed));  // one line, the usual case
     double widest = 0;
-    for (const QString &line : printedText(text).split(u'\n'))
-        widest = std::max(widest, FaceRunsWidth(FaceRuns(font, line), m_printer.get()));
+    for (const QString &line : printed.split(u'\n'))
+        widest = std::max(widest, lineWidth(font, line));
     return pixelsToUnit(widest);
 }
 
 double QtSurface::TextHeight(const QString &text)
 {
-    QFontMetricsF fm(currentFont(), m_printer.get());
+    const QFontMetricsF &fm = fontInUse().metrics;
     return pixelsToUnit(fm.height() * (text.count(u'\n') + 1));
 }
 
@@ -193,6 +250,7 @@ void QtSurface::beginDocument()
         throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
     }
     m_painter = std::move(painter);
+    m_painterFont = QFont();
     const QMarginsF m = marginsMm();
     m_painter->translate(m.left() / 25.4 * Resolution, m.top() / 25.4 * Resolution);
 }
@@ -214,18 +272,39 @@ void QtSurface::abandonDocument()
     m_file.clear();
 }
 
+void QtSurface::drawLine(QPainter &painter, const FontInUse &font, const QPointF &origin, const QString &line)
+{
+    if (CoveredWhole(font.coverage, line)) {
+        // Giving the painter a font, even the one it has, costs it a fresh
+        // lookup of the font's glyphs at the next text.
+        if (!m_painterFont.isCopyOf(font.font)) {
+            painter.setFont(font.font);
+            m_painterFont = font.font;
+        }
+        painter.drawText(origin, line);
+        return;
+    }
+    DrawFaceRuns(painter, origin, FaceRuns(font.font, line));
+    m_painterFont = QFont();  // the painter now has the last run's face
+}
+
 void QtSurface::Print(const QString &text)
 {
     QPainter &p = painter();
-    const QFont font = currentFont();
-    QFontMetricsF fm(font, m_printer.get());
-    p.setFont(font);
+    const FontInUse &font = fontInUse();
+    const QFontMetricsF &fm = font.metrics;
     p.setPen(Qt::black);
     double y = unitToPixels(m_y);
     const double x = unitToPixels(m_x);
-    for (const QString &line : printedText(text).split(u'\n')) {
-        DrawFaceRuns(p, QPointF(x, y + fm.ascent()), FaceRuns(font, line));
+    const QString printed = printedText(text);
+    if (!printed.contains(u'\n')) {
+        drawLine(p, font, QPointF(x, y + fm.ascent()), printed);  // one line, the usual case
         y += fm.height();
+    } else {
+        for (const QString &line : printed.split(u'\n')) {
+            drawLine(p, font, QPointF(x, y + fm.ascent()), line);
+            y += fm.height();
+        }
     }
     // As after a printed line: back to the left edge, one line down.
     m_x = 0;

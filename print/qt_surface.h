@@ -24,6 +24,7 @@
 #include "print/printer_surface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMarginsF>
 #include <QPageSize>
@@ -32,6 +33,7 @@
 #include <vector>
 
 class QPainter;
+class QPointF;
 class QPrinter;
 
 namespace zpchj::print {
@@ -131,7 +133,22 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    QFont currentFont() const;
+    // The font in force, made for the printer, and its metrics on the
+    // printer. Kept per face, size and boldness for the surface's life, so
+    // that a layout switching between a few sizes does not make a font and
+    // look up its glyphs afresh for every text it measures or prints.
+    // A character the face lacks is measured and drawn in a fallback face
+    // (face_runs.h); coverage tells whether a line needs that at all.
+    struct FontInUse {
+        QFont font;
+        QFontMetricsF metrics;
+        QFontMetricsF coverage;
+    };
+    const FontInUse &fontInUse() const;
+    // Width in pixels of one line as Print draws it.
+    double lineWidth(const FontInUse &font, const QString &line) const;
+    // Draws one line with its baseline at origin.
+    void drawLine(QPainter &painter, const FontInUse &font, const QPointF &origin, const QString &line);
     double unitToPixels(double value) const;
     double pixelsToUnit(double pixels) const;
     QMarginsF marginsMm() const;
@@ -158,6 +175,18 @@ private:
     bool m_pagePending = false;              // a new paper for the next page
     bool m_startFailed = false;              // this document could not be started
     mutable QHash<QString, QMarginsF> m_marginCache;
+    struct FontKey {
+        QString family;  // the mapped family, so a refreshed mapping takes effect
+        float size;
+        bool bold;
+        bool operator==(const FontKey &) const = default;
+        friend size_t qHash(const FontKey &k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.family, k.size, k.bold);
+        }
+    };
+    mutable QHash<FontKey, FontInUse> m_fontsInUse;
+    QFont m_painterFont;  // the font last given to the painter of this document
 };
 
 }  // namespace zpchj::print

@@ -199,5 +199,33 @@ TEST(QtSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace)
     EXPECT_TRUE(ink);
 }
 
+// The surface keeps the font it last gave the painter, so that a text in
+// the same font as the one before is drawn without giving it again. A text
+// whose last stretch was drawn in the other face leaves that face on the
+// painter: the next text, all in the mapped face, must not print in it.
+TEST(QtSurfacePdf, ATextAfterOneEndingInAnotherFaceIsInTheMappedFaceAgain)
+{
+    ASSERT_TRUE(hanaMinInstalled()) << "no face with CJK Extension B: scripts/bootstrap installs fonts-hanazono";
+    PdfPrinter p;
+    QtSurface &s = *p.surface;
+    s.setFontName(u"宋体"_qs);
+    s.setFontSize(12);
+    p.text(20, 30, u"上海"_qs);
+    p.text(20, 40, u"王"_qs + ExtB0);
+    p.text(20, 50, u"公司"_qs);
+    s.EndDoc();
+
+    const std::vector<TextRun> runs = textRuns(p.file());
+    // 上海 and 王 in one stretch of the mapped face, 𠀀 in HanaMin, 公司 in
+    // the mapped face.
+    ASSERT_EQ(runs.size(), 3u);
+    const QString song = QString(MappedFamily(u"宋体"_qs)).remove(u' ').toLower();
+    EXPECT_TRUE(song.endsWith(runs[0].font.toLower())) << runs[0].font.toStdString();
+    EXPECT_EQ(runs[0].glyphs, 3);
+    EXPECT_TRUE(runs[1].font.startsWith(u"HanaMin"_qs)) << runs[1].font.toStdString();
+    EXPECT_TRUE(song.endsWith(runs[2].font.toLower())) << runs[2].font.toStdString();
+    EXPECT_EQ(runs[2].glyphs, 2);
+}
+
 }  // namespace
 }  // namespace zpchj::print
