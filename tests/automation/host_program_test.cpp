@@ -73,7 +73,7 @@ constexpr const char kList[] = R"({"header": ["买方", "卖方", "1100231130", 
   "total_amount": "916.00", "total_tax": "119.08"})";
 constexpr const char kCheque[] = R"({"payee": "北京某某商贸有限公司", "amount": "100.00"})";
 
-TEST_F(HostProgram, DemoShowsWordingPricesAndThatNothingPrints)
+TEST_F(HostProgram, DemoShowsWordingPricesAndTheCommandsThatPrint)
 {
     const HostRun run = runHost({QStringLiteral("demo"), example("cheque.json"), example("saleslist.json")});
     ASSERT_FALSE(run.crashed);
@@ -83,7 +83,51 @@ TEST_F(HostProgram, DemoShowsWordingPricesAndThatNothingPrints)
     // Line 1: 40 packs at 23.00, tax 119.60, so 25.99 a pack with tax.
     EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\\n +1 +23\\.00 +13% +25\\.99 +23\\.00  A4复印纸\\n"))))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("sales-list dialog is not built yet")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral(" cheque ") + example("cheque.json")
+                                 + QStringLiteral(" --click Cm5 --printer '另存为 PDF' --answer ok --click Cm2\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral(" saleslist ") + example("saleslist.json")
+                                 + QStringLiteral(" --click Cm1 --printer '另存为 PDF' --click 'Op(1)' --answer ok --click Cm2\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+// What the demo tells the user to try works as printed: each command, pasted
+// into a shell, prints its document to PDF, and says nothing but the
+// component's own messages, also where Qt has no runtime folder.
+TEST_F(HostProgram, CommandsTheDemoSuggestsWorkAsPrinted)
+{
+    const HostRun demo = runHost({QStringLiteral("demo"), example("cheque.json"), example("saleslist.json")});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    QStringList commands;
+    for (const QString &line : demo.out.split(u'\n'))
+        if (line.startsWith(QLatin1String("  ")) && line.contains(QLatin1String("zpchj-host ")))
+            commands << line.trimmed();
+    ASSERT_EQ(commands.size(), 2) << demo.out.toStdString();
+
+    const QString config = m_dir.filePath(QStringLiteral("config"));
+    const QString pdfDir = m_dir.filePath(QStringLiteral("pdf"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(pdfDir));
+    write("config/Xshst.jx", "[pdf]\nDir=" + pdfDir.toUtf8() + "\n");
+    int printed = 0;
+    for (const QString &command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        QProcess shell;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
+            env.remove(QString::fromUtf8(name));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        shell.setProcessEnvironment(env);
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        ASSERT_TRUE(shell.waitForFinished(120000));
+        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+        const QString err = QString::fromUtf8(shell.readAllStandardError());
+        EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(shell.exitCode(), 0) << err.toStdString();
+        EXPECT_EQ((out + err).toStdString(), "");
+        EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), ++printed);
+    }
 }
 
 TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
