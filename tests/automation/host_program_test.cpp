@@ -303,35 +303,53 @@ TEST_F(HostProgram, RawControlCharactersInTextsAreRefusedWithTheirLine)
     }
 }
 
-// The dialog says when a confirmed cheque did not print and stays open; the
-// driver, which closes it after the last action, must not then report
-// success for a cheque that never reached paper.
+// The dialog says when a confirmed print did not reach the printer and
+// stays open; the driver, which closes it after the last action, must not
+// then report success for a document that never reached paper.
 TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
 {
-    const QString config = m_dir.filePath(QStringLiteral("config"));
-    ASSERT_TRUE(QDir().mkpath(config));
-    const QString pdfDir = m_dir.filePath(QStringLiteral("gone/pdf"));
-    write("config/Xshst.jx", "[pdf]\nDir=" + pdfDir.toUtf8() + "\n");
-    const QStringList print = {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"),
-                               QStringLiteral("--amount"), QStringLiteral("1234.5"), QStringLiteral("--click"),
-                               QStringLiteral("Cm5"), QStringLiteral("--printer"), QStringLiteral("另存为 PDF"),
-                               QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
-                               QStringLiteral("Cm2")};
+    const QString list = write("list.json", kList);
+    struct Case {
+        const char *what;
+        QStringList print;
+    };
+    const Case cases[] = {
+        {"cheque",
+         {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"), QStringLiteral("--amount"),
+          QStringLiteral("1234.5"), QStringLiteral("--click"), QStringLiteral("Cm5"), QStringLiteral("--printer"),
+          QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+          QStringLiteral("Cm2")}},
+        {"sales list",
+         {QStringLiteral("saleslist"), list, QStringLiteral("--click"), QStringLiteral("Cm1"), QStringLiteral("--printer"),
+          QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+          QStringLiteral("Cm2")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString config = m_dir.filePath(QStringLiteral("config-%1").arg(c.print[0]));
+        ASSERT_TRUE(QDir().mkpath(config));
+        const QString pdfDir = m_dir.filePath(QStringLiteral("gone-%1/pdf").arg(c.print[0]));
+        QFile settings(config + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[pdf]\nDir=" + pdfDir.toUtf8() + "\n");
+        settings.close();
 
-    HostRun run = runHost(print, 120000, config);
-    ASSERT_FALSE(run.crashed);
-    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("zpchj-host: the cheque was not printed: "))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(pdfDir)) << run.err.toStdString();  // the printer's reason
-    EXPECT_FALSE(QDir(pdfDir).exists());
+        HostRun run = runHost(c.print, 120000, config);
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("zpchj-host: the %1 was not printed: ").arg(QLatin1String(c.what))))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(pdfDir)) << run.err.toStdString();  // the printer's reason
+        EXPECT_FALSE(QDir(pdfDir).exists());
 
-    // With the folder there the same run prints and succeeds.
-    ASSERT_TRUE(QDir().mkpath(pdfDir));
-    run = runHost(print, 120000, config);
-    ASSERT_FALSE(run.crashed);
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains(QStringLiteral("not printed"))) << run.err.toStdString();
-    EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+        // With the folder there the same run prints and succeeds.
+        ASSERT_TRUE(QDir().mkpath(pdfDir));
+        run = runHost(c.print, 120000, config);
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("not printed"))) << run.err.toStdString();
+        EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+    }
 }
 
 }  // namespace
