@@ -4,6 +4,7 @@
 #include "cheque/zhpdy1.h"
 #include "core/runtime_error.h"
 #include "document/document_store.h"
+#include "saleslist/fpqddy1.h"
 #include "settings/settings.h"
 
 #include <new>
@@ -41,13 +42,7 @@ void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
 
 void Zpchj::zpdy() { openDialog([] { cheque::showChequeDialog(); }, "cheque dialog zhpdy1"); }
 
-void Zpchj::fpqddy()
-{
-    // The sales-list dialog fpqddy1 opens here once it is built:
-    // saleslist::ShowSalesListDialog().
-    throw RuntimeError(errors::AutomationError,
-                       "the sales-list dialog fpqddy1 is not available in this build of the library");
-}
+void Zpchj::fpqddy() { openDialog([] { saleslist::ShowSalesListDialog(); }, "sales-list dialog fpqddy1"); }
 
 QString Zpchj::Je() const { return documentStore().ChequeAmount; }
 

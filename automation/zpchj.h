@@ -30,8 +30,11 @@ public:
     void zpdy();
 
     // Shows the sales-list dialog fpqddy1 modally; returns when it has closed.
-    // Throws RuntimeError(errors::AutomationError) while the dialog is not
-    // part of the library.
+    // A confirmed print writes the header fields the user corrected back
+    // into ListHeader. Throws RuntimeError(errors::AutomationError) when no
+    // dialog can be shown (no display, not the thread of the application
+    // object), and RuntimeError(errors::PathFileAccessError) when the
+    // dialog closed but could not save its settings.
     void fpqddy();
 
     // ChequeAmount (read).

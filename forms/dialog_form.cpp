@@ -62,6 +62,8 @@ bool FormWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && !m_form->destroying)
         m_form->activated();
+    else if (event->type() == QEvent::WindowDeactivate && !m_form->destroying)
+        m_form->deactivated();
     return QDialog::event(event);
 }
 
@@ -220,10 +222,18 @@ void FormPrivate::resized()
 
 void FormPrivate::activated()
 {
-    if (!open || !shown || wasActivated || unloaded)
+    if (!open || !shown || unloaded || active)
+        return;
+    if (wasActivated && q->m_activation != Form::Activation::EveryTime)
         return;
     wasActivated = true;
+    active = true;
     Control::run(q->m_activate);
+}
+
+void FormPrivate::deactivated()
+{
+    active = false;
 }
 
 void FormPrivate::afterShown()
@@ -550,6 +560,7 @@ void Form::showModal()
     d->unloading = false;
     d->unloaded = false;
     d->wasActivated = false;
+    d->active = false;
     d->resizeRan = false;
     d->closeRequested = false;
     d->focus = nullptr;

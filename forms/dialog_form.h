@@ -131,12 +131,19 @@ public:
     // Events. load: before the window appears (the opening sequence);
     // resize: when the window is first shown and whenever it changes size;
     // activate: once per showing, when the window first becomes active (at
-    // the latest on the first turn of the event loop after it appeared);
+    // the latest on the first turn of the event loop after it appeared), and
+    // with Activation::EveryTime also each time it becomes the active window
+    // again after another window had been (a message box, another program);
     // unload: exactly once on every way of closing (close(), the cancel button
     // or Esc, the close box, the end of the modal loop); it cannot refuse.
+    enum class Activation { OncePerShowing, EveryTime };
     void onLoad(Handler handler) { m_load = std::move(handler); }
     void onResize(Handler handler) { m_resize = std::move(handler); }
-    void onActivate(Handler handler) { m_activate = std::move(handler); }
+    void onActivate(Handler handler, Activation when = Activation::OncePerShowing)
+    {
+        m_activate = std::move(handler);
+        m_activation = when;
+    }
     void onUnload(Handler handler) { m_unload = std::move(handler); }
 
     // Runs load, shows the window modally with no owner window and blocks the
@@ -167,6 +174,7 @@ private:
     double m_clientHeight = 0;
     Rgb m_backColor = 0;
     Handler m_load, m_resize, m_activate, m_unload;
+    Activation m_activation = Activation::OncePerShowing;
     std::unique_ptr<FormPrivate> d;
 };
 

@@ -76,6 +76,8 @@ Rgb systemColor(int index)
         return fromQColor(palette.color(QPalette::Active, QPalette::Button));
     case kSystemColorInactiveCaptionText:
         return fromQColor(palette.color(QPalette::Inactive, QPalette::Window));
+    case kSystemColor3DLight:
+        return fromQColor(palette.color(QPalette::Active, QPalette::Midlight));
     default:
         return fromQColor(palette.color(QPalette::Active, QPalette::Window));
     }

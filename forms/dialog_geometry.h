@@ -53,11 +53,13 @@ inline constexpr Rgb kBlack = 0x000000;
 // System colour indexes used by the dialogs.
 inline constexpr int kSystemColorButtonFace = 15;
 inline constexpr int kSystemColorInactiveCaptionText = 19;
+inline constexpr int kSystemColor3DLight = 22;
 
 // The RGB value of a system colour from the current palette: 15 button face
 // (QPalette::Button), 19 inactive caption text (the inactive window colour,
-// the light grey dialogs are painted in). Other indexes give the window
-// colour.
+// the light grey dialogs are painted in), 22 the light 3-D colour
+// (QPalette::Midlight, a shade off the button face). Other indexes give the
+// window colour.
 Rgb systemColor(int index);
 
 QColor toQColor(Rgb rgb);

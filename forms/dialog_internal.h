@@ -38,6 +38,7 @@ public:
     void shownOrResized();
     void resized();
     void activated();
+    void deactivated();
     void applyWindowFlags();
     void defaultPosition();
 
@@ -55,6 +56,7 @@ public:
     bool unloading = false;
     bool unloaded = false;
     bool wasActivated = false;
+    bool active = false;  // activate ran and no other window has been active since
     bool resizeRan = false;
     bool closeRequested = false;
     bool staysOnTop = false;

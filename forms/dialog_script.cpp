@@ -170,7 +170,10 @@ void activate(Form &form)
     QWidget *w = form.widget();
     if (w->isActiveWindow())
         return;
-    w->raise();
+    // The offscreen platform stacks no windows: it has no raise() and says so
+    // on every call.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        w->raise();
     w->activateWindow();
     QElapsedTimer timer;
     timer.start();

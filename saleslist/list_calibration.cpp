@@ -5,13 +5,14 @@
 #include "dialogs/setting_rules.h"
 #include "dialogs/settings_section.h"
 #include "numerals/amount_format.h"
-#include "numerals/leading_number.h"
+#include "saleslist/list_dialog_rules.h"
 #include "saleslist/list_page.h"
 #include "saleslist/list_print.h"
 
 #include <QSet>
 
 #include <array>
+#include <optional>
 
 namespace zpchj::saleslist {
 
@@ -114,12 +115,18 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
     const SalesListData sample = sampleSalesList();
     print::LayoutRecorderPrinters recording(printers);
 
-    // The job ends by recording its outcome for the host; this run printed
-    // nothing, so the record is put back as it was. The dialog hands over
-    // its shifts as the numbers its boxes read.
+    // The shifts as the dialog hands them over, refused where it refuses
+    // them. The job ends by recording its outcome for the host; this run
+    // printed nothing, so the record is put back as it was.
+    const std::optional<float> top = ShiftMillimetres(shifts.Tt);
+    const std::optional<float> left = ShiftMillimetres(shifts.Tl);
+    if (!top || !left)
+        throw RuntimeError(errors::InvalidArgument,
+                           QStringLiteral("%1“%2”不是可用的毫米数")
+                               .arg(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"), top ? shifts.Tl : shifts.Tt)
+                               .toStdString());
     const dialogs::LastPrint before = dialogs::lastPrintOutcome();
-    dyfpqd(sample, recording, int16_t(position), float(numerals::LeadingNumber(shifts.Tt)),
-           float(numerals::LeadingNumber(shifts.Tl)), false);
+    dyfpqd(sample, recording, int16_t(position), *top, *left, false);
     dialogs::resetPrintOutcome();
     if (before.outcome)
         dialogs::recordPrintOutcome(*before.outcome, before.reason);

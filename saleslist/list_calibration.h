@@ -52,9 +52,12 @@ SalesListData sampleSalesList();
 QHash<QString, QString> sampleSalesListFieldNames(const SalesListData &sample);
 
 // The items the sales-list print job prints for the sample list in overlay
-// print on printer position of printers. Nothing is printed, and the
+// print on printer position of printers, with the shifts as the dialog
+// hands them to the job (ShiftMillimetres). Nothing is printed, and the
 // thread's record of the last print (dialogs/print_outcome.h) stays as it
 // was. The printer is left on the list's paper, as after a real print.
+// Throws RuntimeError (errors::InvalidArgument) for a shift the dialog
+// would not print with either ("9e99").
 std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers, int position,
                                                       const SalesListShifts &shifts);
 
@@ -70,7 +73,8 @@ print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidO
 // Prints the sales list's calibration sheet on printer position of
 // printers, on the list's paper, with the stored shifts, job title
 // "校准 发票清单". Throws RuntimeError (errors::PrinterError) when that
-// printer cannot be chosen or the sheet did not reach it.
+// printer cannot be chosen or the sheet did not reach it, and
+// (errors::InvalidArgument) for a stored shift that is no usable number.
 void printSalesListCalibration(print::Printers &printers, int position);
 
 }  // namespace zpchj::saleslist

@@ -22,7 +22,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"demo", "CHEQUE.json SALESLIST.json",
-     "fill the document store from the two files and show what the library computes", zpchj::tools::runDemo},
+     "fill the document store from the two files, show what the library computes and the commands that print them", zpchj::tools::runDemo},
     {"cheque", "(--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [actions]",
      "open the cheque dialog; actions run in order once it is shown", zpchj::tools::runChequeDialog},
     {"saleslist", "SALESLIST.json [--pdf-dir DIR] [actions]",

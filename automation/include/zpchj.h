@@ -94,8 +94,9 @@ ZPCHJ_API int zpchj_Zptt(zpchj_object *obj, const char *text);
  * printed. */
 ZPCHJ_API int zpchj_zpdy(zpchj_object *obj);
 
-/* Shows the sales-list dialog modally and returns when it has closed. Error
- * 440 while the dialog is not available; error 75 as for zpchj_zpdy. */
+/* Shows the sales-list dialog modally and returns when it has closed. A
+ * confirmed print writes the header texts the user corrected back into the
+ * store (zpchj_Ts11's positions). Errors 440 and 75 as for zpchj_zpdy. */
 ZPCHJ_API int zpchj_fpqddy(zpchj_object *obj);
 
 /* *result = ChequeAmount; free it with zpchj_free_string. */

@@ -153,8 +153,8 @@ int main(void)
     CHECK_RC(zpchj_Zshe1(first, "136.50"), 0);
     CHECK_RC(zpchj_Zshe1(first, NULL), 5);
 
-    /* This test runs with no display: the cheque dialog cannot open, and
-       says why; the sales-list dialog is not part of this build yet. */
+    /* This test runs with no display: neither dialog can open, and each
+       says why. */
     CHECK_RC(zpchj_zpdy(first), 440);
     CHECK(strstr(zpchj_last_error_message(), "display") != NULL);
     /* A platform that is not there, or a setting that names none, is named
@@ -176,7 +176,7 @@ int main(void)
     }
     unsetenv("QT_QPA_PLATFORM");
     CHECK_RC(zpchj_fpqddy(first), 440);
-    CHECK(strstr(zpchj_last_error_message(), "not available") != NULL);
+    CHECK(strstr(zpchj_last_error_message(), "display") != NULL);
 
     /* Tax-exclusive unit price, rate in ten-thousandths. */
     check_djksh(first, "117", "1", 1700, "100.00", __LINE__);

@@ -3,6 +3,7 @@
 #include "cheque/zhpdy1.h"
 #include "core/runtime_error.h"
 #include "document/document_store.h"
+#include "settings/settings.h"
 #include "forms/dialog_toolkit.h"
 #include "tests/support/recording_surface.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -255,12 +257,12 @@ TEST(Zpchj, FpqdsTakesTheLargestAllowedList)
     });
 }
 
-// The cheque dialog zpdy opens, on the application's thread with printers
-// and a settings file of the test's own: the payee its Tskr shows once it is
-// on the screen, for each opening.
-class ChequeDialogProbe {
+// A dialog zpdy or fpqddy opens, on the application's thread with printers
+// and a settings file of the test's own: the text its box (the cheque's
+// payee Tskr unless told) shows once it is on the screen, for each opening.
+class DialogProbe {
 public:
-    ChequeDialogProbe()
+    explicit DialogProbe(QString box = QStringLiteral("Tskr")) : m_box(std::move(box))
     {
         EXPECT_TRUE(m_config.isValid());
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
@@ -269,7 +271,7 @@ public:
             return m_printers;
         };
     }
-    ~ChequeDialogProbe()
+    ~DialogProbe()
     {
         zpchj::dialogs::dialogEnvironment() = {};
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
@@ -279,7 +281,7 @@ public:
     void open(const std::function<void()> &open)
     {
         Form::setNextShownHook([this](Form &form) {
-            seen << form.find<TextBox>(ControlName::parse(QStringLiteral("Tskr")))->text();
+            seen << form.find<TextBox>(ControlName::parse(m_box))->text();
             form.close();
         });
         open();
@@ -289,33 +291,34 @@ public:
     QStringList seen;
 
 private:
+    QString m_box;
     QTemporaryDir m_config;
     QByteArray m_oldConfig;
     zpchj::print::RecordingPrinters m_printers{QStringList{QStringLiteral("Printer A")}};
 };
 
-TEST(Zpchj, DialogsThatAreNotBuiltFailClearly)
+TEST(Zpchj, SalesListDialogSeesTheInvoiceCode)
 {
-    onFreshThread([] {
-        Zpchj o;
-        o.Ts11(2, QStringLiteral("1100231130"));
-        try {
-            o.fpqddy();
-            ADD_FAILURE() << "a dialog that does not exist reported success";
-        } catch (const RuntimeError &e) {
-            EXPECT_EQ(e.number(), errors::AutomationError);
-            EXPECT_NE(std::string(e.what()).find("not available"), std::string::npos) << e.what();
-        }
-        // The store keeps the header for the dialog.
-        EXPECT_EQ(documentStore().ListHeader[2], QStringLiteral("1100231130"));
-    });
+    // The code the host put into header position 2 is what the invoice-code
+    // box T1(2) shows, whatever the settings file remembers ("Dm" is only
+    // written); a position left empty shows an empty box.
+    DialogProbe dialog(QStringLiteral("T1(2)"));
+    Zpchj o;
+    dialog.open([&] { o.fpqddy(); });
+    o.Ts11(2, QStringLiteral("1100231130"));
+    dialog.open([&] { o.fpqddy(); });
+    EXPECT_EQ(zpchj::settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Dm")),
+              QStringLiteral("1100231130"));
+    o.Ts11(2, QString());
+    dialog.open([&] { o.fpqddy(); });
+    EXPECT_EQ(dialog.seen, QStringList({"", "1100231130", ""}));
 }
 
 TEST(Zpchj, ChequeDialogSeesThePayeeOfAnyObjectOfTheThread)
 {
     // The dialog runs on this thread, the application object's; its store
     // is this thread's.
-    ChequeDialogProbe dialog;
+    DialogProbe dialog;
     Zpchj first;
     Zpchj second;
     first.Zptt(QStringLiteral("北京某某商贸有限公司"));

@@ -284,6 +284,28 @@ TEST_F(ToolkitFocus, ActivateRunsOncePerShowing)
     EXPECT_EQ(activations, 1);
 }
 
+TEST_F(ToolkitFocus, ActivateEveryTimeRunsOnEachReturnToTheDialog)
+{
+    SmallDialog d;
+    int activations = 0;
+    d.form.onActivate([&] { ++activations; }, Form::Activation::EveryTime);
+    d.run([&] {
+        // Becoming active again without another window in between is no new
+        // activation.
+        d.form.widget()->activateWindow();
+        QCoreApplication::processEvents();
+        for (int round = 0; round < 2; ++round) {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            d.form.widget()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.form.widget()));
+        }
+    });
+    EXPECT_EQ(activations, 3);
+}
+
 TEST_F(ToolkitFocus, QueuedAnswerServesAModalConfirmation)
 {
     SmallDialog d;

@@ -178,8 +178,7 @@ class ErrorTest(unittest.TestCase):
         for dialog in (o.zpdy, o.fpqddy):
             with self.subTest(dialog=dialog.__name__):
                 e = self.assertFails(440, dialog)
-                if dialog == o.zpdy:
-                    self.assertIn("DISPLAY", e.message)
+                self.assertIn("DISPLAY", e.message)
         self.assertEqual(o.Je, "88.00")
 
 

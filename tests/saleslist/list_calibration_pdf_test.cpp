@@ -7,9 +7,9 @@
 // 220 x 279 mm paper.
 
 #include "numerals/amount_format.h"
-#include "numerals/leading_number.h"
 #include "print/printer_list.h"
 #include "saleslist/list_calibration.h"
+#include "saleslist/list_dialog_rules.h"
 #include "saleslist/list_print.h"
 #include "settings/settings.h"
 #include "tests/print/sheet_tools.h"
@@ -62,8 +62,8 @@ TEST_F(SalesListCalibrationPdf, EveryFieldOfTheListLiesInItsBoxOnTheSheet)
     ASSERT_EQ(printers.deviceName(pdf), print::pdfPrinterName());
     const SalesListShifts shifts = storedSalesListShifts();
     const SalesListData sample = sampleSalesList();
-    ASSERT_EQ(dyfpqd(sample, printers, int16_t(pdf), float(numerals::LeadingNumber(shifts.Tt)),
-                     float(numerals::LeadingNumber(shifts.Tl)), false),
+    ASSERT_EQ(dyfpqd(sample, printers, int16_t(pdf), ShiftMillimetres(shifts.Tt).value(),
+                     ShiftMillimetres(shifts.Tl).value(), false),
               dialogs::PrintOutcome::Printed);
     const QStringList lists = pdfs(path("list"));
     ASSERT_EQ(lists.size(), 1);

@@ -200,6 +200,20 @@ TEST_F(SalesListCalibration, SheetPrintsOnTheListsPaperWithTheStoredShifts)
     EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
 }
 
+TEST_F(SalesListCalibration, AShiftTheDialogWouldNotPrintWithIsAnError)
+{
+    settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tt"), QStringLiteral("9e99"));
+    RecordingPrinters printers({QStringLiteral("甲")});
+    try {
+        printSalesListCalibration(printers, 0);
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::InvalidArgument);
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("垂直调整“"))) << e.what();
+    }
+    EXPECT_TRUE(printers.surface(0).items().empty());
+}
+
 TEST_F(SalesListCalibration, APrinterThatCannotBeChosenIsAnError)
 {
     RecordingPrinters printers({QStringLiteral("甲")});

@@ -51,7 +51,7 @@ constexpr const char kList[] = R"({"header": ["买方", "卖方", "1100231130", 
   "total_amount": "916.00", "total_tax": "119.08"})";
 constexpr const char kCheque[] = R"({"payee": "北京某某商贸有限公司", "amount": "100.00"})";
 
-TEST_F(HostProgram, DemoShowsWordingPricesAndThatNothingPrints)
+TEST_F(HostProgram, DemoShowsWordingPricesAndTheCommandsThatPrint)
 {
     const HostRun run = runHost({QStringLiteral("demo"), example("cheque.json"), example("saleslist.json")});
     ASSERT_FALSE(run.crashed);
@@ -61,7 +61,51 @@ TEST_F(HostProgram, DemoShowsWordingPricesAndThatNothingPrints)
     // Line 1: 40 packs at 23.00, tax 119.60, so 25.99 a pack with tax.
     EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\\n +1 +23\\.00 +13% +25\\.99 +23\\.00  A4复印纸\\n"))))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("sales-list dialog is not built yet")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral(" cheque ") + example("cheque.json")
+                                 + QStringLiteral(" --click Cm5 --printer '另存为 PDF' --answer ok --click Cm2\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral(" saleslist ") + example("saleslist.json")
+                                 + QStringLiteral(" --click Cm1 --printer '另存为 PDF' --click 'Op(1)' --answer ok --click Cm2\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+// What the demo tells the user to try works as printed: each command, pasted
+// into a shell, prints its document to PDF, and says nothing but the
+// component's own messages, also where Qt has no runtime folder.
+TEST_F(HostProgram, CommandsTheDemoSuggestsWorkAsPrinted)
+{
+    const HostRun demo = runHost({QStringLiteral("demo"), example("cheque.json"), example("saleslist.json")});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    QStringList commands;
+    for (const QString &line : demo.out.split(u'\n'))
+        if (line.startsWith(QLatin1String("  ")) && line.contains(QLatin1String("zpchj-host ")))
+            commands << line.trimmed();
+    ASSERT_EQ(commands.size(), 2) << demo.out.toStdString();
+
+    const QString config = m_dir.filePath(QStringLiteral("config"));
+    const QString pdfDir = m_dir.filePath(QStringLiteral("pdf"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(pdfDir));
+    write("config/Xshst.jx", "[pdf]\nDir=" + pdfDir.toUtf8() + "\n");
+    int printed = 0;
+    for (const QString &command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        QProcess shell;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
+            env.remove(QString::fromUtf8(name));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        shell.setProcessEnvironment(env);
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        ASSERT_TRUE(shell.waitForFinished(120000));
+        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+        const QString err = QString::fromUtf8(shell.readAllStandardError());
+        EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(shell.exitCode(), 0) << err.toStdString();
+        EXPECT_EQ((out + err).toStdString(), "");
+        EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), ++printed);
+    }
 }
 
 TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
@@ -240,35 +284,53 @@ TEST_F(HostProgram, EscapedControlCharactersAndOnesBetweenTheTextsAreAccepted)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
-// The dialog says when a confirmed cheque did not print and stays open; the
-// driver, which closes it after the last action, must not then report
-// success for a cheque that never reached paper.
+// The dialog says when a confirmed print did not reach the printer and
+// stays open; the driver, which closes it after the last action, must not
+// then report success for a document that never reached paper.
 TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
 {
-    const QString config = m_dir.filePath(QStringLiteral("config"));
-    ASSERT_TRUE(QDir().mkpath(config));
-    const QString pdfDir = m_dir.filePath(QStringLiteral("gone/pdf"));
-    write("config/Xshst.jx", "[pdf]\nDir=" + pdfDir.toUtf8() + "\n");
-    const QStringList print = {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"),
-                               QStringLiteral("--amount"), QStringLiteral("1234.5"), QStringLiteral("--click"),
-                               QStringLiteral("Cm5"), QStringLiteral("--printer"), QStringLiteral("另存为 PDF"),
-                               QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
-                               QStringLiteral("Cm2")};
+    const QString list = write("list.json", kList);
+    struct Case {
+        const char *what;
+        QStringList print;
+    };
+    const Case cases[] = {
+        {"cheque",
+         {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"), QStringLiteral("--amount"),
+          QStringLiteral("1234.5"), QStringLiteral("--click"), QStringLiteral("Cm5"), QStringLiteral("--printer"),
+          QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+          QStringLiteral("Cm2")}},
+        {"sales list",
+         {QStringLiteral("saleslist"), list, QStringLiteral("--click"), QStringLiteral("Cm1"), QStringLiteral("--printer"),
+          QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+          QStringLiteral("Cm2")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString config = m_dir.filePath(QStringLiteral("config-%1").arg(c.print[0]));
+        ASSERT_TRUE(QDir().mkpath(config));
+        const QString pdfDir = m_dir.filePath(QStringLiteral("gone-%1/pdf").arg(c.print[0]));
+        QFile settings(config + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[pdf]\nDir=" + pdfDir.toUtf8() + "\n");
+        settings.close();
 
-    HostRun run = runHost(print, HostOptions().config(config));
-    ASSERT_FALSE(run.crashed);
-    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("zpchj-host: the cheque was not printed: "))) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(pdfDir)) << run.err.toStdString();  // the printer's reason
-    EXPECT_FALSE(QDir(pdfDir).exists());
+        HostRun run = runHost(c.print, HostOptions().config(config));
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("zpchj-host: the %1 was not printed: ").arg(QLatin1String(c.what))))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(pdfDir)) << run.err.toStdString();  // the printer's reason
+        EXPECT_FALSE(QDir(pdfDir).exists());
 
-    // With the folder there the same run prints and succeeds.
-    ASSERT_TRUE(QDir().mkpath(pdfDir));
-    run = runHost(print, HostOptions().config(config));
-    ASSERT_FALSE(run.crashed);
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains(QStringLiteral("not printed"))) << run.err.toStdString();
-    EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+        // With the folder there the same run prints and succeeds.
+        ASSERT_TRUE(QDir().mkpath(pdfDir));
+        run = runHost(c.print, HostOptions().config(config));
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("not printed"))) << run.err.toStdString();
+        EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+    }
 }
 
 
