@@ -36,20 +36,35 @@ constexpr std::array DefaultFeatures{"abvm", "blwm", "calt", "ccmp", "clig", "cu
                                      "liga", "locl", "ltra", "ltrm", "mark", "mkmk", "rclt", "rlig",
                                      "rvrn", "rand"};
 
+// Glyph ids are 16 bits, so a real face's tables name a few hundred
+// thousand glyphs at most; a damaged table that names far more (ranges over
+// ranges) is not read to its end: then no text in the face counts as plain.
+struct Glyphs {
+    QSet<quint32> set;
+    qint64 budget = 1 << 22;
+    void insert(quint32 glyph)
+    {
+        --budget;
+        if (budget > 0)
+            set.insert(glyph);
+    }
+    bool complete() const { return budget > 0; }
+};
+
 // Adds the glyphs of the coverage table at `at` to glyphs.
-void addCoverage(const Table &t, qsizetype at, QSet<quint32> &glyphs)
+void addCoverage(const Table &t, qsizetype at, Glyphs &glyphs)
 {
     if (at <= 0)
         return;
     const quint32 format = t.u16(at), count = t.u16(at + 2);
     if (format == 1) {
-        for (quint32 i = 0; i < count; ++i)
+        for (quint32 i = 0; i < count && glyphs.complete(); ++i)
             glyphs.insert(t.u16(at + 4 + 2 * i));
     } else if (format == 2) {
         for (quint32 i = 0; i < count; ++i) {
             const qsizetype r = at + 4 + 6 * i;
             const quint32 first = t.u16(r), last = t.u16(r + 2);
-            for (quint32 g = first; g <= last && last - first < 0x10000; ++g)
+            for (quint32 g = first; g <= last && glyphs.complete(); ++g)
                 glyphs.insert(g);
         }
     }
@@ -57,8 +72,9 @@ void addCoverage(const Table &t, qsizetype at, QSet<quint32> &glyphs)
 
 // The glyphs a subtable of the lookup type (after any extension) can start
 // at: the coverage each type is applied through.
-void addSubtable(const Table &t, bool positioning, quint32 type, qsizetype at, QSet<quint32> &glyphs)
+void addSubtable(const Table &t, bool positioning, quint32 type, qsizetype at, Glyphs &glyphs)
 {
+    --glyphs.budget;  // visiting a subtable counts too
     const quint32 format = t.u16(at);
     const bool context = positioning ? type == 7 : type == 5;
     const bool chained = positioning ? type == 8 : type == 6;
@@ -75,7 +91,7 @@ void addSubtable(const Table &t, bool positioning, quint32 type, qsizetype at, Q
 }
 
 // The glyphs the lookups of the table's default features can start at.
-void addLookupGlyphs(const QByteArray &data, bool positioning, QSet<quint32> &glyphs)
+void addLookupGlyphs(const QByteArray &data, bool positioning, Glyphs &glyphs)
 {
     const Table t{data};
     if (t.data.size() < 10)
@@ -114,7 +130,7 @@ void addLookupGlyphs(const QByteArray &data, bool positioning, QSet<quint32> &gl
 
 // The glyphs the glyph definition table classes as marks (class 3), which a
 // shaper may give no advance.
-void addMarkGlyphs(const QByteArray &data, QSet<quint32> &glyphs)
+void addMarkGlyphs(const QByteArray &data, Glyphs &glyphs)
 {
     const Table t{data};
     const qsizetype classDef = t.u16(4);
@@ -132,7 +148,7 @@ void addMarkGlyphs(const QByteArray &data, QSet<quint32> &glyphs)
             const qsizetype r = classDef + 4 + 6 * i;
             const quint32 first = t.u16(r), last = t.u16(r + 2);
             if (t.u16(r + 4) == 3)
-                for (quint32 g = first; g <= last && last - first < 0x10000; ++g)
+                for (quint32 g = first; g <= last && glyphs.complete(); ++g)
                     glyphs.insert(g);
         }
     }
@@ -201,9 +217,12 @@ public:
             m_usable = m_usable && raw.fontTable(table).isEmpty();
         if (!m_usable)
             return;
-        addLookupGlyphs(raw.fontTable("GSUB"), false, m_shaped);
-        addLookupGlyphs(raw.fontTable("GPOS"), true, m_shaped);
-        addMarkGlyphs(raw.fontTable("GDEF"), m_shaped);
+        Glyphs shaped;
+        addLookupGlyphs(raw.fontTable("GSUB"), false, shaped);
+        addLookupGlyphs(raw.fontTable("GPOS"), true, shaped);
+        addMarkGlyphs(raw.fontTable("GDEF"), shaped);
+        m_usable = shaped.complete();
+        m_shaped = std::move(shaped.set);
     }
 
     // The glyph of c when it is plain in this face, else 0.
