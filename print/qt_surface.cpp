@@ -164,7 +164,8 @@ const QtSurface::FontInUse &QtSurface::fontInUse() const
     // A font made for the printer's resolution shares its glyph data with
     // the painter's and the metrics' copies instead of each making its own.
     const QFont font(MappedFont(m_fontName, m_fontSize, m_bold), m_printer.get());
-    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, m_printer.get()), FaceCoverage(font)});
+    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, m_printer.get()), FaceCoverage(font),
+                                                std::make_shared<PlainGlyphs>(font, m_plainFaces)});
 }
 
 double QtSurface::unitToPixels(double value) const
@@ -190,8 +191,11 @@ QMarginsF QtSurface::marginsMm() const
 
 double QtSurface::lineWidth(const FontInUse &font, const QString &line) const
 {
-    // The usual line is all in the mapped face and measured in it alone;
-    // one with a character the face lacks, run by run as it is drawn.
+    // The usual line is plain, measured from its glyphs; another one all in
+    // the mapped face is laid out in it alone; one with a character the face
+    // lacks, run by run as it is drawn.
+    if (double width = 0; font.plain->width(line, &width))
+        return width;
     if (CoveredWhole(font.coverage, line))
         return font.metrics.horizontalAdvance(line);
     return FaceRunsWidth(FaceRuns(font.font, line), m_printer.get());
@@ -274,6 +278,8 @@ void QtSurface::abandonDocument()
 
 void QtSurface::drawLine(QPainter &painter, const FontInUse &font, const QPointF &origin, const QString &line)
 {
+    if (font.plain->draw(painter, origin, line))
+        return;  // the painter's font stays as it was
     if (CoveredWhole(font.coverage, line)) {
         // Giving the painter a font, even the one it has, costs it a fresh
         // lookup of the font's glyphs at the next text.

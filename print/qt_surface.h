@@ -21,6 +21,7 @@
 // the items before it, and EndDoc throws too, so that a job that put nothing
 // on paper is never taken for a delivered one.
 
+#include "print/plain_glyphs.h"
 #include "print/printer_surface.h"
 
 #include <QFont>
@@ -138,11 +139,14 @@ private:
     // that a layout switching between a few sizes does not make a font and
     // look up its glyphs afresh for every text it measures or prints.
     // A character the face lacks is measured and drawn in a fallback face
-    // (face_runs.h); coverage tells whether a line needs that at all.
+    // (face_runs.h); coverage tells whether a line needs that at all. A
+    // plain line is measured and drawn from its glyphs alone
+    // (plain_glyphs.h).
     struct FontInUse {
         QFont font;
         QFontMetricsF metrics;
         QFontMetricsF coverage;
+        std::shared_ptr<PlainGlyphs> plain;
     };
     const FontInUse &fontInUse() const;
     // Width in pixels of one line as Print draws it.
@@ -186,6 +190,7 @@ private:
         }
     };
     mutable QHash<FontKey, FontInUse> m_fontsInUse;
+    mutable PlainFaces m_plainFaces;
     QFont m_painterFont;  // the font last given to the painter of this document
 };
 
