@@ -65,16 +65,16 @@ public:
     std::shared_ptr<LiveObject> find(const zpchj_object *obj)
     {
         if (!obj)
-            throw RuntimeError(errors::InvalidArgument, "the object is NULL");
+            throw RuntimeError(errors::kInvalidArgument, "the object is NULL");
         const auto handle = reinterpret_cast<std::uintptr_t>(obj);
         const std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_objects.find(handle);
         if (it != m_objects.end())
             return it->second;
         if (wasIssued(handle))
-            throw RuntimeError(errors::InvalidArgument,
+            throw RuntimeError(errors::kInvalidArgument,
                                "the object has been released with zpchj_release; create a new one with zpchj_create");
-        throw RuntimeError(errors::InvalidArgument, "the object is not one made by zpchj_create");
+        throw RuntimeError(errors::kInvalidArgument, "the object is not one made by zpchj_create");
     }
 
     // Forgets the object; a handle that is no live object is ignored.
@@ -118,7 +118,7 @@ public:
     explicit Member(const zpchj_object *obj) : m_live(registry().find(obj))
     {
         if (m_live->owner != std::this_thread::get_id())
-            throw RuntimeError(errors::AutomationError,
+            throw RuntimeError(errors::kAutomationError,
                                "the object belongs to another thread: use it only on the thread that created it");
     }
     zpchj::automation::Zpchj *operator->() const { return &m_live->object; }
@@ -136,7 +136,7 @@ zpchj_object *zpchj_create(void)
     try {
         return registry().add();
     } catch (...) {
-        fail(errors::OutOfMemory, "out of memory");
+        fail(errors::kOutOfMemory, "out of memory");
         return nullptr;
     }
 }

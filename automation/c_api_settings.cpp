@@ -30,7 +30,7 @@ int zpchj_setting_read(const char *section, const char *key, char **result)
         const QString s = text(section, "the section");
         const QString k = text(key, "the key");
         if (!settings::isWritableSectionName(s) || !settings::isWritableKeyName(k))
-            throw RuntimeError(errors::InvalidArgument, "the section or key name would break the settings file");
+            throw RuntimeError(errors::kInvalidArgument, "the section or key name would break the settings file");
         *slot = toCString(settings::ReadSetting(s, k));
     });
 }
@@ -45,11 +45,11 @@ int zpchj_setting_write(const char *section, const char *key, const char *value)
         if (status == settings::WriteStatus::Stored)
             return;
         if (status == settings::WriteStatus::RefusedName)
-            throw RuntimeError(errors::InvalidArgument, "the section or key name would break the settings file");
+            throw RuntimeError(errors::kInvalidArgument, "the section or key name would break the settings file");
         // What went wrong, naming the file: the folder, the disk, the lock or
         // the file itself.
         const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure();
-        throw RuntimeError(errors::PathFileAccessError,
+        throw RuntimeError(errors::kPathFileAccessError,
                            failure ? failure->message.toStdString() : "the settings file could not be written");
     });
 }

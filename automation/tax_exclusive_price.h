@@ -29,10 +29,10 @@ namespace zpchj::automation {
 // was rounded to: -4E-11 gives 0.000000000, never -0.000000000.
 //
 // Throws zpchj::RuntimeError:
-//  - errors::DivisionByZero when Sh reads 1 and Shl is -1;
-//  - errors::Overflow when 1 + Shl leaves the currency range, or the value is
+//  - errors::kDivisionByZero when Sh reads 1 and Shl is -1;
+//  - errors::kOverflow when 1 + Shl leaves the currency range, or the value is
 //    beyond the double range (dj "1e999");
-//  - errors::InvalidArgument when the integer part takes 12 or more
+//  - errors::kInvalidArgument when the integer part takes 12 or more
 //    characters, leaving no room for a digit.
 QString Djksh(QStringView dj, QStringView Sh, numerals::Currency Shl);
 
@@ -42,7 +42,7 @@ namespace detail {
 // "100", "-0.5", "0.0000100000000000000" for 1E-05); v must be finite.
 std::string decimalText(double v);
 // Cuts a decimal text to 11 digits as described above; throws
-// errors::InvalidArgument for an integer part of 12 or more characters.
+// errors::kInvalidArgument for an integer part of 12 or more characters.
 std::string cutToElevenDigits(std::string_view s);
 }  // namespace detail
 

@@ -31,7 +31,7 @@ void openDialog(Show show, const char *name)
     settings::clearLastSaveFailure();
     show();
     if (const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure())
-        throw RuntimeError(errors::PathFileAccessError, std::string("the ") + name
+        throw RuntimeError(errors::kPathFileAccessError, std::string("the ") + name
                                                             + " closed, but its settings were not saved: "
                                                             + failure->message.toStdString());
 }
@@ -42,7 +42,7 @@ void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
 
 void Zpchj::zpdy() { openDialog([] { cheque::showChequeDialog(); }, "cheque dialog zhpdy1"); }
 
-void Zpchj::fpqddy() { openDialog([] { saleslist::ShowSalesListDialog(); }, "sales-list dialog fpqddy1"); }
+void Zpchj::fpqddy() { openDialog([] { saleslist::showSalesListDialog(); }, "sales-list dialog fpqddy1"); }
 
 QString Zpchj::Je() const { return documentStore().ChequeAmount; }
 
@@ -51,11 +51,11 @@ void Zpchj::Je(const QString &text) { documentStore().ChequeAmount = text; }
 void Zpchj::Fpqds(int32_t Ts1)
 {
     if (Ts1 < 0)
-        throw RuntimeError(errors::InvalidArgument,
+        throw RuntimeError(errors::kInvalidArgument,
                            "a sales list cannot have a negative number of goods lines ("
                                + std::to_string(Ts1) + ")");
     if (Ts1 > kMaxListLines)
-        throw RuntimeError(errors::OutOfMemory,
+        throw RuntimeError(errors::kOutOfMemory,
                            "out of memory: a sales list holds at most "
                                + std::to_string(kMaxListLines) + " goods lines, not "
                                + std::to_string(Ts1));
@@ -66,7 +66,7 @@ void Zpchj::Fpqds(int32_t Ts1)
     try {
         grid.emplace(Ts1);
     } catch (const std::bad_alloc &) {
-        throw RuntimeError(errors::OutOfMemory,
+        throw RuntimeError(errors::kOutOfMemory,
                            "out of memory: no room for a sales list of "
                                + std::to_string(Ts1) + " goods lines");
     }
@@ -81,10 +81,10 @@ void Zpchj::Fpqd1(int32_t i, int32_t i2, const QString &vNewValue)
 {
     DocumentStore &store = documentStore();
     if (!store.ListGrid)
-        throw RuntimeError(errors::SubscriptOutOfRange,
+        throw RuntimeError(errors::kSubscriptOutOfRange,
                            "subscript out of range: there is no goods table before Fpqds");
     if (!store.ListGrid->contains(i, i2))
-        throw RuntimeError(errors::SubscriptOutOfRange,
+        throw RuntimeError(errors::kSubscriptOutOfRange,
                            "subscript out of range: cell (" + std::to_string(i) + ", "
                                + std::to_string(i2) + ") is outside rows 0 to "
                                + std::to_string(store.ListGrid->lastRow()) + " and columns 0 to 7");
@@ -94,7 +94,7 @@ void Zpchj::Fpqd1(int32_t i, int32_t i2, const QString &vNewValue)
 void Zpchj::Ts11(int32_t i, const QString &vNewValue)
 {
     if (i < 0 || i >= kListHeaderFields)
-        throw RuntimeError(errors::SubscriptOutOfRange,
+        throw RuntimeError(errors::kSubscriptOutOfRange,
                            "subscript out of range: header position " + std::to_string(i)
                                + " is outside 0 to 5");
     documentStore().ListHeader[static_cast<std::size_t>(i)] = vNewValue;

@@ -25,15 +25,15 @@ public:
     void Zptt(const QString &text);
 
     // Shows the cheque dialog zhpdy1 modally; returns when it has closed.
-    // Throws RuntimeError(errors::AutomationError) when no dialog can be
+    // Throws RuntimeError(errors::kAutomationError) when no dialog can be
     // shown (no display, not the thread of the application object).
     void zpdy();
 
     // Shows the sales-list dialog fpqddy1 modally; returns when it has closed.
     // A confirmed print writes the header fields the user corrected back
-    // into ListHeader. Throws RuntimeError(errors::AutomationError) when no
+    // into ListHeader. Throws RuntimeError(errors::kAutomationError) when no
     // dialog can be shown (no display, not the thread of the application
-    // object), and RuntimeError(errors::PathFileAccessError) when the
+    // object), and RuntimeError(errors::kPathFileAccessError) when the
     // dialog closed but could not save its settings.
     void fpqddy();
 
@@ -44,8 +44,8 @@ public:
 
     // Replaces ListGrid by a new table of rows 0 to Ts1, eight empty cells
     // each (nothing of the old table survives), then ListRowCount = Ts1.
-    // Throws errors::InvalidArgument for a negative Ts1 and
-    // errors::OutOfMemory above kMaxListLines or when the table cannot be
+    // Throws errors::kInvalidArgument for a negative Ts1 and
+    // errors::kOutOfMemory above kMaxListLines or when the table cannot be
     // allocated; the store is then unchanged.
     void Fpqds(int32_t Ts1);
 
@@ -53,12 +53,12 @@ public:
     // the count may lie above or below the table's rows.
     void xTs(int32_t value);
 
-    // ListGrid(i, i2) = vNewValue. Throws errors::SubscriptOutOfRange before
+    // ListGrid(i, i2) = vNewValue. Throws errors::kSubscriptOutOfRange before
     // the first Fpqds, or with i outside 0 to the last row or i2 outside 0
     // to 7; no cell changes then.
     void Fpqd1(int32_t i, int32_t i2, const QString &vNewValue);
 
-    // ListHeader(i) = vNewValue. Throws errors::SubscriptOutOfRange for i
+    // ListHeader(i) = vNewValue. Throws errors::kSubscriptOutOfRange for i
     // outside 0 to 5.
     void Ts11(int32_t i, const QString &vNewValue);
 

@@ -12,14 +12,14 @@
 namespace {
 
 using namespace zpchj::print;
-using zpchj::fonts::MappedFont;
+using zpchj::fonts::mappedFont;
 
 const QString Covered = QStringLiteral("不锈钢六角螺栓M8×20 GB/T 5782");
 const QString WithExtB = QStringLiteral("上海") + QString::fromUcs4(U"\U00020000") + QStringLiteral("五金机电有限公司");
 
 void BM_PlainAdvance(benchmark::State &state)
 {
-    const QFont font = MappedFont(QStringLiteral("宋体"), 9);
+    const QFont font = mappedFont(QStringLiteral("宋体"), 9);
     for (auto _ : state)
         benchmark::DoNotOptimize(QFontMetricsF(font).horizontalAdvance(Covered));
 }
@@ -27,17 +27,17 @@ BENCHMARK(BM_PlainAdvance);
 
 void BM_FaceRunsWidthCovered(benchmark::State &state)
 {
-    const QFont font = MappedFont(QStringLiteral("宋体"), 9);
+    const QFont font = mappedFont(QStringLiteral("宋体"), 9);
     for (auto _ : state)
-        benchmark::DoNotOptimize(FaceRunsWidth(FaceRuns(font, Covered), nullptr));
+        benchmark::DoNotOptimize(faceRunsWidth(faceRuns(font, Covered), nullptr));
 }
 BENCHMARK(BM_FaceRunsWidthCovered);
 
 void BM_FaceRunsWidthExtensionB(benchmark::State &state)
 {
-    const QFont font = MappedFont(QStringLiteral("宋体"), 9);
+    const QFont font = mappedFont(QStringLiteral("宋体"), 9);
     for (auto _ : state)
-        benchmark::DoNotOptimize(FaceRunsWidth(FaceRuns(font, WithExtB), nullptr));
+        benchmark::DoNotOptimize(faceRunsWidth(faceRuns(font, WithExtB), nullptr));
 }
 BENCHMARK(BM_FaceRunsWidthExtensionB);
 

@@ -21,9 +21,9 @@ namespace {
 
 using zpchj::settings::ReadSetting;
 using zpchj::settings::SettingValue;
-using zpchj::settings::SettingsFilePath;
+using zpchj::settings::settingsFilePath;
 using zpchj::settings::WriteSetting;
-using zpchj::settings::WriteSettings;
+using zpchj::settings::writeSettings;
 
 struct KeyValue {
     const char *key;
@@ -62,7 +62,7 @@ void useTemporaryConfigFolder()
     static QTemporaryDir dir;
     static const bool set = [] {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
-        std::printf("settings file: %s\n", qPrintable(SettingsFilePath()));
+        std::printf("settings file: %s\n", qPrintable(settingsFilePath()));
         return true;
     }();
     (void)set;
@@ -70,7 +70,7 @@ void useTemporaryConfigFolder()
 
 void writeBothSections()
 {
-    QFile::remove(SettingsFilePath());
+    QFile::remove(settingsFilePath());
     for (const KeyValue &kv : kCheque)
         WriteSetting(kZhpdy, QString::fromUtf8(kv.key), QString::fromUtf8(kv.value));
     for (const KeyValue &kv : kList)
@@ -83,7 +83,7 @@ void closeChequeDialog(const std::function<const char *(const KeyValue &)> &valu
     QList<SettingValue> values;
     for (const KeyValue &kv : kCheque)
         values.append({QString::fromUtf8(kv.key), QString::fromUtf8(valueOf(kv))});
-    WriteSettings(kZhpdy, values);
+    writeSettings(kZhpdy, values);
 }
 
 void BM_ChequeDialogOpening(benchmark::State &state)
@@ -158,7 +158,7 @@ void BM_ChequeDialogFirstClosing(benchmark::State &state)
     useTemporaryConfigFolder();
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(SettingsFilePath());
+        QFile::remove(settingsFilePath());
         state.ResumeTiming();
         closeChequeDialog([](const KeyValue &kv) { return kv.value; });
     }
@@ -175,7 +175,7 @@ void BM_ChequeDialogOnAMegabyteOfBareLines(benchmark::State &state)
     const QByteArray bare = QByteArray(state.range(0) == 0 ? "x\n" : "[\n").repeated(500000);
     for (auto _ : state) {
         state.PauseTiming();
-        QFile file(SettingsFilePath());
+        QFile file(settingsFilePath());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bare) != bare.size()) {
             state.SkipWithError("cannot write the settings file");
             break;

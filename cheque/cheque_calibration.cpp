@@ -169,7 +169,7 @@ print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutI
 void printChequeCalibration(print::Printers &printers, int position)
 {
     if (position < 0 || position >= printers.count() || !printers.setCurrent(position))
-        throw RuntimeError(errors::PrinterError,
+        throw RuntimeError(errors::kPrinterError,
                            QStringLiteral("打印机“%1”无法使用").arg(position >= 0 && position < printers.count()
                                                                       ? printers.deviceName(position)
                                                                       : QString::number(position))

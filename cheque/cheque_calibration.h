@@ -68,7 +68,7 @@ print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutI
 
 // Prints the cheque's calibration sheet on printer position of printers,
 // with the stored shifts, job title "校准 支票". Throws RuntimeError
-// (errors::PrinterError) when that printer cannot be chosen or the sheet
+// (errors::kPrinterError) when that printer cannot be chosen or the sheet
 // did not reach it.
 void printChequeCalibration(print::Printers &printers, int position);
 

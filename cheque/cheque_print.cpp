@@ -157,7 +157,7 @@ dialogs::PrintOutcome printCheque(const ChequeView &view, print::Printers &print
 
     std::optional<int> savedScaleMode;
     guarded([&] { savedScaleMode = device->ScaleMode(); });
-    guarded([&] { device->setScaleMode(print::ScaleCentimetres); });
+    guarded([&] { device->setScaleMode(print::kScaleCentimetres); });
 
     // The stub, or for a cheque without stub (its cover Pcg shown) the face
     // moved 5.5 cm left. A cover whose visibility cannot be read does not

@@ -21,7 +21,7 @@ int16_t devicePixel(double value)
 {
     const double r = std::nearbyint(value);
     if (!(r >= -32768.0 && r <= 32767.0))
-        throw RuntimeError(errors::Overflow, "device position out of range");
+        throw RuntimeError(errors::kOverflow, "device position out of range");
     return int16_t(r);
 }
 
@@ -115,7 +115,7 @@ void printChequeStub(const ChequeView &view, print::PrinterSurface &device, cons
         // directional formatting characters a host's payee may carry, so
         // the two are compared without them.
         const bool inscribe = holdsOrFailed([&] {
-            return WithoutDirectionalFormatting(view.text(fields::Tskr)) == WithoutDirectionalFormatting(chequePayee)
+            return withoutDirectionalFormatting(view.text(fields::Tskr)) == withoutDirectionalFormatting(chequePayee)
                 && view.visible(fields::Sh1);
         });
         if (inscribe)

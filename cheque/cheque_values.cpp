@@ -8,7 +8,7 @@ const ChequeValues::Control &ChequeValues::find(const QString &control) const
 {
     auto it = m_controls.find(control);
     if (it == m_controls.end())
-        throw RuntimeError(errors::InvalidArgument, "no control " + control.toStdString());
+        throw RuntimeError(errors::kInvalidArgument, "no control " + control.toStdString());
     return it->second;
 }
 

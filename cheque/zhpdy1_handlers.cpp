@@ -326,7 +326,7 @@ bool Zhpdy1::visible(const QString &control) const
 {
     forms::Control *c = m_form->control(control);
     if (!c)
-        throw RuntimeError(errors::SubscriptOutOfRange, "no such control on the cheque dialog");
+        throw RuntimeError(errors::kSubscriptOutOfRange, "no such control on the cheque dialog");
     return c->visible();
 }
 
@@ -337,7 +337,7 @@ QString Zhpdy1::text(const QString &control) const
         return box->text();
     if (auto *label = dynamic_cast<forms::Label *>(c))
         return label->caption();
-    throw RuntimeError(errors::SubscriptOutOfRange, "no text box or label of this name on the cheque dialog");
+    throw RuntimeError(errors::kSubscriptOutOfRange, "no text box or label of this name on the cheque dialog");
 }
 
 int Zhpdy1::cb1Count() const { return Cb1->listCount(); }

@@ -4,7 +4,7 @@
 
 namespace zpchj {
 
-QString WithoutDirectionalFormatting(const QString &text)
+QString withoutDirectionalFormatting(const QString &text)
 {
     // All of them lie in the Basic Multilingual Plane, and no half of a
     // surrogate pair is one of them, so looking at 16-bit units is exact.

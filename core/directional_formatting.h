@@ -25,6 +25,6 @@ constexpr bool isDirectionalFormatting(char16_t c)
 // The text with every directional formatting character removed; all other
 // characters, and their order, stay as they are ("\u202E公司ABC" gives
 // "公司ABC"). A text without any comes back as it is, without a copy.
-QString WithoutDirectionalFormatting(const QString &text);
+QString withoutDirectionalFormatting(const QString &text);
 
 }  // namespace zpchj

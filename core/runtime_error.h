@@ -9,14 +9,14 @@ namespace zpchj {
 
 // Run-time error numbers, as the host sees them.
 namespace errors {
-inline constexpr int InvalidArgument = 5;      // invalid procedure call or argument
-inline constexpr int Overflow = 6;             // arithmetic overflow
-inline constexpr int OutOfMemory = 7;
-inline constexpr int SubscriptOutOfRange = 9;
-inline constexpr int DivisionByZero = 11;
-inline constexpr int PathFileAccessError = 75; // a settings value that could not be stored
-inline constexpr int AutomationError = 440;    // a platform-level failure (no display, wrong thread, ...)
-inline constexpr int PrinterError = 482;       // a printer that cannot take the job (no such printer
+inline constexpr int kInvalidArgument = 5;      // invalid procedure call or argument
+inline constexpr int kOverflow = 6;             // arithmetic overflow
+inline constexpr int kOutOfMemory = 7;
+inline constexpr int kSubscriptOutOfRange = 9;
+inline constexpr int kDivisionByZero = 11;
+inline constexpr int kPathFileAccessError = 75; // a settings value that could not be stored
+inline constexpr int kAutomationError = 440;    // a platform-level failure (no display, wrong thread, ...)
+inline constexpr int kPrinterError = 482;       // a printer that cannot take the job (no such printer
                                                // any more, print service down, output folder not writable)
 }  // namespace errors
 

@@ -6,6 +6,6 @@
 
 namespace zpchj {
 
-inline constexpr double TwipsPerInch = 1440.0;
+inline constexpr double kTwipsPerInch = 1440.0;
 
 }  // namespace zpchj

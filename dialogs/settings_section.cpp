@@ -16,7 +16,7 @@ void SettingsSection::write(const QString &key, const QString &value) const
 
 void SettingsSection::write(const QList<settings::SettingValue> &values) const
 {
-    settings::WriteSettings(m_name, values);
+    settings::writeSettings(m_name, values);
 }
 
 }  // namespace zpchj::dialogs

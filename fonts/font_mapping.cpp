@@ -171,7 +171,7 @@ QString mappedFamily(const QString &face)
     return g_table.defaultFamily;
 }
 
-QFont MappedFont(const QString &face, double pointSize, bool bold, bool italic)
+QFont mappedFont(const QString &face, double pointSize, bool bold, bool italic)
 {
     QFont f(mappedFamily(face));
     f.setPointSizeF(pointSize);

@@ -33,7 +33,7 @@ QString mappedFamily(const QString &face);
 
 // A font of the mapped family at the given size in points, with font merging
 // switched off: a character the family lacks is not borrowed from another.
-QFont MappedFont(const QString &face, double pointSize, bool bold = false, bool italic = false);
+QFont mappedFont(const QString &face, double pointSize, bool bold = false, bool italic = false);
 
 // The installed family that has a glyph for the character ucs4, for a
 // character the mapped face lacks: the families of the table above first (in

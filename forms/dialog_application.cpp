@@ -175,17 +175,17 @@ void ensureDialogApplication()
 {
     if (QCoreApplication *app = QCoreApplication::instance()) {
         if (app->thread() != QThread::currentThread())
-            throw RuntimeError(errors::AutomationError,
+            throw RuntimeError(errors::kAutomationError,
                                "a dialog can only be opened on the thread that runs the application object "
                                "(the thread of the first dialog or of the host's QApplication)");
         if (!qobject_cast<QApplication *>(app))
-            throw RuntimeError(errors::AutomationError,
+            throw RuntimeError(errors::kAutomationError,
                                "the host's application object is not a QApplication, so no dialog can be shown");
         return;
     }
     const Choice choice = choosePlatform();
     if (choice.platform.isEmpty())
-        throw RuntimeError(errors::AutomationError, "cannot open a dialog: " + choice.reason);
+        throw RuntimeError(errors::kAutomationError, "cannot open a dialog: " + choice.reason);
 
     static Arguments *arguments = nullptr;
     static QApplication *application = nullptr;

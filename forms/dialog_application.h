@@ -9,7 +9,7 @@
 namespace zpchj::forms {
 
 // Makes sure a QApplication exists and that the calling thread is its thread.
-// Throws zpchj::RuntimeError(errors::AutomationError, message) when
+// Throws zpchj::RuntimeError(errors::kAutomationError, message) when
 // - the calling thread is not the thread of the existing application object;
 // - an application object exists but is not a QApplication (no widgets);
 // - there is no application object yet and no display to open one on (no

@@ -27,7 +27,7 @@ namespace zpchj::forms {
 
 QString shownText(const QString &text)
 {
-    return WithoutDirectionalFormatting(text);
+    return withoutDirectionalFormatting(text);
 }
 
 QString noMnemonic(const QString &caption)
@@ -228,12 +228,12 @@ void Control::setFont(const QString &face, double pointSize, bool bold, bool ita
 void Control::applyFont()
 {
     if (m_ownFont) {
-        m_widget->setFont(fonts::MappedFont(m_fontFace, m_fontSize, m_fontBold, m_fontItalic));
+        m_widget->setFont(fonts::mappedFont(m_fontFace, m_fontSize, m_fontBold, m_fontItalic));
         return;
     }
     const FormPrivate *d = m_form->d.get();
     if (d->hasFont)
-        m_widget->setFont(fonts::MappedFont(d->fontFace, d->fontSize, d->fontBold, d->fontItalic));
+        m_widget->setFont(fonts::mappedFont(d->fontFace, d->fontSize, d->fontBold, d->fontItalic));
 }
 
 void Control::setToolTipText(const QString &text)
@@ -386,7 +386,7 @@ int CheckBox::value() const
 void CheckBox::setValue(int value)
 {
     if (value != 0 && value != 1)
-        throw RuntimeError(errors::InvalidArgument, "a check box value is 0 or 1");
+        throw RuntimeError(errors::kInvalidArgument, "a check box value is 0 or 1");
     auto *box = widgetOf<QCheckBox>(this);
     if (box->isChecked() == (value == 1))
         return;

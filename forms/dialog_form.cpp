@@ -389,7 +389,7 @@ void Form::setFont(const QString &face, double pointSize, bool bold, bool italic
     d->fontSize = pointSize;
     d->fontBold = bold;
     d->fontItalic = italic;
-    d->window->setFont(fonts::MappedFont(face, pointSize, bold, italic));
+    d->window->setFont(fonts::mappedFont(face, pointSize, bold, italic));
     for (const auto &c : d->controls)
         if (!c->m_ownFont)
             c->applyFont();
@@ -400,12 +400,12 @@ T *Form::create(Control::Kind kind, const ControlName &name, Control *container)
 {
     const QString full = name.fullName();
     if (name.name.isEmpty())
-        throw RuntimeError(errors::InvalidArgument, "a control needs a name");
+        throw RuntimeError(errors::kInvalidArgument, "a control needs a name");
     if (d->byName.contains(full))
-        throw RuntimeError(errors::InvalidArgument, "control name already in use: " + full.toStdString());
+        throw RuntimeError(errors::kInvalidArgument, "control name already in use: " + full.toStdString());
     if (container && (&container->form() != this || (container->kind() != Control::Kind::Frame &&
                                                       container->kind() != Control::Kind::PictureBox)))
-        throw RuntimeError(errors::InvalidArgument,
+        throw RuntimeError(errors::kInvalidArgument,
                            "a control's container must be a frame or picture box of the same form: " + full.toStdString());
     std::unique_ptr<T> owned(new T(kind, *this, name.name, name.index, container));
     T *control = owned.get();

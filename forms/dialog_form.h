@@ -21,7 +21,7 @@
 // Threading: a Form is created, shown and destroyed on the thread of the
 // application object; its constructor makes sure the application object
 // exists (ensureDialogApplication, dialog_application.h) and throws
-// zpchj::RuntimeError(errors::AutomationError) when it cannot.
+// zpchj::RuntimeError(errors::kAutomationError) when it cannot.
 
 #include "forms/dialog_controls.h"
 
@@ -92,7 +92,7 @@ public:
 
     // Creating controls. container: a Frame or PictureBox of this form, or
     // nullptr for the form itself. A name already in use throws
-    // zpchj::RuntimeError(errors::InvalidArgument).
+    // zpchj::RuntimeError(errors::kInvalidArgument).
     TextBox *addTextBox(const ControlName &name, const TwipsRect &rect, Control *container = nullptr);
     Label *addLabel(const ControlName &name, const TwipsRect &rect, Control *container = nullptr);
     CheckBox *addCheckBox(const ControlName &name, const TwipsRect &rect, Control *container = nullptr);

@@ -25,14 +25,14 @@ double screenTwipsPerPixelX()
 {
     QScreen *screen = primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchX() : 0;
-    return dpi > 0 ? TwipsPerInch / dpi : kDefaultTwipsPerPixel;
+    return dpi > 0 ? kTwipsPerInch / dpi : kDefaultTwipsPerPixel;
 }
 
 double screenTwipsPerPixelY()
 {
     QScreen *screen = primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 0;
-    return dpi > 0 ? TwipsPerInch / dpi : kDefaultTwipsPerPixel;
+    return dpi > 0 ? kTwipsPerInch / dpi : kDefaultTwipsPerPixel;
 }
 
 int twipsToPixelsX(double twips)

@@ -22,7 +22,7 @@ namespace {
 
 [[noreturn]] void fail(const QString &message)
 {
-    throw RuntimeError(errors::InvalidArgument, message.toStdString());
+    throw RuntimeError(errors::kInvalidArgument, message.toStdString());
 }
 
 QString takeValue(const QStringList &args, qsizetype &i, const QString &option)

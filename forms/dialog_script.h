@@ -40,7 +40,7 @@ struct ScriptAction {
 // Reads command-line actions ("--type", "Tskr=x", "--close", ...) starting at
 // args[first]. Arguments that are not actions are left in *rest (in order)
 // when rest is given, else they are an error. Throws
-// zpchj::RuntimeError(errors::InvalidArgument, message) for a malformed action.
+// zpchj::RuntimeError(errors::kInvalidArgument, message) for a malformed action.
 std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringList *rest = nullptr);
 
 // Runs the actions in order on an open form. Stops at the first action that

@@ -250,7 +250,7 @@ void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet
     QString savedTitle;
     guarded([&] { savedTitle = device.JobTitle(); });
     guarded([&] { device.setJobTitle(sheet.jobTitle); });
-    guarded([&] { device.setScaleMode(ScaleMillimetres); });
+    guarded([&] { device.setScaleMode(kScaleMillimetres); });
     double width = 210, height = 297;
     guarded([&] { width = device.ScaleWidth(); });
     guarded([&] { height = device.ScaleHeight(); });

@@ -55,14 +55,14 @@ QFont inFamily(const QFont &font, const QString &family)
 
 }  // namespace
 
-QFontMetricsF FaceCoverage(const QFont &font)
+QFontMetricsF faceCoverage(const QFont &font)
 {
     QFont mapped = font;
     mapped.setStyleStrategy(QFont::StyleStrategy(mapped.styleStrategy() | QFont::NoFontMerging));
     return QFontMetricsF(mapped);
 }
 
-bool CoveredWhole(const QFontMetricsF &coverage, const QString &text)
+bool coveredWhole(const QFontMetricsF &coverage, const QString &text)
 {
     for (qsizetype i = 0, length = 0; i < text.size(); i += length) {
         const char32_t c = codePointAt(text, i, &length);
@@ -72,15 +72,15 @@ bool CoveredWhole(const QFontMetricsF &coverage, const QString &text)
     return true;
 }
 
-QList<FaceRun> FaceRuns(const QFont &font, const QString &text)
+QList<FaceRun> faceRuns(const QFont &font, const QString &text)
 {
     if (text.isEmpty())
         return {};
-    const QFontMetricsF coverage = FaceCoverage(font);
+    const QFontMetricsF coverage = faceCoverage(font);
 
     // Nearly every text the layouts print is covered whole: one run, the
     // text itself.
-    if (CoveredWhole(coverage, text))
+    if (coveredWhole(coverage, text))
         return {{font, text}};
 
     // For each code point, the family it is drawn in: empty for the mapped
@@ -114,7 +114,7 @@ QList<FaceRun> FaceRuns(const QFont &font, const QString &text)
     return runs;
 }
 
-double FaceRunsWidth(const QList<FaceRun> &runs, QPaintDevice *device)
+double faceRunsWidth(const QList<FaceRun> &runs, QPaintDevice *device)
 {
     double width = 0;
     for (const FaceRun &run : runs)
@@ -122,7 +122,7 @@ double FaceRunsWidth(const QList<FaceRun> &runs, QPaintDevice *device)
     return width;
 }
 
-void DrawFaceRuns(QPainter &painter, const QPointF &origin, const QList<FaceRun> &runs)
+void drawFaceRuns(QPainter &painter, const QPointF &origin, const QList<FaceRun> &runs)
 {
     QPointF at = origin;
     for (qsizetype i = 0; i < runs.size(); ++i) {

@@ -31,25 +31,25 @@ struct FaceRun {
 // apart. A run in another face goes on as long as that face has the next
 // character too. A text the face covers whole is one run in font itself;
 // the empty text is no run.
-QList<FaceRun> FaceRuns(const QFont &font, const QString &text);
+QList<FaceRun> faceRuns(const QFont &font, const QString &text);
 
 // What FaceRuns tells the mapped face's characters by: the metrics of font
 // with merging off. A caller that measures or draws many texts in one font
 // keeps it, and then FaceRuns only for a text not covered whole.
-QFontMetricsF FaceCoverage(const QFont &font);
+QFontMetricsF faceCoverage(const QFont &font);
 
 // True when the face of coverage has every character of text (those that
-// join the one before need not be in it): FaceRuns(font, text) is then the
+// join the one before need not be in it): faceRuns(font, text) is then the
 // one run of text in font itself, and measuring or drawing text in font
 // alone gives the same.
-bool CoveredWhole(const QFontMetricsF &coverage, const QString &text);
+bool coveredWhole(const QFontMetricsF &coverage, const QString &text);
 
 // Width of the runs side by side, in pixels of device.
-double FaceRunsWidth(const QList<FaceRun> &runs, QPaintDevice *device);
+double faceRunsWidth(const QList<FaceRun> &runs, QPaintDevice *device);
 
 // Draws the runs side by side, the first starting at baseline point origin,
 // each next one where the one before ends by its measured width (pixels of
 // the painter's device). Sets the painter's font; the pen is the caller's.
-void DrawFaceRuns(QPainter &painter, const QPointF &origin, const QList<FaceRun> &runs);
+void drawFaceRuns(QPainter &painter, const QPointF &origin, const QList<FaceRun> &runs);
 
 }  // namespace zpchj::print

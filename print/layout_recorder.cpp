@@ -11,7 +11,7 @@ namespace zpchj::print {
 
 double toMillimetres(double value, int scaleMode, double twipsPerPixel)
 {
-    return value * twipsPerUnit(scaleMode, twipsPerPixel) / (TwipsPerInch / 25.4);
+    return value * twipsPerUnit(scaleMode, twipsPerPixel) / (kTwipsPerInch / 25.4);
 }
 
 LayoutRecorder::LayoutRecorder(PrinterSurface &measuring) : m_measuring(measuring) {}

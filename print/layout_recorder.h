@@ -34,7 +34,7 @@ struct LaidOutItem {
     };
     Kind kind = Kind::Text;
     int page = 0;                // 0-based
-    int scaleMode = ScaleTwips;  // the job's unit; every measure below is in it
+    int scaleMode = kScaleTwips;  // the job's unit; every measure below is in it
     QString text;                // as handed to the printer (code page 936 decoded for AngledText)
     QString fontName;
     float fontSize = 0;          // points

@@ -10,7 +10,7 @@ namespace zpchj::print {
 float single(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
-        throw RuntimeError(errors::Overflow, "position or size out of single-precision range");
+        throw RuntimeError(errors::kOverflow, "position or size out of single-precision range");
     return float(value);
 }
 

@@ -19,11 +19,11 @@
 namespace zpchj::print {
 
 // Units of ScaleMode.
-inline constexpr int ScaleTwips = 1;        // 1/1440 inch; the starting unit
-inline constexpr int ScalePoints = 2;
-inline constexpr int ScalePixels = 3;
-inline constexpr int ScaleMillimetres = 6;
-inline constexpr int ScaleCentimetres = 7;
+inline constexpr int kScaleTwips = 1;        // 1/1440 inch; the starting unit
+inline constexpr int kScalePoints = 2;
+inline constexpr int kScalePixels = 3;
+inline constexpr int kScaleMillimetres = 6;
+inline constexpr int kScaleCentimetres = 7;
 
 // Twips in one unit of the given ScaleMode (pixels need the device's density).
 double twipsPerUnit(int scaleMode, double twipsPerPixel);

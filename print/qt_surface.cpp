@@ -16,13 +16,13 @@
 
 namespace zpchj::print {
 
-using fonts::MappedFont;
+using fonts::mappedFont;
 
 namespace {
 
 // Lines are as thick as one dot of a 600 dpi printer, the resolution the
 // stationery layouts were drawn for.
-constexpr double LineWidthPixels = QtSurface::Resolution / 600.0;
+constexpr double kLineWidthPixels = QtSurface::kResolution / 600.0;
 
 double pageWidthMm(const QPageSize &size)
 {
@@ -39,9 +39,9 @@ double pageHeightMm(const QPageSize &size)
 // What of a text goes onto the paper: everything but the directional
 // formatting characters, which would let a name print in another order than
 // it reads in the dialog.
-QString printedText(const QString &text) { return WithoutDirectionalFormatting(text); }
+QString printedText(const QString &text) { return withoutDirectionalFormatting(text); }
 
-int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * TwipsPerInch)); }
+int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * kTwipsPerInch)); }
 
 QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
 {
@@ -125,7 +125,7 @@ QtSurface::QtSurface(QString deviceName, std::unique_ptr<PrintDestination> desti
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setResolution(Resolution);
+    m_printer->setResolution(kResolution);
     m_printer->setFullPage(true);
     m_printer->setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
@@ -134,9 +134,9 @@ QtSurface::~QtSurface() { abandonDocument(); }
 
 void QtSurface::setScaleMode(int mode)
 {
-    if (mode != ScaleTwips && mode != ScalePoints && mode != ScalePixels && mode != ScaleMillimetres
-        && mode != ScaleCentimetres)
-        throw RuntimeError(errors::InvalidArgument, "unsupported scale mode");
+    if (mode != kScaleTwips && mode != kScalePoints && mode != kScalePixels && mode != kScaleMillimetres
+        && mode != kScaleCentimetres)
+        throw RuntimeError(errors::kInvalidArgument, "unsupported scale mode");
     m_scaleMode = mode;
 }
 
@@ -148,7 +148,7 @@ void QtSurface::setFontName(const QString &face)
 void QtSurface::setFontSize(float points)
 {
     if (!(points > 0) || points > 2048)
-        throw RuntimeError(errors::InvalidArgument, "font size out of range");
+        throw RuntimeError(errors::kInvalidArgument, "font size out of range");
     m_fontSize = points;
 }
 
@@ -163,8 +163,8 @@ const QtSurface::FontInUse &QtSurface::fontInUse() const
         m_fontsInUse.clear();  // a layout uses a handful; never let them pile up
     // A font made for the printer's resolution shares its glyph data with
     // the painter's and the metrics' copies instead of each making its own.
-    const QFont font(MappedFont(m_fontName, m_fontSize, m_bold), m_printer.get());
-    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, m_printer.get()), FaceCoverage(font),
+    const QFont font(mappedFont(m_fontName, m_fontSize, m_bold), m_printer.get());
+    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, m_printer.get()), faceCoverage(font),
                                                 std::make_shared<PlainGlyphs>(font, m_plainFaces)});
 }
 
@@ -196,9 +196,9 @@ double QtSurface::lineWidth(const FontInUse &font, const QString &line) const
     // lacks, run by run as it is drawn.
     if (double width = 0; font.plain->width(line, &width))
         return width;
-    if (CoveredWhole(font.coverage, line))
+    if (coveredWhole(font.coverage, line))
         return font.metrics.horizontalAdvance(line);
-    return FaceRunsWidth(FaceRuns(font.font, line), m_printer.get());
+    return faceRunsWidth(faceRuns(font.font, line), m_printer.get());
 }
 
 double QtSurface::TextWidth(const QString &text)
@@ -223,7 +223,7 @@ double QtSurface::TextHeight(const QString &text)
 void QtSurface::beginDocument()
 {
     if (m_startFailed)
-        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     m_lastError.clear();
     try {
         m_destination->check();
@@ -251,12 +251,12 @@ void QtSurface::beginDocument()
         m_file.clear();
         m_lastError = QStringLiteral("%1: 无法开始打印").arg(m_deviceName);
         m_startFailed = true;
-        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
     m_painter = std::move(painter);
     m_painterFont = QFont();
     const QMarginsF m = marginsMm();
-    m_painter->translate(m.left() / 25.4 * Resolution, m.top() / 25.4 * Resolution);
+    m_painter->translate(m.left() / 25.4 * kResolution, m.top() / 25.4 * kResolution);
 }
 
 QPainter &QtSurface::painter()
@@ -280,7 +280,7 @@ void QtSurface::drawLine(QPainter &painter, const FontInUse &font, const QPointF
 {
     if (font.plain->draw(painter, origin, line))
         return;  // the painter's font stays as it was
-    if (CoveredWhole(font.coverage, line)) {
+    if (coveredWhole(font.coverage, line)) {
         // Giving the painter a font, even the one it has, costs it a fresh
         // lookup of the font's glyphs at the next text.
         if (!m_painterFont.isCopyOf(font.font)) {
@@ -290,7 +290,7 @@ void QtSurface::drawLine(QPainter &painter, const FontInUse &font, const QPointF
         painter.drawText(origin, line);
         return;
     }
-    DrawFaceRuns(painter, origin, FaceRuns(font.font, line));
+    drawFaceRuns(painter, origin, faceRuns(font.font, line));
     m_painterFont = QFont();  // the painter now has the last run's face
 }
 
@@ -320,7 +320,7 @@ void QtSurface::Print(const QString &text)
 void QtSurface::Line(double x1, double y1, double x2, double y2, bool box)
 {
     QPainter &p = painter();
-    QPen pen(Qt::black, LineWidthPixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    QPen pen(Qt::black, kLineWidthPixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const QPointF a(unitToPixels(x1), unitToPixels(y1));
@@ -349,11 +349,11 @@ void QtSurface::NewPage()
     m_docPages.push_back(m_pageSize);
     if (!m_printer->newPage()) {
         m_lastError = QStringLiteral("%1: 无法开始新的一页").arg(m_deviceName);
-        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
     m_painter->resetTransform();
     const QMarginsF m = marginsMm();
-    m_painter->translate(m.left() / 25.4 * Resolution, m.top() / 25.4 * Resolution);
+    m_painter->translate(m.left() / 25.4 * kResolution, m.top() / 25.4 * kResolution);
     m_x = m_y = 0;
 }
 
@@ -363,7 +363,7 @@ void QtSurface::EndDoc()
         // A document that never started went nowhere; one without any
         // output is no job at all.
         if (std::exchange(m_startFailed, false))
-            throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
+            throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
         return;
     }
     const bool written = m_painter->end();
@@ -372,7 +372,7 @@ void QtSurface::EndDoc()
     if (!written || m_printer->printerState() == QPrinter::Error) {
         m_destination->abortJob(file);
         m_lastError = QStringLiteral("%1: 打印文件写入失败").arg(m_deviceName);
-        throw RuntimeError(errors::PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
     exactMediaBoxes(file, m_docPages);
     try {
@@ -387,7 +387,7 @@ void QtSurface::EndDoc()
 void QtSurface::setPageSize(const QPageSize &size)
 {
     if (!size.isValid())
-        throw RuntimeError(errors::InvalidArgument, "invalid paper size");
+        throw RuntimeError(errors::kInvalidArgument, "invalid paper size");
     m_pageSize = size;
     if (m_painter)
         m_pagePending = true;
@@ -401,29 +401,29 @@ int QtSurface::Height() const { return mmToTwips(pageHeightMm(m_pageSize)); }
 void QtSurface::setWidth(int twips)
 {
     if (twips <= 0)
-        throw RuntimeError(errors::InvalidArgument, "paper width must be positive");
-    setPageSize(customPage(twips * 25.4 / TwipsPerInch, pageHeightMm(m_pageSize)));
+        throw RuntimeError(errors::kInvalidArgument, "paper width must be positive");
+    setPageSize(customPage(twips * 25.4 / kTwipsPerInch, pageHeightMm(m_pageSize)));
 }
 
 void QtSurface::setHeight(int twips)
 {
     if (twips <= 0)
-        throw RuntimeError(errors::InvalidArgument, "paper height must be positive");
-    setPageSize(customPage(pageWidthMm(m_pageSize), twips * 25.4 / TwipsPerInch));
+        throw RuntimeError(errors::kInvalidArgument, "paper height must be positive");
+    setPageSize(customPage(pageWidthMm(m_pageSize), twips * 25.4 / kTwipsPerInch));
 }
 
 double QtSurface::ScaleWidth() const
 {
     const QMarginsF m = marginsMm();
     const double mm = pageWidthMm(m_pageSize) - m.left() - m.right();
-    return mm / 25.4 * TwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
+    return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
 }
 
 double QtSurface::ScaleHeight() const
 {
     const QMarginsF m = marginsMm();
     const double mm = pageHeightMm(m_pageSize) - m.top() - m.bottom();
-    return mm / 25.4 * TwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelY());
+    return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelY());
 }
 
 DeviceContext *QtSurface::hDC()
@@ -467,7 +467,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
     if (m_selected != 1) {
         auto decodeName = QStringDecoder("GBK");
         const QByteArray nameBytes(lf.lfFaceName.data(), int(qstrnlen(lf.lfFaceName.data(), lf.lfFaceName.size())));
-        font = MappedFont(decodeName(nameBytes), 12, lf.lfWeight >= 600, lf.lfItalic != 0);
+        font = mappedFont(decodeName(nameBytes), 12, lf.lfWeight >= 600, lf.lfItalic != 0);
         font.setWeight(QFont::Weight(std::clamp(lf.lfWeight == 0 ? 400 : lf.lfWeight, 1, 1000)));
         font.setUnderline(lf.lfUnderline != 0);
         font.setStrikeOut(lf.lfStrikeOut != 0);
@@ -480,11 +480,11 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
             QFontMetricsF fm(probe, p.device());
             font.setPixelSize(std::max(1, int(std::lround(lf.lfHeight * 1000.0 / fm.height()))));
         } else {
-            font.setPixelSize(int(std::lround(12.0 / 72.0 * QtSurface::Resolution)));
+            font.setPixelSize(int(std::lround(12.0 / 72.0 * QtSurface::kResolution)));
         }
         angle = lf.lfEscapement / 10.0;
     } else {
-        font = MappedFont(QStringLiteral("宋体"), 12);
+        font = mappedFont(QStringLiteral("宋体"), 12);
     }
     auto decode = QStringDecoder("GBK");
     const QString s = printedText(decode(text.left(count)));
@@ -496,7 +496,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
     // counter-clockwise from the horizontal by the escapement.
     p.translate(x, y);
     p.rotate(-angle);
-    DrawFaceRuns(p, QPointF(0, fm.ascent()), FaceRuns(font, s));
+    drawFaceRuns(p, QPointF(0, fm.ascent()), faceRuns(font, s));
     p.restore();
     return true;
 }

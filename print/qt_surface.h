@@ -44,7 +44,7 @@ class PrintDestination {
 public:
     virtual ~PrintDestination() = default;
     // Checks the destination can take a job now; throws RuntimeError
-    // (errors::PrinterError) with a clear message otherwise.
+    // (errors::kPrinterError) with a clear message otherwise.
     virtual void check() = 0;
     // Margins in millimetres between the paper corner and the printable
     // area for a page of this size.
@@ -85,7 +85,7 @@ private:
 
 class QtSurface : public PrinterSurface {
 public:
-    static constexpr int Resolution = 1200;
+    static constexpr int kResolution = 1200;
 
     QtSurface(QString deviceName, std::unique_ptr<PrintDestination> destination);
     ~QtSurface() override;
@@ -114,8 +114,8 @@ public:
     void setHeight(int twips) override;
     double ScaleWidth() const override;
     double ScaleHeight() const override;
-    double TwipsPerPixelX() const override { return TwipsPerInch / Resolution; }
-    double TwipsPerPixelY() const override { return TwipsPerInch / Resolution; }
+    double TwipsPerPixelX() const override { return kTwipsPerInch / kResolution; }
+    double TwipsPerPixelY() const override { return kTwipsPerInch / kResolution; }
     DeviceContext *hDC() override;
     QString DeviceName() const override { return m_deviceName; }
     Spooler *spooler() override { return m_destination->spooler(); }
@@ -168,7 +168,7 @@ private:
     QString m_file;
     QString m_jobTitle;
     QString m_lastError;
-    int m_scaleMode = ScaleTwips;
+    int m_scaleMode = kScaleTwips;
     QString m_fontName = QStringLiteral("宋体");
     float m_fontSize = 12;
     bool m_bold = false;

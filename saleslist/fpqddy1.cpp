@@ -193,7 +193,7 @@ void Fpqddy1::openingSequence()
 
     // 4. The print mode; selecting full print runs its mode rule.
     guarded([&] {
-        if (holdsOrFailed([&] { return FullPrintFromSetting(m_settings.read(QStringLiteral("Qd"))); }))
+        if (holdsOrFailed([&] { return fullPrintFromSetting(m_settings.read(QStringLiteral("Qd"))); }))
             Op[1]->setValue(true);
         else
             modeRule(false);
@@ -261,7 +261,7 @@ void Fpqddy1::showModal()
 
 void Fpqddy1::modeRule(bool fullPrint)
 {
-    const ModeColours colours = ModeColoursFor(fullPrint);
+    const ModeColours colours = modeColoursFor(fullPrint);
     for (forms::Label *l : L1)
         guarded([&] { l->setForeColor(colours.furniture); });
     guarded([&] { Sh1->setBorderColor(colours.furniture); });
@@ -272,7 +272,7 @@ void Fpqddy1::modeRule(bool fullPrint)
 
 void Fpqddy1::headerKeyUp(int index, int keyCode)
 {
-    const int next = HeaderBoxAfterKey(index, keyCode);
+    const int next = headerBoxAfterKey(index, keyCode);
     if (next < 0)
         return;
     guarded([&] { T1[next]->setFocus(); });
@@ -315,8 +315,8 @@ void Fpqddy1::Cm2Click()
     // 4. The print job, with the shifts in millimetres and the mode.
     dialogs::PrintOutcome outcome = dialogs::PrintOutcome::Failed;
     QString reason;
-    const std::optional<float> top = ShiftMillimetres(Tt->text());
-    const std::optional<float> left = ShiftMillimetres(Tl->text());
+    const std::optional<float> top = shiftMillimetres(Tt->text());
+    const std::optional<float> left = shiftMillimetres(Tl->text());
     if (!top || !left) {
         reason = QStringLiteral("%1“%2”不是可用的毫米数").arg(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
                                                                top ? Tl->text() : Tt->text());
@@ -370,7 +370,7 @@ print::Printers &Fpqddy1::printers() const
 
 // ---------------------------------------------------------------- opening
 
-void ShowSalesListDialog()
+void showSalesListDialog()
 {
     // A fresh dialog for every opening: nothing survives it but the settings
     // file and the document store.

@@ -91,6 +91,6 @@ private:
 /// Shows the sales-list dialog modally on the calling thread and returns when
 /// it has closed: what the automation member fpqddy runs. Throws
 /// zpchj::RuntimeError when no dialog can be shown at all (no display).
-void ShowSalesListDialog();
+void showSalesListDialog();
 
 }  // namespace zpchj::saleslist

@@ -43,7 +43,7 @@ SalesListData sampleSalesList()
         const char16_t *name, *specification, *unit;
     };
     // No spaces inside a cell, so that each reads back from a PDF as one word.
-    static constexpr std::array<Goods, LinesPerPage> goods = {{
+    static constexpr std::array<Goods, kLinesPerPage> goods = {{
         {u"复印纸", u"A4/70g", u"箱"},     {u"复印纸", u"A3/80g", u"箱"},      {u"签字笔", u"0.5mm黑", u"盒"},
         {u"订书机", u"12号", u"个"},       {u"订书钉", u"24/6", u"盒"},        {u"文件夹", u"A4双夹", u"个"},
         {u"档案盒", u"55mm", u"个"},       {u"笔记本", u"B5/60页", u"本"},     {u"计算器", u"12位", u"台"},
@@ -60,7 +60,7 @@ SalesListData sampleSalesList()
                     QStringLiteral("3100201130"), QStringLiteral("01234567"), QStringLiteral("2024年11月28日"),
                     QStringLiteral("王某")};
     int64_t amountCents = 0, taxCents = 0;
-    for (int r = 1; r <= LinesPerPage; ++r) {
+    for (int r = 1; r <= kLinesPerPage; ++r) {
         // Quantities 110 to 360, unit prices 10.3623 to 19.1123 (in
         // ten-thousandths below), amounts from 1139.85 to 6880.43 and taxes
         // at 13 % below 1000: no text of one column stands in another.
@@ -90,13 +90,13 @@ QHash<QString, QString> sampleSalesListFieldNames(const SalesListData &sample)
         names.insert(sample.header(f), headers[size_t(f)]);
     names.insert(pageNumberText(PageCount(sample.rowCount()), 1, false), QStringLiteral("页码"));
 
-    const std::array<QString, ListColumns> columns = {
+    const std::array<QString, kListColumns> columns = {
         QStringLiteral("货物名称"), QStringLiteral("规格型号"), QStringLiteral("单位"), QStringLiteral("数量"),
         QStringLiteral("单价"),     QStringLiteral("金额"),     QStringLiteral("税率"), QStringLiteral("税额"),
     };
     for (int32_t r = 1; r <= sample.rowCount(); ++r) {
         names.insert(QString::number(r), QStringLiteral("序号"));
-        for (int c = 0; c < ListColumns; ++c) {
+        for (int c = 0; c < kListColumns; ++c) {
             const QString &cell = sample.cell(r, c);
             // The amount and the tax print through the pattern "0.00".
             names.insert(c == 5 || c == 7 ? numerals::formatAmount(cell) : cell, columns[size_t(c)]);
@@ -118,10 +118,10 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
     // The shifts as the dialog hands them over, refused where it refuses
     // them. The job ends by recording its outcome for the host; this run
     // printed nothing, so the record is put back as it was.
-    const std::optional<float> top = ShiftMillimetres(shifts.Tt);
-    const std::optional<float> left = ShiftMillimetres(shifts.Tl);
+    const std::optional<float> top = shiftMillimetres(shifts.Tt);
+    const std::optional<float> left = shiftMillimetres(shifts.Tl);
     if (!top || !left)
-        throw RuntimeError(errors::InvalidArgument,
+        throw RuntimeError(errors::kInvalidArgument,
                            QStringLiteral("%1“%2”不是可用的毫米数")
                                .arg(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"), top ? shifts.Tl : shifts.Tt)
                                .toStdString());
@@ -170,7 +170,7 @@ print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidO
 void printSalesListCalibration(print::Printers &printers, int position)
 {
     if (position < 0 || position >= printers.count() || !printers.setCurrent(position))
-        throw RuntimeError(errors::PrinterError,
+        throw RuntimeError(errors::kPrinterError,
                            QStringLiteral("打印机“%1”无法使用").arg(position >= 0 && position < printers.count()
                                                                       ? printers.deviceName(position)
                                                                       : QString::number(position))

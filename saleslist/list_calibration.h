@@ -56,7 +56,7 @@ QHash<QString, QString> sampleSalesListFieldNames(const SalesListData &sample);
 // hands them to the job (ShiftMillimetres). Nothing is printed, and the
 // thread's record of the last print (dialogs/print_outcome.h) stays as it
 // was. The printer is left on the list's paper, as after a real print.
-// Throws RuntimeError (errors::InvalidArgument) for a shift the dialog
+// Throws RuntimeError (errors::kInvalidArgument) for a shift the dialog
 // would not print with either ("9e99").
 std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers, int position,
                                                       const SalesListShifts &shifts);
@@ -72,9 +72,9 @@ print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidO
 
 // Prints the sales list's calibration sheet on printer position of
 // printers, on the list's paper, with the stored shifts, job title
-// "校准 发票清单". Throws RuntimeError (errors::PrinterError) when that
+// "校准 发票清单". Throws RuntimeError (errors::kPrinterError) when that
 // printer cannot be chosen or the sheet did not reach it, and
-// (errors::InvalidArgument) for a stored shift that is no usable number.
+// (errors::kInvalidArgument) for a stored shift that is no usable number.
 void printSalesListCalibration(print::Printers &printers, int position);
 
 }  // namespace zpchj::saleslist

@@ -43,19 +43,19 @@ QString listPrintFailedText(const QString &reason)
         + QStringLiteral("请检查打印机后再按‘打印’。");
 }
 
-ModeColours ModeColoursFor(bool fullPrint)
+ModeColours modeColoursFor(bool fullPrint)
 {
     if (fullPrint)
         return {forms::kBlack, kNavy};
     return {kLightGrey, kLightBlue};
 }
 
-bool FullPrintFromSetting(QStringView stored)
+bool fullPrintFromSetting(QStringView stored)
 {
     return numerals::LeadingNumber(stored) > 0;
 }
 
-int HeaderBoxAfterKey(int index, int keyCode)
+int headerBoxAfterKey(int index, int keyCode)
 {
     if (index < 0 || index >= kHeaderBoxes)
         return -1;
@@ -66,7 +66,7 @@ int HeaderBoxAfterKey(int index, int keyCode)
     return -1;
 }
 
-std::optional<float> ShiftMillimetres(QStringView typed)
+std::optional<float> shiftMillimetres(QStringView typed)
 {
     const double value = numerals::LeadingNumber(typed);
     if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))

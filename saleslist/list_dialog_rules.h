@@ -50,21 +50,21 @@ struct ModeColours {
     forms::Rgb furniture;
     forms::Rgb title;
 };
-ModeColours ModeColoursFor(bool fullPrint);
+ModeColours modeColoursFor(bool fullPrint);
 
 /// Whether a stored "Qd" chooses full print: its numeric reading is above 0
 /// ("1", "2", " 1x"; not "0", "", "-1", "abc").
-bool FullPrintFromSetting(QStringView stored);
+bool fullPrintFromSetting(QStringView stored);
 
 /// The header box an arrow key released in T1(index) moves to: Up the one
 /// above, Down the one below, wrapping from 5 to 0 and from 0 to 5. -1 for
 /// any other key (or an index outside 0 ... 5).
-int HeaderBoxAfterKey(int index, int keyCode);
+int headerBoxAfterKey(int index, int keyCode);
 
 /// A print shift typed in millimetres (Tt, Tl) as the print job takes it:
 /// its numeric reading in single precision ("12abc" gives 12, "abc" 0).
 /// std::nullopt when the reading does not fit a single-precision number
 /// ("9e99"): such a shift would put the print nowhere on the paper.
-std::optional<float> ShiftMillimetres(QStringView typed);
+std::optional<float> shiftMillimetres(QStringView typed);
 
 }  // namespace zpchj::saleslist

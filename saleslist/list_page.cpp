@@ -40,7 +40,7 @@ void drawGrid(print::PrinterSurface &device, const ListJobContext &job)
     line(5, 227, 210, 227);
     line(18, 57, 18, 235);
     for (int k = 2; k <= 8; ++k)
-        line(ColumnEdges[k], 57, ColumnEdges[k], 227);
+        line(kColumnEdges[k], 57, kColumnEdges[k], 227);
 }
 
 // The title in 华文细黑 18 pt bold, one character at a time at a pitch of
@@ -89,7 +89,7 @@ QString pageNumberText(int32_t pageCount, int32_t page, bool fullPrint)
     return QStringLiteral("\u3000 ") + n + QStringLiteral("\u3000 \u3000 ") + p + QStringLiteral("\u3000");
 }
 
-void DrawPageFurniture(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
+void drawPageFurniture(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
                        const QString &pageNumber)
 {
     if (job.FullPrint) {
@@ -127,7 +127,7 @@ void DrawPageFurniture(print::PrinterSurface &device, const ListJobContext &job,
         return;
     const double headingY = 56 + (10 - job.RefTextHeight) / 2;
     auto centredX = [&](int k, const QString &text) {
-        return job.x(ColumnEdges[k] + (ColumnEdges[k + 1] - ColumnEdges[k] - job.width(device, text)) / 2);
+        return job.x(kColumnEdges[k] + (kColumnEdges[k + 1] - kColumnEdges[k] - job.width(device, text)) / 2);
     };
     std::optional<double> firstX;  // "备 注" takes the place worked out for "序 号"
     guarded([&] { firstX = centredX(0, Headings[0]); });

@@ -27,13 +27,13 @@ inline const QString XiHei = QStringLiteral("华文细黑");
 
 // Goods lines per page; below them stand the subtotal line (slot 27) and
 // the total line (slot 28).
-inline constexpr int LinesPerPage = 26;
-inline constexpr int SubtotalSlot = 27;
-inline constexpr int TotalSlot = 28;
+inline constexpr int kLinesPerPage = 26;
+inline constexpr int kSubtotalSlot = 27;
+inline constexpr int kTotalSlot = 28;
 
 // The ten x positions (mm) that bound the nine columns of the grid: 序号,
 // name, specification, unit, quantity, unit price, amount, tax rate, tax.
-inline constexpr std::array<int32_t, 10> ColumnEdges = {5, 18, 62, 86, 100, 122, 146, 172, 182, 210};
+inline constexpr std::array<int32_t, 10> kColumnEdges = {5, 18, 62, 86, 100, 122, 146, 172, 182, 210};
 
 // What every page and line of one job is placed by.
 struct ListJobContext {
@@ -70,7 +70,7 @@ QString pageNumberText(int32_t pageCount, int32_t page, bool fullPrint);
 
 // Draws the furniture of the current page. Enters and leaves with the font
 // 宋体, BaseFontSize, not bold. Never throws: every step runs on its own.
-void DrawPageFurniture(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
+void drawPageFurniture(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
                        const QString &pageNumber);
 
 }  // namespace zpchj::saleslist

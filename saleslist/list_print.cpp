@@ -53,7 +53,7 @@ int32_t PageCount(int32_t lines)
 {
     if (lines <= 0)
         return 0;
-    return lines / LinesPerPage + (lines % LinesPerPage > 0 ? 1 : 0);
+    return lines / kLinesPerPage + (lines % kLinesPerPage > 0 ? 1 : 0);
 }
 
 dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printers, int16_t PrinterIndex,
@@ -102,7 +102,7 @@ dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printer
     // 6. to 10. The job's name in the printer queue, millimetres, the list's
     // own paper, the base font and the height every text is centred on.
     guarded([&] { device.setJobTitle(QStringLiteral("发票清单")); });
-    guarded([&] { device.setScaleMode(print::ScaleMillimetres); });
+    guarded([&] { device.setScaleMode(print::kScaleMillimetres); });
     guarded([&] { PutPaperForm(device, QStringLiteral("Xshqd"), window, 2200, 2790); });
     setFont(device, SongTi, job.BaseFontSize, false);
     guarded([&] { job.RefTextHeight = float(device.TextHeight(QStringLiteral("翔"))); });
@@ -110,17 +110,17 @@ dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printer
 
     bool whole = true;
     for (int32_t page = 1; page <= pageCount; ++page) {
-        DrawPageFurniture(device, job, list, pageNumberText(pageCount, page, FullPrint));
+        drawPageFurniture(device, job, list, pageNumberText(pageCount, page, FullPrint));
 
         numerals::Currency subtotalAmount, subtotalTax;
-        const int32_t onThisPage = int32_t(std::min<int64_t>(int64_t(rowNumber) + LinesPerPage, lines) - rowNumber);
+        const int32_t onThisPage = int32_t(std::min<int64_t>(int64_t(rowNumber) + kLinesPerPage, lines) - rowNumber);
         for (int slot = 1; slot <= onThisPage; ++slot) {
             ++rowNumber;
-            PrintGoodsLine(device, job, list, slot, rowNumber);
+            printGoodsLine(device, job, list, slot, rowNumber);
             addToSubtotal(subtotalAmount, list.cell(rowNumber, 5));
             addToSubtotal(subtotalTax, list.cell(rowNumber, 7));
         }
-        PrintClosingLines(device, job, list, subtotalAmount, subtotalTax);
+        printClosingLines(device, job, list, subtotalAmount, subtotalTax);
 
         // A new page only while lines remain. One that cannot be started
         // would have the rest of the list printed over this page: the job

@@ -18,7 +18,7 @@ namespace {
 // The x that centres a text of width w in grid column k.
 double centredIn(int k, double w)
 {
-    return ColumnEdges[k] + (ColumnEdges[k + 1] - ColumnEdges[k] - w) / 2;
+    return kColumnEdges[k] + (kColumnEdges[k + 1] - kColumnEdges[k] - w) / 2;
 }
 
 // Where a text not fitted into its column stands: centred in the slot on the
@@ -41,7 +41,7 @@ void printCentred(print::PrinterSurface &device, const ListJobContext &job, int 
 void printRightAligned(print::PrinterSurface &device, const ListJobContext &job, int column, double margin, int slot,
                        const QString &text)
 {
-    printAt(device, [&] { return job.x(ColumnEdges[column + 1] - job.width(device, text) - margin); },
+    printAt(device, [&] { return job.x(kColumnEdges[column + 1] - job.width(device, text) - margin); },
             [&] { return job.y(plainTextY(job, slot)); }, text);
 }
 
@@ -172,14 +172,14 @@ void PrintFittedCell(print::PrinterSurface &device, const ListJobContext &job, c
     printAt(device, [&] { return job.x(left); }, [&] { return job.y(y1 + job.RowHeight / 2); }, text.sliced(n));
 }
 
-void PrintGoodsLine(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list, int slot,
+void printGoodsLine(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list, int slot,
                     int32_t row)
 {
     const float base = job.BaseFontSize;
     printCentred(device, job, 0, slot, QString::number(row));
-    PrintFittedCell(device, job, list.cell(row, 0), ColumnEdges[1] + 1, ColumnEdges[2] - ColumnEdges[1] - 2, slot);
+    PrintFittedCell(device, job, list.cell(row, 0), kColumnEdges[1] + 1, kColumnEdges[2] - kColumnEdges[1] - 2, slot);
     guarded([&] { device.setFontSize(base); });
-    PrintFittedCell(device, job, list.cell(row, 1), ColumnEdges[2] + 1, ColumnEdges[3] - ColumnEdges[2] - 2, slot);
+    PrintFittedCell(device, job, list.cell(row, 1), kColumnEdges[2] + 1, kColumnEdges[3] - kColumnEdges[2] - 2, slot);
     guarded([&] { device.setFontSize(base); });
     printCentred(device, job, 3, slot, list.cell(row, 2));
     printRightAligned(device, job, 4, 3, slot, list.cell(row, 3));
@@ -192,15 +192,15 @@ void PrintGoodsLine(print::PrinterSurface &device, const ListJobContext &job, co
     printRightAligned(device, job, 8, 3, slot, amountText(list.cell(row, 7)));
 }
 
-void PrintClosingLines(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
+void printClosingLines(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
                        numerals::Currency subtotalAmount, numerals::Currency subtotalTax)
 {
-    printCentred(device, job, 0, SubtotalSlot, QStringLiteral("小计"));
-    printRightAligned(device, job, 6, 3, SubtotalSlot, amountText(currencyText(subtotalAmount)));
-    printRightAligned(device, job, 8, 3, SubtotalSlot, amountText(currencyText(subtotalTax)));
-    printCentred(device, job, 0, TotalSlot, QStringLiteral("总计"));
-    printRightAligned(device, job, 6, 3, TotalSlot, amountText(list.totalAmount()));
-    printRightAligned(device, job, 8, 3, TotalSlot, amountText(list.totalTax()));
+    printCentred(device, job, 0, kSubtotalSlot, QStringLiteral("小计"));
+    printRightAligned(device, job, 6, 3, kSubtotalSlot, amountText(currencyText(subtotalAmount)));
+    printRightAligned(device, job, 8, 3, kSubtotalSlot, amountText(currencyText(subtotalTax)));
+    printCentred(device, job, 0, kTotalSlot, QStringLiteral("总计"));
+    printRightAligned(device, job, 6, 3, kTotalSlot, amountText(list.totalAmount()));
+    printRightAligned(device, job, 8, 3, kTotalSlot, amountText(list.totalTax()));
 }
 
 }  // namespace zpchj::saleslist

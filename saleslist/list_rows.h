@@ -25,12 +25,12 @@ double slotTop(const ListJobContext &job, int slot);
 
 // Prints goods line `row` (its RowNumber, also the number in column 序号)
 // in slot 1 to 26. Enters and leaves with 宋体, BaseFontSize, not bold.
-void PrintGoodsLine(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list, int slot,
+void printGoodsLine(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list, int slot,
                     int32_t row);
 
 // Prints the subtotal line (this page's sums) in slot 27 and the total line
 // (the host's grand totals, on every page the same) in slot 28.
-void PrintClosingLines(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
+void printClosingLines(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
                        numerals::Currency subtotalAmount, numerals::Currency subtotalTax);
 
 // Fits text into a column left mm from the page edge with width mm free, in

@@ -8,12 +8,12 @@ const QString kEmpty;
 
 QString SalesListData::header(int field) const
 {
-    return field >= 0 && field < ListHeaderFields ? headers[size_t(field)] : QString();
+    return field >= 0 && field < kListHeaderFields ? headers[size_t(field)] : QString();
 }
 
 const QString &SalesListData::cell(int32_t row, int column) const
 {
-    if (row < 1 || size_t(row) > rows.size() || column < 0 || column >= ListColumns)
+    if (row < 1 || size_t(row) > rows.size() || column < 0 || column >= kListColumns)
         return kEmpty;
     return rows[size_t(row) - 1][size_t(column)];
 }

@@ -19,10 +19,10 @@ namespace zpchj::saleslist {
 
 // Columns of a goods line: 0 name, 1 specification, 2 unit, 3 quantity,
 // 4 unit price, 5 amount, 6 tax rate, 7 tax.
-inline constexpr int ListColumns = 8;
+inline constexpr int kListColumns = 8;
 // Header fields: 0 buyer, 1 seller, 2 invoice code, 3 invoice number,
 // 4 issue date, 5 drawer (the drawer is not printed).
-inline constexpr int ListHeaderFields = 6;
+inline constexpr int kListHeaderFields = 6;
 
 class SalesListView {
 public:
@@ -44,9 +44,9 @@ public:
 // host's xTs.
 class SalesListData : public SalesListView {
 public:
-    using Row = std::array<QString, ListColumns>;
+    using Row = std::array<QString, kListColumns>;
 
-    std::array<QString, ListHeaderFields> headers;
+    std::array<QString, kListHeaderFields> headers;
     std::vector<Row> rows;
     int32_t count = 0;
     QString amountTotal;

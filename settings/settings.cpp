@@ -100,7 +100,7 @@ QString trimBlanks(const QString &text)
 
 }  // namespace
 
-QString SettingsFilePath()
+QString settingsFilePath()
 {
     try {
         const QString folder = configFolder();
@@ -128,10 +128,10 @@ QString ReadSetting(const QString &section, const QString &key)
 
 WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value)
 {
-    return WriteSettings(section, {SettingValue{key, value}});
+    return writeSettings(section, {SettingValue{key, value}});
 }
 
-WriteStatus WriteSettings(const QString &section, const QList<SettingValue> &values)
+WriteStatus writeSettings(const QString &section, const QList<SettingValue> &values)
 {
     QString reason;
     try {
@@ -145,7 +145,7 @@ WriteStatus WriteSettings(const QString &section, const QList<SettingValue> &val
                                 QStringLiteral("the key name \"%1\" would break the settings file's layout")
                                     .arg(v.key));
         }
-        const QString path = SettingsFilePath();
+        const QString path = settingsFilePath();
         return recorded(writeProfileStrings(path, section, values, &reason), reason);
     } catch (...) {
         return recorded(WriteStatus::IoError, reason);

@@ -45,7 +45,7 @@ WriteStatus writeSettingChecked(const QString &section, const QString &key, cons
 // most kLockWaitMilliseconds in all), one replacement of the file, keys in
 // the order given. A dialog's closing writes its section this way. All or
 // nothing: on failure the file keeps every old value.
-WriteStatus WriteSettings(const QString &section, const QList<SettingValue> &values);
+WriteStatus writeSettings(const QString &section, const QList<SettingValue> &values);
 
 // A save of settings that did not reach the file.
 struct SaveFailure {
@@ -65,6 +65,6 @@ void clearLastSaveFailure();
 // The full path of the settings file. Creates the configuration folder (mode
 // 0700) when it is missing. Empty when no configuration folder can be found
 // (no usable XDG_CONFIG_HOME and no home folder).
-QString SettingsFilePath();
+QString settingsFilePath();
 
 }  // namespace zpchj::settings

@@ -132,17 +132,17 @@ TEST(Djksh, Failures)
         int error;
     };
     constexpr Failure kFailures[] = {
-        {"117", "1", -10000, errors::DivisionByZero},   // rate -1: 1 + rate is 0
-        {"0", "1", -10000, errors::DivisionByZero},
-        {"117", "1", kMax, errors::Overflow},            // 1 + rate leaves the currency range
-        {"1e999", "0", 0, errors::Overflow},             // beyond the double range
-        {"-1e999", "1", 1700, errors::Overflow},
-        {"1e308", "1", -9999, errors::Overflow},         // 1e308 / 0.0001
-        {"123456789012", "0", 0, errors::InvalidArgument},  // 12 integer characters
-        {"-12345678901", "0", 0, errors::InvalidArgument},
-        {"1e15", "0", 0, errors::InvalidArgument},
-        {"1e300", "0", 0, errors::InvalidArgument},
-        {"-1e300", "0", 0, errors::InvalidArgument},
+        {"117", "1", -10000, errors::kDivisionByZero},   // rate -1: 1 + rate is 0
+        {"0", "1", -10000, errors::kDivisionByZero},
+        {"117", "1", kMax, errors::kOverflow},            // 1 + rate leaves the currency range
+        {"1e999", "0", 0, errors::kOverflow},             // beyond the double range
+        {"-1e999", "1", 1700, errors::kOverflow},
+        {"1e308", "1", -9999, errors::kOverflow},         // 1e308 / 0.0001
+        {"123456789012", "0", 0, errors::kInvalidArgument},  // 12 integer characters
+        {"-12345678901", "0", 0, errors::kInvalidArgument},
+        {"1e15", "0", 0, errors::kInvalidArgument},
+        {"1e300", "0", 0, errors::kInvalidArgument},
+        {"-1e300", "0", 0, errors::kInvalidArgument},
     };
     for (const Failure &f : kFailures) {
         SCOPED_TRACE(testing::Message() << "dj=\"" << f.dj << "\" Sh=\"" << f.Sh << "\" Shl=" << f.Shl);

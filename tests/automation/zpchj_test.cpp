@@ -168,7 +168,7 @@ TEST(Zpchj, FpqdsZeroMakesRowZeroOnly)
         ASSERT_TRUE(s.ListGrid.has_value());
         EXPECT_EQ(s.ListGrid->lastRow(), 0);
         EXPECT_EQ(errorOf([&] { o.Fpqd1(0, 7, QStringLiteral("x")); }), 0);
-        EXPECT_EQ(errorOf([&] { o.Fpqd1(1, 0, QStringLiteral("x")); }), errors::SubscriptOutOfRange);
+        EXPECT_EQ(errorOf([&] { o.Fpqd1(1, 0, QStringLiteral("x")); }), errors::kSubscriptOutOfRange);
     });
 }
 
@@ -195,7 +195,7 @@ TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
 {
     onFreshThread([] {
         Zpchj o;
-        EXPECT_EQ(errorOf([&] { o.Fpqd1(0, 0, QStringLiteral("x")); }), errors::SubscriptOutOfRange);
+        EXPECT_EQ(errorOf([&] { o.Fpqd1(0, 0, QStringLiteral("x")); }), errors::kSubscriptOutOfRange);
         EXPECT_FALSE(documentStore().ListGrid.has_value());
 
         o.Fpqds(3);
@@ -206,7 +206,7 @@ TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
         const std::pair<int32_t, int32_t> outside[] = {{4, 0}, {-1, 0}, {0, 8}, {0, -1}, {3, 8},
                                                       {kMax, 0}, {kMin, 0}, {0, kMax}, {0, kMin}};
         for (auto [i, i2] : outside)
-            EXPECT_EQ(errorOf([&] { o.Fpqd1(i, i2, QStringLiteral("x")); }), errors::SubscriptOutOfRange)
+            EXPECT_EQ(errorOf([&] { o.Fpqd1(i, i2, QStringLiteral("x")); }), errors::kSubscriptOutOfRange)
                 << i << "," << i2;
         const DocumentStore &s = documentStore();
         int filled = 0;
@@ -227,7 +227,7 @@ TEST(Zpchj, Ts11OutsideTheHeaderChangesNothing)
         for (int i = 0; i < 6; ++i)
             o.Ts11(i, texts[i]);
         for (int32_t i : {6, -1, 100, std::numeric_limits<int32_t>::min()})
-            EXPECT_EQ(errorOf([&] { o.Ts11(i, QStringLiteral("x")); }), errors::SubscriptOutOfRange) << i;
+            EXPECT_EQ(errorOf([&] { o.Ts11(i, QStringLiteral("x")); }), errors::kSubscriptOutOfRange) << i;
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(documentStore().ListHeader[i], texts[i]);
     });
@@ -238,10 +238,10 @@ TEST(Zpchj, FpqdsRefusedCountsLeaveTheStoreAsItWas)
     onFreshThread([] {
         Zpchj o;
         fillSample(o);
-        EXPECT_EQ(errorOf([&] { o.Fpqds(-1); }), errors::InvalidArgument);
-        EXPECT_EQ(errorOf([&] { o.Fpqds(std::numeric_limits<int32_t>::min()); }), errors::InvalidArgument);
-        EXPECT_EQ(errorOf([&] { o.Fpqds(std::numeric_limits<int32_t>::max()); }), errors::OutOfMemory);
-        EXPECT_EQ(errorOf([&] { o.Fpqds(zpchj::automation::kMaxListLines + 1); }), errors::OutOfMemory);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(-1); }), errors::kInvalidArgument);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(std::numeric_limits<int32_t>::min()); }), errors::kInvalidArgument);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(std::numeric_limits<int32_t>::max()); }), errors::kOutOfMemory);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(zpchj::automation::kMaxListLines + 1); }), errors::kOutOfMemory);
         expectSample(documentStore());
     });
 }
@@ -333,7 +333,7 @@ TEST(Zpchj, ADialogThatCannotOpenPassesItsErrorOn)
     // The application object lives on this thread: another thread cannot
     // show a dialog.
     zpchj::forms::ensureDialogApplication();
-    onFreshThread([] { EXPECT_EQ(errorOf([] { Zpchj().zpdy(); }), errors::AutomationError); });
+    onFreshThread([] { EXPECT_EQ(errorOf([] { Zpchj().zpdy(); }), errors::kAutomationError); });
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(ChequeCalibration, ShiftsAreTheOnesTheDialogOpensWith)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tl);
-        QFile::remove(settings::SettingsFilePath());
+        QFile::remove(settings::settingsFilePath());
         if (c.storedTl)
             settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QString::fromUtf8(c.storedTl));
         if (c.storedTt)
@@ -113,7 +113,7 @@ TEST_F(ChequeCalibration, RecordedItemsAreWhatTheJobPrints)
     EXPECT_TRUE(measured.surface(1).items().empty());
     EXPECT_TRUE(measured.surface(0).items().empty());
     EXPECT_EQ(measured.currentPosition(), 1);
-    EXPECT_EQ(measured.surface(1).ScaleMode(), print::ScaleTwips);  // the job put its unit back
+    EXPECT_EQ(measured.surface(1).ScaleMode(), print::kScaleTwips);  // the job put its unit back
 
     size_t t = 0;
     for (const LaidOutItem &item : items) {
@@ -131,7 +131,7 @@ TEST_F(ChequeCalibration, RecordedItemsAreWhatTheJobPrints)
         EXPECT_EQ(item.text, p.text);
         EXPECT_EQ(item.fontName, p.fontName);
         EXPECT_EQ(item.fontSize, p.fontSize);
-        EXPECT_EQ(item.scaleMode, print::ScaleCentimetres);
+        EXPECT_EQ(item.scaleMode, print::kScaleCentimetres);
         EXPECT_EQ(item.x, p.x);
         EXPECT_EQ(item.y, p.y);
         EXPECT_NEAR(item.height, p.fontSize * 20 / TwipsPerCm, 1e-9);
@@ -209,7 +209,7 @@ TEST_F(ChequeCalibration, SheetPrintsOnTheChosenPrinterWithTheStoredShifts)
     ASSERT_NE(payee, boxes.end());
     EXPECT_NEAR(payee->x2 - payee->x, 12 * 220 / (TwipsPerCm / 10), 1e-4);
     EXPECT_NEAR(payee->y2 - payee->y, 220 / (TwipsPerCm / 10), 1e-4);
-    EXPECT_EQ(payee->scaleMode, print::ScaleMillimetres);
+    EXPECT_EQ(payee->scaleMode, print::kScaleMillimetres);
 }
 
 TEST_F(ChequeCalibration, APrinterThatCannotBeChosenIsAnError)
@@ -219,7 +219,7 @@ TEST_F(ChequeCalibration, APrinterThatCannotBeChosenIsAnError)
         printChequeCalibration(printers, 3);
         ADD_FAILURE() << "no error";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), errors::PrinterError);
+        EXPECT_EQ(e.number(), errors::kPrinterError);
     }
     EXPECT_TRUE(printers.surface(0).items().empty());
 }

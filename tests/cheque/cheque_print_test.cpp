@@ -34,7 +34,7 @@ TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
         EXPECT_EQ(texts[i].fontSize, size);
         EXPECT_NEAR(texts[i].x, x, 1e-5);
         EXPECT_NEAR(texts[i].y, y, 1e-5);
-        EXPECT_EQ(texts[i].scaleMode, print::ScaleCentimetres);
+        EXPECT_EQ(texts[i].scaleMode, print::kScaleCentimetres);
     };
     // year from its box's edge; month "零叁" (0.705556 wide) centred in 1.3 cm
     // from 9.76; day "壹拾伍" (1.058333) centred in 1.4 cm from 11.31
@@ -300,7 +300,7 @@ TEST(ChequeJob, GuardStopsSilentlyWithoutAPrinterChosen)
         auto view = defaultCheque();
         view.setCb1(c.count, c.index);
         Job job;
-        job.first().setScaleMode(print::ScaleMillimetres);
+        job.first().setScaleMode(print::kScaleMillimetres);
         bool asked = false;
         auto outcome = printCheque(view, job.printers, "某人", [&](const QString &, const QString &) {
             asked = true;
@@ -309,7 +309,7 @@ TEST(ChequeJob, GuardStopsSilentlyWithoutAPrinterChosen)
         EXPECT_EQ(outcome, dialogs::PrintOutcome::Guarded);
         EXPECT_FALSE(asked);
         EXPECT_TRUE(job.first().items().empty());
-        EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
+        EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
         EXPECT_EQ(job.printers.currentPosition(), 0);
     }
 
@@ -327,19 +327,19 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
     view.setCb1(3, 2);
     {
         Job job;
-        job.first().setScaleMode(print::ScaleMillimetres);
+        job.first().setScaleMode(print::kScaleMillimetres);
         EXPECT_EQ(printCheque(view, job.printers, "某人", [](const QString &, const QString &) { return false; }),
                   dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
         EXPECT_EQ(job.printers.currentPosition(), 0);  // the chosen printer did not become current
-        EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
+        EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
     }
     {
         Job job;
         EXPECT_EQ(printCheque(view, job.printers, "某人",
                               [](const QString &, const QString &) -> bool {
-                                  throw RuntimeError(errors::AutomationError, "no message box");
+                                  throw RuntimeError(errors::kAutomationError, "no message box");
                               }),
                   dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.printers.surface(1).items().empty());
@@ -392,11 +392,11 @@ TEST(ChequeJob, ChosenPrinterPrintsAndAFailedChoicePrintsOnTheCurrentOne)
 TEST(ChequeJob, UnitIsPutBackAfterPrinting)
 {
     Job job;
-    job.first().setScaleMode(print::ScaleMillimetres);
+    job.first().setScaleMode(print::kScaleMillimetres);
     ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
-    EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
+    EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
     for (const auto &t : job.first().texts())
-        EXPECT_EQ(t.scaleMode, print::ScaleCentimetres);
+        EXPECT_EQ(t.scaleMode, print::kScaleCentimetres);
 }
 
 // A printer that rejects one particular text.
@@ -406,7 +406,7 @@ public:
     void Print(const QString &text) override
     {
         if (text == rejected)
-            throw RuntimeError(errors::InvalidArgument, "rejected");
+            throw RuntimeError(errors::kInvalidArgument, "rejected");
         RecordingSurface::Print(text);
     }
 };
@@ -438,7 +438,7 @@ TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestores
     ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
     EXPECT_TRUE(job.first().texts().empty());
     EXPECT_TRUE(job.first().ended());
-    EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+    EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
 }
 
 TEST(ChequeJobFailures, AFailingSettingCostsEachItemOnlyThatSetting)
@@ -449,7 +449,7 @@ TEST(ChequeJobFailures, AFailingSettingCostsEachItemOnlyThatSetting)
         job.first().failOn(op);
         ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
         EXPECT_TRUE(job.first().ended());
-        EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+        EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
         EXPECT_EQ(job.first().texts().size(), 20u);
     }
 }
@@ -461,7 +461,7 @@ TEST(ChequeJobFailures, ADocumentRefusedAtItsEndDidNotPrint)
     Job job;
     job.first().failOn("EndDoc");
     ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Failed);
-    EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+    EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
 }
 
 // zpdy tells the host nothing, so the job keeps its outcome for a host that

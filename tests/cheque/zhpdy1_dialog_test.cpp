@@ -151,7 +151,7 @@ public:
     // The lines of section "zhpdy" of the settings file, in file order.
     QStringList storedLines() const
     {
-        QFile file(settings::SettingsFilePath());
+        QFile file(settings::settingsFilePath());
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QStringList lines;
@@ -455,7 +455,7 @@ TEST_F(ChequeDialogTest, StoredPrinterThatIsGoneFallsBackToTheStoredIndex)
 TEST_F(ChequeDialogTest, APrinterListThatCannotBeReadLeavesTheRestOfTheOpening)
 {
     dialogs::dialogEnvironment().printers = []() -> print::Printers & {
-        throw RuntimeError(errors::InvalidArgument, "the printer list cannot be read");
+        throw RuntimeError(errors::kInvalidArgument, "the printer list cannot be read");
     };
     store("Cb1t", "Printer A");
     document::documentStore().ChequeAmount = QStringLiteral("1234.5");
@@ -492,7 +492,7 @@ TEST_F(ChequeDialogTest, APrinterWhoseNameCannotBeReadLosesItsEntryAlone)
         QString deviceName(int position) const override
         {
             if (position == 0)
-                throw RuntimeError(errors::InvalidArgument, "no name");
+                throw RuntimeError(errors::kInvalidArgument, "no name");
             return m_list.deviceName(position);
         }
         bool setCurrent(int position) override { return m_list.setCurrent(position); }
@@ -508,7 +508,7 @@ TEST_F(ChequeDialogTest, APrinterWhoseNameCannotBeReadLosesItsEntryAlone)
 // A clock that cannot be read leaves the date empty, nothing else.
 TEST_F(ChequeDialogTest, AClockThatCannotBeReadLeavesTheDateEmpty)
 {
-    dialogs::dialogEnvironment().today = []() -> QDate { throw RuntimeError(errors::InvalidArgument, "no clock"); };
+    dialogs::dialogEnvironment().today = []() -> QDate { throw RuntimeError(errors::kInvalidArgument, "no clock"); };
     document::documentStore().ChequeAmount = QStringLiteral("5");
     run([&](Zhpdy1 &) {
         for (const char *name : {"Tdn", "Tdy", "Tdr", "Txn", "Txy", "Txr"})
@@ -529,7 +529,7 @@ TEST_F(ChequeDialogTest, AHandlerThatFailsLeavesTheDialogWorking)
     bool listGone = false;
     dialogs::dialogEnvironment().printers = [&]() -> print::Printers & {
         if (listGone)
-            throw RuntimeError(errors::InvalidArgument, "the printer list cannot be read");
+            throw RuntimeError(errors::kInvalidArgument, "the printer list cannot be read");
         return *m_printers;
     };
     run([&](Zhpdy1 &d) {

@@ -27,14 +27,14 @@ TEST(DirectionalFormatting, EveryEmbeddingOverrideIsolateAndMarkGoesAndNothingEl
     };
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(WithoutDirectionalFormatting(text), QString::fromUtf16(c.printed)) << text.toStdString();
+        EXPECT_EQ(withoutDirectionalFormatting(text), QString::fromUtf16(c.printed)) << text.toStdString();
     }
 }
 
 TEST(DirectionalFormatting, ATextWithoutThemComesBackUncopied)
 {
     const QString text = QString::fromUtf8("上海某某公司");
-    EXPECT_EQ(WithoutDirectionalFormatting(text).constData(), text.constData());
+    EXPECT_EQ(withoutDirectionalFormatting(text).constData(), text.constData());
 }
 
 }  // namespace

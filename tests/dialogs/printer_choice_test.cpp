@@ -48,7 +48,7 @@ public:
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         dialogEnvironment().printers = [this]() -> print::Printers & {
             if (!m_printers)
-                throw RuntimeError(errors::PrinterError, "the printer list cannot be read");
+                throw RuntimeError(errors::kPrinterError, "the printer list cannot be read");
             return *m_printers;
         };
         m_form = std::make_unique<forms::Form>(QStringLiteral("test"));

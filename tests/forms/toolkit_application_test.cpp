@@ -48,7 +48,7 @@ TEST(ToolkitApplication, AnotherThreadGetsAnAutomationError)
         }
     });
     other.join();
-    EXPECT_EQ(number, zpchj::errors::AutomationError);
+    EXPECT_EQ(number, zpchj::errors::kAutomationError);
     EXPECT_NE(message.find("thread"), std::string::npos) << message;
     EXPECT_TRUE(formRefused);
 }
@@ -63,7 +63,7 @@ TEST(ToolkitApplication, ChildWithoutDisplay)
         ensureDialogApplication();
         ADD_FAILURE() << "an application object was created without a display";
     } catch (const zpchj::RuntimeError &e) {
-        EXPECT_EQ(e.number(), zpchj::errors::AutomationError);
+        EXPECT_EQ(e.number(), zpchj::errors::kAutomationError);
         std::printf("ERROR: %s\n", e.what());
     }
     EXPECT_EQ(QCoreApplication::instance(), nullptr);

@@ -99,7 +99,7 @@ TEST_F(ToolkitControls, AHandlerThatThrowsLeavesTheControlsWorking)
     int clicks = 0;
     option->onClick([&] {
         ++clicks;
-        throw zpchj::RuntimeError(zpchj::errors::InvalidArgument, "a failing option rule");
+        throw zpchj::RuntimeError(zpchj::errors::kInvalidArgument, "a failing option rule");
     });
     option->setValue(1);
     option->setValue(0);
@@ -156,7 +156,7 @@ TEST_F(ToolkitControls, CheckBoxValueFromCodeRaisesClickWhenItChanges)
     try {
         stub->setValue(-1);
     } catch (const zpchj::RuntimeError &e) {
-        EXPECT_EQ(e.number(), zpchj::errors::InvalidArgument);
+        EXPECT_EQ(e.number(), zpchj::errors::kInvalidArgument);
     }
 
     stub->setEnabled(true);

@@ -231,7 +231,7 @@ TEST_F(ToolkitScript, MalformedActionsAreRefused)
             parseScriptActions(c.args);
             ADD_FAILURE() << c.message;
         } catch (const zpchj::RuntimeError &e) {
-            EXPECT_EQ(e.number(), zpchj::errors::InvalidArgument);
+            EXPECT_EQ(e.number(), zpchj::errors::kInvalidArgument);
             EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.message))) << e.what();
         }
     }

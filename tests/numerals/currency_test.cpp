@@ -41,7 +41,7 @@ TEST(Currency, ThrowsOverflowInsteadOfWrapping)
             (void)(Currency::fromRaw(a) + Currency::fromRaw(b));
             ADD_FAILURE() << a << " + " << b << " did not throw";
         } catch (const RuntimeError &e) {
-            EXPECT_EQ(e.number(), errors::Overflow);
+            EXPECT_EQ(e.number(), errors::kOverflow);
         }
     }
     Currency sum = Currency::fromRaw(kMax);
@@ -61,7 +61,7 @@ TEST(Currency, ConvertsFromDoubleToTheNearestTenThousandth)
             (void)Currency::fromDouble(bad);
             ADD_FAILURE() << bad << " did not throw";
         } catch (const RuntimeError &e) {
-            EXPECT_EQ(e.number(), errors::Overflow);
+            EXPECT_EQ(e.number(), errors::kOverflow);
         }
     }
 }

@@ -37,7 +37,7 @@ TEST(LayoutRecorder, TextsAreMeasuredOnTheMeasuringSurfaceAndNothingReachesIt)
     int probed = 0;
     r.setSourceProbe([&] { return QStringLiteral("field %1").arg(++probed); });
 
-    r.setScaleMode(ScaleCentimetres);
+    r.setScaleMode(kScaleCentimetres);
     r.setFontName(QStringLiteral("宋体"));
     r.setFontSize(10);
     r.setCurrentX(1.5);
@@ -54,7 +54,7 @@ TEST(LayoutRecorder, TextsAreMeasuredOnTheMeasuringSurfaceAndNothingReachesIt)
     r.EndDoc();
 
     // Unit and font are the measuring surface's; nothing was drawn on it.
-    EXPECT_EQ(measuring.ScaleMode(), ScaleCentimetres);
+    EXPECT_EQ(measuring.ScaleMode(), kScaleCentimetres);
     EXPECT_EQ(measuring.FontSize(), 9);
     EXPECT_TRUE(measuring.items().empty());
     EXPECT_FALSE(measuring.ended());
@@ -65,7 +65,7 @@ TEST(LayoutRecorder, TextsAreMeasuredOnTheMeasuringSurfaceAndNothingReachesIt)
     const LaidOutItem &a = items[0];
     EXPECT_EQ(a.kind, LaidOutItem::Kind::Text);
     EXPECT_EQ(a.page, 0);
-    EXPECT_EQ(a.scaleMode, ScaleCentimetres);
+    EXPECT_EQ(a.scaleMode, kScaleCentimetres);
     EXPECT_EQ(a.text, QStringLiteral("上海AB"));
     EXPECT_EQ(a.fontName, QStringLiteral("宋体"));
     EXPECT_EQ(a.fontSize, 10);
@@ -95,7 +95,7 @@ TEST(LayoutRecorder, PrintMovesToTheNextLineAsThePrinterDoes)
 {
     RecordingSurface measuring;
     LayoutRecorder r(measuring);
-    r.setScaleMode(ScaleMillimetres);
+    r.setScaleMode(kScaleMillimetres);
     r.setFontSize(12);
     r.setCurrentX(30);
     r.setCurrentY(40);
@@ -121,7 +121,7 @@ TEST(LayoutRecorder, TextAtAnAngleIsRecordedInTheJobsUnitAndMeasuredInItsFont)
     RecordingSurface measuring;
     measuring.setTwipsPerPixel(2);
     LayoutRecorder r(measuring);
-    r.setScaleMode(ScaleCentimetres);
+    r.setScaleMode(kScaleCentimetres);
     r.setFontName(QStringLiteral("宋体"));
     r.setFontSize(12);
 
@@ -149,7 +149,7 @@ TEST(LayoutRecorder, TextAtAnAngleIsRecordedInTheJobsUnitAndMeasuredInItsFont)
     EXPECT_EQ(i.fontName, QStringLiteral("楷体_GB2312"));
     EXPECT_FLOAT_EQ(i.fontSize, 10);
     EXPECT_DOUBLE_EQ(i.angle, 26);
-    EXPECT_EQ(i.scaleMode, ScaleCentimetres);
+    EXPECT_EQ(i.scaleMode, kScaleCentimetres);
     EXPECT_NEAR(i.x, 600 / TwipsPerCm, 1e-9);
     EXPECT_NEAR(i.y, 2400 / TwipsPerCm, 1e-9);
     EXPECT_NEAR(i.width, 7 * 200 / TwipsPerCm, 1e-9);
@@ -213,7 +213,7 @@ TEST(CalibrationSheet, BoxesOfTheTextItemsInMillimetres)
 {
     std::vector<LaidOutItem> items(5);
     items[0].text = QStringLiteral("上海");
-    items[0].scaleMode = ScaleCentimetres;
+    items[0].scaleMode = kScaleCentimetres;
     items[0].x = 6.9;
     items[0].y = 1.99;
     items[0].width = 0.7;
@@ -226,7 +226,7 @@ TEST(CalibrationSheet, BoxesOfTheTextItemsInMillimetres)
     items[2].width = 1;
     items[3].kind = LaidOutItem::Kind::AngledText;
     items[3].text = QStringLiteral("斜");
-    items[3].scaleMode = ScaleMillimetres;
+    items[3].scaleMode = kScaleMillimetres;
     items[3].page = 1;
     items[3].x = -4.9;
     items[3].y = 38;
@@ -234,7 +234,7 @@ TEST(CalibrationSheet, BoxesOfTheTextItemsInMillimetres)
     items[3].height = 4;
     items[3].angle = 26;
     items[4].text = QStringLiteral("12.50");
-    items[4].scaleMode = ScaleTwips;
+    items[4].scaleMode = kScaleTwips;
     items[4].x = 1440;
     items[4].y = 720;
     items[4].width = 567;
@@ -276,7 +276,7 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
 {
     TitledSurface s;
     s.setJobTitle(QStringLiteral("支票"));
-    s.setScaleMode(ScaleCentimetres);
+    s.setScaleMode(kScaleCentimetres);
     CalibrationSheet sheet;
     sheet.jobTitle = QStringLiteral("校准 支票");
     sheet.notes = {QStringLiteral("第一行"), QStringLiteral("第二行")};
@@ -287,13 +287,13 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
 
     EXPECT_EQ(s.titles, QStringList{QStringLiteral("校准 支票")});
     EXPECT_EQ(s.JobTitle(), QStringLiteral("支票"));
-    EXPECT_EQ(s.ScaleMode(), ScaleCentimetres);
+    EXPECT_EQ(s.ScaleMode(), kScaleCentimetres);
     ASSERT_FALSE(s.items().empty());
     EXPECT_EQ(s.items().back().kind, RecordedItem::Kind::EndDoc);
     EXPECT_EQ(s.pageCount(), 1);
     for (const RecordedItem &i : s.items()) {
         if (i.kind != RecordedItem::Kind::EndDoc) {
-            EXPECT_EQ(i.scaleMode, ScaleMillimetres);
+            EXPECT_EQ(i.scaleMode, kScaleMillimetres);
         }
     }
 
@@ -437,12 +437,12 @@ TEST(CalibrationSheet, OnePageForEachPageOfTheDocument)
 TEST(CalibrationSheet, ASheetThatDoesNotReachThePrinterIsAnError)
 {
     RecordingSurface s;
-    s.setScaleMode(ScaleCentimetres);
+    s.setScaleMode(kScaleCentimetres);
     s.failOn(QStringLiteral("EndDoc"));
     CalibrationSheet sheet;
     sheet.boxes.push_back({0, 50, 80, 10, 2, 0, QStringLiteral("甲")});
     EXPECT_THROW(printCalibrationSheet(s, sheet), RuntimeError);
-    EXPECT_EQ(s.ScaleMode(), ScaleCentimetres);
+    EXPECT_EQ(s.ScaleMode(), kScaleCentimetres);
 }
 
 }  // namespace

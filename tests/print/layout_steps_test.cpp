@@ -47,7 +47,7 @@ TEST(Single, RefusesWhatSinglePrecisionCannotHold)
             single(v);
             ADD_FAILURE() << v;
         } catch (const RuntimeError &e) {
-            EXPECT_EQ(e.number(), errors::Overflow);
+            EXPECT_EQ(e.number(), errors::kOverflow);
         }
     }
 }

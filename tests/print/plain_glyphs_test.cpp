@@ -13,7 +13,7 @@
 namespace zpchj::print {
 namespace {
 
-using fonts::MappedFont;
+using fonts::mappedFont;
 
 TEST(PlainGlyphs, APlainLineIsAsWideAsItsLayoutInEveryMappedFace)
 {
@@ -28,7 +28,7 @@ TEST(PlainGlyphs, APlainLineIsAsWideAsItsLayoutInEveryMappedFace)
     for (const QString &face : {u"宋体"_qs, u"楷体_GB2312"_qs, u"华文细黑"_qs, u"Garamond"_qs})
         for (double size : {9.0, 8.3, 7.0, 18.0})
             for (bool bold : {false, true}) {
-                const QFont font(MappedFont(face, size, bold), &printer);
+                const QFont font(mappedFont(face, size, bold), &printer);
                 PlainGlyphs plain(font, faces);
                 const QFontMetricsF metrics(font, &printer);
                 for (const QString &text : texts) {
@@ -50,7 +50,7 @@ TEST(PlainGlyphs, ALineTheShaperWouldChangeIsLeftToTheLayout)
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(1200);
     PlainFaces faces;
-    PlainGlyphs plain(QFont(MappedFont(u"宋体"_qs, 9), &printer), faces);
+    PlainGlyphs plain(QFont(mappedFont(u"宋体"_qs, 9), &printer), faces);
     const QStringList texts = {
         u"e\u0301"_qs,                                     // a combining mark
         u"1\u20442"_qs,                                    // a fraction slash

@@ -22,7 +22,7 @@ using namespace pdftest;
 using fonts::faceHasCharacter;
 using fonts::fallbackFamily;
 using fonts::mappedFamily;
-using fonts::MappedFont;
+using fonts::mappedFont;
 
 constexpr double Tolerance = 0.05;  // mm
 
@@ -40,7 +40,7 @@ struct PdfPrinter {
     {
         surface = std::make_unique<QtSurface>(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
         surface->setJobTitle(u"发票清单"_qs);
-        surface->setScaleMode(ScaleMillimetres);
+        surface->setScaleMode(kScaleMillimetres);
     }
     QString file() const { return dir.filePath(u"发票清单 2026-12-30 153000.pdf"_qs); }
     void text(double x, double y, const QString &s)
@@ -105,7 +105,7 @@ TEST(FaceRuns, ACharacterTheMappedFaceLacksComesFromAnInstalledFaceThatHasIt)
 {
     ASSERT_TRUE(hanaMinInstalled()) << "no face with CJK Extension B: scripts/bootstrap installs fonts-hanazono";
     EXPECT_TRUE(fallbackFamily(U'\U00020000').startsWith(u"HanaMin"_qs)) << fallbackFamily(U'\U00020000').toStdString();
-    const QFont song = MappedFont(u"宋体"_qs, 12);
+    const QFont song = mappedFont(u"宋体"_qs, 12);
     const QString mapped = mappedFamily(u"宋体"_qs);
     ASSERT_FALSE(faceHasCharacter(song, U'\U00020000')) << mapped.toStdString() << " has Extension B after all";
 
@@ -126,7 +126,7 @@ TEST(FaceRuns, ACharacterTheMappedFaceLacksComesFromAnInstalledFaceThatHasIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const QList<FaceRun> runs = FaceRuns(song, c.text);
+        const QList<FaceRun> runs = faceRuns(song, c.text);
         ASSERT_EQ(runs.size(), c.runs.size());
         for (qsizetype i = 0; i < runs.size(); ++i) {
             EXPECT_EQ(runs[i].text, c.runs[i]);
@@ -141,7 +141,7 @@ TEST(FaceRuns, ACharacterTheMappedFaceLacksComesFromAnInstalledFaceThatHasIt)
             }
         }
     }
-    EXPECT_TRUE(FaceRuns(song, QString()).isEmpty());
+    EXPECT_TRUE(faceRuns(song, QString()).isEmpty());
 }
 
 TEST(QtSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace)

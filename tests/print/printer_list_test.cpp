@@ -65,13 +65,13 @@ TEST(SystemPrinters, ACupsPrinterIsCheckedBeforeUse)
     EXPECT_FALSE(printerExists(u"Office"_qs));
     // A job for a CUPS printer that is not there fails at its first output.
     QtSurface surface(u"Office"_qs, std::make_unique<CupsDestination>(u"Office"_qs));
-    surface.setScaleMode(ScaleMillimetres);
+    surface.setScaleMode(kScaleMillimetres);
     surface.setCurrentX(10);
     try {
         surface.Print(u"x"_qs);
         ADD_FAILURE() << "printed on a printer that does not exist";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), errors::PrinterError);
+        EXPECT_EQ(e.number(), errors::kPrinterError);
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"Office"_qs));
     }
     EXPECT_FALSE(surface.inDocument());
@@ -144,7 +144,7 @@ TEST(FontMapping, LayoutFacesTakeTheInstalledStandIns)
         ASSERT_FALSE(QFontDatabase::hasFamily(c.face) && c.face != c.family) << "original present: " << c.face.toStdString();
         EXPECT_EQ(fonts::mappedFamily(c.face), c.family) << c.face.toStdString();
         // The font really resolves to that one face, without merging.
-        const QFont f = fonts::MappedFont(c.face, 12);
+        const QFont f = fonts::mappedFont(c.face, 12);
         EXPECT_EQ(QFontInfo(f).family(), c.family) << c.face.toStdString();
         EXPECT_TRUE(f.styleStrategy() & QFont::NoFontMerging);
     }

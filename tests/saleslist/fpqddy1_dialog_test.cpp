@@ -145,7 +145,7 @@ public:
     // The lines of section "fpqddy" of the settings file, in file order.
     static QStringList storedLines()
     {
-        QFile file(settings::SettingsFilePath());
+        QFile file(settings::settingsFilePath());
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QStringList lines;
@@ -282,7 +282,7 @@ TEST_F(SalesListDialogTest, LayoutPlacesEveryControlInTwips)
 
 TEST_F(SalesListDialogTest, FirstOpeningOnFreshSettings)
 {
-    ASSERT_FALSE(QFile::exists(settings::SettingsFilePath()));
+    ASSERT_FALSE(QFile::exists(settings::settingsFilePath()));
     run([&](Fpqddy1 &d) {
         forms::Form &f = d.form();
         EXPECT_TRUE(f.staysOnTop());
@@ -331,7 +331,7 @@ TEST_F(SalesListDialogTest, OpeningWithStoredSettings)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(settings::SettingsFilePath());
+        QFile::remove(settings::settingsFilePath());
         for (const auto &[key, value] : c.stored)
             store(key, value);
         run([&](Fpqddy1 &) {
@@ -710,11 +710,11 @@ TEST_F(SalesListDialogTest, FpqddyShowsTheDialogModallyAndAFailedSaveFailsTheCal
     EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Dm")), QStringLiteral("3200091140"));
 
     // A folder in the place of the settings lock: the closing cannot save.
-    const QString lock = settings::SettingsFilePath() + QStringLiteral(".lock");
+    const QString lock = settings::settingsFilePath() + QStringLiteral(".lock");
     QFile::remove(lock);
     ASSERT_TRUE(QDir().mkpath(lock));
     const QByteArray before = [] {
-        QFile f(settings::SettingsFilePath());
+        QFile f(settings::settingsFilePath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     forms::Form::setNextShownHook([](forms::Form &form) { form.close(); });
@@ -727,7 +727,7 @@ TEST_F(SalesListDialogTest, FpqddyShowsTheDialogModallyAndAFailedSaveFailsTheCal
             q("the sales-list dialog fpqddy1 closed, but its settings were not saved: ")))
             << e.what();
     }
-    QFile f(settings::SettingsFilePath());
+    QFile f(settings::settingsFilePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     QDir(lock).removeRecursively();

@@ -62,8 +62,8 @@ TEST_F(SalesListCalibrationPdf, EveryFieldOfTheListLiesInItsBoxOnTheSheet)
     ASSERT_EQ(printers.deviceName(pdf), print::pdfPrinterName());
     const SalesListShifts shifts = storedSalesListShifts();
     const SalesListData sample = sampleSalesList();
-    ASSERT_EQ(dyfpqd(sample, printers, int16_t(pdf), ShiftMillimetres(shifts.Tt).value(),
-                     ShiftMillimetres(shifts.Tl).value(), false),
+    ASSERT_EQ(dyfpqd(sample, printers, int16_t(pdf), shiftMillimetres(shifts.Tt).value(),
+                     shiftMillimetres(shifts.Tl).value(), false),
               dialogs::PrintOutcome::Printed);
     const QStringList lists = pdfs(path("list"));
     ASSERT_EQ(lists.size(), 1);
@@ -96,7 +96,7 @@ TEST_F(SalesListCalibrationPdf, EveryFieldOfTheListLiesInItsBoxOnTheSheet)
         texts << sample.header(f);
     for (int32_t row = 1; row <= sample.rowCount(); ++row) {
         texts << QString::number(row);
-        for (int c = 0; c < ListColumns; ++c)
+        for (int c = 0; c < kListColumns; ++c)
             texts << (c == 5 || c == 7 ? numerals::formatAmount(sample.cell(row, c)) : sample.cell(row, c));
     }
     int checked = 0;

@@ -59,7 +59,7 @@ TEST_F(SalesListCalibration, ShiftsAreTheOnesTheDialogOpensWith)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tl);
-        QFile::remove(settings::SettingsFilePath());
+        QFile::remove(settings::settingsFilePath());
         if (c.storedTl)
             settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tl"), QString::fromUtf8(c.storedTl));
         if (c.storedTt)
@@ -78,11 +78,11 @@ TEST_F(SalesListCalibration, SampleIsOneFullPageWhoseTotalsAreItsSums)
     for (int f = 0; f < 5; ++f)
         EXPECT_FALSE(list.header(f).isEmpty()) << f;
     for (int32_t r = 1; r <= 26; ++r)
-        for (int c = 0; c < ListColumns; ++c)
+        for (int c = 0; c < kListColumns; ++c)
             EXPECT_FALSE(list.cell(r, c).isEmpty()) << r << "," << c;
     // Line 1: 110 at 10.3623 is 1139.853, so 1139.85, with 13 % tax 148.18.
     const SalesListData::Row first = {"复印纸", "A4/70g", "箱", "110", "10.3623", "1139.85", "13%", "148.18"};
-    for (int c = 0; c < ListColumns; ++c)
+    for (int c = 0; c < kListColumns; ++c)
         EXPECT_EQ(list.cell(1, c), first[size_t(c)]) << c;
     EXPECT_EQ(list.cell(26, 3), QStringLiteral("360"));
     EXPECT_EQ(list.cell(26, 4), QStringLiteral("19.1123"));
@@ -117,7 +117,7 @@ TEST_F(SalesListCalibration, RecordedItemsAreWhatTheJobPrintsInOverlayPrint)
         EXPECT_EQ(items[i].text, texts[i].text);
         EXPECT_EQ(items[i].fontName, texts[i].fontName);
         EXPECT_EQ(items[i].fontSize, texts[i].fontSize);
-        EXPECT_EQ(items[i].scaleMode, print::ScaleMillimetres);
+        EXPECT_EQ(items[i].scaleMode, print::kScaleMillimetres);
         EXPECT_EQ(items[i].x, texts[i].x);
         EXPECT_EQ(items[i].y, texts[i].y);
     }
@@ -161,7 +161,7 @@ TEST_F(SalesListCalibration, EveryFieldIsNamedAtItsFirstBox)
     const SalesListData sample = sampleSalesList();
     for (int32_t r = 1; r <= sample.rowCount(); ++r) {
         columnsOf[QString::number(r)].insert(-1);
-        for (int c = 0; c < ListColumns; ++c)
+        for (int c = 0; c < kListColumns; ++c)
             columnsOf[sample.cell(r, c)].insert(c);
     }
     for (const auto &[text, columns] : columnsOf)
@@ -208,7 +208,7 @@ TEST_F(SalesListCalibration, AShiftTheDialogWouldNotPrintWithIsAnError)
         printSalesListCalibration(printers, 0);
         ADD_FAILURE() << "no error";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), errors::InvalidArgument);
+        EXPECT_EQ(e.number(), errors::kInvalidArgument);
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("垂直调整“"))) << e.what();
     }
     EXPECT_TRUE(printers.surface(0).items().empty());
@@ -221,7 +221,7 @@ TEST_F(SalesListCalibration, APrinterThatCannotBeChosenIsAnError)
         printSalesListCalibration(printers, -1);
         ADD_FAILURE() << "no error";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), errors::PrinterError);
+        EXPECT_EQ(e.number(), errors::kPrinterError);
     }
     EXPECT_TRUE(printers.surface(0).items().empty());
 }

@@ -41,10 +41,10 @@ TEST(SalesListConfirmation, FailureNoticeGivesThePrintersReason)
 
 TEST(SalesListModeRule, StationeryPartsFaintInOverlayPrint)
 {
-    const ModeColours overlay = ModeColoursFor(false);
+    const ModeColours overlay = modeColoursFor(false);
     EXPECT_EQ(overlay.furniture, 0xC0C0C0);
     EXPECT_EQ(overlay.title, 0xC0C0FF);
-    const ModeColours full = ModeColoursFor(true);
+    const ModeColours full = modeColoursFor(true);
     EXPECT_EQ(full.furniture, 0x000000);
     EXPECT_EQ(full.title, 0x000080);
 }
@@ -60,7 +60,7 @@ TEST(SalesListModeRule, StoredModeAboveZeroChoosesFullPrint)
         {"1", true},  {"2", true},   {" 1x", true}, {"0.5", true},  {"&H1", true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FullPrintFromSetting(q(c.stored)), c.full) << c.stored;
+        EXPECT_EQ(fullPrintFromSetting(q(c.stored)), c.full) << c.stored;
 }
 
 TEST(SalesListHeaderBoxes, ArrowKeysWrapRoundTheSixBoxes)
@@ -76,7 +76,7 @@ TEST(SalesListHeaderBoxes, ArrowKeysWrapRoundTheSixBoxes)
         {6, Down, -1}, {-1, Up, -1},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(HeaderBoxAfterKey(c.index, c.key), c.next) << c.index << " key " << c.key;
+        EXPECT_EQ(headerBoxAfterKey(c.index, c.key), c.next) << c.index << " key " << c.key;
 }
 
 TEST(SalesListShifts, TypedMillimetresAsSinglePrecision)
@@ -90,14 +90,14 @@ TEST(SalesListShifts, TypedMillimetresAsSinglePrecision)
         {"1,5", 1},
     };
     for (const Case &c : cases) {
-        const std::optional<float> mm = ShiftMillimetres(q(c.typed));
+        const std::optional<float> mm = shiftMillimetres(q(c.typed));
         ASSERT_TRUE(mm.has_value()) << c.typed;
         EXPECT_EQ(*mm, c.mm) << c.typed;
     }
     // Four characters can ask for more than a single-precision number holds.
-    EXPECT_EQ(ShiftMillimetres(q("9e99")), std::nullopt);
-    EXPECT_EQ(ShiftMillimetres(q("-9e9")), std::optional<float>(-9e9f));
-    EXPECT_EQ(ShiftMillimetres(q("1e39")), std::nullopt);
+    EXPECT_EQ(shiftMillimetres(q("9e99")), std::nullopt);
+    EXPECT_EQ(shiftMillimetres(q("-9e9")), std::optional<float>(-9e9f));
+    EXPECT_EQ(shiftMillimetres(q("1e39")), std::nullopt);
 }
 
 }  // namespace

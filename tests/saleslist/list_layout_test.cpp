@@ -43,7 +43,7 @@ TEST(ListPage, FullPrintDrawsTheGridFromItsCornerPlusTheShifts)
         EXPECT_NEAR(lines[k].y, expected[k].y1 - 1.5, 1e-4);
         EXPECT_NEAR(lines[k].x2, expected[k].x2 + 2, 1e-4);
         EXPECT_NEAR(lines[k].y2, expected[k].y2 - 1.5, 1e-4);
-        EXPECT_EQ(lines[k].scaleMode, print::ScaleMillimetres);
+        EXPECT_EQ(lines[k].scaleMode, print::kScaleMillimetres);
         EXPECT_EQ(lines[k].page, 0);
     }
     // The grid comes before any text.
@@ -362,7 +362,7 @@ TEST(PrintFittedCell, FindsTheSameSizeAndBreakAsTryingEveryOne)
                 const QString text = QString::fromUtf8(unit).repeated(repeat);
                 SCOPED_TRACE(testing::Message() << text.toStdString() << " in " << available);
                 CurvedSurface surface;
-                surface.setScaleMode(print::ScaleMillimetres);
+                surface.setScaleMode(print::kScaleMillimetres);
                 surface.setFontSize(9);
                 PrintFittedCell(surface, job, text, 19, available, 1);
                 std::vector<std::pair<QString, float>> printed;
@@ -381,7 +381,7 @@ TEST(PrintFittedCell, FindsTheSameSizeAndBreakAsTryingEveryOne)
 TEST(PrintFittedCell, AnEmptyCellPrintsNothingAndDoesNotShrink)
 {
     print::RecordingSurface surface;
-    surface.setScaleMode(print::ScaleMillimetres);
+    surface.setScaleMode(print::kScaleMillimetres);
     surface.setFontSize(9);
     ListJobContext job;
     job.RefTextHeight = Em9;

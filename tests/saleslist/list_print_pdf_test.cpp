@@ -52,7 +52,7 @@ private:
 // Texts measured as the PDF printer measures them, in millimetres.
 struct Probe {
     print::QtSurface surface{print::pdfPrinterName(), std::make_unique<print::PdfDestination>(QDir::tempPath())};
-    Probe() { surface.setScaleMode(print::ScaleMillimetres); }
+    Probe() { surface.setScaleMode(print::kScaleMillimetres); }
     double width(const QString &text, float points, const char *face = "宋体", bool bold = false)
     {
         surface.setFontName(QString::fromUtf8(face));

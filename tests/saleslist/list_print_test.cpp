@@ -212,7 +212,7 @@ TEST(ListJob, SetUpNamesTheJobSetsMillimetresAndPutsTheListsPaper)
     job.first().setSpooler(&spooler);
     ASSERT_EQ(job.run(numberedList(1), true), dialogs::PrintOutcome::Printed);
     EXPECT_EQ(job.first().JobTitle(), "发票清单");
-    EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
+    EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
     ASSERT_EQ(spooler.printers["甲"].forms.size(), 1);
     EXPECT_EQ(spooler.printers["甲"].forms[0].pName, "Xshqd");
     EXPECT_EQ(spooler.printers["甲"].forms[0].width, 220000);
@@ -243,7 +243,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
         EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), dialogs::PrintOutcome::Guarded);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
-        EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+        EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
     }
     // A position past the end of the list (the printers changed since the
     // dialog listed them) must not print on the printer that happens to be

@@ -462,7 +462,7 @@ TEST_F(SettingsTest, MostlyUtf8FileWithAStrayByteKeepsEveryLine)
     EXPECT_EQ(ReadSetting(q("pdf"), q("Dir")), q("~/票据"));
 
     // The closing hands the payee back as it read it, and stores a shift.
-    EXPECT_EQ(WriteSettings(q("zhpdy"), {{q("Tskr"), q("乙方公司")}, {q("Tl"), q("-59")}}), WriteStatus::Stored);
+    EXPECT_EQ(writeSettings(q("zhpdy"), {{q("Tskr"), q("乙方公司")}, {q("Tl"), q("-59")}}), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()),
               QByteArray("[zhpdy]\nTskr=乙方公司\nTl=-59\n[pdf]\nDir=~/票据\nnote=caf\xe9s\n"));
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tskr")), q("乙方公司"));
@@ -512,7 +512,7 @@ TEST_F(SettingsTest, LineThatNoEncodingReadsIsKeptByteForByte)
     EXPECT_EQ(loadProfileFile(settingsFile()).state, FileState::Utf8);
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), q("1"));
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tt")), QString(2, QChar(0xFFFD)));
-    EXPECT_EQ(WriteSettings(q("zhpdy"), {{q("Tt"), QString(2, QChar(0xFFFD))}}), WriteStatus::Stored);
+    EXPECT_EQ(writeSettings(q("zhpdy"), {{q("Tt"), QString(2, QChar(0xFFFD))}}), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()), original);
     EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=2\nTt=\xFF\xFF\n"));
@@ -528,7 +528,7 @@ TEST_F(SettingsTest, CrOnlyFilesReadLineByLineAndStayCrOnly)
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), q("1"));
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tt")), q("2"));
     EXPECT_EQ(ReadSetting(q("fpqddy"), q("Tl")), q("3"));
-    EXPECT_EQ(WriteSettings(q("zhpdy"), {{q("Tl"), q("10")}, {q("C1"), q("1")}}), WriteStatus::Stored);
+    EXPECT_EQ(writeSettings(q("zhpdy"), {{q("Tl"), q("10")}, {q("C1"), q("1")}}), WriteStatus::Stored);
     WriteSetting(q("fpqddy"), q("Qd"), q("1"));
     WriteSetting(q("pdf"), q("Dir"), q("/tmp/pdf"));
     EXPECT_EQ(readBytes(settingsFile()),
@@ -565,7 +565,7 @@ TEST_F(SettingsTest, LongFilesOfBareLinesAreReadAndKeptWhole)
         putSettingsFile(original);
         for (const char *key : {"Tskr", "Tl", "Tt", "L", "T", "C1", "C2", "C3", "C4", "C5", "Chxb", "Cb1t", "Cb1", "sh1"})
             EXPECT_EQ(ReadSetting(q("zhpdy"), q(key)), QString());
-        EXPECT_EQ(WriteSettings(q("zhpdy"), {{q("Tskr"), q("乙方公司")}, {q("Tl"), q("-59")}}), WriteStatus::Stored);
+        EXPECT_EQ(writeSettings(q("zhpdy"), {{q("Tskr"), q("乙方公司")}, {q("Tl"), q("-59")}}), WriteStatus::Stored);
         EXPECT_TRUE(readBytes(settingsFile()) == original + "\n[zhpdy]\nTskr=乙方公司\nTl=-59\n");
         EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), q("-59"));
     }
@@ -584,7 +584,7 @@ TEST_F(SettingsTest, WriteSettingsTakesOneLockAndOneReplacement)
         {q("C4"), q("0")},            {q("C5"), q("0")},  {q("Chxb"), q("1")}, {q("Cb1t"), q("无")},
         {q("Cb1"), q("0")},           {q("sh1"), q("1")},
     };
-    EXPECT_EQ(WriteSettings(q("zhpdy"), closing), WriteStatus::Stored);
+    EXPECT_EQ(writeSettings(q("zhpdy"), closing), WriteStatus::Stored);
     EXPECT_EQ(watch.opens(q("Xshst.jx.lock")), 1);
     EXPECT_EQ(watch.renamesOnto(q("Xshst.jx")), 1);
     EXPECT_EQ(readBytes(settingsFile()),
@@ -592,21 +592,21 @@ TEST_F(SettingsTest, WriteSettingsTakesOneLockAndOneReplacement)
                          "C1=1\nC2=0\nC3=1\nC4=0\nC5=0\nChxb=1\nCb1t=无\nCb1=0\n"));
 
     // The same closing again finds every value in place: no replacement.
-    EXPECT_EQ(WriteSettings(q("zhpdy"), closing), WriteStatus::Stored);
+    EXPECT_EQ(writeSettings(q("zhpdy"), closing), WriteStatus::Stored);
     EXPECT_EQ(watch.renamesOnto(q("Xshst.jx")), 1);
 
     // A key given twice (in any case) keeps its first place and its last value.
-    EXPECT_EQ(WriteSettings(q("new"), {{q("A"), q("1")}, {q("B"), q("2")}, {q("a"), q("3")}}), WriteStatus::Stored);
+    EXPECT_EQ(writeSettings(q("new"), {{q("A"), q("1")}, {q("B"), q("2")}, {q("a"), q("3")}}), WriteStatus::Stored);
     EXPECT_TRUE(readBytes(settingsFile()).endsWith("Cb1=0\n\n[new]\nA=3\nB=2\n"));
 }
 
 TEST_F(SettingsTest, WriteSettingsIsAllOrNothing)
 {
     putSettingsFile("[zhpdy]\nTl=1\n");
-    EXPECT_EQ(WriteSettings(q("zhpdy"), {{q("Tl"), q("2")}, {q("T=l"), q("3")}}), WriteStatus::RefusedName);
+    EXPECT_EQ(writeSettings(q("zhpdy"), {{q("Tl"), q("2")}, {q("T=l"), q("3")}}), WriteStatus::RefusedName);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
-    EXPECT_EQ(WriteSettings(q("zh]pdy"), {{q("Tl"), q("2")}}), WriteStatus::RefusedName);
-    EXPECT_EQ(WriteSettings(q("zhpdy"), {}), WriteStatus::Stored);
+    EXPECT_EQ(writeSettings(q("zh]pdy"), {{q("Tl"), q("2")}}), WriteStatus::RefusedName);
+    EXPECT_EQ(writeSettings(q("zhpdy"), {}), WriteStatus::Stored);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
 }
 
@@ -624,7 +624,7 @@ TEST_F(SettingsTest, WriteSettingsGivesUpOnceWhenTheLockIsHeld)
     QList<SettingValue> closing;
     for (const char *key : {"Tskr", "Tl", "Tt", "L", "T", "C1", "C2", "C3", "C4", "C5", "Chxb", "Cb1t", "Cb1", "sh1"})
         closing.append({q(key), q("9")});
-    EXPECT_EQ(WriteSettings(q("zhpdy"), closing), WriteStatus::LockTimeout);
+    EXPECT_EQ(writeSettings(q("zhpdy"), closing), WriteStatus::LockTimeout);
     EXPECT_EQ(watch.opens(q("Xshst.jx.lock")), 1);
     ::close(other);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
@@ -732,7 +732,7 @@ TEST_F(SettingsTest, UnusableLockPathIsReported)
         QFile::remove(QFile::decodeName(elsewhere));
         c.make(native(lockPath));
         clearLastSaveFailure();
-        EXPECT_EQ(WriteSettings(q("zhpdy"), {{q("Tl"), q("2")}, {q("Tt"), q("3")}}), WriteStatus::IoError);
+        EXPECT_EQ(writeSettings(q("zhpdy"), {{q("Tl"), q("2")}, {q("Tt"), q("3")}}), WriteStatus::IoError);
         EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
         const std::optional<SaveFailure> failure = lastSaveFailure();
         ASSERT_TRUE(failure.has_value());

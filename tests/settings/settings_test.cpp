@@ -224,7 +224,7 @@ TEST_F(SettingsTest, LocationFollowsXdgConfigHomeOrHome)
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(*c.xdg));
         else
             qunsetenv("XDG_CONFIG_HOME");
-        EXPECT_EQ(SettingsFilePath(), c.expected);
+        EXPECT_EQ(settingsFilePath(), c.expected);
         EXPECT_TRUE(QFileInfo(QFileInfo(c.expected).path()).isDir()) << qPrintable(c.expected);
     }
     EXPECT_FALSE(QFileInfo::exists(q("relative")));

@@ -7,28 +7,28 @@ namespace zpchj::cheque {
 bool ChequeSnapshot::visible(const QString &control) const
 {
     if (m_failVisible.count(control))
-        throw RuntimeError(errors::InvalidArgument, "visibility of " + control.toStdString() + " unreadable");
+        throw RuntimeError(errors::kInvalidArgument, "visibility of " + control.toStdString() + " unreadable");
     return ChequeValues::visible(control);
 }
 
 QString ChequeSnapshot::text(const QString &control) const
 {
     if (m_failText.count(control))
-        throw RuntimeError(errors::InvalidArgument, "text of " + control.toStdString() + " unreadable");
+        throw RuntimeError(errors::kInvalidArgument, "text of " + control.toStdString() + " unreadable");
     return ChequeValues::text(control);
 }
 
 int ChequeSnapshot::cb1Count() const
 {
     if (m_failVisible.count(QStringLiteral("Cb1")) || m_failText.count(QStringLiteral("Cb1")))
-        throw RuntimeError(errors::InvalidArgument, "printer list unreadable");
+        throw RuntimeError(errors::kInvalidArgument, "printer list unreadable");
     return ChequeValues::cb1Count();
 }
 
 int ChequeSnapshot::cb1Index() const
 {
     if (m_failVisible.count(QStringLiteral("Cb1")) || m_failText.count(QStringLiteral("Cb1")))
-        throw RuntimeError(errors::InvalidArgument, "printer list unreadable");
+        throw RuntimeError(errors::kInvalidArgument, "printer list unreadable");
     return ChequeValues::cb1Index();
 }
 

@@ -16,7 +16,7 @@ RecordingSurface::RecordingSurface(QString deviceName) : m_deviceName(std::move(
 void RecordingSurface::check(const char *operation) const
 {
     if (m_failing.contains(QLatin1String(operation)))
-        throw RuntimeError(errors::InvalidArgument, std::string("recording surface: ") + operation + " fails");
+        throw RuntimeError(errors::kInvalidArgument, std::string("recording surface: ") + operation + " fails");
 }
 
 double RecordingSurface::toUnit(double twips) const
@@ -36,9 +36,9 @@ RecordedItem &RecordingSurface::record(RecordedItem::Kind kind)
 void RecordingSurface::setScaleMode(int mode)
 {
     check("setScaleMode");
-    if (mode != ScaleTwips && mode != ScalePoints && mode != ScalePixels && mode != ScaleMillimetres
-        && mode != ScaleCentimetres)
-        throw RuntimeError(errors::InvalidArgument, "unsupported scale mode");
+    if (mode != kScaleTwips && mode != kScalePoints && mode != kScalePixels && mode != kScaleMillimetres
+        && mode != kScaleCentimetres)
+        throw RuntimeError(errors::kInvalidArgument, "unsupported scale mode");
     m_scaleMode = mode;
 }
 
@@ -52,7 +52,7 @@ double RecordingSurface::TextWidth(const QString &text)
 {
     check("TextWidth");
     double ems = 0;
-    const QString printed = WithoutDirectionalFormatting(text);
+    const QString printed = withoutDirectionalFormatting(text);
     for (qsizetype i = 0; i < printed.size(); ++i) {
         ems += printed[i].unicode() < 0x80 ? 0.5 : 1.0;
         if (printed[i].isHighSurrogate() && i + 1 < printed.size() && printed[i + 1].isLowSurrogate())
@@ -76,7 +76,7 @@ void RecordingSurface::Print(const QString &text)
     item.bold = m_bold;
     item.x = m_x;
     item.y = m_y;
-    item.text = WithoutDirectionalFormatting(text);
+    item.text = withoutDirectionalFormatting(text);
 }
 
 void RecordingSurface::Line(double x1, double y1, double x2, double y2, bool box)
@@ -143,7 +143,7 @@ bool RecordingSurface::TextOut(int x, int y, const QByteArray &text, int count)
     item.y = y;
     item.bytes = text;
     item.count = count;
-    item.text = WithoutDirectionalFormatting(fromCodePage936(text.left(count)));
+    item.text = withoutDirectionalFormatting(fromCodePage936(text.left(count)));
     if (auto it = m_fonts.find(m_selected); it != m_fonts.end())
         item.logFont = it->second;
     return true;
@@ -187,7 +187,7 @@ RecordingPrinters::RecordingPrinters(const QStringList &names)
 QString RecordingPrinters::deviceName(int position) const
 {
     if (position < 0 || position >= count())
-        throw RuntimeError(errors::SubscriptOutOfRange, "no printer at that position");
+        throw RuntimeError(errors::kSubscriptOutOfRange, "no printer at that position");
     return m_surfaces[position]->DeviceName();
 }
 
@@ -211,8 +211,8 @@ bool RecordingSurface::ResetDC(const DevMode &settings)
     if (!m_spooler->findForm(m_deviceName, name, &form))
         return false;
     // thousandths of a millimetre -> twips
-    m_width = int(std::lround(form.width / 25400.0 * TwipsPerInch));
-    m_height = int(std::lround(form.height / 25400.0 * TwipsPerInch));
+    m_width = int(std::lround(form.width / 25400.0 * kTwipsPerInch));
+    m_height = int(std::lround(form.height / 25400.0 * kTwipsPerInch));
     return true;
 }
 

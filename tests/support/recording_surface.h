@@ -28,7 +28,7 @@ struct RecordedItem {
     enum class Kind { Text, Line, Box, NewPage, EndDoc, DcText };
     Kind kind = Kind::Text;
     int page = 0;              // 0-based page the item is on
-    int scaleMode = ScaleTwips;
+    int scaleMode = kScaleTwips;
     QString fontName;
     float fontSize = 0;
     bool bold = false;
@@ -150,7 +150,7 @@ private:
     QString m_jobTitle;
     QSet<QString> m_failing;
     std::vector<RecordedItem> m_items;
-    int m_scaleMode = ScaleTwips;
+    int m_scaleMode = kScaleTwips;
     QString m_fontName = QStringLiteral("宋体");
     float m_fontSize = 12;
     bool m_bold = false;

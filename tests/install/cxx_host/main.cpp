@@ -36,7 +36,7 @@ int main()
         std::fprintf(stderr, "Ts11(6) did not throw\n");
         ++failures;
     } catch (const zpchj::RuntimeError &e) {
-        if (e.number() != zpchj::errors::SubscriptOutOfRange) {
+        if (e.number() != zpchj::errors::kSubscriptOutOfRange) {
             std::fprintf(stderr, "Ts11(6) threw %d (%s), expected 9\n", e.number(), e.what());
             ++failures;
         }
