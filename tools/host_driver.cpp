@@ -149,15 +149,6 @@ int run(Dialog dialog, const QStringList &arguments)
     }
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         unattended = true;
-    // Qt wants a private runtime folder (for its sockets and locks) and warns
-    // on every run without one, as on a machine with no login session; the
-    // host gives it one of its own for the run.
-    std::optional<QTemporaryDir> runtimeDir;
-    if (!QCoreApplication::instance() && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        runtimeDir.emplace(QDir::tempPath() + QStringLiteral("/zpchj-runtime-XXXXXX"));  // mode 0700
-        if (runtimeDir->isValid())
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
-    }
 
     bool shown = false;
     bool actionsOk = true;

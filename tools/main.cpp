@@ -5,11 +5,15 @@
 #include "tools/host_document.h"
 #include "tools/host_driver.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -51,6 +55,16 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+
+    // Qt wants a private runtime folder (for its sockets and locks) and warns
+    // on every run without one, as on a machine with no login session; the
+    // host gives it one of its own for the run.
+    std::optional<QTemporaryDir> runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeDir.emplace(QDir::tempPath() + QStringLiteral("/zpchj-runtime-XXXXXX"));  // mode 0700
+        if (runtimeDir->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+    }
 
     QTextStream err(stderr);
     if (arguments.isEmpty())

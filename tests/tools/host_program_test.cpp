@@ -108,6 +108,22 @@ TEST_F(HostProgram, CommandsTheDemoSuggestsWorkAsPrinted)
     }
 }
 
+// Every subcommand runs with Qt's runtime folder provided, so on a machine
+// with no login session the calibration sheet says only what it printed.
+TEST_F(HostProgram, CalibrationWithoutARuntimeFolderSaysOnlyWhatItPrinted)
+{
+    const QString config = m_dir.filePath(QStringLiteral("config-calibrate"));
+    const QString pdfDir = m_dir.filePath(QStringLiteral("sheet"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    const HostRun run = runHost({QStringLiteral("calibrate"), QStringLiteral("cheque"), QStringLiteral("--pdf-dir"), pdfDir},
+                                HostOptions().config(config).withoutDisplay().set(QStringLiteral("XDG_RUNTIME_DIR"), QString()));
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("QStandardPaths"))) << (run.out + run.err).toStdString();
+    EXPECT_EQ((run.out + run.err).count(u'\n'), 1) << (run.out + run.err).toStdString();
+    EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+}
+
 TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
 {
     const QString list = write("list.json", QByteArray(kList).replace("\"total_tax\"", "\"row_count\": 40, \"total_tax\""));
