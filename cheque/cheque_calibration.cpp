@@ -168,12 +168,7 @@ print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutI
 
 void printChequeCalibration(print::Printers &printers, int position)
 {
-    if (position < 0 || position >= printers.count() || !printers.setCurrent(position))
-        throw RuntimeError(errors::kPrinterError,
-                           QStringLiteral("打印机“%1”无法使用").arg(position >= 0 && position < printers.count()
-                                                                      ? printers.deviceName(position)
-                                                                      : QString::number(position))
-                               .toStdString());
+    print::useSheetPrinter(printers, position);
     const ChequeShifts shifts = storedChequeShifts();
     const std::vector<print::LaidOutItem> items = recordSampleCheque(printers, position, shifts);
     print::PrinterSurface &device = printers.current();

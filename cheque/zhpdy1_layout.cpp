@@ -8,6 +8,7 @@
 #include "cheque/field_rules.h"
 #include "cheque/zhpdy1_picture.h"
 #include "core/guarded_step.h"
+#include "dialogs/print_settings_frame.h"
 #include "forms/dialog_toolkit.h"
 
 #include <QPixmap>
@@ -191,42 +192,15 @@ void Zhpdy1::buildFace()
     Ch5 = option("Ch5", {4800, 240, 1095, 255}, "大写日期");
     Ch5->setForeColor(kNavy);
     line(f, "Line16", {6000, 120, 6000, 600}, kCaptionGrey, Frame1);
-    Cm5 = f.addCommandButton("Cm5", {6240, 200, 975, 300}, Frame1);
-    Cm5->setCaption(QStringLiteral("打印设置"));
-    Cm5->setGraphical(true);
-    Cm5->setBackColor(kSettingsViolet);
-    Cm5->setFont(kKai, 9, false, true);
+    Cm5 = dialogs::addPrintSettingsButton(f, "Cm5", {6240, 200, 975, 300}, Frame1);
 
     // Printer and position shifts, behind 打印设置.
-    F2 = f.addFrame("F2", {4920, 2400, 4215, 735});
-    F2->setCaption(QStringLiteral("打印设置"));
-    F2->setBackColor(kSettingsViolet);
-    F2->setFont(kSong, 9);
-    Cb1 = f.addComboBox("Cb1", {120, 240, 2655, 315}, F2);
-    Cb1->setFont(kSong, 9);
-    auto shiftLabel = [&](const char *name, double top, const char *text) {
-        forms::Label *l = f.addLabel(name, {2880, top, 975, 255}, F2);
-        l->setCaption(QString::fromUtf8(text));
-        l->setFont(kSong, 9);
-        l->setBackColor(kSettingsViolet);
-        return l;
-    };
-    auto shiftBox = [&](const char *name, double top, const char *text) {
-        forms::TextBox *b = f.addTextBox(name, {3720, top, 380, 200}, F2);
-        b->setBorder(false);
-        b->setAlignment(Alignment::Right);
-        b->setMaxLength(4);
-        b->setForeColor(kMaroon);
-        b->setBackColor(kSettingsViolet);
-        b->setFont(kSong, 9);
-        b->setText(QString::fromUtf8(text));
-        return b;
-    };
-    shiftLabel("Label28", 240, "垂直调整：");
-    Tt = shiftBox("Tt", 240, "-18");
-    shiftLabel("Label29", 450, "水平调整：");
-    Tl = shiftBox("Tl", 450, "-59");
-    F2->setVisible(false);
+    const dialogs::PrintSettingsFrame settings =
+        dialogs::addPrintSettingsFrame(f, {4920, 2400, 4215, 735}, 9, QStringLiteral("-18"), QStringLiteral("-59"));
+    F2 = settings.F2;
+    Cb1 = settings.Cb1;
+    Tt = settings.Tt;
+    Tl = settings.Tl;
 
     Cm3 = f.addCommandButton("Cm3", {9360, 2640, 615, 375});
     Cm3->setCaption(QStringLiteral("退出"));

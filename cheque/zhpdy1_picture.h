@@ -3,6 +3,7 @@
 // shared by its layout and by the rules that change the picture later (the
 // stub cover, the window's resizing). Not for other code.
 
+#include "dialogs/print_settings_frame.h"
 #include "forms/dialog_geometry.h"
 
 namespace zpchj::cheque::picture {
@@ -13,7 +14,7 @@ inline constexpr forms::Rgb kCaptionGrey = 0x808080;  // words the stationery al
 inline constexpr forms::Rgb kLightGrey = 0xC0C0C0;    // stub furniture of the newer form, the stub cover
 inline constexpr forms::Rgb kHatchGrey = 0xE0E0E0;
 inline constexpr forms::Rgb kLightCyan = 0xC0FFFF;
-inline constexpr forms::Rgb kSettingsViolet = 0xC0C0FF;
+using dialogs::kSettingsViolet;
 inline constexpr forms::Rgb kMaroon = 0x800000;
 inline constexpr forms::Rgb kNavy = 0x000080;
 inline constexpr forms::Rgb kGreen = 0x008000;

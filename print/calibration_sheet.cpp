@@ -1,6 +1,7 @@
 #include "print/calibration_sheet.h"
 
 #include "core/guarded_step.h"
+#include "core/runtime_error.h"
 
 #include <algorithm>
 #include <array>
@@ -302,6 +303,16 @@ void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet
     guarded([&] { device.setJobTitle(savedTitle); });
     if (savedScaleMode)
         guarded([&] { device.setScaleMode(*savedScaleMode); });
+}
+
+void useSheetPrinter(Printers &printers, int position)
+{
+    const bool listed = position >= 0 && position < printers.count();
+    if (!listed || !printers.setCurrent(position))
+        throw RuntimeError(errors::kPrinterError,
+                           QStringLiteral("打印机“%1”无法使用")
+                               .arg(listed ? printers.deviceName(position) : QString::number(position))
+                               .toStdString());
 }
 
 }  // namespace zpchj::print

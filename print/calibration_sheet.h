@@ -60,4 +60,9 @@ inline constexpr float kSheetNoteSize = 7.5;
 // RuntimeError when the document did not reach the printer.
 void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet);
 
+// Makes the printer at position current for a sheet; throws
+// RuntimeError(kPrinterError) naming it when there is no such printer or it
+// cannot be used, so a sheet never lands on another printer.
+void useSheetPrinter(Printers &printers, int position);
+
 }  // namespace zpchj::print

@@ -2,6 +2,7 @@
 
 #include "core/guarded_step.h"
 #include "dialogs/print_outcome.h"
+#include "dialogs/print_settings_frame.h"
 #include "dialogs/printer_choice.h"
 #include "dialogs/setting_rules.h"
 #include "document/document_store.h"
@@ -19,14 +20,11 @@
 
 namespace zpchj::saleslist {
 
-using forms::Alignment;
 using forms::TwipsRect;
 
 namespace {
 
 constexpr forms::Rgb kEntryBlue = 0x0000FF;      // what the host handed over, and what prints
-constexpr forms::Rgb kSettingsViolet = 0xC0C0FF;  // the print settings
-constexpr forms::Rgb kMaroon = 0x800000;
 
 const QString kSong = QStringLiteral("宋体");
 const QString kKai = QStringLiteral("楷体_GB2312");
@@ -114,43 +112,18 @@ void Fpqddy1::build()
     Cm2 = f.addCommandButton("Cm2", {6840, 960, 615, 375});
     Cm2->setCaption(QStringLiteral("打印"));
     Cm2->setDefault(true);
-    Cm1 = f.addCommandButton("Cm1", {360, 3840, 975, 300});
-    Cm1->setCaption(QStringLiteral("打印设置"));
-    Cm1->setGraphical(true);
-    Cm1->setBackColor(kSettingsViolet);
-    Cm1->setFont(kKai, 9, false, true);
+    Cm1 = dialogs::addPrintSettingsButton(f, "Cm1", {360, 3840, 975, 300});
 
     // Printer and print shifts, behind 打印设置; it lies over the grid
     // picture when shown.
-    F2 = f.addFrame("F2", {1080, 2640, 4215, 735});
-    F2->setCaption(QStringLiteral("打印设置"));
-    F2->setBackColor(kSettingsViolet);
-    F2->setFont(kSong, 9.75);
-    Cb1 = f.addComboBox("Cb1", {120, 240, 2655, 315}, F2);
-    Cb1->setFont(kSong, 9.75);
-    auto shiftLabel = [&](const char *name, double top, const char *text) {
-        forms::Label *l = f.addLabel(name, {2880, top, 975, 255}, F2);
-        l->setCaption(QString::fromUtf8(text));
-        l->setFont(kSong, 9.75);
-        l->setBackColor(kSettingsViolet);
-        return l;
-    };
-    auto shiftBox = [&](const char *name, double top) {
-        forms::TextBox *b = f.addTextBox(name, {3720, top, 380, 200}, F2);
-        b->setBorder(false);
-        b->setAlignment(Alignment::Right);
-        b->setMaxLength(4);
-        b->setForeColor(kMaroon);
-        b->setBackColor(kSettingsViolet);
-        b->setFont(kSong, 9.75);
-        b->setText(QStringLiteral("0"));
-        return b;
-    };
-    Label28 = shiftLabel("Label28", 240, "垂直调整：");
-    Tt = shiftBox("Tt", 240);
-    Label29 = shiftLabel("Label29", 450, "水平调整：");
-    Tl = shiftBox("Tl", 450);
-    F2->setVisible(false);
+    const dialogs::PrintSettingsFrame settings =
+        dialogs::addPrintSettingsFrame(f, {1080, 2640, 4215, 735}, 9.75, QStringLiteral("0"), QStringLiteral("0"));
+    F2 = settings.F2;
+    Cb1 = settings.Cb1;
+    Label28 = settings.Label28;
+    Tt = settings.Tt;
+    Label29 = settings.Label29;
+    Tl = settings.Tl;
 }
 
 void Fpqddy1::setTabOrder()

@@ -169,12 +169,7 @@ print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidO
 
 void printSalesListCalibration(print::Printers &printers, int position)
 {
-    if (position < 0 || position >= printers.count() || !printers.setCurrent(position))
-        throw RuntimeError(errors::kPrinterError,
-                           QStringLiteral("打印机“%1”无法使用").arg(position >= 0 && position < printers.count()
-                                                                      ? printers.deviceName(position)
-                                                                      : QString::number(position))
-                               .toStdString());
+    print::useSheetPrinter(printers, position);
     const SalesListShifts shifts = storedSalesListShifts();
     const std::vector<print::LaidOutItem> items = recordSampleSalesList(printers, position, shifts);
     print::PrinterSurface &device = printers.current();
