@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +49,15 @@ struct ParsedLine {
     qsizetype valueEnd = 0;
     qsizetype contentEnd = 0;  // end of the line's text, trailing blanks included
 };
+
+// A name or value as text. QString::fromUtf8 drops a byte-order mark at the
+// start of what it decodes; inside the file that is the character U+FEFF of
+// the name or value and stays. (The file's own mark is skipped before.)
+QString decodeUtf8(const char *utf8, qsizetype size)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8, size));
+}
 
 qsizetype contentStart(const QByteArray &text)
 {
@@ -100,7 +110,7 @@ ParsedLine parseLine(const QByteArray &text, const Line &line)
         while (ne > nb && isBlank(text[ne - 1]))
             --ne;
         parsed.kind = LineKind::Section;
-        parsed.name = QString::fromUtf8(text.constData() + nb, ne - nb);
+        parsed.name = decodeUtf8(text.constData() + nb, ne - nb);
         return parsed;
     }
     const qsizetype eq = text.indexOf('=', b);
@@ -113,7 +123,7 @@ ParsedLine parseLine(const QByteArray &text, const Line &line)
     while (vb < e && isBlank(text[vb]))
         ++vb;
     parsed.kind = LineKind::Key;
-    parsed.name = QString::fromUtf8(text.constData() + b, ke - b);
+    parsed.name = decodeUtf8(text.constData() + b, ke - b);
     parsed.valueBegin = vb;
     parsed.valueEnd = e;
     parsed.contentEnd = line.contentEnd;
@@ -129,7 +139,8 @@ bool sameName(const QString &a, QStringView b)
 bool roundTrips(QStringView name)
 {
     const QString s = name.toString();
-    return QString::fromUtf8(s.toUtf8()) == s;
+    const QByteArray utf8 = s.toUtf8();
+    return decodeUtf8(utf8.constData(), utf8.size()) == s;
 }
 
 bool hasBreakingCharacter(QStringView name)
@@ -185,9 +196,11 @@ QByteArray lineBreakOf(const QByteArray &text)
     return QByteArrayLiteral("\n");
 }
 
+// Lines end at LF only (see forEachLine): a text ending in a lone CR has an
+// unfinished last line, and what is added after it needs a line break first.
 bool endsWithLineBreak(const QByteArray &text)
 {
-    return text.endsWith('\n') || text.endsWith('\r');
+    return text.endsWith('\n');
 }
 
 // --- files ---------------------------------------------------------------
@@ -376,8 +389,7 @@ std::optional<QString> findValue(const QByteArray &utf8, QStringView section, QS
         if (parsed.kind == LineKind::Section) {
             inSection = sameName(parsed.name, section);
         } else if (parsed.kind == LineKind::Key && inSection && sameName(parsed.name, key)) {
-            value = QString::fromUtf8(utf8.constData() + parsed.valueBegin,
-                                      parsed.valueEnd - parsed.valueBegin);
+            value = decodeUtf8(utf8.constData() + parsed.valueBegin, parsed.valueEnd - parsed.valueBegin);
             return false;
         }
         return true;
@@ -490,7 +502,7 @@ QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes)
     while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
         --cut;
     bytes.truncate(cut);
-    return QString::fromUtf8(bytes);
+    return decodeUtf8(bytes.constData(), bytes.size());
 }
 
 QString storableValue(QStringView value)
