@@ -123,7 +123,9 @@ inline const std::filesystem::path &scratchFolder()
         std::filesystem::path base = "/dev/shm";
         if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
             base = std::filesystem::temp_directory_path(ec);
-        std::string pattern = (base / "zpchj-fuzz-XXXXXX").string();
+        // The process id in the name tells scripts/fuzz whose folder it is,
+        // so that it can remove those of runs that ended in a crash.
+        std::string pattern = (base / ("zpchj-fuzz-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             fail("scratch", "cannot make a scratch folder");
         return new std::filesystem::path(pattern);
