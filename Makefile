@@ -1,22 +1,29 @@
 # The two entry points of README.md: `make demo` and `make test`.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Warnings as errors: on for `make test` (and so for CI), off for a plain
+# `make build` unless asked for (WERROR=ON).
+WERROR ?= OFF
 
 .PHONY: bootstrap build build-asan test test-fast demo bench fuzz clean
 
 bootstrap:
 	@scripts/bootstrap
 
+# The normal build takes the benchmarks along, so that `make test` keeps
+# them compiling; a plain cmake build leaves them out (ZPCHJ_BENCH).
 build: bootstrap
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZPCHJ_BENCH=ON -DZPCHJ_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	@cmake --build build -j $(JOBS)
 
 build-asan: bootstrap
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZPCHJ_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZPCHJ_SANITIZE=ON -DZPCHJ_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	@cmake --build build-asan -j $(JOBS)
 
 # Every test, then every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; a sanitizer report fails the run.
+# UndefinedBehaviorSanitizer; a sanitizer report fails the run. Both builds
+# treat warnings as errors.
+test: WERROR = ON
 test: build build-asan
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
@@ -38,8 +45,15 @@ fuzz:
 	@cmake --build build-fuzz -j $(JOBS) --target $(addsuffix _fuzzer,$(FUZZ_TARGETS))
 	@FUZZ_TARGETS="$(FUZZ_TARGETS)" scripts/fuzz
 
+# The sales-list job runs as a whole process on the PDF printer, 10 000
+# goods lines (385 pages) in full and in overlay print, into a temporary
+# folder that is removed afterwards.
 bench: build
 	@for b in build/bin/bench_*; do "$$b"; done
+	@out=$$(mktemp -d) && trap 'rm -rf "$$out"' EXIT && \
+	  build/bin/zpchj-bench-saleslist --lines 10000 --out "$$out/full.pdf" && \
+	  build/bin/zpchj-bench-saleslist --lines 10000 --out "$$out/overlay.pdf" --overlay
 
+# Every build folder (build, build-asan, build-fuzz, ...) and the demo's output.
 clean:
-	rm -rf build build-asan build-fuzz out
+	rm -rf build build-* out

@@ -5,10 +5,12 @@
 #include <zpchj.h>
 
 #include "automation/c_api_support.h"
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 #include "settings/settings.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace {
 
@@ -16,9 +18,6 @@ using zpchj::RuntimeError;
 using namespace zpchj::automation::capi;
 namespace errors = zpchj::errors;
 namespace settings = zpchj::settings;
-
-// "Path/file access error": the value could not be stored.
-constexpr int kPathFileAccessError = 75;
 
 }  // namespace
 
@@ -31,7 +30,7 @@ int zpchj_setting_read(const char *section, const char *key, char **result)
         const QString s = text(section, "the section");
         const QString k = text(key, "the key");
         if (!settings::isWritableSectionName(s) || !settings::isWritableKeyName(k))
-            throw RuntimeError(errors::InvalidArgument, "the section or key name would break the settings file");
+            throw RuntimeError(errors::kInvalidArgument, "the section or key name would break the settings file");
         *slot = toCString(settings::ReadSetting(s, k));
     });
 }
@@ -42,20 +41,16 @@ int zpchj_setting_write(const char *section, const char *key, const char *value)
         const QString s = text(section, "the section");
         const QString k = text(key, "the key");
         const QString v = text(value, "the value");
-        switch (settings::WriteSettingChecked(s, k, v)) {
-        case settings::WriteStatus::Stored:
+        const settings::WriteStatus status = settings::writeSettingChecked(s, k, v);
+        if (status == settings::WriteStatus::Stored)
             return;
-        case settings::WriteStatus::RefusedName:
-            throw RuntimeError(errors::InvalidArgument, "the section or key name would break the settings file");
-        case settings::WriteStatus::FileUnusable:
-            throw RuntimeError(kPathFileAccessError,
-                               "the settings file is not one the component can rewrite; it was left as it is");
-        case settings::WriteStatus::LockTimeout:
-            throw RuntimeError(kPathFileAccessError, "another program held the settings file's lock too long");
-        case settings::WriteStatus::IoError:
-            break;
-        }
-        throw RuntimeError(kPathFileAccessError, "the settings file could not be written");
+        if (status == settings::WriteStatus::RefusedName)
+            throw RuntimeError(errors::kInvalidArgument, "the section or key name would break the settings file");
+        // What went wrong, naming the file: the folder, the disk, the lock or
+        // the file itself.
+        const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure();
+        throw RuntimeError(errors::kPathFileAccessError,
+                           failure ? failure->message.toStdString() : "the settings file could not be written");
     });
 }
 

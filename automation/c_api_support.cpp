@@ -1,6 +1,6 @@
 #include "automation/c_api_support.h"
 
-#include "automation/utf8_text.h"
+#include "core/utf8_text.h"
 
 #include <QByteArray>
 
@@ -43,17 +43,17 @@ const char *lastErrorMessage() noexcept { return lastError().message; }
 QString text(const char *utf8, const char *what)
 {
     if (!utf8)
-        throw RuntimeError(errors::InvalidArgument, std::string(what) + " is NULL");
+        throw RuntimeError(errors::kInvalidArgument, std::string(what) + " is NULL");
     std::optional<QString> value = fromUtf8Strict(utf8);
     if (!value)
-        throw RuntimeError(errors::InvalidArgument, std::string(what) + " is not valid UTF-8");
+        throw RuntimeError(errors::kInvalidArgument, std::string(what) + " is not valid UTF-8");
     return *std::move(value);
 }
 
 char **resultSlot(char **result)
 {
     if (!result)
-        throw RuntimeError(errors::InvalidArgument, "the result pointer is NULL");
+        throw RuntimeError(errors::kInvalidArgument, "the result pointer is NULL");
     *result = nullptr;
     return result;
 }

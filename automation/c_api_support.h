@@ -5,7 +5,7 @@
 // the calling thread's last error message, so that nothing thrown inside the
 // component reaches a host.
 
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <QString>
 
@@ -30,11 +30,11 @@ int guarded(Body &&body) noexcept
     } catch (const RuntimeError &e) {
         return fail(e.number(), e.what());
     } catch (const std::bad_alloc &) {
-        return fail(errors::OutOfMemory, "out of memory");
+        return fail(errors::kOutOfMemory, "out of memory");
     } catch (const std::exception &e) {
-        return fail(errors::AutomationError, e.what());
+        return fail(errors::kAutomationError, e.what());
     } catch (...) {
-        return fail(errors::AutomationError, "unexpected failure inside the component");
+        return fail(errors::kAutomationError, "unexpected failure inside the component");
     }
 }
 

@@ -1,3 +1,3 @@
-// libzpchj.so is assembled from the subsystem libraries, each linked in whole
-// so that the dialogs register themselves with the automation class when the
-// library is loaded. This file only gives the shared library target a source.
+// libzpchj.so: the C entry points of automation/c_api*.cpp, linked against
+// the subsystem libraries, which bring in what the entry points reach. This
+// file only gives the shared library target a source of its own.

@@ -1,7 +1,7 @@
 #include "automation/tax_exclusive_price.h"
 
+#include "core/runtime_error.h"
 #include "numerals/leading_number.h"
-#include "numerals/runtime_error.h"
 
 #include <charconv>
 #include <cmath>
@@ -107,7 +107,7 @@ std::string cutToElevenDigits(std::string_view s)
     const int n = static_cast<int>(integer.size());
     const int k = kDigits - n;  // fraction digits that may be kept
     if (k < 0)
-        throw RuntimeError(errors::InvalidArgument,
+        throw RuntimeError(errors::kInvalidArgument,
                            "the unit price has more than 11 integer characters");
 
     // The cut compares the fraction's length from before a single decimal is
@@ -138,6 +138,14 @@ std::string cutToElevenDigits(std::string_view s)
         }
     }
 
+    // A negative value too small for the kept digits rounds to zero, and zero
+    // carries no sign: -0.00000000004 is 0.000000000. The "-" still took its
+    // place in the 11 characters, so the zero keeps the decimals the signed
+    // value was rounded to.
+    if (integer[0] == '-' && integer.find_first_not_of('0', 1) == std::string::npos
+        && fraction.find_first_not_of('0') == std::string::npos)
+        integer.erase(0, 1);
+
     std::string result;
     result.reserve(integer.size() + 1 + fraction.size());
     result.append(integer).push_back('.');
@@ -154,17 +162,17 @@ QString Djksh(QStringView dj, QStringView Sh, numerals::Currency Shl)
     if (numerals::LeadingNumber(Sh) == 1.0) {
         const numerals::Currency divisor = numerals::Currency::fromRaw(10000) + Shl;
         if (divisor.raw() == 0)
-            throw RuntimeError(errors::DivisionByZero,
+            throw RuntimeError(errors::kDivisionByZero,
                                "division by zero: a tax rate of -1 leaves nothing to divide by");
         v = price / divisor.toDouble();
     }
     if (!std::isfinite(v))
-        throw RuntimeError(errors::Overflow, "the unit price is beyond the range of numbers");
+        throw RuntimeError(errors::kOverflow, "the unit price is beyond the range of numbers");
 
     // Anything of 1E+15 or more has at least 16 integer digits; stop before
     // writing out up to 309 of them.
     if (std::fabs(v) >= 1e15)
-        throw RuntimeError(errors::InvalidArgument,
+        throw RuntimeError(errors::kInvalidArgument,
                            "the unit price has more than 11 integer characters");
 
     return QString::fromLatin1(detail::cutToElevenDigits(detail::decimalText(v)));

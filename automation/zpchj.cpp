@@ -1,33 +1,48 @@
 #include "automation/zpchj.h"
 
-#include "automation/dialog_openers.h"
-#include "automation/document_store.h"
 #include "automation/tax_exclusive_price.h"
-#include "numerals/runtime_error.h"
+#include "cheque/zhpdy1.h"
+#include "core/runtime_error.h"
+#include "document/document_store.h"
+#include "saleslist/fpqddy1.h"
+#include "settings/settings.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace zpchj::automation {
 
+using document::documentStore;
+using document::DocumentStore;
+using document::GoodsGrid;
+using document::kListHeaderFields;
+
 namespace {
 
-void openDialog(const DialogOpener &opener, const char *name)
+// Shows a dialog and returns when it has closed. The dialog saves its
+// settings while it closes; a save that failed there is the call's failure,
+// so the host learns that the user's choices were lost, although the dialog
+// itself (and any print it made) ran to its end.
+template <typename Show>
+void openDialog(Show show, const char *name)
 {
-    if (!opener)
-        throw RuntimeError(errors::AutomationError,
-                           std::string("the ") + name + " is not available in this build of the library");
-    opener();
+    settings::clearLastSaveFailure();
+    show();
+    if (const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure())
+        throw RuntimeError(errors::kPathFileAccessError, std::string("the ") + name
+                                                            + " closed, but its settings were not saved: "
+                                                            + failure->message.toStdString());
 }
 
 }  // namespace
 
 void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
 
-void Zpchj::zpdy() { openDialog(chequeDialogOpener(), "cheque dialog zhpdy1"); }
+void Zpchj::zpdy() { openDialog([] { cheque::showChequeDialog(); }, "cheque dialog zhpdy1"); }
 
-void Zpchj::fpqddy() { openDialog(salesListDialogOpener(), "sales-list dialog fpqddy1"); }
+void Zpchj::fpqddy() { openDialog([] { saleslist::showSalesListDialog(); }, "sales-list dialog fpqddy1"); }
 
 QString Zpchj::Je() const { return documentStore().ChequeAmount; }
 
@@ -36,11 +51,11 @@ void Zpchj::Je(const QString &text) { documentStore().ChequeAmount = text; }
 void Zpchj::Fpqds(int32_t Ts1)
 {
     if (Ts1 < 0)
-        throw RuntimeError(errors::InvalidArgument,
+        throw RuntimeError(errors::kInvalidArgument,
                            "a sales list cannot have a negative number of goods lines ("
                                + std::to_string(Ts1) + ")");
     if (Ts1 > kMaxListLines)
-        throw RuntimeError(errors::OutOfMemory,
+        throw RuntimeError(errors::kOutOfMemory,
                            "out of memory: a sales list holds at most "
                                + std::to_string(kMaxListLines) + " goods lines, not "
                                + std::to_string(Ts1));
@@ -51,7 +66,7 @@ void Zpchj::Fpqds(int32_t Ts1)
     try {
         grid.emplace(Ts1);
     } catch (const std::bad_alloc &) {
-        throw RuntimeError(errors::OutOfMemory,
+        throw RuntimeError(errors::kOutOfMemory,
                            "out of memory: no room for a sales list of "
                                + std::to_string(Ts1) + " goods lines");
     }
@@ -66,10 +81,10 @@ void Zpchj::Fpqd1(int32_t i, int32_t i2, const QString &vNewValue)
 {
     DocumentStore &store = documentStore();
     if (!store.ListGrid)
-        throw RuntimeError(errors::SubscriptOutOfRange,
+        throw RuntimeError(errors::kSubscriptOutOfRange,
                            "subscript out of range: there is no goods table before Fpqds");
     if (!store.ListGrid->contains(i, i2))
-        throw RuntimeError(errors::SubscriptOutOfRange,
+        throw RuntimeError(errors::kSubscriptOutOfRange,
                            "subscript out of range: cell (" + std::to_string(i) + ", "
                                + std::to_string(i2) + ") is outside rows 0 to "
                                + std::to_string(store.ListGrid->lastRow()) + " and columns 0 to 7");
@@ -79,7 +94,7 @@ void Zpchj::Fpqd1(int32_t i, int32_t i2, const QString &vNewValue)
 void Zpchj::Ts11(int32_t i, const QString &vNewValue)
 {
     if (i < 0 || i >= kListHeaderFields)
-        throw RuntimeError(errors::SubscriptOutOfRange,
+        throw RuntimeError(errors::kSubscriptOutOfRange,
                            "subscript out of range: header position " + std::to_string(i)
                                + " is outside 0 to 5");
     documentStore().ListHeader[static_cast<std::size_t>(i)] = vNewValue;

@@ -2,7 +2,7 @@
 // The automation class a host creates to print a cheque or a sales list.
 //
 // A Zpchj object holds no data of its own: every member writes into or reads
-// from the calling thread's document store (document_store.h), which all
+// from the calling thread's document store (document/document_store.h), which all
 // objects of that thread and both dialogs share. Use an object on the thread
 // that created it. A failing member throws zpchj::RuntimeError carrying the
 // run-time error number; the store then holds what it held before the call.
@@ -15,58 +15,61 @@
 
 namespace zpchj::automation {
 
-/// Most goods lines one sales list may hold: a table beyond this (some 190 MB
-/// of empty cells) is refused as out of memory instead of being attempted.
+// Most goods lines one sales list may hold: a table beyond this (some 190 MB
+// of empty cells) is refused as out of memory instead of being attempted.
 inline constexpr int32_t kMaxListLines = 1'000'000;
 
 class Zpchj {
 public:
-    /// ChequePayee = text (write-only property).
+    // ChequePayee = text (write-only property).
     void Zptt(const QString &text);
 
-    /// Shows the cheque dialog zhpdy1 modally; returns when it has closed.
-    /// Throws RuntimeError(errors::AutomationError) while the dialog is not
-    /// part of the library.
+    // Shows the cheque dialog zhpdy1 modally; returns when it has closed.
+    // Throws RuntimeError(errors::kAutomationError) when no dialog can be
+    // shown (no display, not the thread of the application object).
     void zpdy();
 
-    /// Shows the sales-list dialog fpqddy1 modally; returns when it has closed.
-    /// Throws RuntimeError(errors::AutomationError) while the dialog is not
-    /// part of the library.
+    // Shows the sales-list dialog fpqddy1 modally; returns when it has closed.
+    // A confirmed print writes the header fields the user corrected back
+    // into ListHeader. Throws RuntimeError(errors::kAutomationError) when no
+    // dialog can be shown (no display, not the thread of the application
+    // object), and RuntimeError(errors::kPathFileAccessError) when the
+    // dialog closed but could not save its settings.
     void fpqddy();
 
-    /// ChequeAmount (read).
+    // ChequeAmount (read).
     QString Je() const;
-    /// ChequeAmount = text (write).
+    // ChequeAmount = text (write).
     void Je(const QString &text);
 
-    /// Replaces ListGrid by a new table of rows 0 to Ts1, eight empty cells
-    /// each (nothing of the old table survives), then ListRowCount = Ts1.
-    /// Throws errors::InvalidArgument for a negative Ts1 and
-    /// errors::OutOfMemory above kMaxListLines or when the table cannot be
-    /// allocated; the store is then unchanged.
+    // Replaces ListGrid by a new table of rows 0 to Ts1, eight empty cells
+    // each (nothing of the old table survives), then ListRowCount = Ts1.
+    // Throws errors::kInvalidArgument for a negative Ts1 and
+    // errors::kOutOfMemory above kMaxListLines or when the table cannot be
+    // allocated; the store is then unchanged.
     void Fpqds(int32_t Ts1);
 
-    /// ListRowCount = value (write-only property); ListGrid is not touched, so
-    /// the count may lie above or below the table's rows.
+    // ListRowCount = value (write-only property); ListGrid is not touched, so
+    // the count may lie above or below the table's rows.
     void xTs(int32_t value);
 
-    /// ListGrid(i, i2) = vNewValue. Throws errors::SubscriptOutOfRange before
-    /// the first Fpqds, or with i outside 0 to the last row or i2 outside 0
-    /// to 7; no cell changes then.
+    // ListGrid(i, i2) = vNewValue. Throws errors::kSubscriptOutOfRange before
+    // the first Fpqds, or with i outside 0 to the last row or i2 outside 0
+    // to 7; no cell changes then.
     void Fpqd1(int32_t i, int32_t i2, const QString &vNewValue);
 
-    /// ListHeader(i) = vNewValue. Throws errors::SubscriptOutOfRange for i
-    /// outside 0 to 5.
+    // ListHeader(i) = vNewValue. Throws errors::kSubscriptOutOfRange for i
+    // outside 0 to 5.
     void Ts11(int32_t i, const QString &vNewValue);
 
-    /// ListTotalAmount = text (write-only property).
+    // ListTotalAmount = text (write-only property).
     void Zje1(const QString &text);
 
-    /// ListTotalTax = text (write-only property).
+    // ListTotalTax = text (write-only property).
     void Zshe1(const QString &text);
 
-    /// Tax-exclusive unit price; see automation/tax_exclusive_price.h. Reads
-    /// only its arguments, never the store.
+    // Tax-exclusive unit price; see automation/tax_exclusive_price.h. Reads
+    // only its arguments, never the store.
     QString Djksh(const QString &dj, const QString &Sh, numerals::Currency Shl) const;
 };
 

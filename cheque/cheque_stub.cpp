@@ -3,7 +3,8 @@
 #include "cheque/cheque_view.h"
 #include "cheque/print_steps.h"
 #include "cheque/rotated_text.h"
-#include "numerals/runtime_error.h"
+#include "core/directional_formatting.h"
+#include "core/runtime_error.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,7 +21,7 @@ int16_t devicePixel(double value)
 {
     const double r = std::nearbyint(value);
     if (!(r >= -32768.0 && r <= 32767.0))
-        throw RuntimeError(errors::Overflow, "device position out of range");
+        throw RuntimeError(errors::kOverflow, "device position out of range");
     return int16_t(r);
 }
 
@@ -30,7 +31,7 @@ void printShown(const ChequeView &view, print::PrinterSurface &device, const QSt
 {
     if (!shownOrFailed(view, control))
         return;
-    printItem(device, SongTi, size, [&] { return x; }, [&] { return y; }, [&] { return view.text(control); });
+    printItem(device, kSongTi, size, [&] { return x; }, [&] { return y; }, [&] { return view.text(control); });
 }
 
 // The firm's full name on three lines above the payee line, its seventh
@@ -40,7 +41,7 @@ void printFirmBlock(print::PrinterSurface &device, double h, double v)
 {
     double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
 
-    guarded([&] { device.setFontName(KaiTi); });
+    guarded([&] { device.setFontName(kKaiTi); });
     guarded([&] { device.setFontSize(10); });
     guarded([&] { a = device.TextWidth(QStringLiteral("上海云")); });
     guarded([&] { device.setCurrentX(single(h + 0.95 + a)); });
@@ -50,14 +51,14 @@ void printFirmBlock(print::PrinterSurface &device, double h, double v)
     guarded([&] { b = device.TextWidth(QStringLiteral("金")); });
     guarded([&] { c = device.TextWidth(QStringLiteral("上海云柏")); });
     guarded([&] { device.setFontSize(16); });
-    guarded([&] { device.setFontName(LiShu); });
+    guarded([&] { device.setFontName(kLiShu); });
     guarded([&] { d = device.TextWidth(QStringLiteral("金")); });
     guarded([&] { e = device.TextHeight(QStringLiteral("金")); });
     guarded([&] { device.setCurrentX(single(h + 0.95 + c - (d - b) / 2)); });
     guarded([&] { device.setCurrentY(single(v + 3.78 - e)); });
     guarded([&] { device.Print(QStringLiteral("金")); });
 
-    guarded([&] { device.setFontName(KaiTi); });
+    guarded([&] { device.setFontName(kKaiTi); });
     guarded([&] { device.setFontSize(10); });
     guarded([&] { f = device.TextHeight(QStringLiteral("金")); });
     guarded([&] { device.setCurrentX(single(h + 0.95)); });
@@ -70,8 +71,8 @@ void printFirmBlock(print::PrinterSurface &device, double h, double v)
 // even 5 points is wider.
 void printInscription(const ChequeView &view, print::PrinterSurface &device, double h, double v)
 {
-    guarded([&] { device.setFontName(KaiTi); });
-    guarded([&] { shrinkToFit(device, 10, view.text(QStringLiteral("Tskr")), 4.6); });
+    guarded([&] { device.setFontName(kKaiTi); });
+    guarded([&] { shrinkToFit(device, 10, view.text(fields::Tskr), 4.6); });
 
     // Device pixels per centimetre, from the page size in twips and its
     // extent in the current unit.
@@ -80,48 +81,50 @@ void printInscription(const ChequeView &view, print::PrinterSurface &device, dou
     guarded([&] { py = double(device.Height()) / device.ScaleHeight() / device.TwipsPerPixelY(); });
 
     guarded([&] {
-        RotatedTextOut(26, device, KaiTi, device.FontSize(), devicePixel((h + 0.1) * px),
-                       devicePixel((v + 4.0) * py), view.text(QStringLiteral("Tskr")));
+        RotatedTextOut(26, device, kKaiTi, device.FontSize(), devicePixel((h + 0.1) * px),
+                       devicePixel((v + 4.0) * py), view.text(fields::Tskr));
     });
 }
 
 }  // namespace
 
-void PrintChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
+void printChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
                      double h, double v)
 {
-    const QString tsk = QStringLiteral("Tsk");
-
     // Date in digits.
-    printShown(view, device, QStringLiteral("Txn"), 10, h + 1.45, v + 4.50);
-    printShown(view, device, QStringLiteral("Txy"), 10, h + 2.70, v + 4.50);
-    printShown(view, device, QStringLiteral("Txr"), 10, h + 3.50, v + 4.50);
+    printShown(view, device, fields::Txn, 10, h + 1.45, v + 4.50);
+    printShown(view, device, fields::Txy, 10, h + 2.70, v + 4.50);
+    printShown(view, device, fields::Txr, 10, h + 3.50, v + 4.50);
 
     // The payee row. The firm's fixed name is printed only when both payee
     // texts could be read and match it exactly; it must never stand on a
     // cheque for someone else.
     bool firm = false;
     guarded([&] {
-        firm = view.text(QStringLiteral("Tskr")) == FirmName && view.text(tsk) == FirmStubName;
+        firm = view.text(fields::Tskr) == kFirmName && view.text(fields::Tsk) == kFirmStubName;
     });
     if (firm) {
-        if (shownOrFailed(view, tsk)) {
-            printItem(device, SongTi, 9, [&] { return h + 1.15; }, [&] { return v + 5.08; },
-                      [&] { return view.text(tsk); });
+        if (shownOrFailed(view, fields::Tsk)) {
+            printItem(device, kSongTi, 9, [&] { return h + 1.15; }, [&] { return v + 5.08; },
+                      [&] { return view.text(fields::Tsk); });
             printFirmBlock(device, h, v);
         }
     } else {
-        printShown(view, device, tsk, 9, h + 1.15, v + 5.08);
+        printShown(view, device, fields::Tsk, 9, h + 1.15, v + 5.08);
+        // The payee as it prints: the dialog's boxes never hold the
+        // directional formatting characters a host's payee may carry, so
+        // the two are compared without them.
         const bool inscribe = holdsOrFailed([&] {
-            return view.text(QStringLiteral("Tskr")) == chequePayee && view.visible(QStringLiteral("Sh1"));
+            return withoutDirectionalFormatting(view.text(fields::Tskr)) == withoutDirectionalFormatting(chequePayee)
+                && view.visible(fields::Sh1);
         });
         if (inscribe)
             printInscription(view, device, h, v);
     }
 
     // Amount and purpose, in a font set afresh.
-    printShown(view, device, QStringLiteral("Tje"), 9, h + 1.15, v + 5.61);
-    printShown(view, device, QStringLiteral("Tyt"), 9, h + 1.15, v + 6.08);
+    printShown(view, device, fields::Tje, 9, h + 1.15, v + 5.61);
+    printShown(view, device, fields::Tyt, 9, h + 1.15, v + 6.08);
 }
 
 }  // namespace zpchj::cheque

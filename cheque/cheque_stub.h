@@ -21,15 +21,16 @@ namespace zpchj::cheque {
 
 class ChequeView;
 
-// The firm's full name and its nine-character stub form.
-inline const QString FirmName = QStringLiteral("上海云柏达五金机电有限公司");
-inline const QString FirmStubName = QStringLiteral("上海云柏达五金机电");
+// The firm whose own cheques carry its mark (Label18) on the dialog and its
+// inscription on the stub: its full name and its nine-character stub form.
+inline const QString kFirmName = QStringLiteral("上海云柏达五金机电有限公司");
+inline const QString kFirmStubName = QStringLiteral("上海云柏达五金机电");
 
 // Prints the stub. device must already be in centimetres; h and v are the
 // user's shifts in centimetres (across and down). chequePayee: the payee the
 // host handed over. Every step runs on its own; never throws. Leaves the
 // device's font as the last item set it.
-void PrintChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
+void printChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
                      double h, double v);
 
 }  // namespace zpchj::cheque

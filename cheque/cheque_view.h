@@ -3,10 +3,10 @@
 //
 // The job prints what the dialog shows: a field whose control is hidden is not
 // printed, and the texts are taken exactly as they stand in the controls at the
-// moment of printing. The view names controls by their design names: text
-// boxes "Tdn", "Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "Tje", "Tsk", "Tyt",
-// "Txn", "Txy", "Txr", "Tl", "Tt"; the digit-cell labels "L(1)" ... "L(8)",
-// "L1", "L2"; the stub cover "Pcg" and the circle mark "Sh1".
+// moment of printing. The view names controls by their design names, which
+// the job takes from the constants in namespace fields below: a name
+// mistyped there does not compile, where a mistyped text would only read as
+// a control that is missing, and its item would silently not be printed.
 //
 // Every accessor may throw zpchj::RuntimeError (a control that is gone, a
 // property that cannot be read). The job treats such a failure by its own
@@ -14,10 +14,36 @@
 
 #include <QString>
 
-#include <map>
-#include <set>
-
 namespace zpchj::cheque {
+
+// The controls the print job reads, by their design names.
+namespace fields {
+// Capital date on the face: year, month, day.
+inline const QString Tdn = QStringLiteral("Tdn");
+inline const QString Tdy = QStringLiteral("Tdy");
+inline const QString Tdr = QStringLiteral("Tdr");
+// Payee, amount in capital wording and purpose on the face.
+inline const QString Tskr = QStringLiteral("Tskr");
+inline const QString Trmb = QStringLiteral("Trmb");
+inline const QString Tytu = QStringLiteral("Tytu");
+// The stub: date in digits, payee, amount and purpose.
+inline const QString Txn = QStringLiteral("Txn");
+inline const QString Txy = QStringLiteral("Txy");
+inline const QString Txr = QStringLiteral("Txr");
+inline const QString Tsk = QStringLiteral("Tsk");
+inline const QString Tje = QStringLiteral("Tje");
+inline const QString Tyt = QStringLiteral("Tyt");
+// The print shifts, in hundredths of a centimetre.
+inline const QString Tl = QStringLiteral("Tl");
+inline const QString Tt = QStringLiteral("Tt");
+// The digit cells: L(1) (元) ... L(8) (千万), then 角 L1 and 分 L2.
+inline QString L(int i) { return QStringLiteral("L(%1)").arg(i); }
+inline const QString L1 = QStringLiteral("L1");
+inline const QString L2 = QStringLiteral("L2");
+// The stub cover of a cheque without stub, and the circle mark.
+inline const QString Pcg = QStringLiteral("Pcg");
+inline const QString Sh1 = QStringLiteral("Sh1");
+}  // namespace fields
 
 class ChequeView {
 public:
@@ -32,48 +58,6 @@ public:
     // selected position (-1 when nothing is selected).
     virtual int cb1Count() const = 0;
     virtual int cb1Index() const = 0;
-};
-
-// A plain view holding values, for tests and for printing without a window.
-// A control that was never set throws when asked for, as a control the
-// dialog does not have would.
-class ChequeSnapshot : public ChequeView {
-public:
-    struct Control {
-        bool visible = true;
-        QString text;
-    };
-
-    void set(const QString &control, const QString &text, bool visible = true)
-    {
-        m_controls[control] = Control{visible, text};
-    }
-    void setVisible(const QString &control, bool visible) { m_controls[control].visible = visible; }
-    void setText(const QString &control, const QString &text) { m_controls[control].text = text; }
-    void setCb1(int count, int index)
-    {
-        m_cb1Count = count;
-        m_cb1Index = index;
-    }
-
-    // Makes reading the visibility or the text of a control throw, or (with
-    // the name "Cb1") reading either value of the printer list.
-    void failVisible(const QString &control) { m_failVisible.insert(control); }
-    void failText(const QString &control) { m_failText.insert(control); }
-
-    bool visible(const QString &control) const override;
-    QString text(const QString &control) const override;
-    int cb1Count() const override;
-    int cb1Index() const override;
-
-private:
-    const Control &find(const QString &control) const;
-
-    std::map<QString, Control> m_controls;
-    std::set<QString> m_failVisible;
-    std::set<QString> m_failText;
-    int m_cb1Count = 1;
-    int m_cb1Index = 0;
 };
 
 }  // namespace zpchj::cheque

@@ -35,15 +35,25 @@ bool isOnlyZeros(QStringView digits)
     return true;
 }
 
-// True when the text, blanks aside, starts with a decimal number: an optional
-// sign and a digit, or a point and a digit. A text such as "abc" also reads as
-// 0, but it is not a stored state and must not untick an option.
+// True when the text, blanks aside, starts with a number: an optional sign
+// and a digit, or a point and a digit, or a hexadecimal digit after "&H" or an
+// octal digit after "&O" (either letter case). A text such as "abc" also
+// reads as 0, but it is not a stored state and must not untick an option.
 bool beginsWithNumber(QStringView text)
 {
     QString compact;
     for (QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
             compact += c;
+    if (compact.size() >= 3 && compact[0] == u'&') {
+        const char16_t prefix = compact[1].unicode();
+        const char16_t digit = compact[2].unicode();
+        if (prefix == u'H' || prefix == u'h')
+            return (digit >= u'0' && digit <= u'9') || (digit >= u'A' && digit <= u'F')
+                || (digit >= u'a' && digit <= u'f');
+        if (prefix == u'O' || prefix == u'o')
+            return digit >= u'0' && digit <= u'7';
+    }
     qsizetype i = 0;
     if (i < compact.size() && (compact[i] == u'+' || compact[i] == u'-'))
         ++i;
@@ -65,7 +75,7 @@ QString trimSpaces(QStringView text)
     return text.mid(begin, end - begin).toString();
 }
 
-PayeeDerived PayeeRule(QStringView payee)
+PayeeDerived payeeRule(QStringView payee)
 {
     PayeeDerived d;
     d.stub = trimSpaces(payee).left(kStubPayeeLength);
@@ -74,7 +84,7 @@ PayeeDerived PayeeRule(QStringView payee)
     return d;
 }
 
-QString NormalisedAmount(QStringView typed)
+QString normalisedAmount(QStringView typed)
 {
     const double value = numerals::LeadingNumber(typed);
     if (!std::isfinite(value))
@@ -86,10 +96,10 @@ QString NormalisedAmount(QStringView typed)
     return text;
 }
 
-AmountFields AmountRule(QStringView typed)
+AmountFields amountRule(QStringView typed)
 {
     AmountFields f;
-    const QString amount = NormalisedAmount(typed);
+    const QString amount = normalisedAmount(typed);
     // Refused: not a number at all, not above zero after rounding, or more
     // integer digits than the cheque has cells for.
     if (amount.isEmpty() || amount.size() > kMaxAmountLength || amount.startsWith(u'-')
@@ -109,7 +119,7 @@ AmountFields AmountRule(QStringView typed)
     return f;
 }
 
-int PickListIndex(double pointerY, double listHeight, int itemCount)
+int pickListIndex(double pointerY, double listHeight, int itemCount)
 {
     if (!(listHeight > 0) || !(pointerY >= 0) || !std::isfinite(pointerY))
         return -1;
@@ -119,47 +129,7 @@ int PickListIndex(double pointerY, double listHeight, int itemCount)
     return static_cast<int>(step);
 }
 
-std::optional<QString> ShiftTextFromSetting(QStringView stored)
-{
-    if (stored.isEmpty())
-        return std::nullopt;
-    const double value = numerals::LeadingNumber(stored);
-    if (!std::isfinite(value) || value == 0)
-        return QStringLiteral("0");
-    return fixedText(value, std::nullopt);
-}
-
-QString PositionText(float twips)
-{
-    if (!std::isfinite(twips))
-        return QStringLiteral("0");
-    if (twips == 0)
-        return QStringLiteral("0");
-    char buffer[64];
-    std::to_chars_result r =
-        std::to_chars(buffer, buffer + sizeof buffer, twips, std::chars_format::fixed);
-    if (r.ec != std::errc())
-        return QStringLiteral("0");
-    return QString::fromLatin1(buffer, r.ptr - buffer);
-}
-
-std::optional<double> RestoredLeft(QStringView stored, double dialogWidth, double screenWidth)
-{
-    const double v = numerals::LeadingNumber(stored);
-    if (std::isfinite(v) && v + dialogWidth > 0 && v < screenWidth)
-        return v;
-    return std::nullopt;
-}
-
-std::optional<double> RestoredTop(QStringView stored, double screenHeight)
-{
-    const double v = numerals::LeadingNumber(stored);
-    if (std::isfinite(v) && v > 0 && v < screenHeight)
-        return v;
-    return std::nullopt;
-}
-
-std::optional<bool> CheckStateFromSetting(QStringView stored)
+std::optional<bool> checkStateFromSetting(QStringView stored)
 {
     if (!beginsWithNumber(stored))
         return std::nullopt;
@@ -174,17 +144,6 @@ std::optional<bool> CheckStateFromSetting(QStringView stored)
 bool Sh1HiddenBySetting(QStringView stored)
 {
     return !stored.isEmpty() && numerals::LeadingNumber(stored) != 1;
-}
-
-int PrinterIndexFromSetting(QStringView stored, int entryCount)
-{
-    const double v = numerals::LeadingNumber(stored);
-    if (!std::isfinite(v))
-        return -1;
-    const double whole = std::nearbyint(v);  // default rounding: a tie to even
-    if (whole < 0 || whole >= entryCount)
-        return -1;
-    return static_cast<int>(whole);
 }
 
 }  // namespace zpchj::cheque

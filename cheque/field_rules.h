@@ -16,44 +16,44 @@ namespace zpchj::cheque {
 
 // ---------------------------------------------------------------- payee
 
-/// The text with ordinary spaces (U+0020 only) removed from both ends; tabs
-/// and full-width spaces stay, as they do on the cheque.
+// The text with ordinary spaces (U+0020 only) removed from both ends; tabs
+// and full-width spaces stay, as they do on the cheque.
 QString trimSpaces(QStringView text);
 
-/// Longest payee the stub's payee line takes: the stub is narrow, so it
-/// carries only the first nine characters of the trimmed payee.
+// Longest payee the stub's payee line takes: the stub is narrow, so it
+// carries only the first nine characters of the trimmed payee.
 inline constexpr int kStubPayeeLength = 9;
 
-/// A payee longer than this does not fit the face's payee line at a
-/// comfortable size, so the dialog shows it in full as the box's tip.
+// A payee longer than this does not fit the face's payee line at a
+// comfortable size, so the dialog shows it in full as the box's tip.
 inline constexpr int kPayeeTipThreshold = 20;
 
-/// What the payee change rule derives from the face payee's text.
+// What the payee change rule derives from the face payee's text.
 struct PayeeDerived {
     QString stub;  ///< for Tsk: the first nine characters of the trimmed payee
     QString tip;   ///< for Tskr's tip: the untrimmed payee when longer than 20, else empty
     friend bool operator==(const PayeeDerived &, const PayeeDerived &) = default;
 };
 
-PayeeDerived PayeeRule(QStringView payee);
+PayeeDerived payeeRule(QStringView payee);
 
 // --------------------------------------------------------------- amount
 
-/// Longest normalised amount: 8 integer digits, the point and two decimals,
-/// the largest amount a cheque's digit cells hold (99999999.99).
+// Longest normalised amount: 8 integer digits, the point and two decimals,
+// the largest amount a cheque's digit cells hold (99999999.99).
 inline constexpr int kMaxAmountLength = 11;
 
-/// The typed amount read as a number (LeadingNumber) and written with exactly
-/// two decimals: at least one integer digit, no group separators, a leading
-/// "-" when negative. The rounding is done on the double that was read, a tie
-/// going to the even neighbour: "0.125" gives "0.12", "0.375" gives "0.38",
-/// "1234.5" gives "1234.50", "1,000" gives "1.00", "abc" gives "0.00".
-/// A value too large for a double gives the empty text (never "inf").
-QString NormalisedAmount(QStringView typed);
+// The typed amount read as a number (LeadingNumber) and written with exactly
+// two decimals: at least one integer digit, no group separators, a leading
+// "-" when negative. The rounding is done on the double that was read, a tie
+// going to the even neighbour: "0.125" gives "0.12", "0.375" gives "0.38",
+// "1234.5" gives "1234.50", "1,000" gives "1.00", "abc" gives "0.00".
+// A value too large for a double gives the empty text (never "inf").
+QString normalisedAmount(QStringView typed);
 
-/// The fields the amount rule fills. Either every field is empty (the amount
-/// was refused) or stub holds the normalised amount, capital its wording and
-/// the cells its digits.
+// The fields the amount rule fills. Either every field is empty (the amount
+// was refused) or stub holds the normalised amount, capital its wording and
+// the cells its digits.
 struct AmountFields {
     QString capital;             ///< for Trmb: the capital wording (大写)
     QString stub;                ///< for Tje: the normalised amount, such as 1234.50
@@ -65,59 +65,36 @@ struct AmountFields {
     friend bool operator==(const AmountFields &, const AmountFields &) = default;
 };
 
-/// The currency sign written into the cell left of the highest digit, so that
-/// no digit can be added in front of the amount.
+// The currency sign written into the cell left of the highest digit, so that
+// no digit can be added in front of the amount.
 inline constexpr char16_t kYuanSign = u'￥';
 
-/// The amount rule: an amount that is not a positive number of at most eight
-/// integer digits after rounding (0.004, -5, 123456789, "abc") is refused and
-/// every field is empty. Otherwise "1234.5" gives stub 1234.50, capital
-/// 壹仟贰佰叁拾肆元伍角, cells L(4)…L(1) = 1 2 3 4, L(5) = ￥, L1 = 5, L2 = 0.
-AmountFields AmountRule(QStringView typed);
+// The amount rule: an amount that is not a positive number of at most eight
+// integer digits after rounding (0.004, -5, 123456789, "abc") is refused and
+// every field is empty. Otherwise "1234.5" gives stub 1234.50, capital
+// 壹仟贰佰叁拾肆元伍角, cells L(4)…L(1) = 1 2 3 4, L(5) = ￥, L1 = 5, L2 = 0.
+AmountFields amountRule(QStringView typed);
 
 // ------------------------------------------------------------ pick list
 
-/// Item of the purpose pick list under the pointer: the whole part of the
-/// pointer's distance from the list's top divided by a quarter of the list's
-/// height (any unit, the same for both). -1 when it lies past the last item,
-/// above the list, or the height is not positive.
-int PickListIndex(double pointerY, double listHeight, int itemCount);
+// Item of the purpose pick list under the pointer: the whole part of the
+// pointer's distance from the list's top divided by a quarter of the list's
+// height (any unit, the same for both). -1 when it lies past the last item,
+// above the list, or the height is not positive.
+int pickListIndex(double pointerY, double listHeight, int itemCount);
 
 // ------------------------------------------------------------- settings
+// The rules both dialogs share (print shifts, window position, printer) are
+// in dialogs/setting_rules.h.
 
-/// The text a shift box ("Tl", "Tt") shows for a stored value: its numeric
-/// reading written back as plain decimal text ("-59" stays "-59", "3.50"
-/// gives "3.5", "abc" gives "0"). A value too large for a double gives "0".
-/// An empty stored value gives std::nullopt: the box keeps its layout text.
-std::optional<QString> ShiftTextFromSetting(QStringView stored);
+// A check box state from a stored "C1"…"C5": only a value that is a number
+// reading exactly 0 or 1 is taken ("1", " 0 ", "1.0", "&H0", "&O1"); "2",
+// "0.5", "&H2", a text that is not a number ("abc" or "&H" alone, which
+// would read as 0) and "" leave the box as it is.
+std::optional<bool> checkStateFromSetting(QStringView stored);
 
-/// A window position as stored: the decimal text of the single-precision
-/// value, no decimals when it is whole (1234 gives "1234", -500 gives "-500",
-/// 12.5 gives "12.5").
-QString PositionText(float twips);
-
-/// The left position to restore from a stored "L", or std::nullopt when it
-/// would put the dialog off the screen: applied when v + dialogWidth > 0 and
-/// v < screenWidth. An absent key reads as 0 (the screen's left edge).
-std::optional<double> RestoredLeft(QStringView stored, double dialogWidth, double screenWidth);
-
-/// The top position from a stored "T": applied when 0 < v < screenHeight.
-std::optional<double> RestoredTop(QStringView stored, double screenHeight);
-
-/// A check box state from a stored "C1"…"C5": only a value that is a number
-/// reading exactly 0 or 1 is taken ("1", " 0 ", "1.0"); "2", "0.5", a text
-/// that is not a number ("abc", which would read as 0) and "" leave the box
-/// as it is.
-std::optional<bool> CheckStateFromSetting(QStringView stored);
-
-/// Whether a stored "sh1" hides the circle mark Sh1: when it is not empty and
-/// does not read as 1.
+// Whether a stored "sh1" hides the circle mark Sh1: when it is not empty and
+// does not read as 1.
 bool Sh1HiddenBySetting(QStringView stored);
-
-/// The printer entry index a stored "Cb1" selects in a list of entryCount
-/// entries: its numeric reading as a whole number (rounded, a tie to even);
-/// -1 (nothing) when outside 0 … entryCount - 1. An absent key reads as 0,
-/// the "无" entry.
-int PrinterIndexFromSetting(QStringView stored, int entryCount);
 
 }  // namespace zpchj::cheque

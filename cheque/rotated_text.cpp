@@ -1,6 +1,7 @@
 #include "cheque/rotated_text.h"
 
-#include "numerals/runtime_error.h"
+#include "core/directional_formatting.h"
+#include "core/runtime_error.h"
 
 #include <cmath>
 #include <cstring>
@@ -8,20 +9,20 @@
 
 namespace zpchj::cheque {
 
-print::LogFont RotatedFont(int16_t angle, const QString &fontName, float size, bool bold, double twipsPerPixelY)
+print::LogFont rotatedFont(int16_t angle, const QString &fontName, float size, bool bold, double twipsPerPixelY)
 {
     // The escapement is an angle in tenths of a degree, formed in 16 bits.
     const int escapement = int(angle) * 10;
     if (escapement < std::numeric_limits<int16_t>::min() || escapement > std::numeric_limits<int16_t>::max())
-        throw RuntimeError(errors::Overflow, "escapement out of range");
+        throw RuntimeError(errors::kOverflow, "escapement out of range");
     if (!(twipsPerPixelY > 0))
-        throw RuntimeError(errors::DivisionByZero, "device has no pixel size");
+        throw RuntimeError(errors::kDivisionByZero, "device has no pixel size");
     const float twips = size * 20.0f;                  // single precision, as the height is given in points
     const double pixels = double(twips) / twipsPerPixelY;
     const double height = std::nearbyint(-pixels);      // to the nearest, a half to the even neighbour
     if (!std::isfinite(height) || height < std::numeric_limits<int32_t>::min()
         || height > std::numeric_limits<int32_t>::max())
-        throw RuntimeError(errors::Overflow, "font height out of range");
+        throw RuntimeError(errors::kOverflow, "font height out of range");
 
     print::LogFont lf;
     lf.lfHeight = int32_t(height);
@@ -38,19 +39,21 @@ void RotatedTextOut(int16_t angle, print::PrinterSurface &device, const QString 
 {
     using Handle = print::DeviceContext::Handle;
 
-    // 1. The text in code page 936 and its length in bytes.
-    const QByteArray bytes = print::toCodePage936(text);
+    // 1. The text in code page 936 and its length in bytes. The directional
+    // formatting characters are not part of what prints (they would come
+    // out as "?" and count a byte each).
+    const QByteArray bytes = print::toCodePage936(withoutDirectionalFormatting(text));
     const int count = int(bytes.size());
     // 2. The font description.
-    const print::LogFont lf = RotatedFont(angle, fontName, size, device.FontBold(), device.TwipsPerPixelY());
+    const print::LogFont lf = rotatedFont(angle, fontName, size, device.FontBold(), device.TwipsPerPixelY());
     // 3. The device context.
     print::DeviceContext *dc = device.hDC();
     if (!dc)
-        throw RuntimeError(errors::InvalidArgument, "printer has no device context");
+        throw RuntimeError(errors::kInvalidArgument, "printer has no device context");
     // 4. Create and select the font, keeping the one it replaces.
     const Handle font = dc->CreateFontIndirect(lf);
     if (font == 0)
-        throw RuntimeError(errors::InvalidArgument, "font could not be created");
+        throw RuntimeError(errors::kInvalidArgument, "font could not be created");
     const Handle previous = dc->SelectObject(font);
     // 6. (also when 5 fails) Select the previous font back and delete ours.
     struct Release {

@@ -20,13 +20,15 @@ namespace zpchj::cheque {
 // bytes (never splitting a double-byte character) and NUL-terminated.
 // Throws RuntimeError(6) when angle * 10 or the height leaves the 16-bit or
 // 32-bit range the platform's record holds.
-print::LogFont RotatedFont(int16_t angle, const QString &fontName, float size, bool bold, double twipsPerPixelY);
+print::LogFont rotatedFont(int16_t angle, const QString &fontName, float size, bool bold, double twipsPerPixelY);
 
 // Writes text counter-clockwise at angle degrees from the horizontal, its
 // top-left corner at (x, y) in device pixels of the device context, in font
 // fontName of size points (bold as the device's FontBold). The text goes to
-// the device in code page 936; a character outside it is written as "?",
-// counting one byte. The device's CurrentX and CurrentY are neither used nor
+// the device in code page 936, without its directional formatting
+// characters (core/directional_formatting.h); any other character
+// outside the code page, one outside the Basic Multilingual Plane too, is
+// written as "?", counting one byte. The device's CurrentX and CurrentY are neither used nor
 // changed. The font is deselected and deleted again even when the output
 // fails.
 void RotatedTextOut(int16_t angle, print::PrinterSurface &device, const QString &fontName, float size, int16_t x,

@@ -11,47 +11,31 @@
 // Threading: created, shown and destroyed on the thread of the application
 // object (the host's calling thread). It reads the calling thread's document
 // store when it opens and keeps its choices in section "zhpdy" of the settings
-// file when it closes.
+// file when it closes. Its clock, printer list and message box come from the
+// thread's dialog environment (dialogs/dialog_environment.h).
 
 #include "cheque/cheque_view.h"
-#include "print/dialog_controls.h"
+#include "dialogs/dialog_environment.h"
+#include "dialogs/settings_section.h"
+#include "forms/dialog_controls.h"
 
-#include <QDate>
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <memory>
 
-class QPixmap;
+namespace zpchj::forms {
+class Form;
+}  // namespace zpchj::forms
 
 namespace zpchj::print {
-class Form;
 class Printers;
-class SystemPrinters;
 }  // namespace zpchj::print
 
 namespace zpchj::cheque {
 
-/// The firm whose own cheques carry its mark (Label18) on the dialog.
-inline constexpr char16_t kFirmName[] = u"上海云柏达五金机电有限公司";
-
-/// The settings section of the cheque dialog.
+// The settings section of the cheque dialog.
 inline constexpr char16_t kSettingsSection[] = u"zhpdy";
-
-/// What the dialog takes from its surroundings, replaceable for tests and
-/// the host driver. One per thread; an empty member means the real thing.
-struct ChequeDialogEnvironment {
-    /// Today's date for the capital date boxes; empty: the system clock's
-    /// local date.
-    std::function<QDate()> today;
-    /// The printer list behind Cb1 and the print job; empty: the system's
-    /// printers (CUPS and "另存为 PDF").
-    std::function<print::Printers &()> printers;
-};
-
-/// The calling thread's environment of the cheque dialog.
-ChequeDialogEnvironment &chequeDialogEnvironment();
 
 class Zhpdy1 final : public ChequeView {
 public:
@@ -60,10 +44,10 @@ public:
     Zhpdy1(const Zhpdy1 &) = delete;
     Zhpdy1 &operator=(const Zhpdy1 &) = delete;
 
-    print::Form &form() const { return *m_form; }
+    forms::Form &form() const { return *m_form; }
 
-    /// Runs the opening sequence, shows the dialog modally and returns when it
-    /// has closed (the closing sequence has then written the settings).
+    // Runs the opening sequence, shows the dialog modally and returns when it
+    // has closed (the closing sequence has then written the settings).
     void showModal();
 
     // ChequeView: what the print job reads. A name the dialog has no control
@@ -73,8 +57,8 @@ public:
     int cb1Count() const override;
     int cb1Index() const override;
 
-    /// The digit cell L(i), i = 1 (元) … 8 (千万).
-    print::Label *L(int i) const { return m_L.at(i); }
+    // The digit cell L(i), i = 1 (元) … 8 (千万).
+    forms::Label *L(int i) const { return m_L.at(i); }
 
 private:
     void buildFace();
@@ -87,6 +71,16 @@ private:
     void activation();
     void resizing();
     void closingSequence();
+
+    // An option of 打印设置 as the settings keep it: its key, its check box
+    // and its rule. The opening restores the options and the closing stores
+    // them from the one table kOptionKeys, in this order.
+    struct OptionKey {
+        const char16_t *key;
+        forms::CheckBox *Zhpdy1::*box;
+        void (Zhpdy1::*rule)();
+    };
+    static const std::array<OptionKey, 5> kOptionKeys;
 
     // Option rules and buttons.
     void Ch1Click();
@@ -118,48 +112,43 @@ private:
     void pickListPress();
 
     print::Printers &printers() const;
-    print::TextBox *textBox(const QString &name) const;
 
-    std::unique_ptr<print::Form> m_form;
-    mutable std::unique_ptr<print::SystemPrinters> m_systemPrinters;
+    std::unique_ptr<forms::Form> m_form;
+    dialogs::SettingsSection m_settings{QString::fromUtf16(kSettingsSection)};
+    mutable dialogs::DialogPrinters m_printers;
     QString m_chequePayee;  // the host's payee, as it stood when the dialog opened
 
+    // The controls the rules, the sequences and the print job work with;
+    // the rest of the picture (captions, frames, shapes) is the layout's
+    // alone.
     // Cheque face.
-    print::Label *Label2 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Label13 = nullptr,
-                 *Label14 = nullptr, *Label10 = nullptr, *Label15 = nullptr, *Label16 = nullptr,
-                 *Label17 = nullptr, *Label30 = nullptr, *Label18 = nullptr, *Label28 = nullptr,
-                 *Label29 = nullptr;
-    print::TextBox *Tdn = nullptr, *Tdy = nullptr, *Tdr = nullptr, *Tskr = nullptr, *Trmb = nullptr,
+    forms::Label *Label18 = nullptr;
+    forms::TextBox *Tdn = nullptr, *Tdy = nullptr, *Tdr = nullptr, *Tskr = nullptr, *Trmb = nullptr,
                    *Tytu = nullptr, *Tt = nullptr, *Tl = nullptr;
-    print::Shape *Shape1 = nullptr, *Shape2 = nullptr;
-    print::CommandButton *Cm1 = nullptr, *Cm2 = nullptr, *Cm3 = nullptr, *Cm5 = nullptr;
-    std::array<print::Label *, 9> m_L{};  // m_L[1] … m_L[8]; m_L[0] unused
-    print::Label *L1 = nullptr, *L2 = nullptr;
-    print::ListBox *Li1 = nullptr;
-    print::Frame *Frame1 = nullptr, *F2 = nullptr;
-    print::CheckBox *Ch1 = nullptr, *Ch2 = nullptr, *Ch3 = nullptr, *Ch4 = nullptr, *Ch5 = nullptr;
-    print::ComboBox *Cb1 = nullptr;
+    forms::CommandButton *Cm1 = nullptr, *Cm2 = nullptr, *Cm3 = nullptr, *Cm5 = nullptr;
+    std::array<forms::Label *, 9> m_L{};  // m_L[1] … m_L[8]; m_L[0] unused
+    forms::Label *L1 = nullptr, *L2 = nullptr;
+    forms::ListBox *Li1 = nullptr;
+    forms::Frame *F2 = nullptr;
+    forms::CheckBox *Ch1 = nullptr, *Ch2 = nullptr, *Ch3 = nullptr, *Ch4 = nullptr, *Ch5 = nullptr;
+    forms::ComboBox *Cb1 = nullptr;
 
     // Stub.
-    print::LineControl *Line1 = nullptr, *L22 = nullptr, *L32 = nullptr, *L42 = nullptr,
-                       *Lx1 = nullptr, *Lx2 = nullptr;
-    std::array<print::LineControl *, 4> m_Lfj{};  // Lfj1 … Lfj4
-    print::Label *Label6 = nullptr, *Lfj = nullptr, *L11 = nullptr, *L12 = nullptr, *L13 = nullptr,
-                 *L14 = nullptr, *L21 = nullptr, *L31 = nullptr, *L41 = nullptr;
-    print::TextBox *Txn = nullptr, *Txy = nullptr, *Txr = nullptr, *Tsk = nullptr, *Tje = nullptr,
+    forms::LineControl *L22 = nullptr, *L32 = nullptr, *L42 = nullptr, *Lx1 = nullptr, *Lx2 = nullptr;
+    std::array<forms::LineControl *, 4> m_Lfj{};  // Lfj1 … Lfj4
+    forms::Label *Lfj = nullptr, *L11 = nullptr, *L12 = nullptr, *L13 = nullptr, *L14 = nullptr, *L21 = nullptr,
+                 *L31 = nullptr, *L41 = nullptr;
+    forms::TextBox *Txn = nullptr, *Txy = nullptr, *Txr = nullptr, *Tsk = nullptr, *Tje = nullptr,
                    *Tyt = nullptr;
-    print::Image *Image1 = nullptr;
-    print::Shape *Sh1 = nullptr, *Shape3 = nullptr, *Shx1 = nullptr;
-    print::CheckBox *Chcg = nullptr, *Chxb = nullptr;
-    print::PictureBox *Pcg = nullptr;
+    forms::Image *Image1 = nullptr;
+    forms::Shape *Sh1 = nullptr, *Shx1 = nullptr;
+    forms::CheckBox *Chcg = nullptr, *Chxb = nullptr;
+    forms::PictureBox *Pcg = nullptr;
 };
 
-/// Shows the cheque dialog modally on the calling thread and returns when it
-/// has closed: what the automation member zpdy runs. Throws
-/// zpchj::RuntimeError when no dialog can be shown at all (no display).
-void ShowChequeDialog();
-
-/// The blue cog wheel of Image1, drawn at the given size in pixels.
-QPixmap CogWheelPicture(int size);
+// Shows the cheque dialog modally on the calling thread and returns when it
+// has closed: what the automation member zpdy runs. Throws
+// zpchj::RuntimeError when no dialog can be shown at all (no display).
+void showChequeDialog();
 
 }  // namespace zpchj::cheque

@@ -23,3 +23,36 @@ function(zpchj_add_gtest name)
     TIMEOUT 300)
 endfunction()
 include(GoogleTest)
+
+# zpchj_add_script_test(NAME COMMAND command... [ENVIRONMENT VAR=value...])
+# A test that runs a script or an interpreter instead of a GoogleTest
+# program, in the same environment as zpchj_add_gtest (offscreen Qt, a
+# settings folder in the build tree) with ENVIRONMENT added (a later
+# VAR=value wins over the common one).
+function(zpchj_add_script_test name)
+  cmake_parse_arguments(ARG "" "" "COMMAND;ENVIRONMENT" ${ARGN})
+  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+  set(cfg ${CMAKE_BINARY_DIR}/test-home/${name})
+  file(MAKE_DIRECTORY ${cfg}/config ${cfg}/docs)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
+    TIMEOUT 300)
+endfunction()
+
+# zpchj_sanitizer_preload(VAR)
+# For a program not built with the sanitizers that loads the library (the
+# Python interpreter): in the sanitizer build, VAR is set to the environment
+# that loads their runtime first (libstdc++ with it, so that the sanitizer
+# finds the exception functions it wraps) and leaves the program's own
+# allocations at exit unreported. Empty otherwise.
+function(zpchj_sanitizer_preload var)
+  set(env "")
+  if(ZPCHJ_SANITIZE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+      OUTPUT_VARIABLE asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so
+      OUTPUT_VARIABLE stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(env "LD_PRELOAD=${asan}:${stdcxx};ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set(${var} "${env}" PARENT_SCOPE)
+endfunction()

@@ -158,6 +158,7 @@ private:
 
 struct Model {
     std::vector<zpchj_object *> objects;  // live objects
+    std::vector<zpchj_object *> released; // handles released since (not live again)
     QByteArray je;                        // ChequeAmount as UTF-8
     int32_t lastRow = 0;                  // the goods table has rows 0 to lastRow
     std::vector<Setting> settings;
@@ -234,6 +235,11 @@ private:
             *expected = 5;
             return nullptr;
         }
+        // A released handle is refused like a foreign pointer.
+        if (pick == 0xFE && !m_model.released.empty()) {
+            *expected = 5;
+            return m_model.released[m_in.byte() % m_model.released.size()];
+        }
         if (m_model.objects.empty())
             create();
         return m_model.objects[pick % m_model.objects.size()];
@@ -266,17 +272,23 @@ private:
             return;
         zpchj_object *o = zpchj_create();
         require(o != nullptr, "zpchj_create failed");
+        // The allocator may hand out a released address again: live from now.
+        std::erase(m_model.released, o);
         m_model.objects.push_back(o);
     }
 
     void release()
     {
-        if (m_model.objects.empty()) {
-            zpchj_release(nullptr);  // ignored
+        const uint8_t pick = m_in.byte();
+        if (m_model.objects.empty() || pick == 0xFF) {
+            // A second release of a released handle, or NULL: ignored.
+            zpchj_release(m_model.released.empty() ? nullptr : m_model.released[pick % m_model.released.size()]);
             return;
         }
-        const std::size_t i = m_in.byte() % m_model.objects.size();
+        const std::size_t i = pick % m_model.objects.size();
         zpchj_release(m_model.objects[i]);
+        if (m_model.released.size() < 16)
+            m_model.released.push_back(m_model.objects[i]);
         m_model.objects.erase(m_model.objects.begin() + static_cast<std::ptrdiff_t>(i));
     }
 

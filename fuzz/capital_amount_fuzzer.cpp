@@ -194,7 +194,7 @@ void checkCapitalAmount(const QString &amount)
 
     // Every accepted text is a decimal number, so the amount pattern takes it
     // as well.
-    require(isTwoDecimalAmount(FormatAmount(amount)), "capital wording for a text that is no amount");
+    require(isTwoDecimalAmount(formatAmount(amount)), "capital wording for a text that is no amount");
 }
 
 void checkDatePair(const DatePair &p, qsizetype digits, int low, int high, const char *what)
@@ -212,18 +212,18 @@ void checkText(const QString &text)
 {
     const double v = LeadingNumber(text);
     require(!std::isnan(v), "LeadingNumber gave NaN");
-    require(LeadingNumberFinite(text) == std::isfinite(v), "LeadingNumberFinite disagrees");
+    require(leadingNumberFinite(text) == std::isfinite(v), "leadingNumberFinite disagrees");
 
-    const QString formatted = FormatAmount(text);
-    require(formatted == text || isTwoDecimalAmount(formatted), "FormatAmount gave a malformed amount");
+    const QString formatted = formatAmount(text);
+    require(formatted == text || isTwoDecimalAmount(formatted), "formatAmount gave a malformed amount");
 
     checkCapitalAmount(text);
 
-    const QString typed = TypedInteger(text);
+    const QString typed = typedInteger(text);
     require(!typed.isEmpty() && typed != QStringLiteral("-0"), "malformed typed integer");
-    checkDatePair(YearRule(text), 4, 1, 9999, "year rule gave no four-digit year");
-    checkDatePair(MonthRule(text), 2, 1, 12, "month rule gave no month");
-    checkDatePair(DayRule(text), 2, 1, 31, "day rule gave no day");
+    checkDatePair(yearRule(text), 4, 1, 9999, "year rule gave no four-digit year");
+    checkDatePair(monthRule(text), 2, 1, 12, "month rule gave no month");
+    checkDatePair(dayRule(text), 2, 1, 31, "day rule gave no day");
     (void)Getdx2(text, true);
     (void)Getdx2(text, false);
     if (!text.isEmpty())

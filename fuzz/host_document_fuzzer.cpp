@@ -157,13 +157,24 @@ QByteArray asJson(const SalesListDocument &l)
     return QJsonDocument(o).toJson();
 }
 
-// Raw control characters in strings are not JSON (RFC 8259); whether the
-// loader refuses them or not, it must not take anything else wrongly.
-bool hasRawControl(const QByteArray &bytes)
+// Raw control characters (U+0000 to U+001F) inside a text are not JSON
+// (RFC 8259: only escaped); the loader refuses a document that holds one,
+// though Qt's parser takes it.
+bool hasRawControlInText(const QByteArray &bytes)
 {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+    bool inText = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (!inText) {
+            inText = c == '"';
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == '"') {
+            inText = false;
+        } else if (c < 0x20) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -186,10 +197,11 @@ void checkLoad(const QByteArray &bytes, Load load, Expect expect)
     const std::optional<Document> want = o ? expect(*o) : std::nullopt;
     if (!got) {
         checkRefusal(error, bytes);
-        require(!want || hasRawControl(bytes), "a document of the right shape was refused");
+        require(!want || hasRawControlInText(bytes), "a document of the right shape was refused");
         return;
     }
     require(want.has_value(), "a document of the wrong shape was taken");
+    require(!hasRawControlInText(bytes), "a document with a raw control character in a text was taken");
     require(same(*got, *want), "a document was taken with other texts than the file holds");
 
     // The store takes whatever the loader took.

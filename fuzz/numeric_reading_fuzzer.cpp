@@ -1,5 +1,5 @@
 // The numeric reading (LeadingNumber) and the amount pattern "0.00"
-// (FormatAmount), each against a reference written here from their stated
+// (formatAmount), each against a reference written here from their stated
 // rules in a different way: the reading through the C library's strtod, the
 // pattern through plain decimal digit strings.
 //
@@ -117,8 +117,8 @@ void checkReading(QStringView text)
                      std::signbit(got), want);
         fail("LeadingNumber differs from the reference reading");
     }
-    if (LeadingNumberFinite(text) != std::isfinite(got))
-        fail("LeadingNumberFinite disagrees with LeadingNumber");
+    if (leadingNumberFinite(text) != std::isfinite(got))
+        fail("leadingNumberFinite disagrees with LeadingNumber");
 }
 
 // --- the amount pattern ----------------------------------------------------
@@ -207,16 +207,16 @@ std::string referenceAmount(QStringView text)
 
 void checkAmount(QStringView text)
 {
-    const QString got = FormatAmount(text);
+    const QString got = formatAmount(text);
     const std::string want = referenceAmount(text);
     const QString expected = want.empty() ? text.toString() : QString::fromLatin1(want);
     if (got != expected) {
-        std::fprintf(stderr, "FormatAmount gave \"%s\", the reference \"%s\"\n", got.toUtf8().constData(),
+        std::fprintf(stderr, "formatAmount gave \"%s\", the reference \"%s\"\n", got.toUtf8().constData(),
                      expected.toUtf8().constData());
-        fail("FormatAmount differs from the reference pattern");
+        fail("formatAmount differs from the reference pattern");
     }
-    if (!want.empty() && FormatAmount(got) != got)
-        fail("FormatAmount is not stable on its own result");
+    if (!want.empty() && formatAmount(got) != got)
+        fail("formatAmount is not stable on its own result");
 }
 
 void checkText(QStringView text)

@@ -1,9 +1,9 @@
 // The settings file's parser and writer, on files of any content: UTF-8,
 // GB18030 carried over from Windows, a mix of both, damaged or binary ones.
 // For each write decoded from the input it checks:
-//   - every key the file holds reads as a reference parser written here from
-//     the layout rules reads it (first occurrence wins, names without regard
-//     to case);
+//   - in a file of UTF-8 alone, every key reads as a reference parser written
+//     here from the layout rules reads it (lines end at CR LF, LF or CR, first
+//     occurrence wins, names without regard to case);
 //   - a name that would break the layout is refused, an unusable file is
 //     refused and left byte for byte, and no other write fails;
 //   - after a stored write the key reads back as written (line breaks made
@@ -73,7 +73,7 @@ QString trimmed(const QString &s)
 // (QString::fromUtf8 drops it): inside the file it is part of a name or value.
 QString fromUtf8(std::string_view s)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return decoder.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
 }
 
@@ -98,11 +98,13 @@ std::vector<Entry> referenceEntries(std::string_view text)
         text.remove_prefix(3);
     std::optional<QString> section;
     while (!text.empty()) {
-        const std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        // A line ends at CR LF, LF or a lone CR.
+        const std::size_t br = text.find_first_of("\r\n");
+        std::string_view line = text.substr(0, br);
+        std::size_t next = text.size();
+        if (br != std::string_view::npos)
+            next = br + (text[br] == '\r' && br + 1 < text.size() && text[br + 1] == '\n' ? 2 : 1);
+        text.remove_prefix(next);
         line = trimmed(line);
         if (line.empty() || line.front() == ';')
             continue;
@@ -169,14 +171,15 @@ QString stored(const QString &value)
     return out;
 }
 
-// Lone CRs end lines in some files from other systems; the reference above
-// reads only LF and CR LF, so such texts are left out of the comparison.
-bool hasLoneCr(std::string_view text)
+// The reference reads UTF-8 alone: a file carried over in GB18030, or one
+// with bytes of neither, is checked for reading back and for local changes
+// but its keys are not compared with the reference.
+bool referenceReads(const ProfileContent &content)
 {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
-            return true;
-    return false;
+    std::string_view text(content.bytes.constData(), static_cast<std::size_t>(content.bytes.size()));
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    return content.state == FileState::Utf8 && zpchj::fuzz::referenceWellFormedUtf8(text);
 }
 
 // --- files -------------------------------------------------------------------
@@ -229,9 +232,9 @@ void checkReads(const ProfileContent &content, const QString &section, const QSt
         require(readProfileString(filePath(), section, key).isEmpty(), "an absent or unusable file gave a value");
         return;
     }
-    const std::string_view text(content.utf8.constData(), static_cast<std::size_t>(content.utf8.size()));
-    if (hasLoneCr(text))
+    if (!referenceReads(content))
         return;
+    const std::string_view text(content.bytes.constData(), static_cast<std::size_t>(content.bytes.size()));
     const std::vector<Entry> entries = referenceEntries(text);
     auto expectRead = [&](const QString &s, const QString &k) {
         QString want;
@@ -276,13 +279,13 @@ void checkWrite(const QString &section, const QString &key, const QString &value
     const std::optional<std::string> rawBefore = fileBytes();
     const ProfileContent before = loadProfileFile(filePath());
     require((before.state == FileState::Absent) == !rawBefore.has_value(), "a file was read as absent or made up");
-    if (before.state == FileState::Utf8)
-        require(before.utf8.toStdString() == *rawBefore, "a UTF-8 file was not read as it is");
+    if (before.state == FileState::Utf8 || before.state == FileState::Gb18030)
+        require(before.bytes.toStdString() == *rawBefore, "a file was not read as it is");
     checkReads(before, section, key);
 
-    const std::string_view beforeText(before.utf8.constData(), static_cast<std::size_t>(before.utf8.size()));
-    const std::vector<Entry> entries = referenceEntries(beforeText);
-    const bool compare = !hasLoneCr(beforeText);
+    const std::string_view beforeText(before.bytes.constData(), static_cast<std::size_t>(before.bytes.size()));
+    const bool compare = referenceReads(before);
+    const std::vector<Entry> entries = compare ? referenceEntries(beforeText) : std::vector<Entry>();
 
     const WriteStatus status = writeProfileString(filePath(), section, key, value);
     const std::optional<std::string> rawAfter = fileBytes();
@@ -301,11 +304,15 @@ void checkWrite(const QString &section, const QString &key, const QString &value
 
     require(rawAfter.has_value(), "a stored write left no file");
     const ProfileContent after = loadProfileFile(filePath());
-    require(after.state == FileState::Utf8, "a stored write left a file that is not UTF-8");
+    // The lines a write does not set keep their encoding, so a file carried
+    // over in GB18030 stays one.
+    require(after.state == FileState::Utf8
+                || (after.state == FileState::Gb18030 && before.state == FileState::Gb18030),
+            "a stored write left a file that is not a profile file in UTF-8");
     const QString expected = cutForReading(trimmed(stored(value)));
     require(readProfileString(filePath(), section, key) == expected, "the key does not read back as written");
 
-    const std::string_view afterText(after.utf8.constData(), static_cast<std::size_t>(after.utf8.size()));
+    const std::string_view afterText(after.bytes.constData(), static_cast<std::size_t>(after.bytes.size()));
     if (!compare)
         return;
     const bool keyExisted = referenceLookup(entries, section, key).has_value();

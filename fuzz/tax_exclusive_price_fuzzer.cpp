@@ -135,6 +135,7 @@ void check(const std::string &dj, const std::string &sh, int64_t shl)
     require(point != std::string::npos && point > i, "the price has no integer part or no point");
     for (std::size_t k = i; k < s.size(); ++k)
         require(k == point || (s[k] >= '0' && s[k] <= '9'), "the price is not plain decimal text");
+    require(i == 0 || s.find_first_of("123456789") != std::string::npos, "the price is a negative zero");
     const std::size_t integerChars = point;            // "-" included
     const std::size_t fractionDigits = s.size() - point - 1;
     require(integerChars + fractionDigits <= 12, "the price has more than 12 characters besides the point");

@@ -1,13 +1,11 @@
-// The component's two UTF-8 validators, the one for texts crossing the C
-// interface (automation/utf8_text.h) and the one that tells a UTF-8 settings
-// file from one carried over in GB18030 (settings/profile_file.h), against
-// the table of well-formed sequences in the Unicode standard and against
-// Qt's decoder: all must agree on every input, and a text taken as valid must
-// decode to the same characters everywhere.
+// The component's UTF-8 validator (core/utf8_text.h), which checks the texts
+// crossing the C interface and tells a UTF-8 settings file from one carried
+// over in GB18030, against the table of well-formed sequences in the Unicode
+// standard and against Qt's decoder: all must agree on every input, and a
+// text taken as valid must decode to the same characters everywhere.
 
-#include "automation/utf8_text.h"
+#include "core/utf8_text.h"
 #include "fuzz/fuzz_support.h"
-#include "settings/profile_file.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,10 +56,7 @@ void check(const uint8_t *data, std::size_t size)
     const std::optional<std::vector<char32_t>> decoded = referenceDecode(data, size);
     const bool valid = decoded.has_value();
 
-    require(zpchj::automation::isWellFormedUtf8(bytes, size) == valid,
-            "the C interface's validator disagrees with the Unicode table");
-    require(zpchj::settings::detail::isValidUtf8(array) == valid,
-            "the settings file's validator disagrees with the Unicode table");
+    require(zpchj::isWellFormedUtf8(bytes, size) == valid, "the validator disagrees with the Unicode table");
 
     // Qt replaces what is ill-formed, so only a well-formed text comes back
     // byte for byte; a well-formed one must give the same characters. (Qt's
@@ -79,7 +74,7 @@ void check(const uint8_t *data, std::size_t size)
 
     // The C interface reads its texts up to the NUL.
     const std::string text(bytes, size > 0 ? strnlen(bytes, size) : 0);
-    const std::optional<QString> strict = zpchj::automation::fromUtf8Strict(text.c_str());
+    const std::optional<QString> strict = zpchj::fromUtf8Strict(text.c_str());
     const bool textValid = zpchj::fuzz::referenceWellFormedUtf8(text);
     require(strict.has_value() == textValid, "fromUtf8Strict disagrees with the Unicode table");
     if (strict)

@@ -24,7 +24,7 @@ constexpr int64_t kMaxExponentDigits = 1000;
 
 }  // namespace
 
-QString FormatAmount(QStringView text)
+QString formatAmount(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();

@@ -20,7 +20,7 @@ struct Typed {
     QString text;
 };
 
-Typed typedInteger(QStringView text)
+Typed typedValue(QStringView text)
 {
     double v = LeadingNumber(text);
     if (!std::isfinite(v))
@@ -41,7 +41,7 @@ Typed typedInteger(QStringView text)
 // value above the bound is clamped to it.
 DatePair monthOrDay(QStringView typed, int upper)
 {
-    const Typed t = typedInteger(typed);
+    const Typed t = typedValue(typed);
     if (t.value < 1)
         return {};
     QString p = t.text;
@@ -78,14 +78,14 @@ QString Getdx2(QStringView xx1, bool nf)
     return result;
 }
 
-QString TypedInteger(QStringView text)
+QString typedInteger(QStringView text)
 {
-    return typedInteger(text).text;
+    return typedValue(text).text;
 }
 
-DatePair YearRule(QStringView typed)
+DatePair yearRule(QStringView typed)
 {
-    const Typed t = typedInteger(typed);
+    const Typed t = typedValue(typed);
     QString year = t.text;
     // Only a positive year of one, two or four digits makes a four-digit
     // year; everything else is no year a cheque can carry.
@@ -100,8 +100,8 @@ DatePair YearRule(QStringView typed)
     return {capital, year};
 }
 
-DatePair MonthRule(QStringView typed) { return monthOrDay(typed, 12); }
+DatePair monthRule(QStringView typed) { return monthOrDay(typed, 12); }
 
-DatePair DayRule(QStringView typed) { return monthOrDay(typed, 31); }
+DatePair dayRule(QStringView typed) { return monthOrDay(typed, 31); }
 
 }  // namespace zpchj::numerals

@@ -1,6 +1,6 @@
 #include "numerals/currency.h"
 
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@ Currency Currency::fromDouble(double value)
     constexpr double kLimit = 9223372036854775808.0;
     const double scaled = std::nearbyint(value * 10000.0);
     if (!(scaled >= -kLimit && scaled < kLimit))  // also false for NaN
-        throw RuntimeError(errors::Overflow, "amount out of the currency range");
+        throw RuntimeError(errors::kOverflow, "amount out of the currency range");
     return Currency(static_cast<int64_t>(scaled));
 }
 
@@ -20,7 +20,7 @@ Currency Currency::operator+(Currency other) const
 {
     int64_t sum;
     if (__builtin_add_overflow(m_raw, other.m_raw, &sum))
-        throw RuntimeError(errors::Overflow, "currency sum out of range");
+        throw RuntimeError(errors::kOverflow, "currency sum out of range");
     return Currency(sum);
 }
 

@@ -175,7 +175,7 @@ double LeadingNumber(QStringView text)
     return result;
 }
 
-bool LeadingNumberFinite(QStringView text)
+bool leadingNumberFinite(QStringView text)
 {
     return std::isfinite(LeadingNumber(text));
 }

@@ -1,6 +1,6 @@
 #include "print/printer_list.h"
 
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 #include "print/qt_spooler.h"
 #include "settings/settings.h"
 
@@ -23,7 +23,7 @@ namespace {
 
 [[noreturn]] void fail(const QString &message)
 {
-    throw RuntimeError(PrinterError, message.toStdString());
+    throw RuntimeError(errors::kPrinterError, message.toStdString());
 }
 
 QString cupsError() { return QString::fromUtf8(cupsLastErrorString()); }
@@ -284,7 +284,7 @@ void SystemPrinters::refresh()
 QString SystemPrinters::deviceName(int position) const
 {
     if (position < 0 || position >= count())
-        throw RuntimeError(errors::SubscriptOutOfRange, "no printer at that position");
+        throw RuntimeError(errors::kSubscriptOutOfRange, "no printer at that position");
     return m_names.at(position);
 }
 

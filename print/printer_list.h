@@ -17,7 +17,7 @@
 // "发票清单 2026-12-30 153000.pdf", with " (2)", " (3)" ... added rather than
 // overwriting a file. The job is written under a hidden temporary name in
 // that folder and renamed when complete; a folder that cannot be written
-// fails the job with PrinterError and leaves nothing behind.
+// fails the job with errors::kPrinterError and leaves nothing behind.
 //
 // A CUPS printer gets the job as a PDF under the job title, with the page
 // size the job asked for ("media" option) and the printable area its driver

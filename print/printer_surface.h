@@ -3,10 +3,12 @@
 // by their top-left corner at coordinates in a chosen unit, plus the printer's
 // device context for the few direct drawing calls (text at an angle, paper
 // forms). Layouts only ever see these interfaces; the Qt implementation drives
-// QPrinter/QPainter, the recording implementation serves the tests.
+// QPrinter/QPainter, the recording one (tests/support) serves the tests.
 //
 // Any operation may fail by throwing zpchj::RuntimeError; layouts run each step
 // guarded on its own and go on with the next.
+
+#include "core/units.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,18 +18,12 @@
 
 namespace zpchj::print {
 
-// Run-time error number of a printer that cannot take the job (no such
-// printer any more, print service down, output folder not writable).
-inline constexpr int PrinterError = 482;
-
 // Units of ScaleMode.
-inline constexpr int ScaleTwips = 1;        // 1/1440 inch; the starting unit
-inline constexpr int ScalePoints = 2;
-inline constexpr int ScalePixels = 3;
-inline constexpr int ScaleMillimetres = 6;
-inline constexpr int ScaleCentimetres = 7;
-
-inline constexpr double TwipsPerInch = 1440.0;
+inline constexpr int kScaleTwips = 1;        // 1/1440 inch; the starting unit
+inline constexpr int kScalePoints = 2;
+inline constexpr int kScalePixels = 3;
+inline constexpr int kScaleMillimetres = 6;
+inline constexpr int kScaleCentimetres = 7;
 
 // Twips in one unit of the given ScaleMode (pixels need the device's density).
 double twipsPerUnit(int scaleMode, double twipsPerPixel);

@@ -1,25 +1,28 @@
 #include "print/qt_surface.h"
 
-#include "numerals/runtime_error.h"
-#include "print/font_mapping.h"
+#include "core/directional_formatting.h"
+#include "core/runtime_error.h"
+#include "fonts/font_mapping.h"
+#include "print/face_runs.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cmath>
 
 namespace zpchj::print {
 
+using fonts::mappedFont;
+
 namespace {
 
 // Lines are as thick as one dot of a 600 dpi printer, the resolution the
 // stationery layouts were drawn for.
-constexpr double LineWidthPixels = QtSurface::Resolution / 600.0;
+constexpr double kLineWidthPixels = QtSurface::kResolution / 600.0;
 
 double pageWidthMm(const QPageSize &size)
 {
@@ -33,7 +36,12 @@ double pageHeightMm(const QPageSize &size)
                                                              : size.size(QPageSize::Millimeter).height();
 }
 
-int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * TwipsPerInch)); }
+// What of a text goes onto the paper: everything but the directional
+// formatting characters, which would let a name print in another order than
+// it reads in the dialog.
+QString printedText(const QString &text) { return withoutDirectionalFormatting(text); }
+
+int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * kTwipsPerInch)); }
 
 QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
 {
@@ -45,34 +53,69 @@ QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
 // is rewritten in place, same length, to the exact sheet: its top edge stays
 // where the drawing counts from, its bottom and right edges move to the
 // exact size. Nothing else in the file changes, so its cross-reference table
-// stays valid.
+// stays valid. The file is read a block at a time, so that a document of
+// thousands of pages is never held in memory whole.
+
+// "<digits>.<digits>" at data[at]: its value, and `at` moved past it.
+bool readDecimal(const QByteArray &data, qsizetype &at, double &value)
+{
+    const qsizetype start = at;
+    auto digits = [&] {
+        const qsizetype from = at;
+        while (at < data.size() && data[at] >= '0' && data[at] <= '9')
+            ++at;
+        return at > from;
+    };
+    if (!digits() || at >= data.size() || data[at] != '.')
+        return false;
+    ++at;
+    if (!digits())
+        return false;
+    value = QByteArray::fromRawData(data.constData() + start, at - start).toDouble();
+    return true;
+}
+
 void exactMediaBoxes(const QString &file, const std::vector<QPageSize> &pages)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadWrite))
         return;
-    QByteArray data = f.readAll();
-    static const QRegularExpression box(QStringLiteral(R"(/MediaBox \[0 0 (\d+\.\d+) (\d+\.\d+)\])"));
-    const QString text = QString::fromLatin1(data);
+    static const QByteArray key = "/MediaBox [0 0 ";
+    constexpr qint64 Block = 1 << 20;
+    constexpr qsizetype Overlap = 128;  // longer than any box, so none is missed at a block's end
     size_t page = 0;
-    bool changed = false;
-    for (auto it = box.globalMatch(text); it.hasNext() && page < pages.size(); ++page) {
-        const auto m = it.next();
-        const double w = m.captured(1).toDouble(), h = m.captured(2).toDouble();
-        const QSizeF exact(pageWidthMm(pages[page]) / 25.4 * 72, pageHeightMm(pages[page]) / 25.4 * 72);
-        if (std::abs(exact.width() - w) >= 1 || std::abs(exact.height() - h) >= 1)
-            continue;  // not the box of this page size
-        const int start = int(m.capturedStart(0)), length = int(m.capturedLength(0));
-        QByteArray exactBox = "/MediaBox [0 " + QByteArray::number(h - exact.height(), 'f', 4) + ' '
-            + QByteArray::number(exact.width(), 'f', 4) + ' ' + QByteArray::number(h, 'g', 10) + ']';
-        if (exactBox.size() > length)
-            continue;
-        exactBox.insert(exactBox.size() - 1, QByteArray(length - exactBox.size(), ' '));
-        data.replace(start, length, exactBox);
-        changed = true;
+    qint64 blockStart = 0;
+    while (page < pages.size() && f.seek(blockStart)) {
+        const QByteArray data = f.read(Block);
+        if (data.isEmpty())
+            return;
+        const bool last = data.size() < Block;
+        // Boxes starting in the overlap are left to the next block.
+        const qsizetype limit = last ? data.size() : data.size() - Overlap;
+        for (qsizetype at = data.indexOf(key); at >= 0 && at < limit && page < pages.size();
+             at = data.indexOf(key, at + 1)) {
+            qsizetype end = at + key.size();
+            double w = 0, h = 0;
+            if (!readDecimal(data, end, w) || end >= data.size() || data[end++] != ' ' || !readDecimal(data, end, h)
+                || end >= data.size() || data[end++] != ']')
+                continue;
+            const QSizeF exact(pageWidthMm(pages[page]) / 25.4 * 72, pageHeightMm(pages[page]) / 25.4 * 72);
+            ++page;
+            if (std::abs(exact.width() - w) >= 1 || std::abs(exact.height() - h) >= 1)
+                continue;  // not the box of this page size
+            const qsizetype length = end - at;
+            QByteArray exactBox = "/MediaBox [0 " + QByteArray::number(h - exact.height(), 'f', 4) + ' '
+                + QByteArray::number(exact.width(), 'f', 4) + ' ' + QByteArray::number(h, 'g', 10) + ']';
+            if (exactBox.size() > length)
+                continue;
+            exactBox.insert(exactBox.size() - 1, QByteArray(length - exactBox.size(), ' '));
+            if (!f.seek(blockStart + at) || f.write(exactBox) != exactBox.size())
+                return;
+        }
+        if (last)
+            return;
+        blockStart += limit;
     }
-    if (changed && f.seek(0))
-        f.write(data);
 }
 
 }  // namespace
@@ -82,7 +125,7 @@ QtSurface::QtSurface(QString deviceName, std::unique_ptr<PrintDestination> desti
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setResolution(Resolution);
+    m_printer->setResolution(kResolution);
     m_printer->setFullPage(true);
     m_printer->setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
@@ -91,9 +134,9 @@ QtSurface::~QtSurface() { abandonDocument(); }
 
 void QtSurface::setScaleMode(int mode)
 {
-    if (mode != ScaleTwips && mode != ScalePoints && mode != ScalePixels && mode != ScaleMillimetres
-        && mode != ScaleCentimetres)
-        throw RuntimeError(errors::InvalidArgument, "unsupported scale mode");
+    if (mode != kScaleTwips && mode != kScalePoints && mode != kScalePixels && mode != kScaleMillimetres
+        && mode != kScaleCentimetres)
+        throw RuntimeError(errors::kInvalidArgument, "unsupported scale mode");
     m_scaleMode = mode;
 }
 
@@ -105,13 +148,25 @@ void QtSurface::setFontName(const QString &face)
 void QtSurface::setFontSize(float points)
 {
     if (!(points > 0) || points > 2048)
-        throw RuntimeError(errors::InvalidArgument, "font size out of range");
+        throw RuntimeError(errors::kInvalidArgument, "font size out of range");
     m_fontSize = points;
 }
 
 void QtSurface::setFontBold(bool bold) { m_bold = bold; }
 
-QFont QtSurface::currentFont() const { return MappedFont(m_fontName, m_fontSize, m_bold); }
+const QtSurface::FontInUse &QtSurface::fontInUse() const
+{
+    const FontKey key{fonts::mappedFamily(m_fontName), m_fontSize, m_bold};
+    if (auto it = m_fontsInUse.constFind(key); it != m_fontsInUse.constEnd())
+        return *it;
+    if (m_fontsInUse.size() >= 64)
+        m_fontsInUse.clear();  // a layout uses a handful; never let them pile up
+    // A font made for the printer's resolution shares its glyph data with
+    // the painter's and the metrics' copies instead of each making its own.
+    const QFont font(mappedFont(m_fontName, m_fontSize, m_bold), m_printer.get());
+    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, m_printer.get()), faceCoverage(font),
+                                                std::make_shared<PlainGlyphs>(font, m_plainFaces)});
+}
 
 double QtSurface::unitToPixels(double value) const
 {
@@ -134,25 +189,41 @@ QMarginsF QtSurface::marginsMm() const
     return m;
 }
 
+double QtSurface::lineWidth(const FontInUse &font, const QString &line) const
+{
+    // The usual line is plain, measured from its glyphs; another one all in
+    // the mapped face is laid out in it alone; one with a character the face
+    // lacks, run by run as it is drawn.
+    if (double width = 0; font.plain->width(line, &width))
+        return width;
+    if (coveredWhole(font.coverage, line))
+        return font.metrics.horizontalAdvance(line);
+    return faceRunsWidth(faceRuns(font.font, line), m_printer.get());
+}
+
 double QtSurface::TextWidth(const QString &text)
 {
-    QFontMetricsF fm(currentFont(), m_printer.get());
+    // Measured exactly as Print draws it.
+    const FontInUse &font = fontInUse();
+    const QString printed = printedText(text);
+    if (!printed.contains(u'\n'))
+        return pixelsToUnit(lineWidth(font, printed));  // one line, the usual case
     double widest = 0;
-    for (const QString &line : text.split(u'\n'))
-        widest = std::max(widest, fm.horizontalAdvance(line));
+    for (const QString &line : printed.split(u'\n'))
+        widest = std::max(widest, lineWidth(font, line));
     return pixelsToUnit(widest);
 }
 
 double QtSurface::TextHeight(const QString &text)
 {
-    QFontMetricsF fm(currentFont(), m_printer.get());
+    const QFontMetricsF &fm = fontInUse().metrics;
     return pixelsToUnit(fm.height() * (text.count(u'\n') + 1));
 }
 
 void QtSurface::beginDocument()
 {
     if (m_startFailed)
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     m_lastError.clear();
     try {
         m_destination->check();
@@ -180,11 +251,12 @@ void QtSurface::beginDocument()
         m_file.clear();
         m_lastError = QStringLiteral("%1: 无法开始打印").arg(m_deviceName);
         m_startFailed = true;
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
     m_painter = std::move(painter);
+    m_painterFont = QFont();
     const QMarginsF m = marginsMm();
-    m_painter->translate(m.left() / 25.4 * Resolution, m.top() / 25.4 * Resolution);
+    m_painter->translate(m.left() / 25.4 * kResolution, m.top() / 25.4 * kResolution);
 }
 
 QPainter &QtSurface::painter()
@@ -204,18 +276,41 @@ void QtSurface::abandonDocument()
     m_file.clear();
 }
 
+void QtSurface::drawLine(QPainter &painter, const FontInUse &font, const QPointF &origin, const QString &line)
+{
+    if (font.plain->draw(painter, origin, line))
+        return;  // the painter's font stays as it was
+    if (coveredWhole(font.coverage, line)) {
+        // Giving the painter a font, even the one it has, costs it a fresh
+        // lookup of the font's glyphs at the next text.
+        if (!m_painterFont.isCopyOf(font.font)) {
+            painter.setFont(font.font);
+            m_painterFont = font.font;
+        }
+        painter.drawText(origin, line);
+        return;
+    }
+    drawFaceRuns(painter, origin, faceRuns(font.font, line));
+    m_painterFont = QFont();  // the painter now has the last run's face
+}
+
 void QtSurface::Print(const QString &text)
 {
     QPainter &p = painter();
-    const QFont font = currentFont();
-    QFontMetricsF fm(font, m_printer.get());
-    p.setFont(font);
+    const FontInUse &font = fontInUse();
+    const QFontMetricsF &fm = font.metrics;
     p.setPen(Qt::black);
     double y = unitToPixels(m_y);
     const double x = unitToPixels(m_x);
-    for (const QString &line : text.split(u'\n')) {
-        p.drawText(QPointF(x, y + fm.ascent()), line);
+    const QString printed = printedText(text);
+    if (!printed.contains(u'\n')) {
+        drawLine(p, font, QPointF(x, y + fm.ascent()), printed);  // one line, the usual case
         y += fm.height();
+    } else {
+        for (const QString &line : printed.split(u'\n')) {
+            drawLine(p, font, QPointF(x, y + fm.ascent()), line);
+            y += fm.height();
+        }
     }
     // As after a printed line: back to the left edge, one line down.
     m_x = 0;
@@ -225,7 +320,7 @@ void QtSurface::Print(const QString &text)
 void QtSurface::Line(double x1, double y1, double x2, double y2, bool box)
 {
     QPainter &p = painter();
-    QPen pen(Qt::black, LineWidthPixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    QPen pen(Qt::black, kLineWidthPixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const QPointF a(unitToPixels(x1), unitToPixels(y1));
@@ -254,11 +349,11 @@ void QtSurface::NewPage()
     m_docPages.push_back(m_pageSize);
     if (!m_printer->newPage()) {
         m_lastError = QStringLiteral("%1: 无法开始新的一页").arg(m_deviceName);
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
     m_painter->resetTransform();
     const QMarginsF m = marginsMm();
-    m_painter->translate(m.left() / 25.4 * Resolution, m.top() / 25.4 * Resolution);
+    m_painter->translate(m.left() / 25.4 * kResolution, m.top() / 25.4 * kResolution);
     m_x = m_y = 0;
 }
 
@@ -268,7 +363,7 @@ void QtSurface::EndDoc()
         // A document that never started went nowhere; one without any
         // output is no job at all.
         if (std::exchange(m_startFailed, false))
-            throw RuntimeError(PrinterError, m_lastError.toStdString());
+            throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
         return;
     }
     const bool written = m_painter->end();
@@ -277,7 +372,7 @@ void QtSurface::EndDoc()
     if (!written || m_printer->printerState() == QPrinter::Error) {
         m_destination->abortJob(file);
         m_lastError = QStringLiteral("%1: 打印文件写入失败").arg(m_deviceName);
-        throw RuntimeError(PrinterError, m_lastError.toStdString());
+        throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
     exactMediaBoxes(file, m_docPages);
     try {
@@ -292,7 +387,7 @@ void QtSurface::EndDoc()
 void QtSurface::setPageSize(const QPageSize &size)
 {
     if (!size.isValid())
-        throw RuntimeError(errors::InvalidArgument, "invalid paper size");
+        throw RuntimeError(errors::kInvalidArgument, "invalid paper size");
     m_pageSize = size;
     if (m_painter)
         m_pagePending = true;
@@ -306,29 +401,29 @@ int QtSurface::Height() const { return mmToTwips(pageHeightMm(m_pageSize)); }
 void QtSurface::setWidth(int twips)
 {
     if (twips <= 0)
-        throw RuntimeError(errors::InvalidArgument, "paper width must be positive");
-    setPageSize(customPage(twips * 25.4 / TwipsPerInch, pageHeightMm(m_pageSize)));
+        throw RuntimeError(errors::kInvalidArgument, "paper width must be positive");
+    setPageSize(customPage(twips * 25.4 / kTwipsPerInch, pageHeightMm(m_pageSize)));
 }
 
 void QtSurface::setHeight(int twips)
 {
     if (twips <= 0)
-        throw RuntimeError(errors::InvalidArgument, "paper height must be positive");
-    setPageSize(customPage(pageWidthMm(m_pageSize), twips * 25.4 / TwipsPerInch));
+        throw RuntimeError(errors::kInvalidArgument, "paper height must be positive");
+    setPageSize(customPage(pageWidthMm(m_pageSize), twips * 25.4 / kTwipsPerInch));
 }
 
 double QtSurface::ScaleWidth() const
 {
     const QMarginsF m = marginsMm();
     const double mm = pageWidthMm(m_pageSize) - m.left() - m.right();
-    return mm / 25.4 * TwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
+    return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
 }
 
 double QtSurface::ScaleHeight() const
 {
     const QMarginsF m = marginsMm();
     const double mm = pageHeightMm(m_pageSize) - m.top() - m.bottom();
-    return mm / 25.4 * TwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelY());
+    return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelY());
 }
 
 DeviceContext *QtSurface::hDC()
@@ -372,7 +467,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
     if (m_selected != 1) {
         auto decodeName = QStringDecoder("GBK");
         const QByteArray nameBytes(lf.lfFaceName.data(), int(qstrnlen(lf.lfFaceName.data(), lf.lfFaceName.size())));
-        font = MappedFont(decodeName(nameBytes), 12, lf.lfWeight >= 600, lf.lfItalic != 0);
+        font = mappedFont(decodeName(nameBytes), 12, lf.lfWeight >= 600, lf.lfItalic != 0);
         font.setWeight(QFont::Weight(std::clamp(lf.lfWeight == 0 ? 400 : lf.lfWeight, 1, 1000)));
         font.setUnderline(lf.lfUnderline != 0);
         font.setStrikeOut(lf.lfStrikeOut != 0);
@@ -385,14 +480,14 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
             QFontMetricsF fm(probe, p.device());
             font.setPixelSize(std::max(1, int(std::lround(lf.lfHeight * 1000.0 / fm.height()))));
         } else {
-            font.setPixelSize(int(std::lround(12.0 / 72.0 * QtSurface::Resolution)));
+            font.setPixelSize(int(std::lround(12.0 / 72.0 * QtSurface::kResolution)));
         }
         angle = lf.lfEscapement / 10.0;
     } else {
-        font = MappedFont(QStringLiteral("宋体"), 12);
+        font = mappedFont(QStringLiteral("宋体"), 12);
     }
     auto decode = QStringDecoder("GBK");
-    const QString s = decode(text.left(count));
+    const QString s = printedText(decode(text.left(count)));
     QFontMetricsF fm(font, p.device());
     p.save();
     p.setFont(font);
@@ -401,7 +496,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
     // counter-clockwise from the horizontal by the escapement.
     p.translate(x, y);
     p.rotate(-angle);
-    p.drawText(QPointF(0, fm.ascent()), s);
+    drawFaceRuns(p, QPointF(0, fm.ascent()), faceRuns(font, s));
     p.restore();
     return true;
 }

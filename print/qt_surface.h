@@ -5,7 +5,9 @@
 // high resolution; TwipsPerPixel 1.2) and handed to a destination: the
 // built-in PDF printer keeps the file, a CUPS printer gets it as a print job.
 // Texts are placed by their top-left corner (baseline = top + ascent) and
-// measured with the font metrics of that same printer device, never scaled.
+// measured with the font metrics of that same printer device, never scaled,
+// in the mapped face, a character that face lacks in an installed face that
+// has it (face_runs.h).
 // Positions count from the top-left corner of the printable area: the paper
 // corner for the PDF printer, the corner of the imageable area the CUPS
 // driver reports for a CUPS printer. The page itself is always the whole
@@ -19,9 +21,11 @@
 // the items before it, and EndDoc throws too, so that a job that put nothing
 // on paper is never taken for a delivered one.
 
+#include "print/plain_glyphs.h"
 #include "print/printer_surface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMarginsF>
 #include <QPageSize>
@@ -30,6 +34,7 @@
 #include <vector>
 
 class QPainter;
+class QPointF;
 class QPrinter;
 
 namespace zpchj::print {
@@ -39,7 +44,7 @@ class PrintDestination {
 public:
     virtual ~PrintDestination() = default;
     // Checks the destination can take a job now; throws RuntimeError
-    // (PrinterError) with a clear message otherwise.
+    // (errors::kPrinterError) with a clear message otherwise.
     virtual void check() = 0;
     // Margins in millimetres between the paper corner and the printable
     // area for a page of this size.
@@ -80,7 +85,7 @@ private:
 
 class QtSurface : public PrinterSurface {
 public:
-    static constexpr int Resolution = 1200;
+    static constexpr int kResolution = 1200;
 
     QtSurface(QString deviceName, std::unique_ptr<PrintDestination> destination);
     ~QtSurface() override;
@@ -109,8 +114,8 @@ public:
     void setHeight(int twips) override;
     double ScaleWidth() const override;
     double ScaleHeight() const override;
-    double TwipsPerPixelX() const override { return TwipsPerInch / Resolution; }
-    double TwipsPerPixelY() const override { return TwipsPerInch / Resolution; }
+    double TwipsPerPixelX() const override { return kTwipsPerInch / kResolution; }
+    double TwipsPerPixelY() const override { return kTwipsPerInch / kResolution; }
     DeviceContext *hDC() override;
     QString DeviceName() const override { return m_deviceName; }
     Spooler *spooler() override { return m_destination->spooler(); }
@@ -129,7 +134,25 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    QFont currentFont() const;
+    // The font in force, made for the printer, and its metrics on the
+    // printer. Kept per face, size and boldness for the surface's life, so
+    // that a layout switching between a few sizes does not make a font and
+    // look up its glyphs afresh for every text it measures or prints.
+    // A character the face lacks is measured and drawn in a fallback face
+    // (face_runs.h); coverage tells whether a line needs that at all. A
+    // plain line is measured and drawn from its glyphs alone
+    // (plain_glyphs.h).
+    struct FontInUse {
+        QFont font;
+        QFontMetricsF metrics;
+        QFontMetricsF coverage;
+        std::shared_ptr<PlainGlyphs> plain;
+    };
+    const FontInUse &fontInUse() const;
+    // Width in pixels of one line as Print draws it.
+    double lineWidth(const FontInUse &font, const QString &line) const;
+    // Draws one line with its baseline at origin.
+    void drawLine(QPainter &painter, const FontInUse &font, const QPointF &origin, const QString &line);
     double unitToPixels(double value) const;
     double pixelsToUnit(double pixels) const;
     QMarginsF marginsMm() const;
@@ -145,7 +168,7 @@ private:
     QString m_file;
     QString m_jobTitle;
     QString m_lastError;
-    int m_scaleMode = ScaleTwips;
+    int m_scaleMode = kScaleTwips;
     QString m_fontName = QStringLiteral("宋体");
     float m_fontSize = 12;
     bool m_bold = false;
@@ -156,6 +179,19 @@ private:
     bool m_pagePending = false;              // a new paper for the next page
     bool m_startFailed = false;              // this document could not be started
     mutable QHash<QString, QMarginsF> m_marginCache;
+    struct FontKey {
+        QString family;  // the mapped family, so a refreshed mapping takes effect
+        float size;
+        bool bold;
+        bool operator==(const FontKey &) const = default;
+        friend size_t qHash(const FontKey &k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.family, k.size, k.bold);
+        }
+    };
+    mutable QHash<FontKey, FontInUse> m_fontsInUse;
+    mutable PlainFaces m_plainFaces;
+    QFont m_painterFont;  // the font last given to the painter of this document
 };
 
 }  // namespace zpchj::print

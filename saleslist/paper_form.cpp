@@ -1,7 +1,7 @@
 #include "saleslist/paper_form.h"
 
-#include "numerals/guarded_step.h"
-#include "numerals/runtime_error.h"
+#include "core/guarded_step.h"
+#include "core/runtime_error.h"
 #include "print/qt_spooler.h"
 
 #include <cmath>
@@ -43,11 +43,11 @@ int16_t PutPaperForm(print::PrinterSurface &printer, const QString &formName, ui
 {
     // 1. Sizes: thousandths of a millimetre for the form, twips for the page.
     if (width <= 0 || height <= 0)
-        throw RuntimeError(errors::InvalidArgument, "paper size must be positive");
+        throw RuntimeError(errors::kInvalidArgument, "paper size must be positive");
     const int64_t formWidth = int64_t(width) * 100;
     const int64_t formHeight = int64_t(height) * 100;
     if (formWidth > std::numeric_limits<int32_t>::max() || formHeight > std::numeric_limits<int32_t>::max())
-        throw RuntimeError(errors::Overflow, "paper size too large");
+        throw RuntimeError(errors::kOverflow, "paper size too large");
     const int32_t twipsWidth = tenthsMmToTwips(width);
     const int32_t twipsHeight = tenthsMmToTwips(height);
 
@@ -57,7 +57,7 @@ int16_t PutPaperForm(print::PrinterSurface &printer, const QString &formName, ui
     if (!spooler || !IsNtFamily(spooler->PlatformId())) {
         guarded([&] { printer.setWidth(twipsWidth); });
         guarded([&] { printer.setHeight(twipsHeight); });
-        return PaperFormPageSet;
+        return kPaperFormPageSet;
     }
 
     // 3. The printer's name and device context.
@@ -71,7 +71,7 @@ int16_t PutPaperForm(print::PrinterSurface &printer, const QString &formName, ui
     bool opened = false;
     guarded([&] { opened = spooler->OpenPrinter(deviceName, &handle); });
     if (!opened)
-        return PaperFormNotOpened;
+        return kPaperFormNotOpened;
 
     // 5., 6. The printer's current device settings.
     int size = 0;
@@ -111,7 +111,7 @@ int16_t PutPaperForm(print::PrinterSurface &printer, const QString &formName, ui
     });
     // 12.
     guarded([&] { spooler->ClosePrinter(handle); });
-    return PaperFormSteps;
+    return kPaperFormSteps;
 }
 
 }  // namespace zpchj::saleslist

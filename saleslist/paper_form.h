@@ -17,9 +17,9 @@
 namespace zpchj::saleslist {
 
 // Result codes of PutPaperForm.
-inline constexpr int16_t PaperFormNotOpened = 0;  // NT family, the printer failed to open; nothing changed
-inline constexpr int16_t PaperFormPageSet = 1;    // older system: page width and height set
-inline constexpr int16_t PaperFormSteps = 2;      // NT family: the form steps ran (each may have failed)
+inline constexpr int16_t kPaperFormNotOpened = 0;  // NT family, the printer failed to open; nothing changed
+inline constexpr int16_t kPaperFormPageSet = 1;    // older system: page width and height set
+inline constexpr int16_t kPaperFormSteps = 2;      // NT family: the form steps ran (each may have failed)
 
 // Puts the paper form formName of width x height tenths of a millimetre on
 // printer (its DeviceName, its device context and its spooler); window is

@@ -1,5 +1,7 @@
 #include "settings/profile_file.h"
 
+#include "core/utf8_text.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,32 +33,13 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-// One line of the file: [begin, contentEnd) is its text, [contentEnd, end) its
-// line break (empty on an unterminated last line).
-struct Line {
-    qsizetype begin;
-    qsizetype contentEnd;
-    qsizetype end;
-};
-
-enum class LineKind { Other, Section, Key };
-
-// What a line means: for a section line the name, for a key line the key and
-// where its value starts and ends (blanks excluded).
-struct ParsedLine {
-    LineKind kind = LineKind::Other;
-    QString name;
-    qsizetype valueBegin = 0;
-    qsizetype valueEnd = 0;
-    qsizetype contentEnd = 0;  // end of the line's text, trailing blanks included
-};
-
 // A name or value as text. QString::fromUtf8 drops a byte-order mark at the
 // start of what it decodes; inside the file that is the character U+FEFF of
-// the name or value and stays. (The file's own mark is skipped before.)
+// the name or value and stays (the file's own mark is skipped before). A
+// sequence cut short at the end is a bad byte, U+FFFD, as with fromUtf8.
 QString decodeUtf8(const char *utf8, qsizetype size)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return decoder.decode(QByteArrayView(utf8, size));
 }
 
@@ -64,71 +48,248 @@ qsizetype contentStart(const QByteArray &text)
     return text.startsWith(kUtf8Bom) ? 3 : 0;
 }
 
-// Calls f(Line) for each line of text after a byte-order mark; stops when f
-// returns false.
+// --- lines -----------------------------------------------------------------
+
+// One line of the file: [begin, contentEnd) is its text, [contentEnd, end) its
+// line end (CR LF, LF or CR; empty on an unterminated last line).
+struct RawLine {
+    qsizetype begin;
+    qsizetype contentEnd;
+    qsizetype end;
+    bool ascii;  // every byte of the text below 0x80
+};
+
+// Calls f(RawLine) for each line of bytes after a byte-order mark; stops when
+// f returns false. Neither encoding of the file uses the bytes CR and LF inside
+// a character (UTF-8 continuation bytes are 0x80 and up, GB18030 trail bytes
+// 0x30 and up), so lines are found on the bytes themselves.
 template <typename F>
-void forEachLine(const QByteArray &text, F f)
+void forEachRawLine(const QByteArray &bytes, F f)
 {
-    const qsizetype size = text.size();
-    qsizetype pos = contentStart(text);
+    const char *p = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype pos = contentStart(bytes);
     while (pos < size) {
-        qsizetype nl = text.indexOf('\n', pos);
-        Line line;
-        line.begin = pos;
-        if (nl < 0) {
-            line.end = size;
-            line.contentEnd = (size > pos && text[size - 1] == '\r') ? size - 1 : size;
-        } else {
-            line.end = nl + 1;
-            line.contentEnd = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
-        }
+        RawLine line{pos, pos, pos, true};
+        unsigned char high = 0;
+        qsizetype i = pos;
+        while (i < size && p[i] != '\n' && p[i] != '\r')
+            high |= static_cast<unsigned char>(p[i++]);
+        line.contentEnd = i;
+        if (i < size)
+            i += (p[i] == '\r' && i + 1 < size && p[i + 1] == '\n') ? 2 : 1;
+        line.end = i;
+        line.ascii = high < 0x80;
         if (!f(line))
             return;
         pos = line.end;
     }
 }
 
-ParsedLine parseLine(const QByteArray &text, const Line &line)
+// A GB18030 decoder for the lines of one file, opened on first use.
+class Gb18030Decoder {
+public:
+    Gb18030Decoder() = default;
+    Gb18030Decoder(const Gb18030Decoder &) = delete;
+    Gb18030Decoder &operator=(const Gb18030Decoder &) = delete;
+    ~Gb18030Decoder()
+    {
+        if (m_cd != invalid())
+            ::iconv_close(m_cd);
+    }
+
+    // The UTF-8 form of [bytes, bytes + size) read strictly as GB18030; false
+    // when it is not well-formed GB18030.
+    bool decode(const char *bytes, qsizetype size, QByteArray *utf8)
+    {
+        if (m_cd == invalid()) {
+            m_cd = ::iconv_open("UTF-8", "GB18030");
+            if (m_cd == invalid())
+                return false;
+        }
+        ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        // A GB18030 character of n bytes never needs more than 2n bytes of UTF-8.
+        utf8->resize(size * 2 + 4);
+        char *in = const_cast<char *>(bytes);
+        size_t inLeft = static_cast<size_t>(size);
+        char *o = utf8->data();
+        size_t outLeft = static_cast<size_t>(utf8->size());
+        const size_t r = ::iconv(m_cd, &in, &inLeft, &o, &outLeft);
+        const bool ok = r != static_cast<size_t>(-1) && inLeft == 0
+                        && ::iconv(m_cd, nullptr, nullptr, &o, &outLeft) != static_cast<size_t>(-1);
+        if (!ok)
+            return false;
+        utf8->truncate(utf8->size() - static_cast<qsizetype>(outLeft));
+        return true;
+    }
+
+private:
+    static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
+    iconv_t m_cd = invalid();
+};
+
+// True when well-formed UTF-8 text holds more two-byte characters (U+0080 to
+// U+07FF) than longer ones: Chinese in UTF-8 is three bytes a character,
+// GB18030 taken for UTF-8 mostly two.
+bool mostlyTwoByteCharacters(const char *p, qsizetype n)
+{
+    qsizetype twoByte = 0;
+    qsizetype longer = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c >= 0xC0 && c < 0xE0)
+            ++twoByte;
+        else if (c >= 0xE0)
+            ++longer;
+    }
+    return twoByte > longer;
+}
+
+enum class LineCode { Utf8, Gb18030, Undecodable };
+
+enum class LineKind { Other, Section, Key };
+
+// What a line means. Offsets are into the line's text as UTF-8: for a section
+// line the name, for a key line the key and where its value starts and ends
+// (blanks excluded).
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    qsizetype nameBegin = 0;
+    qsizetype nameEnd = 0;
+    qsizetype valueBegin = 0;
+    qsizetype valueEnd = 0;
+};
+
+// Reads the structure of one line's text. Searches stay inside the line, so
+// a file is read in time proportional to its size.
+ParsedLine parseLine(const char *p, qsizetype n)
 {
     ParsedLine parsed;
-    qsizetype b = line.begin;
-    qsizetype e = line.contentEnd;
-    while (b < e && isBlank(text[b]))
+    qsizetype b = 0;
+    qsizetype e = n;
+    while (b < e && isBlank(p[b]))
         ++b;
-    while (e > b && isBlank(text[e - 1]))
+    while (e > b && isBlank(p[e - 1]))
         --e;
-    if (b == e || text[b] == ';')
+    if (b == e || p[b] == ';')
         return parsed;
-    if (text[b] == '[') {
-        const qsizetype close = text.indexOf(']', b + 1);
-        if (close < 0 || close >= e)
+    if (p[b] == '[') {
+        const void *close = std::memchr(p + b + 1, ']', static_cast<size_t>(e - b - 1));
+        if (!close)
             return parsed;
         qsizetype nb = b + 1;
-        qsizetype ne = close;
-        while (nb < ne && isBlank(text[nb]))
+        qsizetype ne = static_cast<const char *>(close) - p;
+        while (nb < ne && isBlank(p[nb]))
             ++nb;
-        while (ne > nb && isBlank(text[ne - 1]))
+        while (ne > nb && isBlank(p[ne - 1]))
             --ne;
         parsed.kind = LineKind::Section;
-        parsed.name = decodeUtf8(text.constData() + nb, ne - nb);
+        parsed.nameBegin = nb;
+        parsed.nameEnd = ne;
         return parsed;
     }
-    const qsizetype eq = text.indexOf('=', b);
-    if (eq < 0 || eq >= e)
+    const void *eqp = std::memchr(p + b, '=', static_cast<size_t>(e - b));
+    if (!eqp)
         return parsed;
+    const qsizetype eq = static_cast<const char *>(eqp) - p;
     qsizetype ke = eq;
-    while (ke > b && isBlank(text[ke - 1]))
+    while (ke > b && isBlank(p[ke - 1]))
         --ke;
     qsizetype vb = eq + 1;
-    while (vb < e && isBlank(text[vb]))
+    while (vb < e && isBlank(p[vb]))
         ++vb;
     parsed.kind = LineKind::Key;
-    parsed.name = decodeUtf8(text.constData() + b, ke - b);
+    parsed.nameBegin = b;
+    parsed.nameEnd = ke;
     parsed.valueBegin = vb;
     parsed.valueEnd = e;
-    parsed.contentEnd = line.contentEnd;
     return parsed;
 }
+
+// One line as the text rules see it: where it is in the file, its encoding,
+// its text as UTF-8 (the file's own bytes unless the line is GB18030) and what
+// it means.
+struct TextLine {
+    RawLine raw;
+    LineCode code = LineCode::Utf8;
+    const char *text = nullptr;
+    qsizetype length = 0;
+    ParsedLine parsed;
+
+    QString name() const
+    {
+        return decodeUtf8(text + parsed.nameBegin, parsed.nameEnd - parsed.nameBegin);
+    }
+    QString value() const
+    {
+        return decodeUtf8(text + parsed.valueBegin, parsed.valueEnd - parsed.valueBegin);
+    }
+};
+
+// Walks the lines of one file, deciding each line's encoding.
+class LineReader {
+public:
+    explicit LineReader(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    // Calls f(const TextLine &) for each line; stops when f returns false.
+    template <typename F>
+    void forEach(F f)
+    {
+        forEachRawLine(m_bytes, [&](const RawLine &raw) {
+            TextLine line;
+            line.raw = raw;
+            line.code = decide(raw, &m_decoded);
+            if (line.code == LineCode::Gb18030) {
+                line.text = m_decoded.constData();
+                line.length = m_decoded.size();
+            } else {
+                line.text = m_bytes.constData() + raw.begin;
+                line.length = raw.contentEnd - raw.begin;
+            }
+            line.parsed = parseLine(line.text, line.length);
+            return f(static_cast<const TextLine &>(line));
+        });
+    }
+
+    // The encoding of a line; for GB18030 its UTF-8 form goes to decoded.
+    LineCode decide(const RawLine &raw, QByteArray *decoded)
+    {
+        if (raw.ascii)
+            return LineCode::Utf8;
+        const char *p = m_bytes.constData() + raw.begin;
+        const qsizetype n = raw.contentEnd - raw.begin;
+        if (isWellFormedUtf8(p, std::size_t(n))) {
+            if (mostlyTwoByteCharacters(p, n) && fileHasGbOnlyLine() && m_gb.decode(p, n, decoded))
+                return LineCode::Gb18030;
+            return LineCode::Utf8;
+        }
+        return m_gb.decode(p, n, decoded) ? LineCode::Gb18030 : LineCode::Undecodable;
+    }
+
+private:
+    // Whether some line of the file is GB18030 and not UTF-8; worked out on
+    // first need only, as most files never need it.
+    bool fileHasGbOnlyLine()
+    {
+        if (!m_gbOnlyLine) {
+            bool found = false;
+            QByteArray scratch;
+            forEachRawLine(m_bytes, [&](const RawLine &raw) {
+                const char *p = m_bytes.constData() + raw.begin;
+                const qsizetype n = raw.contentEnd - raw.begin;
+                found = !raw.ascii && !isWellFormedUtf8(p, std::size_t(n)) && m_gb.decode(p, n, &scratch);
+                return !found;
+            });
+            m_gbOnlyLine = found;
+        }
+        return *m_gbOnlyLine;
+    }
+
+    const QByteArray &m_bytes;
+    Gb18030Decoder m_gb;
+    QByteArray m_decoded;
+    std::optional<bool> m_gbOnlyLine;
+};
 
 bool sameName(const QString &a, QStringView b)
 {
@@ -157,50 +318,9 @@ bool hasOuterBlank(QStringView name)
     return isBlank(name.front()) || isBlank(name.back());
 }
 
-// Where the lines of a section and key are, as a write needs them.
-struct Location {
-    std::optional<ParsedLine> keyLine;   // the key line found
-    std::optional<qsizetype> sectionAt;  // insertion point for a new key
-};
-
-Location locate(const QByteArray &text, QStringView section, QStringView key)
-{
-    Location loc;
-    bool inSection = false;
-    bool inFirstSection = false;
-    forEachLine(text, [&](const Line &line) {
-        ParsedLine parsed = parseLine(text, line);
-        if (parsed.kind == LineKind::Section) {
-            inSection = sameName(parsed.name, section);
-            inFirstSection = inSection && !loc.sectionAt;
-            if (inFirstSection)
-                loc.sectionAt = line.end;
-        } else if (parsed.kind == LineKind::Key && inSection) {
-            if (sameName(parsed.name, key)) {
-                loc.keyLine = parsed;
-                return false;
-            }
-            if (inFirstSection)
-                loc.sectionAt = line.end;
-        }
-        return true;
-    });
-    return loc;
-}
-
-QByteArray lineBreakOf(const QByteArray &text)
-{
-    const qsizetype nl = text.indexOf('\n');
-    if (nl > 0 && text[nl - 1] == '\r')
-        return QByteArrayLiteral("\r\n");
-    return QByteArrayLiteral("\n");
-}
-
-// Lines end at LF only (see forEachLine): a text ending in a lone CR has an
-// unfinished last line, and what is added after it needs a line break first.
 bool endsWithLineBreak(const QByteArray &text)
 {
-    return text.endsWith('\n');
+    return text.endsWith('\n') || text.endsWith('\r');
 }
 
 // --- files ---------------------------------------------------------------
@@ -249,28 +369,64 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Records text as the reason of a failed write and returns status.
+WriteStatus failure(WriteStatus status, QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+    return status;
+}
+
+QString quoted(const QByteArray &path) { return QLatin1Char('"') + QFile::decodeName(path) + QLatin1Char('"'); }
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
 // Takes the writers' lock on lockPath, waiting at most kLockWaitMilliseconds.
 // The lock file itself is never removed: removing it would let two writers
-// hold locks on two different files.
-enum class LockResult { Locked, TimedOut, Failed };
-
-LockResult takeLock(const QByteArray &lockPath, FileDescriptor *lock)
+// hold locks on two different files. Something else in its place (a folder, a
+// symbolic link, a device) is never followed or replaced, only reported.
+WriteStatus takeLock(const QByteArray &lockPath, FileDescriptor *lock, QString *reason)
 {
-    FileDescriptor fd(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!fd.valid())
-        return LockResult::Failed;
+    FileDescriptor fd(::open(lockPath.constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600));
+    if (!fd.valid()) {
+        const int error = errno;
+        struct stat st;
+        if (::lstat(lockPath.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return failure(WriteStatus::IoError, reason,
+                           QStringLiteral("the settings file's lock file %1 is a folder; remove it so "
+                                          "that the settings can be saved").arg(quoted(lockPath)));
+        if (::lstat(lockPath.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return failure(WriteStatus::IoError, reason,
+                           QStringLiteral("the settings file's lock file %1 is a symbolic link; remove "
+                                          "it so that the settings can be saved").arg(quoted(lockPath)));
+        return failure(WriteStatus::IoError, reason,
+                       QStringLiteral("cannot open the settings file's lock file %1: %2")
+                           .arg(quoted(lockPath), systemError(error)));
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return failure(WriteStatus::IoError, reason,
+                       QStringLiteral("the settings file's lock file %1 is not a regular file; remove it "
+                                      "so that the settings can be saved").arg(quoted(lockPath)));
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(kLockWaitMilliseconds);
     auto pause = std::chrono::microseconds(200);
     for (;;) {
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
             lock->reset(fd.release());
-            return LockResult::Locked;
+            return WriteStatus::Stored;
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return LockResult::Failed;
+            return failure(WriteStatus::IoError, reason,
+                           QStringLiteral("cannot lock the settings file's lock file %1: %2")
+                               .arg(quoted(lockPath), systemError(errno)));
         if (Clock::now() >= deadline)
-            return LockResult::TimedOut;
+            return failure(WriteStatus::LockTimeout, reason,
+                           QStringLiteral("another program held the lock %1 of the settings file for "
+                                          "more than %2 seconds")
+                               .arg(quoted(lockPath))
+                               .arg(kLockWaitMilliseconds / 1000.0));
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(5000));
     }
@@ -302,48 +458,136 @@ void syncFolder(const QByteArray &folder)
         ::fsync(fd.get());
 }
 
-// The file a write replaces: the path itself, or the file a symbolic link at
-// the path points to (so a linked settings file stays linked).
-std::optional<QByteArray> writeTarget(const QByteArray &path)
+// The file a write replaces, by its real path: the file a symbolic link at the
+// path points to (so a linked settings file stays linked), in its folder with
+// every linked folder on the way resolved. Writers that reach one file by
+// different paths so agree on its lock and on its temporary files.
+std::optional<QByteArray> writeTarget(const QByteArray &path, QString *reason)
 {
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
     char resolved[PATH_MAX];
-    if (!::realpath(path.constData(), resolved))
+    struct stat st;
+    if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (!::realpath(path.constData(), resolved)) {
+            failure(WriteStatus::IoError, reason,
+                    QStringLiteral("the settings file %1 is a symbolic link to a file that cannot be "
+                                   "reached: %2").arg(quoted(path), systemError(errno)));
+            return std::nullopt;
+        }
+        return QByteArray(resolved);
+    }
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    const QByteArray name = path.mid(slash + 1);
+    if (!::realpath(folder.constData(), resolved)) {
+        failure(WriteStatus::IoError, reason,
+                QStringLiteral("the folder %1 of the settings file cannot be reached: %2")
+                    .arg(quoted(folder), systemError(errno)));
         return std::nullopt;
-    return QByteArray(resolved);
+    }
+    QByteArray target(resolved);
+    if (!target.endsWith('/'))
+        target += '/';
+    return target + name;
 }
 
-WriteStatus writeLocked(const QByteArray &target, QStringView section, QStringView key,
-                        QStringView value)
+// The bytes of the file at path, unless it is not one this layer can take as
+// a profile file; for a file that is not, reason says why. State is Absent,
+// Unusable, or Utf8 for any usable file (the encodings are not looked at).
+ProfileContent loadBytes(const QString &path, QString *reason = nullptr)
+{
+    ProfileContent content;
+    const QByteArray native = nativePath(path);
+    auto unusable = [&](const QString &why) {
+        if (reason)
+            *reason = QStringLiteral("the settings file %1 %2; it was left as it is").arg(quoted(native), why);
+        content = ProfileContent{FileState::Unusable, {}};
+        return content;
+    };
+    try {
+        FileDescriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        if (!fd.valid()) {
+            const int error = errno;
+            if (error == ENOENT || error == ENOTDIR)
+                return content;
+            return unusable(QStringLiteral("cannot be read: ") + systemError(error));
+        }
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+            return unusable(QStringLiteral("is not a regular file"));
+        if (st.st_size > kMaxFileBytes)
+            return unusable(QStringLiteral("is larger than %1 bytes").arg(kMaxFileBytes));
+        // Room for the size fstat saw and one byte more, growing while the
+        // file grows, but never past one byte more than allowed: a file that
+        // grew beyond the cap since fstat is still seen as too large.
+        QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == bytes.size()) {
+                if (bytes.size() > kMaxFileBytes)
+                    return unusable(QStringLiteral("is larger than %1 bytes").arg(kMaxFileBytes));
+                bytes.resize(std::min(bytes.size() * 2, kMaxFileBytes + 1));
+            }
+            const ssize_t n = ::read(fd.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return unusable(QStringLiteral("cannot be read: ") + systemError(errno));
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+        if (bytes.contains('\0'))
+            return unusable(QStringLiteral("holds binary data (NUL bytes), not text"));
+        content.state = FileState::Utf8;
+        content.bytes = std::move(bytes);
+    } catch (...) {
+        return unusable(QStringLiteral("could not be read"));
+    }
+    return content;
+}
+
+WriteStatus writeLocked(const QByteArray &target, QStringView section, const QList<SettingValue> &values,
+                        QString *reason)
 {
     const QFileInfo info(QFile::decodeName(target));
     const QByteArray folder = nativePath(info.absolutePath());
     const QByteArray prefix = nativePath(temporaryFilePrefix(info.fileName()));
     removeStaleTemporaries(folder, prefix);
 
-    const ProfileContent current = loadProfileFile(QFile::decodeName(target));
+    const ProfileContent current = loadBytes(QFile::decodeName(target), reason);
     if (current.state == FileState::Unusable)
         return WriteStatus::FileUnusable;
-    // A settings file the user made read-only stays as it is, although the
-    // folder's rights would let a rename replace it.
-    if (current.state != FileState::Absent && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
-        return WriteStatus::IoError;
-    const QByteArray updated = detail::withValue(current.utf8, section, key, detail::storableValue(value));
-    if (current.state == FileState::Utf8 && updated == current.utf8)
+    QList<SettingValue> storable;
+    storable.reserve(values.size());
+    for (const SettingValue &v : values)
+        storable.append({v.key, detail::storableValue(v.value)});
+    const QByteArray updated = detail::withValues(current.bytes, section, storable);
+    if (current.state != FileState::Absent && updated == current.bytes)
         return WriteStatus::Stored;
-    if (updated.size() > kMaxFileBytes)
-        return WriteStatus::IoError;
 
     mode_t mode = 0600;
     std::optional<std::pair<uid_t, gid_t>> owner;
     struct stat st;
     if (current.state != FileState::Absent && ::stat(target.constData(), &st) == 0) {
+        // A settings file the user made read-only stays as it is, although the
+        // folder's rights would let a rename replace it. The mode bits say so
+        // for root too, whom access() lets write anything.
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+            || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+            return failure(WriteStatus::IoError, reason,
+                           QStringLiteral("the settings file %1 is read-only; it was left as it is")
+                               .arg(quoted(target)));
         mode = st.st_mode & 07777;
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
             owner = std::make_pair(st.st_uid, st.st_gid);
     }
+    if (updated.size() > kMaxFileBytes)
+        return failure(WriteStatus::IoError, reason,
+                       QStringLiteral("the settings file %1 would grow beyond %2 bytes; it was left as it is")
+                           .arg(quoted(target))
+                           .arg(kMaxFileBytes));
 
     QByteArray tempPath;
     FileDescriptor temp;
@@ -353,10 +597,12 @@ WriteStatus writeLocked(const QByteArray &target, QStringView section, QStringVi
         temp.reset(::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                           0600));
         if (!temp.valid() && errno != EEXIST)
-            return WriteStatus::IoError;
+            break;
     }
     if (!temp.valid())
-        return WriteStatus::IoError;
+        return failure(WriteStatus::IoError, reason,
+                       QStringLiteral("cannot create a new settings file in the folder %1: %2")
+                           .arg(quoted(folder), systemError(errno)));
 
     bool ok = true;
     if (mode != 0600)
@@ -367,8 +613,11 @@ WriteStatus writeLocked(const QByteArray &target, QStringView section, QStringVi
     ok = ::close(temp.release()) == 0 && ok;
     ok = ok && ::rename(tempPath.constData(), target.constData()) == 0;
     if (!ok) {
+        const int error = errno;
         ::unlink(tempPath.constData());
-        return WriteStatus::IoError;
+        return failure(WriteStatus::IoError, reason,
+                       QStringLiteral("the settings file %1 could not be written: %2; the old file is kept")
+                           .arg(quoted(target), systemError(error)));
     }
     syncFolder(folder);
     return WriteStatus::Stored;
@@ -380,16 +629,16 @@ WriteStatus writeLocked(const QByteArray &target, QStringView section, QStringVi
 
 namespace detail {
 
-std::optional<QString> findValue(const QByteArray &utf8, QStringView section, QStringView key)
+std::optional<QString> findValue(const QByteArray &bytes, QStringView section, QStringView key)
 {
     std::optional<QString> value;
     bool inSection = false;
-    forEachLine(utf8, [&](const Line &line) {
-        const ParsedLine parsed = parseLine(utf8, line);
-        if (parsed.kind == LineKind::Section) {
-            inSection = sameName(parsed.name, section);
-        } else if (parsed.kind == LineKind::Key && inSection && sameName(parsed.name, key)) {
-            value = decodeUtf8(utf8.constData() + parsed.valueBegin, parsed.valueEnd - parsed.valueBegin);
+    LineReader reader(bytes);
+    reader.forEach([&](const TextLine &line) {
+        if (line.parsed.kind == LineKind::Section) {
+            inSection = sameName(line.name(), section);
+        } else if (line.parsed.kind == LineKind::Key && inSection && sameName(line.name(), key)) {
+            value = line.value();
             return false;
         }
         return true;
@@ -397,28 +646,112 @@ std::optional<QString> findValue(const QByteArray &utf8, QStringView section, QS
     return value;
 }
 
-QByteArray withValue(const QByteArray &utf8, QStringView section, QStringView key, QStringView value)
+QByteArray withValue(const QByteArray &bytes, QStringView section, QStringView key, QStringView value)
 {
-    const QByteArray valueBytes = value.toUtf8();
-    const Location loc = locate(utf8, section, key);
-    QByteArray out = utf8;
-    if (loc.keyLine) {
-        // The line keeps its key, its spacing and its line break; the old value
-        // and any blanks after it give way to the new value.
-        out.replace(loc.keyLine->valueBegin, loc.keyLine->contentEnd - loc.keyLine->valueBegin,
-                    valueBytes);
-        return out;
+    return withValues(bytes, section, {SettingValue{key.toString(), value.toString()}});
+}
+
+QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<SettingValue> &values)
+{
+    // The keys to set, each once: a key given again (in any letter case) keeps
+    // its first spelling and takes the last value, as two writes would.
+    struct Wanted {
+        QString key;
+        QString value;
+        QByteArray valueBytes;
+        bool found = false;
+    };
+    std::vector<Wanted> wanted;
+    for (const SettingValue &v : values) {
+        const auto same = std::find_if(wanted.begin(), wanted.end(),
+                                       [&](const Wanted &w) { return sameName(w.key, v.key); });
+        if (same != wanted.end())
+            same->value = v.value;
+        else
+            wanted.push_back({v.key, v.value, {}, false});
     }
-    const QByteArray br = lineBreakOf(utf8);
-    const QByteArray keyLine = key.toUtf8() + '=' + valueBytes + br;
-    if (loc.sectionAt) {
-        qsizetype at = *loc.sectionAt;
-        QByteArray insert = keyLine;
-        if (at == out.size() && !endsWithLineBreak(out))
+    for (Wanted &w : wanted)
+        w.valueBytes = w.value.toUtf8();
+
+    // Lines replaced and the new key lines inserted, at offsets of bytes.
+    struct Edit {
+        qsizetype begin;
+        qsizetype end;
+        QByteArray text;
+    };
+    std::vector<Edit> edits;
+    std::optional<qsizetype> sectionAt;  // where new keys go: after the first section's last key
+    bool inSection = false;
+    bool inFirstSection = false;
+    size_t left = wanted.size();
+    LineReader reader(bytes);
+    reader.forEach([&](const TextLine &line) {
+        if (left == 0)
+            return false;
+        if (line.parsed.kind == LineKind::Section) {
+            inSection = sameName(line.name(), section);
+            inFirstSection = inSection && !sectionAt;
+            if (inFirstSection)
+                sectionAt = line.raw.end;
+        } else if (line.parsed.kind == LineKind::Key && inSection) {
+            const QString name = line.name();
+            for (Wanted &w : wanted) {
+                if (w.found || !sameName(name, w.key))
+                    continue;
+                w.found = true;
+                --left;
+                // The line stays as it is when it holds the value already,
+                // byte for byte or as read (a line in GB18030, or one whose
+                // stray byte read as U+FFFD, that the caller hands back as
+                // it read it). Otherwise it keeps its key, its spacing and its
+                // line end; the old value and any blanks after it give way to
+                // the new value.
+                const char *stored = line.text + line.parsed.valueBegin;
+                const qsizetype storedSize = line.length - line.parsed.valueBegin;
+                const bool sameBytes = storedSize == w.valueBytes.size()
+                                       && std::memcmp(stored, w.valueBytes.constData(),
+                                                      static_cast<size_t>(storedSize)) == 0;
+                if (!sameBytes && line.value() != w.value) {
+                    QByteArray text(line.text, line.parsed.valueBegin);
+                    text += w.valueBytes;
+                    edits.push_back({line.raw.begin, line.raw.contentEnd, std::move(text)});
+                }
+                break;
+            }
+            if (inFirstSection)
+                sectionAt = line.raw.end;
+        }
+        return true;
+    });
+
+    const QByteArray br = lineEndOf(bytes);
+    QByteArray newLines;
+    for (const Wanted &w : wanted) {
+        if (!w.found)
+            newLines += w.key.toUtf8() + '=' + w.valueBytes + br;
+    }
+    if (!newLines.isEmpty() && sectionAt) {
+        QByteArray insert = newLines;
+        if (*sectionAt == bytes.size() && !endsWithLineBreak(bytes))
             insert.prepend(br);
-        out.insert(at, insert);
-        return out;
+        edits.push_back({*sectionAt, *sectionAt, std::move(insert)});
+        std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) {
+            return a.begin < b.begin || (a.begin == b.begin && a.end < b.end);
+        });
     }
+    QByteArray out;
+    out.reserve(bytes.size() + newLines.size() + 16);
+    qsizetype pos = 0;
+    for (const Edit &e : edits) {
+        out.append(bytes.constData() + pos, e.begin - pos);
+        out += e.text;
+        pos = e.end;
+    }
+    out.append(bytes.constData() + pos, bytes.size() - pos);
+    if (newLines.isEmpty() || sectionAt)
+        return out;
+
+    // A new section at the end of the file.
     const bool empty = out.size() == contentStart(out);
     if (!empty) {
         if (!endsWithLineBreak(out))
@@ -428,66 +761,30 @@ QByteArray withValue(const QByteArray &utf8, QStringView section, QStringView ke
         if (!(out.endsWith(br + br) || lastStart == contentStart(out)))
             out += br;
     }
-    out += '[' + section.toUtf8() + ']' + br + keyLine;
+    out += '[' + section.toUtf8() + ']' + br + newLines;
     return out;
 }
 
-bool isValidUtf8(const QByteArray &bytes)
+QByteArray lineEndOf(const QByteArray &bytes)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        char32_t cp;
-        char32_t min;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, cp = c & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + len > n)
-            return false;
-        for (int k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
+    const char *p = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = contentStart(bytes); i < size; ++i) {
+        if (p[i] == '\n')
+            return QByteArrayLiteral("\n");
+        if (p[i] == '\r')
+            return i + 1 < size && p[i + 1] == '\n' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
     }
-    return true;
+    return QByteArrayLiteral("\n");
 }
 
 bool decodeGb18030(const QByteArray &bytes, QString *text)
 {
-    iconv_t cd = ::iconv_open("UTF-8", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    Gb18030Decoder decoder;
+    QByteArray utf8;
+    if (!decoder.decode(bytes.constData(), bytes.size(), &utf8))
         return false;
-    // A GB18030 character of n bytes never needs more than 2n bytes of UTF-8.
-    QByteArray out(bytes.size() * 2 + 4, Qt::Uninitialized);
-    char *in = const_cast<char *>(bytes.constData());
-    size_t inLeft = static_cast<size_t>(bytes.size());
-    char *o = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-    const size_t r = ::iconv(cd, &in, &inLeft, &o, &outLeft);
-    const bool ok = r != static_cast<size_t>(-1) && inLeft == 0
-                    && ::iconv(cd, nullptr, nullptr, &o, &outLeft) != static_cast<size_t>(-1);
-    ::iconv_close(cd);
-    if (!ok)
-        return false;
-    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
-    *text = QString::fromUtf8(out);
+    *text = decodeUtf8(utf8.constData(), utf8.size());
     return true;
 }
 
@@ -551,53 +848,17 @@ QString temporaryFilePrefix(const QString &path)
 
 ProfileContent loadProfileFile(const QString &path)
 {
-    ProfileContent content;
+    ProfileContent content = loadBytes(path);
+    if (content.state != FileState::Utf8)
+        return content;
     try {
-        const QByteArray native = nativePath(path);
-        FileDescriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-        if (!fd.valid()) {
-            content.state = (errno == ENOENT || errno == ENOTDIR) ? FileState::Absent
-                                                                  : FileState::Unusable;
-            return content;
-        }
-        content.state = FileState::Unusable;
-        struct stat st;
-        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes)
-            return content;
-        // Room for the size fstat saw and one byte more, growing while the
-        // file grows, but never past one byte more than allowed: a file that
-        // grew beyond the cap since fstat is still seen as too large.
-        QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
-        qsizetype got = 0;
-        for (;;) {
-            if (got == bytes.size()) {
-                if (bytes.size() > kMaxFileBytes)
-                    return content;
-                bytes.resize(std::min(bytes.size() * 2, kMaxFileBytes + 1));
-            }
-            const ssize_t n = ::read(fd.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return content;
-            }
-            if (n == 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got);
-        if (bytes.contains('\0'))
-            return content;
-        if (detail::isValidUtf8(bytes)) {
-            content.state = FileState::Utf8;
-            content.utf8 = std::move(bytes);
-            return content;
-        }
-        QString text;
-        if (detail::decodeGb18030(bytes, &text)) {
-            content.state = FileState::Gb18030;
-            content.utf8 = text.toUtf8();
-        }
+        QByteArray decoded;
+        LineReader reader(content.bytes);
+        forEachRawLine(content.bytes, [&](const RawLine &raw) {
+            if (reader.decide(raw, &decoded) == LineCode::Gb18030)
+                content.state = FileState::Gb18030;
+            return content.state == FileState::Utf8;
+        });
     } catch (...) {
         content = ProfileContent{FileState::Unusable, {}};
     }
@@ -609,10 +870,10 @@ QString readProfileString(const QString &path, QStringView section, QStringView 
     try {
         if (!isWritableSectionName(section) || !isWritableKeyName(key))
             return QString();
-        const ProfileContent content = loadProfileFile(path);
+        const ProfileContent content = loadBytes(path);
         if (content.state == FileState::Absent || content.state == FileState::Unusable)
             return QString();
-        const std::optional<QString> value = detail::findValue(content.utf8, section, key);
+        const std::optional<QString> value = detail::findValue(content.bytes, section, key);
         return value ? detail::cutToUtf8Bytes(*value, kMaxValueBytes) : QString();
     } catch (...) {
         return QString();
@@ -620,29 +881,45 @@ QString readProfileString(const QString &path, QStringView section, QStringView 
 }
 
 WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key,
-                               QStringView value)
+                               QStringView value, QString *reason)
 {
     try {
-        if (!isWritableSectionName(section) || !isWritableKeyName(key))
-            return WriteStatus::RefusedName;
+        return writeProfileStrings(path, section, {SettingValue{key.toString(), value.toString()}}, reason);
+    } catch (...) {
+        return failure(WriteStatus::IoError, reason, QStringLiteral("unexpected failure while saving the settings"));
+    }
+}
+
+WriteStatus writeProfileStrings(const QString &path, QStringView section, const QList<SettingValue> &values,
+                                QString *reason)
+{
+    try {
+        if (!isWritableSectionName(section))
+            return failure(WriteStatus::RefusedName, reason,
+                           QStringLiteral("the section name \"%1\" would break the settings file's layout")
+                               .arg(section));
+        for (const SettingValue &v : values) {
+            if (!isWritableKeyName(v.key))
+                return failure(WriteStatus::RefusedName, reason,
+                               QStringLiteral("the key name \"%1\" would break the settings file's layout")
+                                   .arg(v.key));
+        }
         if (path.isEmpty())
-            return WriteStatus::IoError;
-        const QByteArray native = nativePath(path);
-        const std::optional<QByteArray> target = writeTarget(native);
+            return failure(WriteStatus::IoError, reason,
+                           QStringLiteral("there is no folder for the settings file (no usable "
+                                          "XDG_CONFIG_HOME and no home folder)"));
+        if (values.isEmpty())
+            return WriteStatus::Stored;
+        const std::optional<QByteArray> target = writeTarget(nativePath(path), reason);
         if (!target)
             return WriteStatus::IoError;
         FileDescriptor lock;
-        switch (takeLock(native + ".lock", &lock)) {
-        case LockResult::Locked:
-            break;
-        case LockResult::TimedOut:
-            return WriteStatus::LockTimeout;
-        case LockResult::Failed:
-            return WriteStatus::IoError;
-        }
-        return writeLocked(*target, section, key, value);
+        const WriteStatus locked = takeLock(*target + ".lock", &lock, reason);
+        if (locked != WriteStatus::Stored)
+            return locked;
+        return writeLocked(*target, section, values, reason);
     } catch (...) {
-        return WriteStatus::IoError;
+        return failure(WriteStatus::IoError, reason, QStringLiteral("unexpected failure while saving the settings"));
     }
 }
 

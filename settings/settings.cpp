@@ -72,6 +72,19 @@ bool makeFolder(const QString &folder)
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+thread_local std::optional<SaveFailure> t_lastSaveFailure;
+
+WriteStatus recorded(WriteStatus status, const QString &reason)
+{
+    if (status != WriteStatus::Stored) {
+        QString message = reason;
+        if (message.isEmpty())
+            message = QStringLiteral("the settings could not be saved");
+        t_lastSaveFailure = SaveFailure{status, message};
+    }
+    return status;
+}
+
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 QString trimBlanks(const QString &text)
@@ -87,7 +100,7 @@ QString trimBlanks(const QString &text)
 
 }  // namespace
 
-QString SettingsFilePath()
+QString settingsFilePath()
 {
     try {
         const QString folder = configFolder();
@@ -113,23 +126,39 @@ QString ReadSetting(const QString &section, const QString &key)
     }
 }
 
-WriteStatus WriteSettingChecked(const QString &section, const QString &key, const QString &value)
+WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value)
 {
+    return writeSettings(section, {SettingValue{key, value}});
+}
+
+WriteStatus writeSettings(const QString &section, const QList<SettingValue> &values)
+{
+    QString reason;
     try {
-        if (!isWritableSectionName(section) || !isWritableKeyName(key))
-            return WriteStatus::RefusedName;
-        const QString path = SettingsFilePath();
-        if (path.isEmpty())
-            return WriteStatus::IoError;
-        return writeProfileString(path, section, key, value);
+        if (!isWritableSectionName(section))
+            return recorded(WriteStatus::RefusedName,
+                            QStringLiteral("the section name \"%1\" would break the settings file's layout")
+                                .arg(section));
+        for (const SettingValue &v : values) {
+            if (!isWritableKeyName(v.key))
+                return recorded(WriteStatus::RefusedName,
+                                QStringLiteral("the key name \"%1\" would break the settings file's layout")
+                                    .arg(v.key));
+        }
+        const QString path = settingsFilePath();
+        return recorded(writeProfileStrings(path, section, values, &reason), reason);
     } catch (...) {
-        return WriteStatus::IoError;
+        return recorded(WriteStatus::IoError, reason);
     }
 }
 
+std::optional<SaveFailure> lastSaveFailure() { return t_lastSaveFailure; }
+
+void clearLastSaveFailure() { t_lastSaveFailure.reset(); }
+
 void WriteSetting(const QString &section, const QString &key, const QString &value)
 {
-    (void)WriteSettingChecked(section, key, value);
+    (void)writeSettingChecked(section, key, value);
 }
 
 }  // namespace zpchj::settings

@@ -1,42 +1,70 @@
 #pragma once
 // The settings file "Xshst.jx": one section per dialog ("zhpdy" for the cheque
 // dialog, "fpqddy" for the sales-list dialog), read key by key while a dialog
-// opens and written key by key while it closes. Every value is a text, numbers
-// included.
+// opens and written while it closes, all its keys in one write
+// (WriteSettings). Every value is a text, numbers included.
 //
 // Where: "Xshst.jx" in the user's configuration folder, $XDG_CONFIG_HOME when
-// that is set to an absolute path, else ~/.config. Encoding: UTF-8; a file
-// carried over from a Windows system in GB18030 is read as such and stored as
-// UTF-8 by the next write. See settings/profile_file.h for the file's layout
-// and for how writes keep the file whole.
+// that is set to an absolute path, else ~/.config. Encoding: UTF-8 for what
+// is written; lines carried over from a Windows system in GB18030 are read as
+// such and left as they are until a write sets their key. See
+// settings/profile_file.h for the file's layout and for how writes keep the
+// file whole.
 //
-// Neither function throws or keeps state between calls; each opens and closes
-// the file. Failures are silent: a read that fails gives the empty text, the
-// same as an absent key, and a write that fails loses that one key.
+// No function throws; each opens and closes the file. A read that fails gives
+// the empty text, the same as an absent key. A save that fails loses what it
+// was to store and leaves the file as it was; it is never passed off as a
+// success: it returns its status, and the calling thread keeps a record of it
+// (lastSaveFailure) for whoever reports to the user or the host - the
+// automation layer after a dialog has closed, the host driver.
 
 #include "settings/profile_file.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace zpchj::settings {
 
-/// The stored value of key in section, blanks removed from both ends and cut to
-/// at most 1023 bytes of UTF-8 (never inside a character); the empty text when
-/// the file, the section or the key is absent or the file cannot be used.
+// The stored value of key in section, blanks removed from both ends and cut to
+// at most 1023 bytes of UTF-8 (never inside a character); the empty text when
+// the file, the section or the key is absent or the file cannot be used.
 QString ReadSetting(const QString &section, const QString &key);
 
-/// Stores value under key in section, replacing any earlier value; creates the
-/// folder, the file, the section and the key as needed. Line breaks in value
-/// become spaces. A section or key name that would break the file's layout
-/// (see isWritableSectionName, isWritableKeyName) is refused for that write.
+// Stores value under key in section, replacing any earlier value; creates the
+// folder, the file, the section and the key as needed. Line breaks in value
+// become spaces. A section or key name that would break the file's layout
+// (see isWritableSectionName, isWritableKeyName) is refused for that write.
 void WriteSetting(const QString &section, const QString &key, const QString &value);
 
-/// WriteSetting with its outcome, for callers and tests that look at it.
-WriteStatus WriteSettingChecked(const QString &section, const QString &key, const QString &value);
+// WriteSetting with its outcome, for callers and tests that look at it.
+WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value);
 
-/// The full path of the settings file. Creates the configuration folder (mode
-/// 0700) when it is missing. Empty when no configuration folder can be found
-/// (no usable XDG_CONFIG_HOME and no home folder).
-QString SettingsFilePath();
+// Stores every value of values in section as one write: one lock (waiting at
+// most kLockWaitMilliseconds in all), one replacement of the file, keys in
+// the order given. A dialog's closing writes its section this way. All or
+// nothing: on failure the file keeps every old value.
+WriteStatus writeSettings(const QString &section, const QList<SettingValue> &values);
+
+// A save of settings that did not reach the file.
+struct SaveFailure {
+    WriteStatus status;
+    QString message;  ///< what went wrong, naming the file, for a person to read
+};
+
+// The most recent failed save (WriteSetting, writeSettingChecked,
+// WriteSettings) on the calling thread since clearLastSaveFailure, even when
+// later saves succeeded; nothing when none failed. Each thread has its own.
+std::optional<SaveFailure> lastSaveFailure();
+
+// Forgets the calling thread's failed saves, before a sequence of saves
+// whose outcome a caller reports (a dialog's closing).
+void clearLastSaveFailure();
+
+// The full path of the settings file. Creates the configuration folder (mode
+// 0700) when it is missing. Empty when no configuration folder can be found
+// (no usable XDG_CONFIG_HOME and no home folder).
+QString settingsFilePath();
 
 }  // namespace zpchj::settings

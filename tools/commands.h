@@ -7,10 +7,13 @@
 
 namespace zpchj::tools {
 
-/// zpchj-host demo CHEQUE.json SALESLIST.json
+// zpchj-host demo CHEQUE.json SALESLIST.json
 int runDemo(const QStringList &arguments);
 
-/// zpchj-host printers
+// zpchj-host printers
 int runPrinters(const QStringList &arguments);
+
+/// zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]
+int runCalibrate(const QStringList &arguments);
 
 }  // namespace zpchj::tools

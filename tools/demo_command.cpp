@@ -1,18 +1,23 @@
 // zpchj-host demo: hands the example cheque and sales list to the component
-// through the class Zpchj, as a host does, and shows what the library can do
-// with them so far: the cheque amount in capital wording and the tax-exclusive
-// unit price of every goods line.
+// through the class Zpchj, as a host does, and shows what the library
+// computes from them: the cheque amount in capital wording and the
+// tax-exclusive unit price of every goods line. Then it names the two
+// commands that print the documents through their dialogs (scripts/demo runs
+// them).
 
 #include "tools/commands.h"
 
 #include "automation/zpchj.h"
+#include "core/runtime_error.h"
 #include "numerals/capital_amount.h"
 #include "numerals/currency.h"
 #include "numerals/leading_number.h"
-#include "numerals/runtime_error.h"
 #include "tools/host_document.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 #include <cmath>
@@ -47,6 +52,47 @@ QString taxInclusivePrice(const std::array<QString, 8> &line)
 QString describe(const RuntimeError &e)
 {
     return QStringLiteral("error %1: %2").arg(e.number()).arg(QString::fromUtf8(e.what()));
+}
+
+// An argument as a shell reads it back: as it is when it holds only safe
+// characters, else in single quotes.
+QString shellWord(const QString &word)
+{
+    static const QString safe = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-=+:,@%");
+    bool plain = !word.isEmpty();
+    for (QChar c : word)
+        if (!safe.contains(c))
+            plain = false;
+    if (plain)
+        return word;
+    QString quoted = word;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+// This program as the user can call it from the current folder:
+// "build/bin/zpchj-host" from the source tree, else its full path.
+QString thisProgram()
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (exe.isEmpty())
+        return QStringLiteral("zpchj-host");
+    const QString relative = QDir::current().relativeFilePath(exe);
+    if (relative.startsWith(QLatin1String("../")))
+        return exe;
+    return relative.contains(u'/') ? relative : QStringLiteral("./") + relative;
+}
+
+// The command that prints a document through its dialog onto the built-in
+// PDF printer: open the print settings, choose the printer, press 打印 and
+// confirm.
+QString printCommand(const QString &dialog, const QString &document, const QStringList &actions)
+{
+    QStringList words = {thisProgram(), dialog, document};
+    words << actions;
+    for (QString &w : words)
+        w = shellWord(w);
+    return words.join(u' ');
 }
 
 }  // namespace
@@ -116,11 +162,23 @@ int runDemo(const QStringList &arguments)
     out << "  total amount " << list->totalAmount << ", total tax " << list->totalTax << "\n\n";
 
     // Printing goes through the dialogs, which need a screen (or the offscreen
-    // platform) and a user or a script to press 打印: `zpchj-host cheque`
-    // does that for the cheque. The sales-list dialog is not built yet.
-    out << "The cheque prints through its dialog: zpchj-host cheque " << arguments[0]
-        << " --printer \"另存为 PDF\" --answer ok --click Cm2\n"
-        << "The sales-list dialog is not built yet, so the list is not printed.\n";
+    // platform) and a user or a script to press 打印.
+    const QString pdf = QStringLiteral("另存为 PDF");
+    out << "Both documents print through their dialogs onto the built-in printer \"" << pdf
+        << "\" (offscreen when there is no display;\n"
+        << "the PDF goes into the folder of key Dir in section [pdf] of the settings file, by default the\n"
+        << "Documents folder, else the home folder):\n"
+        << "  "
+        << printCommand(QStringLiteral("cheque"), arguments[0],
+                        {QStringLiteral("--click"), QStringLiteral("Cm5"), QStringLiteral("--printer"), pdf,
+                         QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+                         QStringLiteral("Cm2")})
+        << "\n  "
+        << printCommand(QStringLiteral("saleslist"), arguments[1],
+                        {QStringLiteral("--click"), QStringLiteral("Cm1"), QStringLiteral("--printer"), pdf,
+                         QStringLiteral("--click"), QStringLiteral("Op(1)"), QStringLiteral("--answer"),
+                         QStringLiteral("ok"), QStringLiteral("--click"), QStringLiteral("Cm2")})
+        << "\n";
     out.flush();
     return 0;
 }

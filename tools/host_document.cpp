@@ -2,6 +2,7 @@
 
 #include "automation/zpchj.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,7 +10,14 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace zpchj::tools {
@@ -21,20 +29,133 @@ struct DocumentError {
     QString message;
 };
 
+QString systemError(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+QString fileKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe (FIFO)");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("not a plain file");
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// The whole document file. Only a regular file of at most kMaxDocumentBytes
+// is read: a pipe, a device or a folder could block or never end. The file
+// is opened without waiting (a FIFO without a writer would otherwise hold the
+// open forever) and checked on the open descriptor, so what is checked is
+// what is read.
+QByteArray readDocumentBytes(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    if (file.fd < 0)
+        throw DocumentError{QStringLiteral("cannot read the file: %1").arg(systemError(errno))};
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0)
+        throw DocumentError{QStringLiteral("cannot read the file: %1").arg(systemError(errno))};
+    if (!S_ISREG(info.st_mode))
+        throw DocumentError{QStringLiteral("not a document file but %1; give a regular file").arg(fileKind(info.st_mode))};
+    if (info.st_size > kMaxDocumentBytes)
+        throw DocumentError{QStringLiteral("the file is larger than a document may be (%1 bytes, at most %2 MiB)")
+                                .arg(qint64(info.st_size))
+                                .arg(kMaxDocumentBytes / (1024 * 1024))};
+
+    // Read to the end, in case the file changed since it was measured, but
+    // never beyond the limit.
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used > kMaxDocumentBytes)
+                throw DocumentError{QStringLiteral("the file is larger than a document may be (at most %1 MiB)")
+                                        .arg(kMaxDocumentBytes / (1024 * 1024))};
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2 + 4096, kMaxDocumentBytes + 1));
+        }
+        const ssize_t n = ::read(file.fd, bytes.data() + used, static_cast<size_t>(bytes.size() - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw DocumentError{QStringLiteral("cannot read the file: %1").arg(systemError(errno))};
+        if (n == 0)
+            break;
+        used += n;
+    }
+    bytes.truncate(used);
+    return bytes;
+}
+
+// The offset of the first control character (U+0000 to U+001F) written
+// unescaped inside a text, or -1. JSON allows them only escaped ("\u0000",
+// "\n"); a raw NUL would otherwise cut a payee short.
+qsizetype rawControlCharacter(const QByteArray &bytes)
+{
+    bool inText = false;
+    bool escaped = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (!inText) {
+            inText = c == '"';
+        } else if (escaped) {
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == '"') {
+            inText = false;
+        } else if (c < 0x20) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int lineOf(const QByteArray &bytes, qsizetype offset)
+{
+    offset = std::clamp<qsizetype>(offset, 0, bytes.size());
+    return 1 + static_cast<int>(QByteArrayView(bytes).first(offset).count('\n'));
+}
+
 QJsonObject readObject(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DocumentError{QStringLiteral("cannot read the file: %1").arg(file.errorString())};
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readDocumentBytes(path);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        // The line of the offending character helps more than its offset.
-        const qsizetype offset = std::min<qsizetype>(parseError.offset, bytes.size());
-        const int line = 1 + static_cast<int>(bytes.left(offset).count('\n'));
-        throw DocumentError{QStringLiteral("not valid JSON (line %1: %2)").arg(line).arg(parseError.errorString())};
+    // The first fault in the file is the one reported, with its line, which
+    // helps more than an offset.
+    const qsizetype control = rawControlCharacter(bytes);
+    const bool parsed = parseError.error == QJsonParseError::NoError;
+    if (control >= 0 && (parsed || control < parseError.offset)) {
+        const QString code =
+            QStringLiteral("%1").arg(static_cast<unsigned char>(bytes[control]), 4, 16, QLatin1Char('0')).toUpper();
+        throw DocumentError{QStringLiteral("not valid JSON (line %1: a text holds the control character U+%2 "
+                                           "unescaped; write it as \\u%2)")
+                                .arg(lineOf(bytes, control))
+                                .arg(code)};
     }
+    if (!parsed)
+        throw DocumentError{QStringLiteral("not valid JSON (line %1: %2)")
+                                .arg(lineOf(bytes, parseError.offset))
+                                .arg(parseError.errorString())};
     if (!document.isObject())
         throw DocumentError{QStringLiteral("the document must be a JSON object")};
     return document.object();

@@ -10,7 +10,10 @@
 //              "total_amount": text, "total_tax": text,
 //              "row_count": integer (optional: the line count the print uses,
 //                                    set after the lines)}
-// Every value is a text exactly as the host formats it for printing.
+// Every value is a text exactly as the host formats it for printing. A
+// document is a regular file of at most kMaxDocumentBytes; a pipe, a device or
+// a folder is refused without being read, and so is a text holding a control
+// character (U+0000 to U+001F) not written as an escape.
 
 #include <QString>
 
@@ -25,6 +28,9 @@ class Zpchj;
 
 namespace zpchj::tools {
 
+// The largest document file read: 16 MiB, room for some 100 000 goods lines.
+inline constexpr qint64 kMaxDocumentBytes = 16 * 1024 * 1024;
+
 struct ChequeDocument {
     QString payee;
     QString amount;
@@ -38,20 +44,20 @@ struct SalesListDocument {
     std::optional<int32_t> rowCount;
 };
 
-/// Reads a cheque document. On failure returns nullopt and sets error to a
-/// message naming the file and what is wrong with it.
+// Reads a cheque document. On failure returns nullopt and sets error to a
+// message naming the file and what is wrong with it.
 std::optional<ChequeDocument> loadChequeDocument(const QString &path, QString &error);
 
-/// Reads a sales-list document, the same way.
+// Reads a sales-list document, the same way.
 std::optional<SalesListDocument> loadSalesListDocument(const QString &path, QString &error);
 
-/// Hands the cheque to the component: Zptt with the payee, Je with the amount.
+// Hands the cheque to the component: Zptt with the payee, Je with the amount.
 void fillStore(automation::Zpchj &object, const ChequeDocument &cheque);
 
-/// Hands the sales list to the component in the order a host uses: Fpqds with
-/// the line count, Fpqd1 for every cell of lines 1 to n, Ts11 for the header,
-/// Zje1 and Zshe1 for the totals, then xTs when the document gives a row count.
-/// Throws zpchj::RuntimeError when a member fails.
+// Hands the sales list to the component in the order a host uses: Fpqds with
+// the line count, Fpqd1 for every cell of lines 1 to n, Ts11 for the header,
+// Zje1 and Zshe1 for the totals, then xTs when the document gives a row count.
+// Throws zpchj::RuntimeError when a member fails.
 void fillStore(automation::Zpchj &object, const SalesListDocument &list);
 
 }  // namespace zpchj::tools

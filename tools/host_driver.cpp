@@ -1,19 +1,25 @@
 #include "tools/host_driver.h"
 
 #include "automation/zpchj.h"
-#include "numerals/runtime_error.h"
-#include "print/dialog_application.h"
-#include "print/dialog_form.h"
-#include "print/dialog_message_box.h"
-#include "print/dialog_script.h"
+#include "core/runtime_error.h"
+#include "dialogs/print_outcome.h"
+#include "forms/dialog_application.h"
+#include "forms/dialog_form.h"
+#include "forms/dialog_message_box.h"
+#include "forms/dialog_script.h"
 #include "settings/settings.h"
 #include "tools/host_document.h"
+#include "tools/pdf_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <optional>
+
+static_assert(zpchj::tools::kMaxDocumentBytes == 16 * 1024 * 1024, "the usage text states the document limit");
 
 namespace zpchj::tools {
 
@@ -26,13 +32,14 @@ struct Invocation {
     std::optional<QString> payee;
     std::optional<QString> amount;
     std::optional<QString> pdfDir;
-    std::vector<print::ScriptAction> actions;
+    std::vector<forms::ScriptAction> actions;
 };
 
 constexpr const char *kChequeUsage =
     "usage: zpchj-host cheque (--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [actions]\n";
 constexpr const char *kSalesListUsage = "usage: zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [actions]\n";
 constexpr const char *kActionsHelp =
+    "the document file: JSON as in examples/, a regular file of at most 16 MiB\n"
     "actions, run in order once the dialog is shown:\n"
     "  --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME\n"
     "  --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close\n";
@@ -42,7 +49,7 @@ QString parse(Dialog dialog, const QStringList &arguments, Invocation &call)
 {
     QStringList rest;
     try {
-        call.actions = print::ParseScriptActions(arguments, &rest);
+        call.actions = forms::parseScriptActions(arguments, &rest);
     } catch (const RuntimeError &e) {
         return QString::fromUtf8(e.what());
     }
@@ -122,20 +129,14 @@ int run(Dialog dialog, const QStringList &arguments)
         return 1;
     }
 
-    if (call.pdfDir) {
-        const QString dir = QDir(*call.pdfDir).absolutePath();
-        if (!QDir().mkpath(dir)) {
-            err << "zpchj-host: cannot create the PDF folder \"" << dir << "\"\n";
-            return 1;
-        }
-        settings::WriteSetting(QStringLiteral("pdf"), QStringLiteral("Dir"), dir);
-    }
+    if (call.pdfDir && !storePdfFolder(*call.pdfDir, err))
+        return 1;
 
     // Without a display a scripted run goes offscreen; a run for a person
     // needs a screen.
     bool unattended = false;
     if (!QCoreApplication::instance()) {
-        const std::string missing = print::MissingDisplayReason();
+        const std::string missing = forms::missingDisplayReason();
         if (!missing.empty()) {
             if (call.actions.empty()) {
                 err << "zpchj-host: cannot show the dialog: " << QString::fromStdString(missing)
@@ -148,16 +149,25 @@ int run(Dialog dialog, const QStringList &arguments)
     }
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         unattended = true;
+    // Qt wants a private runtime folder (for its sockets and locks) and warns
+    // on every run without one, as on a machine with no login session; the
+    // host gives it one of its own for the run.
+    std::optional<QTemporaryDir> runtimeDir;
+    if (!QCoreApplication::instance() && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeDir.emplace(QDir::tempPath() + QStringLiteral("/zpchj-runtime-XXXXXX"));  // mode 0700
+        if (runtimeDir->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+    }
 
     bool shown = false;
     bool actionsOk = true;
     QString actionError;
     if (!call.actions.empty()) {
         if (unattended)
-            print::MessageBox::setFallbackAnswer(print::MessageBox::Answer::Cancel);
-        print::Form::setNextShownHook([&](print::Form &form) {
+            forms::MessageBox::setFallbackAnswer(forms::MessageBox::Answer::Cancel);
+        forms::Form::setNextShownHook([&](forms::Form &form) {
             shown = true;
-            actionsOk = print::RunScriptActions(form, call.actions, &actionError);
+            actionsOk = forms::runScriptActions(form, call.actions, &actionError);
             if (form.isOpen() && (unattended || !actionsOk)) {
                 if (actionsOk)
                     err << "zpchj-host: closing the dialog after the last action (no screen to leave it on)\n";
@@ -166,28 +176,42 @@ int run(Dialog dialog, const QStringList &arguments)
         });
     }
 
+    // zpdy tells nothing of the print; the print job's outcome does.
+    dialogs::resetPrintOutcome();
     try {
         if (dialog == Dialog::Cheque)
             object.zpdy();
         else
             object.fpqddy();
     } catch (const RuntimeError &e) {
-        print::Form::setNextShownHook(nullptr);
-        err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
+        forms::Form::setNextShownHook(nullptr);
+        if (settings::lastSaveFailure())  // the dialog ran, but its closing could not save
+            err << "zpchj-host: " << e.what() << '\n';
+        else
+            err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
         return 1;
     }
-    print::Form::setNextShownHook(nullptr);
-    print::MessageBox::setFallbackAnswer(std::nullopt);
+    forms::Form::setNextShownHook(nullptr);
+    forms::MessageBox::setFallbackAnswer(std::nullopt);
 
     if (!call.actions.empty() && !shown) {
         err << "zpchj-host: the dialog closed before it was shown; no action ran\n";
         return 1;
     }
+    int status = 0;
     if (!actionsOk) {
         err << "zpchj-host: " << actionError << '\n';
-        return 1;
+        status = 1;
     }
-    return 0;
+    // A print the dialog reported as failed (it said so in a message box and
+    // stayed open) and that no later try made good: nothing was printed.
+    const dialogs::LastPrint last = dialogs::lastPrintOutcome();
+    if (last.outcome == dialogs::PrintOutcome::Failed) {
+        err << "zpchj-host: the " << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " was not printed"
+            << (last.reason.isEmpty() ? QString() : QStringLiteral(": ") + last.reason) << '\n';
+        status = 1;
+    }
+    return status;
 }
 
 }  // namespace

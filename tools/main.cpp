@@ -2,6 +2,7 @@
 // application does, one subcommand per job.
 
 #include "tools/commands.h"
+#include "tools/host_document.h"
 #include "tools/host_driver.h"
 
 #include <QString>
@@ -21,12 +22,15 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"demo", "CHEQUE.json SALESLIST.json",
-     "fill the document store from the two files and show what the library computes", zpchj::tools::runDemo},
+     "fill the document store from the two files, show what the library computes and the commands that print them", zpchj::tools::runDemo},
     {"cheque", "(--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [actions]",
      "open the cheque dialog; actions run in order once it is shown", zpchj::tools::runChequeDialog},
     {"saleslist", "SALESLIST.json [--pdf-dir DIR] [actions]",
      "open the sales-list dialog; actions run in order once it is shown", zpchj::tools::runSalesListDialog},
     {"printers", "", "list the printers in the order the dialogs show them after \"无\"", zpchj::tools::runPrinters},
+    {"calibrate", "cheque|saleslist [--printer NAME] [--pdf-dir DIR]",
+     "print the document's calibration sheet on plain paper (default printer \"另存为 PDF\")",
+     zpchj::tools::runCalibrate},
 };
 
 int usage(QTextStream &out)
@@ -34,6 +38,9 @@ int usage(QTextStream &out)
     out << "usage: zpchj-host COMMAND [ARGUMENTS]\n\ncommands:\n";
     for (const Command &c : kCommands)
         out << "  " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
+    out << "\ndocuments (CHEQUE.json, SALESLIST.json) are JSON files as in examples/: regular files\n"
+           "of at most "
+        << zpchj::tools::kMaxDocumentBytes / (1024 * 1024) << " MiB, texts in UTF-8 with control characters escaped\n";
     return 2;
 }
 

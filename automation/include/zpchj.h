@@ -16,17 +16,22 @@
  * its first use there, shared by all objects of that thread and by both
  * dialogs, and never cleared: releasing an object does not touch it. A member
  * called on an object from a thread other than its creator's fails with
- * error 440. The component starts no thread and takes no lock.
+ * error 440. The component starts no thread. Its one lock guards the table
+ * of live objects for the moment a call looks its object up.
  *
  * Errors. Every int-returning function returns 0 on success or the run-time
  * error number of the failure:
- *     5    invalid argument: a NULL pointer, a text that is not valid UTF-8,
- *          a negative goods-line count, a unit price too large to write
+ *     5    invalid argument: a NULL pointer, an object that was released
+ *          or did not come from zpchj_create, a text that is not valid
+ *          UTF-8, a negative goods-line count, a unit price too large to
+ *          write
  *     6    overflow
  *     7    out of memory (also a goods table beyond 1 000 000 lines)
  *     9    subscript out of range: a cell or header position outside the
  *          table, or a cell before the first zpchj_Fpqds
  *     11   division by zero (zpchj_Djksh with Sh 1 and Shl -10000)
+ *     75   path/file access error: a settings value could not be stored
+ *          (zpchj_setting_write, or the settings a dialog saves as it closes)
  *     440  the dialog cannot open (no display, the application object runs
  *          on another thread, or the dialog is not in this build), or the
  *          object is used on a thread other than its own
@@ -42,6 +47,11 @@
  * returned through a char **result is allocated by the library and must be
  * freed with zpchj_free_string(); on failure *result is set to NULL. An object
  * from zpchj_create() is freed with zpchj_release().
+ *
+ * Objects. A zpchj_object pointer is a handle, never the address of memory
+ * the host may read. The library knows which handles are live: a handle that
+ * was released, or any other value that did not come from zpchj_create, is
+ * refused with error 5 and a message saying which it is, never followed.
  */
 #ifndef ZPCHJ_H
 #define ZPCHJ_H
@@ -63,7 +73,10 @@ typedef struct zpchj_object zpchj_object;
 /* A new object of the class Zpchj, or NULL when memory runs out. */
 ZPCHJ_API zpchj_object *zpchj_create(void);
 
-/* Frees an object; NULL is ignored. May be called from any thread. */
+/* Frees an object. NULL, an object already released and any value that is
+ * no object are ignored, so a second release does nothing. May be called from
+ * any thread, also while a call on the object is still running (from a
+ * dialog's message loop): the object then goes when that call returns. */
 ZPCHJ_API void zpchj_release(zpchj_object *obj);
 
 /* ChequePayee = text. */
@@ -74,11 +87,16 @@ ZPCHJ_API int zpchj_Zptt(zpchj_object *obj, const char *text);
  * gets one created on the calling thread by the first dialog. Error 440 when
  * no display is available (the message names what is missing; it never
  * hangs), or when called from a thread other than the one that runs the
- * application object. */
+ * application object. Error 75 when the dialog ran and closed but could not
+ * save its settings (another program held the settings file's lock for more
+ * than 2 seconds, the file is read-only, ...): the message says why, and the
+ * user's choices of this opening are lost; whatever the dialog printed is
+ * printed. */
 ZPCHJ_API int zpchj_zpdy(zpchj_object *obj);
 
-/* Shows the sales-list dialog modally and returns when it has closed. Error
- * 440 while the dialog is not available. */
+/* Shows the sales-list dialog modally and returns when it has closed. A
+ * confirmed print writes the header texts the user corrected back into the
+ * store (zpchj_Ts11's positions). Errors 440 and 75 as for zpchj_zpdy. */
 ZPCHJ_API int zpchj_fpqddy(zpchj_object *obj);
 
 /* *result = ChequeAmount; free it with zpchj_free_string. */
@@ -154,9 +172,10 @@ ZPCHJ_API int zpchj_setting_read(const char *section, const char *key, char **re
  * Error 5 for a NULL argument, a text that is not valid UTF-8 or a refused
  * name; 75 (path/file access error) when the value could not be stored: the
  * folder or the disk refused it, another writer held the lock for more than
- * 5 seconds, or the existing file is damaged, binary, larger than 1 MiB or
- * unreadable, or read-only (such a file is left exactly as it is). Nothing is
- * changed on failure. */
+ * 2 seconds, the lock file "Xshst.jx.lock" is a folder or a symbolic link, or
+ * the existing file is binary, larger than 1 MiB, unreadable, or read-only
+ * (such a file is left exactly as it is); the message names the file and the
+ * cause. Nothing is changed on failure. */
 ZPCHJ_API int zpchj_setting_write(const char *section, const char *key, const char *value);
 
 #ifdef __cplusplus

@@ -1,21 +1,13 @@
 /* The C interface as a C host uses it: plain C, linked against libzpchj.so. */
 #include <zpchj.h>
 
+#include "tests/support/c_check.h"
+
 #include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-static int failures = 0;
-
-#define CHECK(cond)                                                                 \
-    do {                                                                            \
-        if (!(cond)) {                                                              \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                             \
-        }                                                                           \
-    } while (0)
 
 #define CHECK_RC(call, expected)                                                              \
     do {                                                                                      \
@@ -65,6 +57,7 @@ static void check_djksh(zpchj_object *o, const char *dj, const char *sh, int64_t
 
 struct thread_call {
     zpchj_object *foreign; /* created by the main thread */
+    zpchj_object *doomed;  /* created by the main thread, released here */
     int foreign_rc;
     int own_get_rc;
     char *own_amount;
@@ -77,7 +70,39 @@ static void *other_thread(void *arg)
     zpchj_object *own = zpchj_create();
     call->own_get_rc = zpchj_Je_get(own, &call->own_amount);
     zpchj_release(own);
+    zpchj_release(call->doomed);
     return NULL;
+}
+
+/* Every member refuses an object that is no live object with error 5 and a
+   message containing why. */
+static void check_refused(zpchj_object *o, const char *why, int line)
+{
+    char *text = (char *)"untouched";
+    int rcs[12];
+    int n = 0;
+    rcs[n++] = zpchj_Zptt(o, "x");
+    rcs[n++] = zpchj_zpdy(o);
+    rcs[n++] = zpchj_fpqddy(o);
+    rcs[n++] = zpchj_Je_get(o, &text);
+    rcs[n++] = zpchj_Je_put(o, "1.00");
+    rcs[n++] = zpchj_Fpqds(o, 3);
+    rcs[n++] = zpchj_xTs(o, 3);
+    rcs[n++] = zpchj_Fpqd1(o, 1, 1, "x");
+    rcs[n++] = zpchj_Ts11(o, 1, "x");
+    rcs[n++] = zpchj_Zje1(o, "1.00");
+    rcs[n++] = zpchj_Zshe1(o, "1.00");
+    rcs[n++] = zpchj_Djksh(o, "117", "1", 1700, &text);
+    for (int i = 0; i < n; ++i)
+        if (rcs[i] != 5) {
+            fprintf(stderr, "%s:%d: member %d returned %d, expected 5\n", __FILE__, line, i, rcs[i]);
+            ++failures;
+        }
+    if (strstr(zpchj_last_error_message(), why) == NULL) {
+        fprintf(stderr, "%s:%d: \"%s\" does not say \"%s\"\n", __FILE__, line, zpchj_last_error_message(), why);
+        ++failures;
+    }
+    CHECK(text == NULL);
 }
 
 int main(void)
@@ -128,18 +153,39 @@ int main(void)
     CHECK_RC(zpchj_Zshe1(first, "136.50"), 0);
     CHECK_RC(zpchj_Zshe1(first, NULL), 5);
 
-    /* This test runs with no display: the cheque dialog cannot open, and
-       says why; the sales-list dialog is not part of this build yet. */
+    /* This test runs with no display: neither dialog can open, and each
+       says why. */
     CHECK_RC(zpchj_zpdy(first), 440);
     CHECK(strstr(zpchj_last_error_message(), "display") != NULL);
+    /* A platform that is not there, or a setting that names none, is named
+       in the message. */
+    setenv("QT_QPA_PLATFORM", "nonexistent", 1);
+    CHECK_RC(zpchj_zpdy(first), 440);
+    CHECK(strstr(zpchj_last_error_message(), "\"nonexistent\" is not installed") != NULL);
+    const char *unnamed[] = {";", " ", ":size=800x600", ";;"};
+    for (size_t i = 0; i < sizeof unnamed / sizeof unnamed[0]; ++i) {
+        char expected[64];
+        snprintf(expected, sizeof expected, "QT_QPA_PLATFORM=\"%s\" names no", unnamed[i]);
+        setenv("QT_QPA_PLATFORM", unnamed[i], 1);
+        CHECK_RC(zpchj_zpdy(first), 440);
+        if (strstr(zpchj_last_error_message(), expected) == NULL) {
+            fprintf(stderr, "%s:%d: \"%s\" does not say \"%s\"\n", __FILE__, __LINE__,
+                    zpchj_last_error_message(), expected);
+            ++failures;
+        }
+    }
+    unsetenv("QT_QPA_PLATFORM");
     CHECK_RC(zpchj_fpqddy(first), 440);
-    CHECK(strstr(zpchj_last_error_message(), "not available") != NULL);
+    CHECK(strstr(zpchj_last_error_message(), "display") != NULL);
 
     /* Tax-exclusive unit price, rate in ten-thousandths. */
     check_djksh(first, "117", "1", 1700, "100.00", __LINE__);
     check_djksh(first, "10", "1", 1700, "8.5470085470", __LINE__);
     check_djksh(first, "12.5", "", 1700, "12.50", __LINE__);
     check_djksh(first, "1234567890.5", "0", 0, "1234567890.50", __LINE__);
+    /* The lowest rate: 1 / (1 - 922337203685476.5808) is zero at nine
+       decimals, and zero has no sign. */
+    check_djksh(first, "1", "1", INT64_MIN, "0.000000000", __LINE__);
     char *price = (char *)"untouched";
     CHECK_RC(zpchj_Djksh(first, "117", "1", -10000, &price), 11);
     CHECK(price == NULL);
@@ -156,14 +202,41 @@ int main(void)
     CHECK_RC(zpchj_capital_amount("\xC3", &wording), 5);
     CHECK(wording == NULL);
 
-    /* Another thread has its own store and may not use this thread's object. */
-    struct thread_call call = {first, -1, -1, NULL};
+    /* Another thread has its own store and may not use this thread's object,
+       but may release it. */
+    struct thread_call call = {first, zpchj_create(), -1, -1, NULL};
     pthread_t thread;
     CHECK(pthread_create(&thread, NULL, other_thread, &call) == 0);
     pthread_join(thread, NULL);
     CHECK(call.foreign_rc == 440);
     CHECK(call.own_get_rc == 0 && call.own_amount != NULL && call.own_amount[0] == '\0');
     zpchj_free_string(call.own_amount);
+    check_amount(first, "壹佰元", __LINE__);
+    check_refused(call.doomed, "released", __LINE__);
+
+    /* A released object is refused, never followed, and releasing it again
+       does nothing. Its handle is not given to a new object, so the stale
+       handle cannot reach that one's data either. */
+    zpchj_object *gone = zpchj_create();
+    CHECK(gone != NULL);
+    zpchj_release(gone);
+    check_refused(gone, "released", __LINE__);
+    zpchj_release(gone);
+    zpchj_release(gone);
+    zpchj_object *fresh = zpchj_create();
+    CHECK(fresh != NULL && fresh != gone);
+    check_refused(gone, "released", __LINE__);
+    check_amount(fresh, "壹佰元", __LINE__);
+    zpchj_release(fresh);
+
+    /* A pointer that never was an object: refused, and release ignores it. */
+    static char not_an_object[64];
+    zpchj_object *bogus[] = {(zpchj_object *)not_an_object, (zpchj_object *)(uintptr_t)1,
+                             (zpchj_object *)(uintptr_t)-1};
+    for (size_t i = 0; i < sizeof bogus / sizeof bogus[0]; ++i) {
+        check_refused(bogus[i], "not one made by zpchj_create", __LINE__);
+        zpchj_release(bogus[i]);
+    }
     check_amount(first, "壹佰元", __LINE__);
 
     /* Releasing an object keeps the store. */

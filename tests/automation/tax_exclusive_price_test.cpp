@@ -1,7 +1,7 @@
 #include "automation/tax_exclusive_price.h"
 
 #include "automation/zpchj.h"
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +80,17 @@ constexpr Case kCases[] = {
     {"1.23456789012345E-07", "0", 0, "0.0000001235"},
     {"4.4E-11", "0", 0, "0.0000000000"},
     {"5E-11", "0", 0, "0.0000000001"},
+    // A negative value that rounds to zero is zero, with no sign; the "-" has
+    // already cost it a decimal, so it keeps nine.
+    {"-4.4E-11", "0", 0, "0.000000000"},
+    {"-5E-11", "0", 0, "0.000000000"},
+    {"-0.0000000004", "0", 0, "0.000000000"},
+    {"-0.0000000005", "0", 0, "-0.000000001"},
+    // The lowest rate a currency holds, -922337203685477.5808: 1 divided by
+    // 1 + rate is -1.08420217248550E-15, zero at nine decimals.
+    {"1", "1", std::numeric_limits<int64_t>::min(), "0.000000000"},
+    {"-1", "1", std::numeric_limits<int64_t>::min(), "0.0000000000"},
+    {"-1E+14", "1", std::numeric_limits<int64_t>::min(), "0.1084202172"},
 };
 
 TEST(Djksh, WorkedCases)
@@ -121,17 +132,17 @@ TEST(Djksh, Failures)
         int error;
     };
     constexpr Failure kFailures[] = {
-        {"117", "1", -10000, errors::DivisionByZero},   // rate -1: 1 + rate is 0
-        {"0", "1", -10000, errors::DivisionByZero},
-        {"117", "1", kMax, errors::Overflow},            // 1 + rate leaves the currency range
-        {"1e999", "0", 0, errors::Overflow},             // beyond the double range
-        {"-1e999", "1", 1700, errors::Overflow},
-        {"1e308", "1", -9999, errors::Overflow},         // 1e308 / 0.0001
-        {"123456789012", "0", 0, errors::InvalidArgument},  // 12 integer characters
-        {"-12345678901", "0", 0, errors::InvalidArgument},
-        {"1e15", "0", 0, errors::InvalidArgument},
-        {"1e300", "0", 0, errors::InvalidArgument},
-        {"-1e300", "0", 0, errors::InvalidArgument},
+        {"117", "1", -10000, errors::kDivisionByZero},   // rate -1: 1 + rate is 0
+        {"0", "1", -10000, errors::kDivisionByZero},
+        {"117", "1", kMax, errors::kOverflow},            // 1 + rate leaves the currency range
+        {"1e999", "0", 0, errors::kOverflow},             // beyond the double range
+        {"-1e999", "1", 1700, errors::kOverflow},
+        {"1e308", "1", -9999, errors::kOverflow},         // 1e308 / 0.0001
+        {"123456789012", "0", 0, errors::kInvalidArgument},  // 12 integer characters
+        {"-12345678901", "0", 0, errors::kInvalidArgument},
+        {"1e15", "0", 0, errors::kInvalidArgument},
+        {"1e300", "0", 0, errors::kInvalidArgument},
+        {"-1e300", "0", 0, errors::kInvalidArgument},
     };
     for (const Failure &f : kFailures) {
         SCOPED_TRACE(testing::Message() << "dj=\"" << f.dj << "\" Sh=\"" << f.Sh << "\" Shl=" << f.Shl);
@@ -164,6 +175,9 @@ TEST(Djksh, CutOfStepsFourToEight)
     EXPECT_EQ(cutToElevenDigits("5"), "5.00");
     EXPECT_EQ(cutToElevenDigits("5.1"), "5.10");
     EXPECT_THROW(cutToElevenDigits("123456789012"), RuntimeError);
+    EXPECT_EQ(cutToElevenDigits("-0.00000000001"), "0.000000000");
+    EXPECT_EQ(cutToElevenDigits("-0"), "0.00");
+    EXPECT_EQ(cutToElevenDigits("-0.0000000009"), "-0.000000001");
 }
 
 }  // namespace

@@ -1,25 +1,33 @@
 #include "automation/zpchj.h"
 
-#include "automation/dialog_openers.h"
-#include "automation/document_store.h"
-#include "numerals/runtime_error.h"
+#include "cheque/zhpdy1.h"
+#include "core/runtime_error.h"
+#include "document/document_store.h"
+#include "settings/settings.h"
+#include "forms/dialog_toolkit.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace {
 
 using zpchj::RuntimeError;
-using zpchj::automation::DocumentStore;
-using zpchj::automation::documentStore;
+using zpchj::document::DocumentStore;
+using zpchj::document::documentStore;
 using zpchj::automation::Zpchj;
+using zpchj::forms::ControlName;
+using zpchj::forms::Form;
+using zpchj::forms::TextBox;
 namespace errors = zpchj::errors;
 
 // Each test works on a thread of its own, so it starts from an empty store
@@ -160,7 +168,7 @@ TEST(Zpchj, FpqdsZeroMakesRowZeroOnly)
         ASSERT_TRUE(s.ListGrid.has_value());
         EXPECT_EQ(s.ListGrid->lastRow(), 0);
         EXPECT_EQ(errorOf([&] { o.Fpqd1(0, 7, QStringLiteral("x")); }), 0);
-        EXPECT_EQ(errorOf([&] { o.Fpqd1(1, 0, QStringLiteral("x")); }), errors::SubscriptOutOfRange);
+        EXPECT_EQ(errorOf([&] { o.Fpqd1(1, 0, QStringLiteral("x")); }), errors::kSubscriptOutOfRange);
     });
 }
 
@@ -187,7 +195,7 @@ TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
 {
     onFreshThread([] {
         Zpchj o;
-        EXPECT_EQ(errorOf([&] { o.Fpqd1(0, 0, QStringLiteral("x")); }), errors::SubscriptOutOfRange);
+        EXPECT_EQ(errorOf([&] { o.Fpqd1(0, 0, QStringLiteral("x")); }), errors::kSubscriptOutOfRange);
         EXPECT_FALSE(documentStore().ListGrid.has_value());
 
         o.Fpqds(3);
@@ -198,7 +206,7 @@ TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
         const std::pair<int32_t, int32_t> outside[] = {{4, 0}, {-1, 0}, {0, 8}, {0, -1}, {3, 8},
                                                       {kMax, 0}, {kMin, 0}, {0, kMax}, {0, kMin}};
         for (auto [i, i2] : outside)
-            EXPECT_EQ(errorOf([&] { o.Fpqd1(i, i2, QStringLiteral("x")); }), errors::SubscriptOutOfRange)
+            EXPECT_EQ(errorOf([&] { o.Fpqd1(i, i2, QStringLiteral("x")); }), errors::kSubscriptOutOfRange)
                 << i << "," << i2;
         const DocumentStore &s = documentStore();
         int filled = 0;
@@ -219,7 +227,7 @@ TEST(Zpchj, Ts11OutsideTheHeaderChangesNothing)
         for (int i = 0; i < 6; ++i)
             o.Ts11(i, texts[i]);
         for (int32_t i : {6, -1, 100, std::numeric_limits<int32_t>::min()})
-            EXPECT_EQ(errorOf([&] { o.Ts11(i, QStringLiteral("x")); }), errors::SubscriptOutOfRange) << i;
+            EXPECT_EQ(errorOf([&] { o.Ts11(i, QStringLiteral("x")); }), errors::kSubscriptOutOfRange) << i;
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(documentStore().ListHeader[i], texts[i]);
     });
@@ -230,10 +238,10 @@ TEST(Zpchj, FpqdsRefusedCountsLeaveTheStoreAsItWas)
     onFreshThread([] {
         Zpchj o;
         fillSample(o);
-        EXPECT_EQ(errorOf([&] { o.Fpqds(-1); }), errors::InvalidArgument);
-        EXPECT_EQ(errorOf([&] { o.Fpqds(std::numeric_limits<int32_t>::min()); }), errors::InvalidArgument);
-        EXPECT_EQ(errorOf([&] { o.Fpqds(std::numeric_limits<int32_t>::max()); }), errors::OutOfMemory);
-        EXPECT_EQ(errorOf([&] { o.Fpqds(zpchj::automation::kMaxListLines + 1); }), errors::OutOfMemory);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(-1); }), errors::kInvalidArgument);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(std::numeric_limits<int32_t>::min()); }), errors::kInvalidArgument);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(std::numeric_limits<int32_t>::max()); }), errors::kOutOfMemory);
+        EXPECT_EQ(errorOf([&] { o.Fpqds(zpchj::automation::kMaxListLines + 1); }), errors::kOutOfMemory);
         expectSample(documentStore());
     });
 }
@@ -249,81 +257,83 @@ TEST(Zpchj, FpqdsTakesTheLargestAllowedList)
     });
 }
 
-// A stand-in for a dialog: records what it reads from the store on opening.
-struct DialogProbe {
-    QStringList seen;
-    explicit DialogProbe(bool cheque)
+// A dialog zpdy or fpqddy opens, on the application's thread with printers
+// and a settings file of the test's own: the text its box (the cheque's
+// payee Tskr unless told) shows once it is on the screen, for each opening.
+class DialogProbe {
+public:
+    explicit DialogProbe(QString box = QStringLiteral("Tskr")) : m_box(std::move(box))
     {
-        auto opener = [this, cheque] {
-            const DocumentStore &s = documentStore();
-            seen << (cheque ? s.ChequePayee : s.ListHeader[2]);
+        EXPECT_TRUE(m_config.isValid());
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        zpchj::dialogs::dialogEnvironment().printers = [this]() -> zpchj::print::Printers & {
+            return m_printers;
         };
-        if (cheque)
-            zpchj::automation::setChequeDialogOpener(opener);
-        else
-            zpchj::automation::setSalesListDialogOpener(opener);
-        m_cheque = cheque;
     }
     ~DialogProbe()
     {
-        if (m_cheque)
-            zpchj::automation::setChequeDialogOpener({});
-        else
-            zpchj::automation::setSalesListDialogOpener({});
+        zpchj::dialogs::dialogEnvironment() = {};
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
-    bool m_cheque;
+
+    // Runs open (which opens the dialog), closing the dialog once it is shown.
+    void open(const std::function<void()> &open)
+    {
+        Form::setNextShownHook([this](Form &form) {
+            seen << form.find<TextBox>(ControlName::parse(m_box))->text();
+            form.close();
+        });
+        open();
+        Form::setNextShownHook(nullptr);
+    }
+
+    QStringList seen;
+
+private:
+    QString m_box;
+    QTemporaryDir m_config;
+    QByteArray m_oldConfig;
+    zpchj::print::RecordingPrinters m_printers{QStringList{QStringLiteral("Printer A")}};
 };
 
-TEST(Zpchj, DialogsThatAreNotBuiltFailClearly)
+TEST(Zpchj, SalesListDialogSeesTheInvoiceCode)
 {
-    onFreshThread([] {
-        Zpchj o;
-        for (auto open : {&Zpchj::zpdy, &Zpchj::fpqddy}) {
-            try {
-                (o.*open)();
-                ADD_FAILURE() << "a dialog that does not exist reported success";
-            } catch (const RuntimeError &e) {
-                EXPECT_EQ(e.number(), errors::AutomationError);
-                EXPECT_NE(std::string(e.what()).find("not available"), std::string::npos) << e.what();
-            }
-        }
-    });
+    // The code the host put into header position 2 is what the invoice-code
+    // box T1(2) shows, whatever the settings file remembers ("Dm" is only
+    // written); a position left empty shows an empty box.
+    DialogProbe dialog(QStringLiteral("T1(2)"));
+    Zpchj o;
+    dialog.open([&] { o.fpqddy(); });
+    o.Ts11(2, QStringLiteral("1100231130"));
+    dialog.open([&] { o.fpqddy(); });
+    EXPECT_EQ(zpchj::settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Dm")),
+              QStringLiteral("1100231130"));
+    o.Ts11(2, QString());
+    dialog.open([&] { o.fpqddy(); });
+    EXPECT_EQ(dialog.seen, QStringList({"", "1100231130", ""}));
 }
 
 TEST(Zpchj, ChequeDialogSeesThePayeeOfAnyObjectOfTheThread)
 {
-    onFreshThread([] {
-        DialogProbe dialog(true);
-        Zpchj first;
-        Zpchj second;
-        first.Zptt(QStringLiteral("北京某某商贸有限公司"));
-        second.zpdy();
-        // Set once, shown again by the next opening.
-        second.zpdy();
-        EXPECT_EQ(dialog.seen, QStringList({"北京某某商贸有限公司", "北京某某商贸有限公司"}));
-    });
-}
-
-TEST(Zpchj, SalesListDialogSeesTheInvoiceCode)
-{
-    onFreshThread([] {
-        DialogProbe dialog(false);
-        Zpchj o;
-        o.fpqddy();
-        o.Ts11(2, QStringLiteral("1100231130"));
-        o.fpqddy();
-        EXPECT_EQ(dialog.seen, QStringList({"", "1100231130"}));
-    });
+    // The dialog runs on this thread, the application object's; its store
+    // is this thread's.
+    DialogProbe dialog;
+    Zpchj first;
+    Zpchj second;
+    first.Zptt(QStringLiteral("北京某某商贸有限公司"));
+    dialog.open([&] { second.zpdy(); });
+    // Set once, shown again by the next opening.
+    dialog.open([&] { second.zpdy(); });
+    EXPECT_EQ(dialog.seen, QStringList({"北京某某商贸有限公司", "北京某某商贸有限公司"}));
 }
 
 TEST(Zpchj, ADialogThatCannotOpenPassesItsErrorOn)
 {
-    onFreshThread([] {
-        zpchj::automation::setChequeDialogOpener(
-            [] { throw RuntimeError(errors::AutomationError, "no display"); });
-        EXPECT_EQ(errorOf([] { Zpchj().zpdy(); }), errors::AutomationError);
-        zpchj::automation::setChequeDialogOpener({});
-    });
+    // The application object lives on this thread: another thread cannot
+    // show a dialog.
+    zpchj::forms::ensureDialogApplication();
+    onFreshThread([] { EXPECT_EQ(errorOf([] { Zpchj().zpdy(); }), errors::kAutomationError); });
 }
 
 }  // namespace

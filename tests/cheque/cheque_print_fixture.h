@@ -9,9 +9,9 @@
 // a Latin one half; every text is one em high.
 
 #include "cheque/cheque_print.h"
-#include "cheque/cheque_view.h"
-#include "numerals/runtime_error.h"
-#include "print/recording_surface.h"
+#include "core/runtime_error.h"
+#include "tests/support/cheque_snapshot.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +60,9 @@ inline bool alwaysOk(const QString &, const QString &) { return true; }
 // Runs the job on a list of two recording printers and answers OK.
 struct Job {
     print::RecordingPrinters printers{{QStringLiteral("甲"), QStringLiteral("乙")}};
-    ChequePrintOutcome run(const ChequeView &view, const QString &chequePayee = QStringLiteral("某人"))
+    dialogs::PrintOutcome run(const ChequeView &view, const QString &chequePayee = QStringLiteral("某人"))
     {
-        return PrintCheque(view, printers, chequePayee, alwaysOk);
+        return printCheque(view, printers, chequePayee, alwaysOk);
     }
     RecordingSurface &first() { return printers.surface(0); }
 };
@@ -98,7 +98,7 @@ inline void expectItem(const std::vector<RecordedItem> &items, const QString &te
     EXPECT_EQ(item->fontSize, size);
     EXPECT_NEAR(item->x, x, 1e-5);
     EXPECT_NEAR(item->y, y, 1e-5);
-    EXPECT_EQ(item->scaleMode, print::ScaleCentimetres);
+    EXPECT_EQ(item->scaleMode, print::kScaleCentimetres);
 }
 
 }  // namespace zpchj::cheque::printtest

@@ -7,7 +7,8 @@
 // centred month and day by their centre. With the default shifts H = -0.59 cm
 // and V = -0.18 cm.
 
-#include "print/font_mapping.h"
+#include "fonts/font_mapping.h"
+#include "tests/support/host_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -69,23 +70,13 @@ protected:
 
     HostRun host(const QStringList &arguments)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_home.path() + "/config");
-        env.insert("HOME", m_home.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + "/bin/zpchj-host", arguments);
-        HostRun r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "zpchj-host did not finish";
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.stdErr = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        const zpchj::tools::HostRun run = zpchj::tools::runHost(arguments, zpchj::tools::HostOptions()
+                                                                 .config(m_home.path() + "/config")
+                                                                 .set("HOME", m_home.path())
+                                                                 .set("QT_QPA_PLATFORM", "offscreen"));
+        if (run.crashed)
+            ADD_FAILURE() << "zpchj-host did not finish: " << run.err.toStdString();
+        return {run.crashed ? -1 : run.exitCode, run.err};
     }
 
     QStringList pdfs() const { return QDir(pdfDir()).entryList({"*.pdf"}, QDir::Files); }
@@ -253,7 +244,7 @@ TEST_F(ChequePdf, PrintedChequeLandsAtItsPlacesAndClosesTheDialog)
     // 宋体 for the items, 楷体_GB2312 for the diagonal payee.
     const QStringList f = fonts(files[0]);
     for (const char *face : {"宋体", "楷体_GB2312"}) {
-        const QString family = zpchj::print::MappedFamily(QString::fromUtf8(face));
+        const QString family = zpchj::fonts::mappedFamily(QString::fromUtf8(face));
         EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(family, n); }))
             << face << " as " << family.toStdString() << " not among " << f.join(", ").toStdString();
     }
@@ -299,6 +290,69 @@ TEST_F(ChequePdf, FirmNameBlockAboveTheStubPayee)
     EXPECT_NEAR(jin->yMax, last->yMin, Tolerance);
     EXPECT_NEAR(top->yMax, jin->yMin, Tolerance);
     EXPECT_GT(jin->yMax - jin->yMin, 1.5 * (top->yMax - top->yMin));  // 16 points against 10
+}
+
+// A payee handed over as U+202E (right-to-left override) then 公司ABC reads
+// "CBA司公" wherever the override reaches a text layout. The dialog shows
+// and the cheque prints it in the order it was typed, face and stub alike.
+TEST_F(ChequePdf, RightToLeftOverrideInThePayeeNeitherShowsNorPrints)
+{
+    const HostRun r = host({"cheque", "--payee", u"\u202E公司ABC"_qs, "--amount", "12345.67", "--pdf-dir", pdfDir(),
+                            "--dump", m_home.path() + "/before.json", "--click", "Cm5", "--printer", "另存为 PDF",
+                            "--answer", "ok", "--click", "Cm2"});
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+    const QJsonObject d = dump(m_home.path() + "/before.json");
+    EXPECT_EQ(textOf(d, "Tskr"), "公司ABC");
+    EXPECT_EQ(textOf(d, "Tsk"), "公司ABC");
+
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 1);
+    const auto w = words(files[0]);
+    expectLeftAligned(w, "公司ABC", 6.31, 1.81);  // face
+    expectLeftAligned(w, "公司ABC", 0.56, 4.90);  // stub
+    QStringList all;
+    for (const Word &word : w)
+        all << word.text;
+    const QString text = all.join(' ');
+    EXPECT_FALSE(text.contains("CBA")) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"司公"_qs)) << text.toStdString();
+    // The diagonal inscription on the stub as well, rising from 0.1 cm left
+    // of the sheet's edge at the default shift (so its first character lies
+    // partly off the page): left to right it reads as typed.
+    std::vector<Word> diagonal;
+    for (const Word &word : w)
+        if (word.xMin < 1.0 * PointsPerCm && word.yMin > 3.0 * PointsPerCm && word.yMin < 4.2 * PointsPerCm)
+            diagonal.push_back(word);
+    std::sort(diagonal.begin(), diagonal.end(), [](const Word &a, const Word &b) { return a.xMin < b.xMin; });
+    QString inscription;
+    for (const Word &word : diagonal)
+        inscription += word.text;
+    EXPECT_GE(inscription.size(), 4) << text.toStdString();
+    EXPECT_TRUE(u"公司ABC"_qs.endsWith(inscription)) << inscription.toStdString();
+}
+
+// 𠀀 (U+20000, CJK Extension B) is in none of the GB faces: on the face and
+// the stub's payee box it prints from HanaMin (fonts-hanazono), the rest of
+// the name staying in the mapped 宋体, at the same places.
+TEST_F(ChequePdf, ExtensionBCharacterInThePayeePrintsFromAFaceThatHasIt)
+{
+    const QString payee = u"上海"_qs + QString::fromUcs4(U"\U00020000") + u"公司"_qs;
+    const HostRun r = host({"cheque", "--payee", payee, "--amount", "12345.67", "--pdf-dir", pdfDir(), "--click", "Cm5",
+                            "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2"});
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 1);
+    const QStringList f = fonts(files[0]);
+    EXPECT_TRUE(std::any_of(f.begin(), f.end(), [](const QString &n) { return n.startsWith("HanaMin"); }))
+        << f.join(", ").toStdString();
+    const QString song = zpchj::fonts::mappedFamily(u"宋体"_qs);
+    EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(song, n); }))
+        << f.join(", ").toStdString();
+    // The PDF writer gives the Extension B glyph no text mapping, so the
+    // name reads back as two words on either side of it.
+    const auto w = words(files[0]);
+    expectLeftAligned(w, "上海", 6.31, 1.81);  // face
+    expectLeftAligned(w, "上海", 0.56, 4.90);  // stub
 }
 
 TEST_F(ChequePdf, CancelledConfirmationPrintsNothingAndLeavesTheDialogOpen)

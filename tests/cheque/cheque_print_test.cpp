@@ -4,8 +4,11 @@
 
 #include "cheque/print_steps.h"
 #include "cheque_print_fixture.h"
+#include "dialogs/print_outcome.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace zpchj::cheque {
 namespace {
@@ -16,7 +19,7 @@ using namespace printtest;
 TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
 {
     Job job;
-    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
     const auto texts = job.first().texts();
 
     EXPECT_EQ(textsOf(texts), QStringList({// stub
@@ -31,7 +34,7 @@ TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
         EXPECT_EQ(texts[i].fontSize, size);
         EXPECT_NEAR(texts[i].x, x, 1e-5);
         EXPECT_NEAR(texts[i].y, y, 1e-5);
-        EXPECT_EQ(texts[i].scaleMode, print::ScaleCentimetres);
+        EXPECT_EQ(texts[i].scaleMode, print::kScaleCentimetres);
     };
     // year from its box's edge; month "零叁" (0.705556 wide) centred in 1.3 cm
     // from 9.76; day "壹拾伍" (1.058333) centred in 1.4 cm from 11.31
@@ -62,7 +65,6 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
         {"", "", 0, 0},
         {"abc", "12ab", 0, 0.12},
         {"150", " 7", 1.5, 0.07},
-        {"1e99", "0", 0, 0},  // too far for the printer: those positions are skipped
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tl);
@@ -70,19 +72,26 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
         view.setText("Tl", c.tl);
         view.setText("Tt", c.tt);
         Job job;
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         const auto texts = job.first().texts();
-        if (QByteArray(c.tl) == "1e99") {
-            // Every X overflows single precision and is skipped; the items
-            // still print, at whatever X was in force, and the job ends.
-            EXPECT_EQ(texts.size(), 20u);
-            EXPECT_TRUE(job.first().ended());
-            continue;
-        }
         expectItem(texts, "2024", "宋体", 10, c.h + 1.45, c.v + 4.50);
         expectItem(texts, "贰零贰肆", "宋体", 10, c.h + 8.45, c.v + 1.45);
         expectItem(texts, "7", "宋体", 11, c.h + 19.91, c.v + 2.93);
     }
+}
+
+// A shift too far for the printer: every X overflows single precision and
+// is skipped; the items still print, at whatever X was in force, and the job
+// ends.
+TEST(ChequeFace, AShiftTooFarForThePrinterSkipsThePositionsOnly)
+{
+    auto view = defaultCheque();
+    view.setText("Tl", "1e99");
+    view.setText("Tt", "0");
+    Job job;
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
+    EXPECT_EQ(job.first().texts().size(), 20u);
+    EXPECT_TRUE(job.first().ended());
 }
 
 TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
@@ -91,7 +100,7 @@ TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
     view.setVisible("Pcg", true);
     view.setVisible("Sh1", true);
     Job job;
-    ASSERT_EQ(job.run(view, "上海某某公司"), ChequePrintOutcome::Printed);  // inscription would apply
+    ASSERT_EQ(job.run(view, "上海某某公司"), dialogs::PrintOutcome::Printed);  // inscription would apply
     const auto texts = job.first().texts();
     EXPECT_EQ(textsOf(texts), QStringList({"贰零贰肆", "零叁", "壹拾伍", "上海某某公司", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥",
                                            "1", "2", "3", "4", "5", "6", "7", "货款"}));
@@ -125,23 +134,55 @@ TEST(ChequeFace, PayeeShrinksFrom11Straight9AndDropsByTheHeightDifference)
         view.setText("Tskr", payee);
         view.setText("Tsk", "stub");
         Job job;
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         expectItem(job.first().texts(), payee, "宋体", c.size, 6.31, c.y);
     }
 }
 
-TEST(ShrinkToFit, AWidthEqualToTheLimitFits)
+// A payee typed as U+202E (right-to-left override) then 公司ABC would print
+// as "CBA司公" on the face and the stub: the directional formatting
+// characters go onto neither, and take no room when the payee is measured.
+TEST(ChequeFace, DirectionalFormattingCharactersPrintNowhereAndTakeNoRoom)
 {
-    // In twips: ten characters are 2200 at 11 points, 1800 at 9, 1600 at 8.
-    const QString text(10, QChar(0x67D0));
-    struct Case { double limit; float size; };
-    const Case cases[] = {{2200, 11}, {2199.9, 9}, {1800, 9}, {1799.9, 8}, {0, 5}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.limit);
-        print::RecordingSurface surface;
-        detail::shrinkToFit(surface, 11, text, c.limit);
-        EXPECT_EQ(surface.FontSize(), c.size);
-    }
+    const QString spoofed = QStringLiteral("\u202E公司ABC");
+    auto view = defaultCheque();
+    view.setText("Tskr", spoofed);
+    view.setText("Tsk", spoofed);
+    view.setVisible("Sh1", true);
+    Job job;
+    ASSERT_EQ(job.run(view, spoofed), dialogs::PrintOutcome::Printed);
+    const auto texts = job.first().texts();
+    EXPECT_EQ(textsOf(texts), QStringList({"2024", "03", "15", "公司ABC", "12345.67", "货款", "贰零贰肆", "零叁",
+                                           "壹拾伍", "公司ABC", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥", "1", "2", "3",
+                                           "4", "5", "6", "7", "货款"}));
+    EXPECT_NEAR(texts[3].x, 0.56, 1e-5);  // stub payee
+    EXPECT_NEAR(texts[3].y, 4.90, 1e-5);
+    EXPECT_NEAR(texts[9].x, 6.31, 1e-5);  // face payee
+    EXPECT_NEAR(texts[9].y, 1.81, 1e-5);
+    // The diagonal inscription: seven bytes of code page 936, no "?" for the override.
+    const auto dc = job.first().deviceTexts();
+    ASSERT_EQ(dc.size(), 1u);
+    EXPECT_EQ(dc[0].text, QStringLiteral("公司ABC"));
+    EXPECT_EQ(dc[0].bytes, QByteArray("\xB9\xAB\xCB\xBE" "ABC"));
+    EXPECT_EQ(dc[0].count, 7);
+
+    // The dialog's box holds the payee without the override; it is still the
+    // host's payee, so it is still inscribed.
+    view.setText("Tskr", "公司ABC");
+    Job shown;
+    ASSERT_EQ(shown.run(view, spoofed), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(shown.first().deviceTexts().size(), 1u);
+    EXPECT_EQ(shown.first().deviceTexts()[0].text, QStringLiteral("公司ABC"));
+
+    // 18 characters (6.985 cm at 11 points) fit in 7.1 cm: marks around and
+    // among them do not make them shrink.
+    const QString name(18, QChar(0x67D0));  // 某...
+    auto marked = defaultCheque();
+    marked.setText("Tskr", QStringLiteral("\u2067") + name.left(9) + QStringLiteral("\u200F\u202E") + name.mid(9)
+                               + QStringLiteral("\u2069"));
+    Job second;
+    ASSERT_EQ(second.run(marked), dialogs::PrintOutcome::Printed);
+    expectItem(second.first().texts(), name, "宋体", 11, 6.31, 1.81);
 }
 
 TEST(ChequeFace, AmountWordingShrinksFrom12Straight9)
@@ -156,7 +197,7 @@ TEST(ChequeFace, AmountWordingShrinksFrom12Straight9)
         const QString words(c.chars, QChar(0x58F9));  // 壹...
         view.set("Trmb", words, false);  // printed even when hidden
         Job job;
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         expectItem(job.first().texts(), words, "宋体", c.size, 6.73, 2.49);
     }
 }
@@ -176,7 +217,7 @@ TEST(ChequeFace, DigitCellsPrintWhenShownAndNotEmpty)
         for (const char *cell : {"L(5)", "L(4)", "L(3)", "L(2)", "L(1)", "L1", "L2", "L(7)", "L(8)"})
             view.setVisible(cell, c.digitsShown);
         Job job;
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         QStringList printed;
         for (const auto &t : job.first().texts())
             if (t.y > 2.74 && t.y < 2.76)
@@ -195,7 +236,7 @@ TEST(ChequeFace, YuanSignInAHighCellAndTenthsAreAlwaysInTheirColumn)
     view.setText("L1", "5");
     view.setText("L2", "0");
     Job job;
-    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     std::vector<double> xs;
     for (const auto &t : job.first().texts())
         if (t.y > 2.74 && t.y < 2.76)
@@ -210,14 +251,14 @@ TEST(ChequeFace, PurposePrintsWhenNotEmptyWhetherShownOrNot)
     auto hidden = defaultCheque();
     hidden.set("Tytu", "材料", false);
     Job a;
-    ASSERT_EQ(a.run(hidden), ChequePrintOutcome::Printed);
+    ASSERT_EQ(a.run(hidden), dialogs::PrintOutcome::Printed);
     expectItem(a.first().texts(), "材料", "宋体", 11, 5.91, 3.61);
 
     auto empty = defaultCheque();
     empty.setText("Tytu", "");
     empty.setText("Tyt", "stub");
     Job b;
-    ASSERT_EQ(b.run(empty), ChequePrintOutcome::Printed);
+    ASSERT_EQ(b.run(empty), dialogs::PrintOutcome::Printed);
     for (const auto &t : b.first().texts())
         EXPECT_GT(std::abs(t.y - 3.61), 1e-3) << t.text.toStdString();
 }
@@ -228,7 +269,7 @@ TEST(ChequeFace, HiddenCapitalDateLeavesTheDateRowEmpty)
     for (const char *c : {"Tdn", "Tdy", "Tdr"})
         view.setVisible(c, false);
     Job job;
-    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     for (const auto &t : job.first().texts())
         EXPECT_GT(std::abs(t.y - 1.27), 1e-3) << t.text.toStdString();
 }
@@ -238,12 +279,12 @@ TEST(ChequeJob, ConfirmationTextByteForByte)
     auto view = defaultCheque();
     QString title, text;
     print::RecordingPrinters printers({QStringLiteral("甲")});
-    auto outcome = PrintCheque(view, printers, QStringLiteral("某人"), [&](const QString &t, const QString &x) {
+    auto outcome = printCheque(view, printers, QStringLiteral("某人"), [&](const QString &t, const QString &x) {
         title = t;
         text = x;
         return false;
     });
-    EXPECT_EQ(outcome, ChequePrintOutcome::Cancelled);
+    EXPECT_EQ(outcome, dialogs::PrintOutcome::Cancelled);
     EXPECT_EQ(title.toUtf8(), QByteArray("\xE6\x94\xAF\xE7\xA5\xA8\xE6\x89\x93\xE5\x8D\xB0"));  // 支票打印
     EXPECT_EQ(text.toUtf8(), QByteArray("将打印支票--\r\r  收款人：上海某某公司   \r  金  额：12345.67\r\r"
                                         " 继续请按\xE2\x80\x98确定\xE2\x80\x99！"));
@@ -259,16 +300,16 @@ TEST(ChequeJob, GuardStopsSilentlyWithoutAPrinterChosen)
         auto view = defaultCheque();
         view.setCb1(c.count, c.index);
         Job job;
-        job.first().setScaleMode(print::ScaleMillimetres);
+        job.first().setScaleMode(print::kScaleMillimetres);
         bool asked = false;
-        auto outcome = PrintCheque(view, job.printers, "某人", [&](const QString &, const QString &) {
+        auto outcome = printCheque(view, job.printers, "某人", [&](const QString &, const QString &) {
             asked = true;
             return true;
         });
-        EXPECT_EQ(outcome, ChequePrintOutcome::Guarded);
+        EXPECT_EQ(outcome, dialogs::PrintOutcome::Guarded);
         EXPECT_FALSE(asked);
         EXPECT_TRUE(job.first().items().empty());
-        EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
+        EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
         EXPECT_EQ(job.printers.currentPosition(), 0);
     }
 
@@ -276,7 +317,7 @@ TEST(ChequeJob, GuardStopsSilentlyWithoutAPrinterChosen)
     auto view = defaultCheque();
     view.failVisible("Cb1");
     Job job;
-    EXPECT_EQ(job.run(view), ChequePrintOutcome::Guarded);
+    EXPECT_EQ(job.run(view), dialogs::PrintOutcome::Guarded);
     EXPECT_TRUE(job.first().items().empty());
 }
 
@@ -286,21 +327,21 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
     view.setCb1(3, 2);
     {
         Job job;
-        job.first().setScaleMode(print::ScaleMillimetres);
-        EXPECT_EQ(PrintCheque(view, job.printers, "某人", [](const QString &, const QString &) { return false; }),
-                  ChequePrintOutcome::Cancelled);
+        job.first().setScaleMode(print::kScaleMillimetres);
+        EXPECT_EQ(printCheque(view, job.printers, "某人", [](const QString &, const QString &) { return false; }),
+                  dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
         EXPECT_EQ(job.printers.currentPosition(), 0);  // the chosen printer did not become current
-        EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
+        EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
     }
     {
         Job job;
-        EXPECT_EQ(PrintCheque(view, job.printers, "某人",
+        EXPECT_EQ(printCheque(view, job.printers, "某人",
                               [](const QString &, const QString &) -> bool {
-                                  throw RuntimeError(errors::AutomationError, "no message box");
+                                  throw RuntimeError(errors::kAutomationError, "no message box");
                               }),
-                  ChequePrintOutcome::Cancelled);
+                  dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.printers.surface(1).items().empty());
     }
     {
@@ -309,15 +350,15 @@ TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
         unreadable.failText("Tskr");
         bool asked = false;
         Job job;
-        EXPECT_EQ(PrintCheque(unreadable, job.printers, "某人",
+        EXPECT_EQ(printCheque(unreadable, job.printers, "某人",
                               [&](const QString &, const QString &) { return asked = true; }),
-                  ChequePrintOutcome::Cancelled);
+                  dialogs::PrintOutcome::Cancelled);
         EXPECT_FALSE(asked);
         EXPECT_TRUE(job.printers.surface(1).items().empty());
     }
     {
         Job job;
-        EXPECT_EQ(PrintCheque(view, job.printers, "某人", ChequeConfirm()), ChequePrintOutcome::Cancelled);
+        EXPECT_EQ(printCheque(view, job.printers, "某人", dialogs::Confirm()), dialogs::PrintOutcome::Cancelled);
         EXPECT_TRUE(job.printers.surface(1).items().empty());
     }
 }
@@ -328,7 +369,7 @@ TEST(ChequeJob, ChosenPrinterPrintsAndAFailedChoicePrintsOnTheCurrentOne)
         auto view = defaultCheque();
         view.setCb1(3, 2);  // 乙
         Job job;
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         EXPECT_EQ(job.printers.currentPosition(), 1);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
@@ -341,7 +382,7 @@ TEST(ChequeJob, ChosenPrinterPrintsAndAFailedChoicePrintsOnTheCurrentOne)
         view.setCb1(6, 5);
         Job job;
         job.printers.setCurrent(1);
-        ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
         EXPECT_EQ(job.printers.currentPosition(), 1);
         EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
         EXPECT_TRUE(job.first().items().empty());
@@ -351,11 +392,11 @@ TEST(ChequeJob, ChosenPrinterPrintsAndAFailedChoicePrintsOnTheCurrentOne)
 TEST(ChequeJob, UnitIsPutBackAfterPrinting)
 {
     Job job;
-    job.first().setScaleMode(print::ScaleMillimetres);
-    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
-    EXPECT_EQ(job.first().ScaleMode(), print::ScaleMillimetres);
+    job.first().setScaleMode(print::kScaleMillimetres);
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
+    EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
     for (const auto &t : job.first().texts())
-        EXPECT_EQ(t.scaleMode, print::ScaleCentimetres);
+        EXPECT_EQ(t.scaleMode, print::kScaleCentimetres);
 }
 
 // A printer that rejects one particular text.
@@ -365,22 +406,12 @@ public:
     void Print(const QString &text) override
     {
         if (text == rejected)
-            throw RuntimeError(errors::InvalidArgument, "rejected");
+            throw RuntimeError(errors::kInvalidArgument, "rejected");
         RecordingSurface::Print(text);
     }
 };
 
-class OnePrinter : public print::Printers {
-public:
-    explicit OnePrinter(print::PrinterSurface &s) : m_surface(s) {}
-    int count() const override { return 1; }
-    QString deviceName(int) const override { return m_surface.DeviceName(); }
-    bool setCurrent(int position) override { return position == 0; }
-    print::PrinterSurface &current() override { return m_surface; }
-
-private:
-    print::PrinterSurface &m_surface;
-};
+using print::OnePrinter;
 
 TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
 {
@@ -389,7 +420,7 @@ TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
     OnePrinter printers(surface);
     auto view = defaultCheque();
     view.setCb1(2, 1);
-    ASSERT_EQ(PrintCheque(view, printers, "某人", alwaysOk), ChequePrintOutcome::Printed);
+    ASSERT_EQ(printCheque(view, printers, "某人", alwaysOk), dialogs::PrintOutcome::Printed);
     const auto texts = surface.texts();
     EXPECT_EQ(texts.size(), 19u);
     EXPECT_FALSE(findText(texts, "贰零贰肆"));
@@ -402,23 +433,73 @@ TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
 
 TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestoresTheUnit)
 {
-    for (const char *op : {"Print", "setFontName", "setFontSize", "TextWidth", "TextHeight", "setCurrentX"}) {
+    Job job;
+    job.first().failOn("Print");
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
+    EXPECT_TRUE(job.first().texts().empty());
+    EXPECT_TRUE(job.first().ended());
+    EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
+}
+
+TEST(ChequeJobFailures, AFailingSettingCostsEachItemOnlyThatSetting)
+{
+    for (const char *op : {"setFontName", "setFontSize", "TextWidth", "TextHeight", "setCurrentX"}) {
         SCOPED_TRACE(op);
         Job job;
         job.first().failOn(op);
-        ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Printed);
+        ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
         EXPECT_TRUE(job.first().ended());
-        EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
-        if (QByteArray(op) != "Print") {
-            EXPECT_EQ(job.first().texts().size(), 20u);  // each item loses only the failed setting
-        }
+        EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
+        EXPECT_EQ(job.first().texts().size(), 20u);
     }
-    // A document the printer refuses at its end did not print: the unit is
-    // put back all the same, and the dialog is told so that it stays open.
+}
+
+TEST(ChequeJobFailures, ADocumentRefusedAtItsEndDidNotPrint)
+{
+    // The unit is put back all the same, and the dialog is told so that it
+    // stays open.
     Job job;
     job.first().failOn("EndDoc");
-    ASSERT_EQ(job.run(defaultCheque()), ChequePrintOutcome::Failed);
-    EXPECT_EQ(job.first().ScaleMode(), print::ScaleTwips);
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
+}
+
+// zpdy tells the host nothing, so the job keeps its outcome for a host that
+// must know whether the cheque went out.
+TEST(ChequeJobFailures, TheOutcomeIsKeptForTheHost)
+{
+    dialogs::resetPrintOutcome();
+    EXPECT_FALSE(dialogs::lastPrintOutcome().outcome.has_value());
+
+    Job refused;
+    refused.first().failOn("EndDoc");
+    ASSERT_EQ(refused.run(defaultCheque()), dialogs::PrintOutcome::Failed);
+    dialogs::LastPrint last = dialogs::lastPrintOutcome();
+    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
+    EXPECT_TRUE(last.reason.contains(QStringLiteral("EndDoc"))) << last.reason.toStdString();
+
+    // A job that did not try to print leaves the failure standing: the
+    // cheque is still not printed.
+    Job job;
+    EXPECT_EQ(printCheque(defaultCheque(), job.printers, "某人",
+                          [](const QString &, const QString &) { return false; }),
+              dialogs::PrintOutcome::Cancelled);
+    auto none = defaultCheque();
+    none.setCb1(3, 0);
+    EXPECT_EQ(job.run(none), dialogs::PrintOutcome::Guarded);
+    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+
+    // Another try that goes out makes it good.
+    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
+    last = dialogs::lastPrintOutcome();
+    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Printed);
+    EXPECT_TRUE(last.reason.isEmpty());
+
+    // Each thread keeps its own.
+    dialogs::LastPrint elsewhere{dialogs::PrintOutcome::Failed, QStringLiteral("x")};
+    std::thread([&] { elsewhere = dialogs::lastPrintOutcome(); }).join();
+    EXPECT_FALSE(elsewhere.outcome.has_value());
+    dialogs::resetPrintOutcome();
 }
 
 TEST(ChequeJobFailures, AControlWhoseVisibilityCannotBeReadIsPrinted)
@@ -429,7 +510,7 @@ TEST(ChequeJobFailures, AControlWhoseVisibilityCannotBeReadIsPrinted)
     view.setVisible("L(6)", false);
     view.failVisible("L(6)");
     Job job;
-    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     expectItem(job.first().texts(), "贰零贰肆", "宋体", 10, 7.86, 1.27);
     expectItem(job.first().texts(), "￥", "宋体", 11, 16.51, 2.75);
 }
@@ -442,7 +523,7 @@ TEST(ChequeJobFailures, AStubCoverWhoseVisibilityCannotBeReadPrintsTheStub)
     view.setVisible("Pcg", true);
     view.failVisible("Pcg");
     Job job;
-    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     const auto texts = job.first().texts();
     EXPECT_EQ(texts.size(), 20u);
     expectItem(texts, "2024", "宋体", 10, 0.86, 4.32);
@@ -456,7 +537,7 @@ TEST(ChequeJobFailures, AnUnreadableTextCostsOnlyItsItem)
     view.failText("Tdy");
     view.failText("Tl");  // H then stays 0
     Job job;
-    ASSERT_EQ(job.run(view), ChequePrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     const auto texts = job.first().texts();
     EXPECT_EQ(texts.size(), 19u);
     expectItem(texts, "贰零贰肆", "宋体", 10, 8.45, 1.27);

@@ -13,10 +13,10 @@ using namespace printtest;
 // The stub alone on a surface in centimetres.
 struct Stub {
     RecordingSurface surface;
-    Stub() { surface.setScaleMode(print::ScaleCentimetres); }
+    Stub() { surface.setScaleMode(print::kScaleCentimetres); }
     void print(const ChequeView &view, const QString &chequePayee, double h, double v)
     {
-        PrintChequeStub(view, surface, chequePayee, h, v);
+        printChequeStub(view, surface, chequePayee, h, v);
     }
 };
 

@@ -6,4 +6,6 @@ zpchj_add_gtest(cheque_field_rules_test
 
 zpchj_add_gtest(cheque_dialog_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/zhpdy1_dialog_test.cpp
-  LIBS zpchj_cheque zpchj_print zpchj_settings zpchj_automation Qt6::Test)
+  LIBS zpchj_cheque zpchj_print zpchj_settings zpchj_automation zpchj_test_support Qt6::Test)
+# One dialog test drives the cheque dialog through bin/zpchj-host.
+add_dependencies(cheque_dialog_test zpchj-host)

@@ -1,7 +1,5 @@
 #include "cheque/field_rules.h"
 
-#include "numerals/capital_date.h"
-
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -31,7 +29,7 @@ TEST(PayeeRule, StubTakesNineCharactersOfTheTrimmedPayee)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.payee);
-        const PayeeDerived d = PayeeRule(q(c.payee));
+        const PayeeDerived d = payeeRule(q(c.payee));
         EXPECT_EQ(d.stub, q(c.stub));
         EXPECT_EQ(d.tip, q(c.tip));
     }
@@ -43,7 +41,7 @@ TEST(PayeeRule, TwentyFiveCharactersShowNineOnTheStubAndAllAsTip)
     ASSERT_EQ(payee.size(), 23);
     const QString longer = payee + q("二号");
     ASSERT_EQ(longer.size(), 25);
-    const PayeeDerived d = PayeeRule(longer);
+    const PayeeDerived d = payeeRule(longer);
     EXPECT_EQ(d.stub, q("上海云柏达五金机电"));
     EXPECT_EQ(d.tip, longer);
 }
@@ -80,7 +78,7 @@ TEST(NormalisedAmount, RoundsTheDoubleWithTiesToEven)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(NormalisedAmount(q(c.typed)), q(c.normalised));
+        EXPECT_EQ(normalisedAmount(q(c.typed)), q(c.normalised));
     }
 }
 
@@ -112,7 +110,7 @@ TEST(AmountRule, WorkedExamples)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        const AmountFields f = AmountRule(q(c.typed));
+        const AmountFields f = amountRule(q(c.typed));
         EXPECT_FALSE(f.refused());
         EXPECT_EQ(f.stub, q(c.stub));
         EXPECT_EQ(cellsOf(f), q(c.cells));
@@ -136,66 +134,10 @@ TEST(AmountRule, RefusedAmountsEmptyEveryField)
     };
     for (const char *typed : refused) {
         SCOPED_TRACE(typed);
-        const AmountFields f = AmountRule(q(typed));
+        const AmountFields f = amountRule(q(typed));
         EXPECT_TRUE(f.refused());
         EXPECT_EQ(f, AmountFields{});
         EXPECT_EQ(cellsOf(f), q("........|.."));
-    }
-}
-
-// ----------------------------------------------------------------- dates
-// The dialog's date boxes hand the typed text to the date rules; every month
-// and day the dialog can produce, and the typed examples.
-
-TEST(DateRules, EveryMonthAndDayInChequeWording)
-{
-    const char *wording[32] = {
-        nullptr,  "零壹",   "零贰",   "零叁",   "零肆",   "零伍",   "零陆",   "零柒",
-        "零捌",   "零玖",   "零壹拾", "壹拾壹", "壹拾贰", "壹拾叁", "壹拾肆", "壹拾伍",
-        "壹拾陆", "壹拾柒", "壹拾捌", "壹拾玖", "零贰拾", "贰拾壹", "贰拾贰", "贰拾叁",
-        "贰拾肆", "贰拾伍", "贰拾陆", "贰拾柒", "贰拾捌", "贰拾玖", "零叁拾", "叁拾壹",
-    };
-    for (int d = 1; d <= 31; ++d) {
-        const QString two = QString::number(d).rightJustified(2, u'0');
-        SCOPED_TRACE(two.toStdString());
-        EXPECT_EQ(numerals::DayRule(two), (numerals::DatePair{q(wording[d]), two}));
-        EXPECT_EQ(numerals::DayRule(QString::number(d)), (numerals::DatePair{q(wording[d]), two}));
-        if (d <= 12)
-            EXPECT_EQ(numerals::MonthRule(two), (numerals::DatePair{q(wording[d]), two}));
-    }
-}
-
-TEST(DateRules, TypedExamples)
-{
-    using numerals::DatePair;
-    struct Case { char box; const char *typed; const char *capital; const char *lowercase; };
-    const Case cases[] = {
-        {'y', "4", "贰零零肆", "2004"},
-        {'y', "24", "贰零贰肆", "2024"},
-        {'y', "2024.9", "贰零贰肆", "2024"},
-        {'y', "abc", "", ""},
-        {'y', "0", "", ""},
-        // Years that are not four digits once the century is added: emptied,
-        // a cheque never carries such a year.
-        {'y', "-3", "", ""},
-        {'y', "202", "", ""},
-        {'y', "20245", "", ""},
-        {'y', "9e999", "", ""},
-        {'m', "13", "壹拾贰", "12"},
-        {'m', "5.9", "零伍", "05"},
-        {'m', "0", "", ""},
-        {'m', "-3", "", ""},
-        {'d', "20", "零贰拾", "20"},
-        {'d', "45", "叁拾壹", "31"},
-        {'d', "7", "零柒", "07"},
-        {'d', "abc", "", ""},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(1, c.box) + " " + c.typed);
-        const DatePair got = c.box == 'y'   ? numerals::YearRule(q(c.typed))
-                             : c.box == 'm' ? numerals::MonthRule(q(c.typed))
-                                            : numerals::DayRule(q(c.typed));
-        EXPECT_EQ(got, (DatePair{q(c.capital), q(c.lowercase)}));
     }
 }
 
@@ -207,78 +149,44 @@ TEST(PickListIndex, QuarterOfTheListHeightPerItem)
     const Case cases[] = {{0, 0}, {104.9, 0}, {105, 1}, {209, 1}, {210, -1}, {419, -1}, {-1, -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.y);
-        EXPECT_EQ(PickListIndex(c.y, 420, 2), c.index);
+        EXPECT_EQ(pickListIndex(c.y, 420, 2), c.index);
     }
-    EXPECT_EQ(PickListIndex(10, 0, 2), -1);
+    EXPECT_EQ(pickListIndex(10, 0, 2), -1);
 }
 
 // --------------------------------------------------------------- settings
 
-TEST(SettingsRestore, ShiftTextIsTheNumericReading)
-{
-    struct Case { const char *stored; const char *shown; };
-    const Case cases[] = {
-        {"-59", "-59"}, {"3.50", "3.5"}, {"abc", "0"}, {"  12 ", "12"},
-        {"-0", "0"},    {"1e2", "100"},  {"9e999", "0"}, {"-18x", "-18"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.stored);
-        EXPECT_EQ(ShiftTextFromSetting(q(c.stored)), q(c.shown));
-    }
-    EXPECT_EQ(ShiftTextFromSetting(u""), std::nullopt);
-}
-
-TEST(SettingsRestore, PositionsAndTheirBounds)
-{
-    EXPECT_EQ(PositionText(1234.0f), "1234");
-    EXPECT_EQ(PositionText(-500.0f), "-500");
-    EXPECT_EQ(PositionText(12.5f), "12.5");
-    EXPECT_EQ(PositionText(0.0f), "0");
-
-    // Dialog 11000 twips wide on a screen of 19200 x 10800 twips.
-    EXPECT_EQ(RestoredLeft(u"-500", 11000, 19200), -500.0);
-    EXPECT_EQ(RestoredLeft(u"", 11000, 19200), 0.0);  // absent: the left edge
-    EXPECT_EQ(RestoredLeft(u"-11000", 11000, 19200), std::nullopt);
-    EXPECT_EQ(RestoredLeft(u"19199", 11000, 19200), 19199.0);
-    EXPECT_EQ(RestoredLeft(u"19200", 11000, 19200), std::nullopt);
-    EXPECT_EQ(RestoredLeft(u"9e999", 11000, 19200), std::nullopt);
-
-    EXPECT_EQ(RestoredTop(u"0", 10800), std::nullopt);
-    EXPECT_EQ(RestoredTop(u"", 10800), std::nullopt);
-    EXPECT_EQ(RestoredTop(u"1", 10800), 1.0);
-    EXPECT_EQ(RestoredTop(u"10800", 10800), std::nullopt);
-}
-
 TEST(SettingsRestore, CheckStatesAndCircleMark)
 {
-    EXPECT_EQ(CheckStateFromSetting(u"0"), false);
-    EXPECT_EQ(CheckStateFromSetting(u"1"), true);
-    EXPECT_EQ(CheckStateFromSetting(u" 1 "), true);
-    EXPECT_EQ(CheckStateFromSetting(u"1.0"), true);
-    EXPECT_EQ(CheckStateFromSetting(u"2"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"0.5"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"-0"), false);
-    EXPECT_EQ(CheckStateFromSetting(u".0"), false);
+    EXPECT_EQ(checkStateFromSetting(u"0"), false);
+    EXPECT_EQ(checkStateFromSetting(u"1"), true);
+    EXPECT_EQ(checkStateFromSetting(u" 1 "), true);
+    EXPECT_EQ(checkStateFromSetting(u"1.0"), true);
+    EXPECT_EQ(checkStateFromSetting(u"2"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"0.5"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"-0"), false);
+    EXPECT_EQ(checkStateFromSetting(u".0"), false);
     // Not a number: reads as 0, but must not untick the option.
-    EXPECT_EQ(CheckStateFromSetting(u"abc"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u"&H1"), std::nullopt);
-    EXPECT_EQ(CheckStateFromSetting(u""), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"abc"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u""), std::nullopt);
+    // Hexadecimal and octal forms are numbers like any other.
+    EXPECT_EQ(checkStateFromSetting(u"&H0"), false);
+    EXPECT_EQ(checkStateFromSetting(u"&O1"), true);
+    EXPECT_EQ(checkStateFromSetting(u"&h1"), true);
+    EXPECT_EQ(checkStateFromSetting(u"&o0"), false);
+    EXPECT_EQ(checkStateFromSetting(u" & H 0 0 1"), true);
+    EXPECT_EQ(checkStateFromSetting(u"&H2"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"&O10"), std::nullopt);  // 8
+    // The prefix alone, or a digit its radix does not have, is no number.
+    EXPECT_EQ(checkStateFromSetting(u"&H"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"&Hg"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"&O8"), std::nullopt);
+    EXPECT_EQ(checkStateFromSetting(u"&1"), std::nullopt);
 
     EXPECT_FALSE(Sh1HiddenBySetting(u""));
     EXPECT_FALSE(Sh1HiddenBySetting(u"1"));
     EXPECT_TRUE(Sh1HiddenBySetting(u"0"));
     EXPECT_TRUE(Sh1HiddenBySetting(u"x"));
-}
-
-TEST(SettingsRestore, PrinterIndex)
-{
-    EXPECT_EQ(PrinterIndexFromSetting(u"", 3), 0);
-    EXPECT_EQ(PrinterIndexFromSetting(u"2", 3), 2);
-    EXPECT_EQ(PrinterIndexFromSetting(u"3", 3), -1);
-    EXPECT_EQ(PrinterIndexFromSetting(u"-1", 3), -1);
-    EXPECT_EQ(PrinterIndexFromSetting(u"1.5", 3), 2);
-    EXPECT_EQ(PrinterIndexFromSetting(u"0.5", 3), 0);
-    EXPECT_EQ(PrinterIndexFromSetting(u"9e999", 3), -1);
 }
 
 }  // namespace

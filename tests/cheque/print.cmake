@@ -3,7 +3,7 @@ zpchj_add_gtest(zpchj_cheque_print_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cheque_print_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cheque_stub_test.cpp
-  LIBS zpchj_cheque)
+  LIBS zpchj_cheque zpchj_test_support)
 
 # End to end through the host program and the built-in PDF printer.
 zpchj_add_gtest(zpchj_cheque_print_pdf_tests

@@ -1,8 +1,8 @@
 // The diagonal payee inscription's font and text on the device context.
 #include "cheque/rotated_text.h"
 
-#include "numerals/runtime_error.h"
-#include "print/recording_surface.h"
+#include "core/runtime_error.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +205,7 @@ TEST(RotatedFont, FaceNameIsCutToThirtyOneBytesBetweenCharacters)
         {u"字😀体"_qs, QByteArray::fromHex("d7d63fcce5")},
     };
     for (const Case &c : cases) {
-        const LogFont lf = RotatedFont(0, c.face, 10, false, 2.4);
+        const LogFont lf = rotatedFont(0, c.face, 10, false, 2.4);
         QByteArray expected = c.field;
         expected.append(32 - expected.size(), '\0');
         EXPECT_EQ(faceBytes(lf).toHex(), expected.toHex()) << c.face.toStdString();
@@ -215,7 +215,7 @@ TEST(RotatedFont, FaceNameIsCutToThirtyOneBytesBetweenCharacters)
 TEST(RotatedFont, SizeTooLargeForTheRecordOverflows)
 {
     try {
-        RotatedFont(0, u"宋体"_qs, 3.0e9f, false, 2.4);
+        rotatedFont(0, u"宋体"_qs, 3.0e9f, false, 2.4);
         ADD_FAILURE() << "no overflow";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), 6);

@@ -4,35 +4,45 @@
 
 #include "cheque/zhpdy1.h"
 
-#include "automation/document_store.h"
 #include "automation/zpchj.h"
+#include "cheque/cheque_calibration.h"
 #include "cheque/field_rules.h"
-#include "print/dialog_toolkit.h"
-#include "numerals/runtime_error.h"
-#include "print/recording_surface.h"
+#include "core/runtime_error.h"
+#include "dialogs/setting_rules.h"
+#include "document/document_store.h"
+#include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
+#include "tests/support/host_runner.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace zpchj::cheque {
 namespace {
 
-using print::CheckBox;
-using print::ComboBox;
-using print::Control;
-using print::Label;
-using print::MessageBox;
-using print::TextBox;
+using forms::CheckBox;
+using forms::ComboBox;
+using forms::Control;
+using forms::Label;
+using forms::MessageBox;
+using forms::TextBox;
 
 QString q(const char *utf8) { return QString::fromUtf8(utf8); }
 
@@ -46,10 +56,10 @@ public:
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         usePrinters({QStringLiteral("Printer A"), QStringLiteral("Printer B")});
-        ChequeDialogEnvironment &env = chequeDialogEnvironment();
+        dialogs::DialogEnvironment &env = dialogs::dialogEnvironment();
         env.today = [] { return QDate(2024, 3, 9); };
         env.printers = [this]() -> print::Printers & { return *m_printers; };
-        automation::DocumentStore &store = automation::documentStore();
+        document::DocumentStore &store = document::documentStore();
         store.ChequePayee = q("上海五金公司");
         store.ChequeAmount.clear();
         MessageBox::clearQueue();
@@ -59,7 +69,7 @@ public:
 
     void TearDown() override
     {
-        chequeDialogEnvironment() = {};
+        dialogs::dialogEnvironment() = {};
         MessageBox::setFallbackAnswer(std::nullopt);
         MessageBox::clearQueue();
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
@@ -77,7 +87,7 @@ public:
     {
         Zhpdy1 dialog;
         m_dialog = &dialog;
-        print::Form::setNextShownHook([&](print::Form &) {
+        forms::Form::setNextShownHook([&](forms::Form &) {
             whileShown(dialog);
             if (dialog.form().isOpen())
                 click("Cm3");
@@ -89,7 +99,7 @@ public:
     template <class T>
     T *get(const char *name) const
     {
-        T *c = m_dialog->form().find<T>(print::ControlName::parse(QString::fromUtf8(name)));
+        T *c = m_dialog->form().find<T>(forms::ControlName::parse(QString::fromUtf8(name)));
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
@@ -141,7 +151,7 @@ public:
     // The lines of section "zhpdy" of the settings file, in file order.
     QStringList storedLines() const
     {
-        QFile file(settings::SettingsFilePath());
+        QFile file(settings::settingsFilePath());
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QStringList lines;
@@ -171,9 +181,9 @@ public:
 
 TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &d) {
-        print::Form &f = d.form();
+        forms::Form &f = d.form();
         EXPECT_EQ(f.caption(), q("支票打印"));
         EXPECT_TRUE(f.staysOnTop());
 
@@ -190,6 +200,9 @@ TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
         EXPECT_FALSE(control("Label18")->visible());
         EXPECT_EQ(box("Tl")->text(), q("-59"));
         EXPECT_EQ(box("Tt")->text(), q("-18"));
+        // The calibration sheet outlines the cheque with the shifts the dialog opens with.
+        EXPECT_EQ(storedChequeShifts().Tl, box("Tl")->text());
+        EXPECT_EQ(storedChequeShifts().Tt, box("Tt")->text());
         // No stored "L" reads as 0: the left edge of the screen.
         EXPECT_EQ(f.left(), 0);
         EXPECT_GT(f.top(), 0);
@@ -231,26 +244,60 @@ TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
     });
 }
 
-TEST_F(ChequeDialogTest, LayoutPlacesTheControlsInTwips)
+// The picture as the stationery has it: every control inside its container,
+// the stub's fields wholly left of the dotted dividing line and the face's
+// wholly right of it, the date parts and the digit cells in reading order
+// without overlapping, each cell under its place in 千百十万千百十元角分.
+TEST_F(ChequeDialogTest, LayoutKeepsTheStubAndTheFaceOnTheirSidesOfTheDividingLine)
 {
     run([&](Zhpdy1 &d) {
-        struct Place { const char *name; double left, top, width, height; };
-        const Place places[] = {
-            {"Tdn", 5040, 840, 975, 230},   {"Tskr", 4020, 1208, 4605, 250},
-            {"Trmb", 4080, 1720, 4575, 330}, {"L(8)", 8720, 1920, 195, 615},
-            {"L(1)", 10085, 1920, 195, 615}, {"L2", 10480, 1920, 195, 615},
-            {"Ch3", 3600, 240, 1095, 255},   {"Cb1", 120, 240, 2655, 315},
-            {"Cm2", 10080, 2640, 615, 375},  {"Image1", 360, 1080, 795, 795},
-            {"Tsk", 1080, 2410, 1780, 200},  {"Chcg", 240, 3480, 1215, 255},
-        };
-        for (const Place &p : places) {
-            SCOPED_TRACE(p.name);
-            Control *c = control(p.name);
-            ASSERT_NE(c, nullptr);
-            EXPECT_EQ(c->left(), p.left);
-            EXPECT_EQ(c->top(), p.top);
-            EXPECT_EQ(c->width(), p.width);
-            EXPECT_EQ(c->height(), p.height);
+        for (Control *c : d.form().controls()) {
+            SCOPED_TRACE(c->fullName().toStdString());
+            const double width = c->container() ? c->container()->width() : d.form().scaleWidth();
+            const double height = c->container() ? c->container()->height() : d.form().scaleHeight();
+            EXPECT_GE(c->left(), 0);
+            EXPECT_GE(c->top(), 0);
+            EXPECT_LE(c->left() + c->width(), width);
+            // The dividing line runs the full height of the window and past it.
+            if (c->fullName() != QStringLiteral("Line1")) {
+                EXPECT_LE(c->top() + c->height(), height);
+            }
+        }
+        const double dividingLine = control("Line1")->left();
+        EXPECT_EQ(dividingLine, 3000);
+        for (const char *name : {"Txn", "Txy", "Txr", "Tsk", "Tje", "Tyt", "Image1", "Sh1", "Chcg", "Chxb", "Pcg"}) {
+            SCOPED_TRACE(name);
+            EXPECT_LE(control(name)->left() + control(name)->width(), dividingLine);
+        }
+        for (const char *name : {"Tdn", "Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "L(8)", "L2", "Frame1", "Cm2", "Cm3"}) {
+            SCOPED_TRACE(name);
+            EXPECT_GE(control(name)->left(), dividingLine);
+        }
+        // Year, month and day, on one row, left to right.
+        for (const auto &row : {std::array{"Tdn", "Tdy", "Tdr"}, std::array{"Txn", "Txy", "Txr"}}) {
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE(row[k]);
+                EXPECT_EQ(control(row[k])->top(), control(row[k + 1])->top());
+                EXPECT_LE(control(row[k])->left() + control(row[k])->width(), control(row[k + 1])->left());
+            }
+        }
+        // The ten cells under the ten place names, left to right; each cell's
+        // middle within a tenth of the place names' caption around its place.
+        std::vector<Control *> cells;
+        for (int i = 8; i >= 1; --i)
+            cells.push_back(d.L(i));
+        cells.push_back(control("L1"));
+        cells.push_back(control("L2"));
+        const Control *places = control("Label17");
+        const double placeWidth = places->width() / 10;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            SCOPED_TRACE(cells[k]->fullName().toStdString());
+            if (k > 0) {
+                EXPECT_LT(cells[k - 1]->left(), cells[k]->left());
+            }
+            const double middle = cells[k]->left() + cells[k]->width() / 2;
+            EXPECT_GE(middle, places->left() + placeWidth * double(k));
+            EXPECT_LE(middle, places->left() + placeWidth * double(k + 1));
         }
         EXPECT_EQ(d.form().scaleWidth(), 10890);
         EXPECT_EQ(d.form().scaleHeight(), 3870);
@@ -262,11 +309,11 @@ TEST_F(ChequeDialogTest, LayoutPlacesTheControlsInTwips)
         EXPECT_TRUE(box("Txn")->locked());
         EXPECT_EQ(box("Tytu")->text(), q("货款"));
         EXPECT_EQ(box("Tyt")->text(), q("货款"));
-        EXPECT_EQ(get<print::LineControl>("Line7")->borderWidth(), 2);  // x 9085
-        EXPECT_EQ(get<print::LineControl>("Line6")->borderWidth(), 1);
-        EXPECT_EQ(get<print::LineControl>("Line1")->style(), print::LineControl::Style::Dotted);
+        EXPECT_EQ(get<forms::LineControl>("Line7")->borderWidth(), 2);  // x 9085
+        EXPECT_EQ(get<forms::LineControl>("Line6")->borderWidth(), 1);
+        EXPECT_EQ(get<forms::LineControl>("Line1")->style(), forms::LineControl::Style::Dotted);
         EXPECT_EQ(d.form().upperBound(QStringLiteral("L")), 8);
-        EXPECT_TRUE(get<print::Image>("Image1")->hasPicture());
+        EXPECT_TRUE(get<forms::Image>("Image1")->hasPicture());
     });
 }
 
@@ -312,12 +359,14 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
     store("C5", "x");
     store("sh1", "0");
     store("Cb1t", "Printer B");
-    automation::documentStore().ChequeAmount = QStringLiteral("0.5");
+    document::documentStore().ChequeAmount = QStringLiteral("0.5");
     run([&](Zhpdy1 &d) {
         EXPECT_EQ(box("Tskr")->text(), q("存储的收款人有限公司一二三"));
         EXPECT_EQ(box("Tsk")->text(), q("存储的收款人有限公"));
         EXPECT_EQ(box("Tl")->text(), q("3.5"));
         EXPECT_EQ(box("Tt")->text(), q("0"));
+        EXPECT_EQ(storedChequeShifts().Tl, box("Tl")->text());
+        EXPECT_EQ(storedChequeShifts().Tt, box("Tt")->text());
         EXPECT_EQ(d.form().left(), -500);
         EXPECT_GT(d.form().top(), 0);  // a stored top of 0 is not applied
         EXPECT_EQ(check("Ch2")->value(), 0);
@@ -332,10 +381,26 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
     });
 }
 
+TEST_F(ChequeDialogTest, StoredOptionsWrittenInHexadecimalOrOctalAreRestored)
+{
+    store("C2", "&H0");
+    store("C4", "&o0");
+    store("C5", "&O1");
+    store("C3", "&H");  // the prefix alone is no number: stays checked
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(check("Ch2")->value(), 0);
+        EXPECT_FALSE(check("Ch3")->enabled());  // the rule of 小写金额 ran
+        EXPECT_EQ(check("Ch4")->value(), 0);
+        EXPECT_FALSE(control("Txn")->visible());
+        EXPECT_EQ(check("Ch5")->value(), 1);
+        EXPECT_EQ(check("Ch3")->value(), 1);
+    });
+}
+
 TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
 {
     store("Tskr", "");
-    automation::documentStore().ChequePayee = q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超出");
+    document::documentStore().ChequePayee = q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十超出");
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), q("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"));
         EXPECT_EQ(box("Tskr")->toolTipText(), box("Tskr")->text());
@@ -345,7 +410,7 @@ TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
 
 TEST_F(ChequeDialogTest, EmptyPayeeEmptiesTheStubPayee)
 {
-    automation::documentStore().ChequePayee.clear();
+    document::documentStore().ChequePayee.clear();
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), QString());
         EXPECT_EQ(box("Tsk")->text(), QString());
@@ -355,14 +420,14 @@ TEST_F(ChequeDialogTest, EmptyPayeeEmptiesTheStubPayee)
 TEST_F(ChequeDialogTest, FirmMarkOnlyForTheFirmsOwnPayee)
 {
     // The host's payee decides, not the payee shown.
-    automation::documentStore().ChequePayee = q(kFirm);
+    document::documentStore().ChequePayee = q(kFirm);
     store("Tskr", "别的公司");
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), q("别的公司"));
         EXPECT_TRUE(control("Label18")->visible());
     });
 
-    automation::documentStore().ChequePayee = q("别的公司");
+    document::documentStore().ChequePayee = q("别的公司");
     store("Tskr", kFirm);
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), q(kFirm));
@@ -382,6 +447,110 @@ TEST_F(ChequeDialogTest, StoredPrinterThatIsGoneFallsBackToTheStoredIndex)
     store("Cb1", "7");
     usePrinters({QStringLiteral("Printer C")});
     run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), -1); });
+}
+
+// A printer list that cannot be read costs the opening its printers alone:
+// Cb1 holds "无" only, every other step ran (the date, the payee, the host's
+// amount after the list), and the dialog works and closes with all its keys.
+TEST_F(ChequeDialogTest, APrinterListThatCannotBeReadLeavesTheRestOfTheOpening)
+{
+    dialogs::dialogEnvironment().printers = []() -> print::Printers & {
+        throw RuntimeError(errors::kInvalidArgument, "the printer list cannot be read");
+    };
+    store("Cb1t", "Printer A");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    run([&](Zhpdy1 &d) {
+        EXPECT_EQ(get<ComboBox>("Cb1")->items(), QStringList{q("无")});
+        EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), 0);
+        EXPECT_EQ(box("Tdn")->text(), q("贰零贰肆"));
+        EXPECT_EQ(box("Tskr")->text(), q("上海五金公司"));
+        EXPECT_EQ(box("Trmb")->text(), q("壹仟贰佰叁拾肆元伍角"));
+        EXPECT_EQ(cells(), q("...￥1234|50"));
+        EXPECT_TRUE(control("Cm2")->hasFocus());
+
+        // The rules still work; 打印 with "无" does nothing.
+        box("Trmb")->setFocus();
+        box("Trmb")->setText(QStringLiteral("88"));
+        click("Cm2");
+        EXPECT_EQ(box("Trmb")->text(), q("捌拾捌元整"));
+        EXPECT_TRUE(MessageBox::log().empty());
+        EXPECT_TRUE(d.form().isOpen());
+    });
+    const QStringList lines = storedLines();
+    EXPECT_EQ(lines.size(), 14) << lines.join(u' ').toStdString();
+    EXPECT_TRUE(lines.contains(q("Cb1t=无"))) << lines.join(u' ').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Cb1=0"))) << lines.join(u' ').toStdString();
+}
+
+// A printer whose name cannot be read loses its entry alone.
+TEST_F(ChequeDialogTest, APrinterWhoseNameCannotBeReadLosesItsEntryAlone)
+{
+    class NamelessFirst : public print::Printers {
+    public:
+        explicit NamelessFirst(print::Printers &list) : m_list(list) {}
+        int count() const override { return m_list.count(); }
+        QString deviceName(int position) const override
+        {
+            if (position == 0)
+                throw RuntimeError(errors::kInvalidArgument, "no name");
+            return m_list.deviceName(position);
+        }
+        bool setCurrent(int position) override { return m_list.setCurrent(position); }
+        print::PrinterSurface &current() override { return m_list.current(); }
+
+    private:
+        print::Printers &m_list;
+    } printers(*m_printers);
+    dialogs::dialogEnvironment().printers = [&]() -> print::Printers & { return printers; };
+    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->items(), (QStringList{q("无"), "Printer B"})); });
+}
+
+// A clock that cannot be read leaves the date empty, nothing else.
+TEST_F(ChequeDialogTest, AClockThatCannotBeReadLeavesTheDateEmpty)
+{
+    dialogs::dialogEnvironment().today = []() -> QDate { throw RuntimeError(errors::kInvalidArgument, "no clock"); };
+    document::documentStore().ChequeAmount = QStringLiteral("5");
+    run([&](Zhpdy1 &) {
+        for (const char *name : {"Tdn", "Tdy", "Tdr", "Txn", "Txy", "Txr"})
+            EXPECT_EQ(box(name)->text(), QString()) << name;
+        EXPECT_EQ(box("Tskr")->text(), q("上海五金公司"));
+        EXPECT_EQ(box("Trmb")->text(), q("伍元整"));
+        EXPECT_EQ(get<ComboBox>("Cb1")->items(), (QStringList{q("无"), "Printer A", "Printer B"}));
+    });
+    EXPECT_EQ(storedLines().size(), 14);
+}
+
+// An event handler that fails part way (打印 while the printer list has
+// become unreadable) costs that press alone: the amount's focus-lost rule
+// before it ran, the dialog stays open and working, and the next press
+// prints.
+TEST_F(ChequeDialogTest, AHandlerThatFailsLeavesTheDialogWorking)
+{
+    bool listGone = false;
+    dialogs::dialogEnvironment().printers = [&]() -> print::Printers & {
+        if (listGone)
+            throw RuntimeError(errors::kInvalidArgument, "the printer list cannot be read");
+        return *m_printers;
+    };
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(1);
+        listGone = true;
+        box("Trmb")->setFocus();
+        box("Trmb")->setText(QStringLiteral("88"));
+        click("Cm2");
+        EXPECT_EQ(box("Trmb")->text(), q("捌拾捌元整"));
+        EXPECT_EQ(box("Tje")->text(), q("88.00"));
+        EXPECT_TRUE(d.form().isOpen());
+        EXPECT_TRUE(MessageBox::log().empty());
+        EXPECT_FALSE(m_printers->surface(0).ended());
+
+        listGone = false;
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_FALSE(d.form().isOpen());
+    });
+    EXPECT_TRUE(m_printers->surface(0).ended());
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Cb1t")), QStringLiteral("Printer A"));
 }
 
 // ------------------------------------------------------------ option rules
@@ -413,7 +582,7 @@ TEST_F(ChequeDialogTest, StubOptionsShowAndHideTheStubFields)
 
 TEST_F(ChequeDialogTest, DigitCellOptionsFollowTheCurrencySign)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &) {
         check("Ch3")->setValue(0);
         EXPECT_EQ(cellsShown(), q("vvvhvvvv|vv"));  // only the ￥ cell hidden
@@ -447,7 +616,7 @@ TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
         click("Chcg");
         EXPECT_FALSE(control("Pcg")->visible());
         EXPECT_TRUE(check("Ch1")->enabled());
-        EXPECT_EQ(control("Chcg")->backColor(), print::SystemColor(print::SystemColorInactiveCaptionText));
+        EXPECT_EQ(control("Chcg")->backColor(), forms::systemColor(forms::kSystemColorInactiveCaptionText));
 
         click("Cm5");
         EXPECT_TRUE(control("F2")->visible());
@@ -465,6 +634,37 @@ TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
 
         click("Cm1");  // does nothing
         EXPECT_TRUE(m_dialog->form().isOpen());
+    });
+}
+
+// On the cover, 无存根联 is the cover's grey all over: the caption's
+// background too, not only the tick box. Taken off again, it is the
+// dialog's own background all over.
+TEST_F(ChequeDialogTest, NoStubCheckBoxTakesTheCoversGreyAllOver)
+{
+    run([&](Zhpdy1 &) {
+        QWidget *chcg = control("Chcg")->widget();
+        // The caption's background: the top and bottom rows, and the columns
+        // right of the caption's last character.
+        auto background = [&]() {
+            const QImage shot = chcg->grab().toImage();
+            QList<QRgb> seen;
+            for (int x = 0; x < shot.width(); ++x)
+                seen << shot.pixel(x, 0) << shot.pixel(x, shot.height() - 1);
+            for (int x = shot.width() - 4; x < shot.width(); ++x)
+                for (int y = 0; y < shot.height(); ++y)
+                    seen << shot.pixel(x, y);
+            return seen;
+        };
+        click("Chcg");
+        ASSERT_TRUE(control("Pcg")->visible());
+        for (QRgb px : background())
+            ASSERT_EQ(px & 0xFFFFFF, 0xC0C0C0u) << std::hex << (px & 0xFFFFFF);
+        click("Chcg");
+        ASSERT_FALSE(control("Pcg")->visible());
+        const forms::Rgb dialog = forms::systemColor(forms::kSystemColorInactiveCaptionText);
+        for (QRgb px : background())
+            ASSERT_EQ(px & 0xFFFFFF, dialog) << std::hex << (px & 0xFFFFFF);
     });
 }
 
@@ -520,6 +720,89 @@ TEST_F(ChequeDialogTest, EnterInADateBoxAppliesTheRuleAndMovesToTheDotsButton)
     });
 }
 
+// The widest texts the date boxes hold, on screen: 壹拾贰 and 零叁拾 fill the
+// capital month and day boxes, two digits the stub's. Each shows all of its
+// ink, as wide as the same text drawn on its own in the same font.
+TEST_F(ChequeDialogTest, DateBoxesShowTheirWholeText)
+{
+    dialogs::dialogEnvironment().today = [] { return QDate(2024, 12, 30); };
+    // The columns, left to right, where a pixel differs clearly from the
+    // background.
+    auto inkWidth = [](const QImage &image, QRgb background) {
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) {
+                const QRgb p = image.pixel(x, y);
+                const int d = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                              std::abs(qBlue(p) - qBlue(background));
+                if (d > 96) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        return right - left + 1;
+    };
+    run([&](Zhpdy1 &) {
+        ASSERT_TRUE(control("Cm2")->hasFocus());
+        struct Shown { const char *box; const char *text; };
+        const Shown cases[] = {
+            {"Tdn", "贰零贰肆"}, {"Tdy", "壹拾贰"}, {"Tdr", "零叁拾"},
+            {"Txn", "2024"},     {"Txy", "12"},     {"Txr", "30"},
+        };
+        for (const Shown &c : cases) {
+            SCOPED_TRACE(c.box);
+            TextBox *b = box(c.box);
+            ASSERT_EQ(b->text(), q(c.text));
+            QWidget *w = b->widget();
+            const QRgb background = QColor(forms::toQColor(b->backColor())).rgb();
+            QImage alone(w->width() * 3, w->height(), QImage::Format_RGB32);
+            alone.fill(background);
+            {
+                QPainter p(&alone);
+                p.setFont(w->font());
+                p.setPen(forms::toQColor(b->foreColor()));
+                p.drawText(alone.rect(), Qt::AlignCenter | Qt::TextSingleLine, b->text());
+            }
+            const int whole = inkWidth(alone, background);
+            ASSERT_LE(whole, w->width()) << "the font's text is wider than the box itself";
+            // A pixel either way where the text starts between two pixels.
+            EXPECT_NEAR(inkWidth(w->grab().toImage(), background), whole, 1);
+        }
+    });
+}
+
+// A click into a box whose focus rule selects the whole text selects it as
+// Tab does, so that typing replaces the text instead of mixing with it.
+TEST_F(ChequeDialogTest, ClickIntoAFieldSelectsItsWholeText)
+{
+    document::documentStore().ChequeAmount = QStringLiteral("55");
+    run([&](Zhpdy1 &d) {
+        // A press gives the focus as it does for a user: in the active window.
+        d.form().widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.form().widget()));
+        click("Trmb");
+        ASSERT_TRUE(control("Trmb")->hasFocus());
+        EXPECT_EQ(box("Trmb")->selText(), q("55.00"));
+        QTest::keyClicks(control("Trmb")->widget(), QStringLiteral("1"));
+        click("Tdy");
+        EXPECT_EQ(box("Trmb")->text(), q("壹元整"));
+        EXPECT_EQ(box("Tje")->text(), q("1.00"));
+
+        ASSERT_TRUE(control("Tdy")->hasFocus());
+        EXPECT_EQ(box("Tdy")->selText(), q("03"));
+        QTest::keyClicks(control("Tdy")->widget(), QStringLiteral("1"));
+        click("Tskr");
+        EXPECT_EQ(box("Tdy")->text(), q("零壹"));
+        EXPECT_EQ(box("Txy")->text(), q("01"));
+
+        ASSERT_TRUE(control("Tskr")->hasFocus());
+        EXPECT_EQ(box("Tskr")->selText(), q("上海五金公司"));
+        QTest::keyClicks(control("Tskr")->widget(), QStringLiteral("ABC"));
+        EXPECT_EQ(box("Tskr")->text(), q("ABC"));
+        EXPECT_EQ(box("Tsk")->text(), q("ABC"));
+    });
+}
+
 // -------------------------------------------------------- payee and amount
 
 TEST_F(ChequeDialogTest, PayeeIsTrimmedOnLeavingAndLongOnesGetATip)
@@ -543,7 +826,7 @@ TEST_F(ChequeDialogTest, PayeeIsTrimmedOnLeavingAndLongOnesGetATip)
 
 TEST_F(ChequeDialogTest, AmountRoundTripsThroughTheFocusAndEnterGoesToPrint)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &) {
         TextBox *trmb = box("Trmb");
         trmb->setFocus();
@@ -567,7 +850,7 @@ TEST_F(ChequeDialogTest, AmountRoundTripsThroughTheFocusAndEnterGoesToPrint)
 
 TEST_F(ChequeDialogTest, RefusedAmountAfterAValidOneLeavesNoDigit)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("12345678.9");
+    document::documentStore().ChequeAmount = QStringLiteral("12345678.9");
     run([&](Zhpdy1 &) {
         EXPECT_EQ(cells(), q("12345678|90"));
         for (const char *typed : {"123456789", "0.004", "-5"}) {
@@ -590,7 +873,7 @@ TEST_F(ChequeDialogTest, PurposePickList)
 {
     run([&](Zhpdy1 &) {
         click("Tytu");
-        print::ListBox *li1 = get<print::ListBox>("Li1");
+        forms::ListBox *li1 = get<forms::ListBox>("Li1");
         EXPECT_TRUE(li1->visible());
         EXPECT_TRUE(control("Tytu")->hasFocus());
 
@@ -598,12 +881,12 @@ TEST_F(ChequeDialogTest, PurposePickList)
         auto *area = list->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
         QWidget *target = area ? area : list;
         // 420 twips high: the empty item above 105 twips, 货款 down to 210.
-        const int y = print::TwipsToPixelsY(150);
+        const int y = forms::twipsToPixelsY(150);
         QMouseEvent move(QEvent::MouseMove, QPointF(5, y), target->mapToGlobal(QPointF(5, y)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
         EXPECT_EQ(li1->listIndex(), 1);
-        const int top = print::TwipsToPixelsY(20);
+        const int top = forms::twipsToPixelsY(20);
         QMouseEvent moveUp(QEvent::MouseMove, QPointF(5, top), target->mapToGlobal(QPointF(5, top)),
                            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &moveUp);
@@ -632,11 +915,79 @@ TEST_F(ChequeDialogTest, PurposePickList)
         click("Tytu");
         ASSERT_TRUE(li1->visible());
         QWidget *client = list->parentWidget();
-        const QPoint overlap(print::TwipsToPixelsX(5100), print::TwipsToPixelsY(2550));
+        const QPoint overlap(forms::twipsToPixelsX(5100), forms::twipsToPixelsY(2550));
         QWidget *hit = client->childAt(overlap);
         ASSERT_NE(hit, nullptr);
         EXPECT_TRUE(hit == list || list->isAncestorOf(hit));
     });
+}
+
+// The pick list by its rule alone: the pointer's move selects item
+// y / (420 / 4) twips, an index past the last item changes nothing, and the
+// press copies the item selected, never the row Qt would find under the
+// pointer.
+TEST_F(ChequeDialogTest, PickListCopiesTheItemThePointerSelectedByTheQuarterRule)
+{
+    run([&](Zhpdy1 &) {
+        forms::ListBox *li1 = get<forms::ListBox>("Li1");
+        auto *list = static_cast<QListWidget *>(li1->widget());
+        struct Pick { double y; int selected; const char *purpose; };
+        const Pick picks[] = {
+            {210, -1, ""},        // nothing selected yet, and 210 lies past the two items
+            {150, 1, "货款"},
+            {30, 0, ""},
+            {105, 1, "货款"},
+            {195, 1, "货款"},
+            {400, 1, "货款"},     // past the items: 货款 stays selected
+            {104, 0, ""},
+        };
+        for (const Pick &p : picks) {
+            SCOPED_TRACE(p.y);
+            box("Tytu")->setText(q("运费"));
+            click("Tytu");
+            ASSERT_TRUE(li1->visible());
+            QWidget *viewport = list->viewport();
+            // The pointer in twips from the list box's top, frame included.
+            const QPoint at(viewport->width() / 2, int(std::floor(p.y / forms::screenTwipsPerPixelY())) - viewport->y());
+            QTest::mouseMove(viewport, at);
+            EXPECT_EQ(li1->listIndex(), p.selected);
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+            EXPECT_EQ(box("Tytu")->text(), q(p.purpose));
+            EXPECT_EQ(box("Tyt")->text(), q(p.purpose));
+            EXPECT_FALSE(li1->visible());
+        }
+    });
+}
+
+// The two faults that only the mouse shows, through the host driver's real
+// mouse and key events: a click into the amount and the month selects their
+// digits, so the typed 1 replaces them; a click into the pick list copies
+// the item its rule selected (none yet: the empty purpose).
+TEST_F(ChequeDialogTest, HostDriverClicksSelectTheFieldAndPickByTheRule)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString dump = home.filePath(QStringLiteral("state.json"));
+    const tools::HostRun r = tools::runHost(
+        {"cheque", "--payee", q("上海五金公司"), "--amount", "55", "--click", "Trmb", "--key", "Trmb=49", "--click", "Tdy",
+         "--key", "Tdy=49", "--type", q("Tytu=运费"), "--click", "Tytu", "--click", "Li1", "--dump", dump},
+        tools::HostOptions()
+            .config(home.filePath(QStringLiteral("config")))
+            .set(QStringLiteral("HOME"), home.path())
+            .set(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")));
+    const QString output = r.output();
+    ASSERT_FALSE(r.crashed) << output.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << output.toStdString();
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << output.toStdString();
+    const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    const auto text = [&](const char *name) { return state.value(QLatin1String(name)).toObject().value("text").toString(); };
+    EXPECT_EQ(text("Trmb"), q("壹元整"));
+    EXPECT_EQ(text("Tje"), q("1.00"));
+    EXPECT_EQ(text("Tdy"), q("零壹"));
+    EXPECT_EQ(text("Txy"), q("01"));
+    EXPECT_EQ(text("Tytu"), QString());
+    EXPECT_EQ(text("Tyt"), QString());
 }
 
 // ------------------------------------------------------------------ closing
@@ -657,13 +1008,13 @@ TEST_F(ChequeDialogTest, ClosingWritesEveryKeyInOrderAndTheNextOpeningRestoresTh
     const QStringList lines = storedLines();
     ASSERT_EQ(lines.size(), 14) << lines.join(u' ').toStdString();
     const QStringList expected = {
-        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + PositionText(float(top)),
+        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + dialogs::positionText(float(top)),
         "C1=1", "C2=1", "C3=0", "C4=1", "C5=0", "Chxb=1", "Cb1t=Printer A", "Cb1=1", "sh1=0",
     };
     EXPECT_EQ(lines, expected);
     EXPECT_GT(top, 0);
 
-    automation::documentStore().ChequePayee = q("主机的收款人");
+    document::documentStore().ChequePayee = q("主机的收款人");
     run([&](Zhpdy1 &d) {
         EXPECT_EQ(box("Tskr")->text(), q("新收款人"));
         EXPECT_EQ(box("Tl")->text(), q("-60"));
@@ -716,7 +1067,7 @@ TEST_F(ChequeDialogTest, EveryWayOfClosingSavesTheSettings)
 
 TEST_F(ChequeDialogTest, PrintStopsWithoutAPrinterOrWhenCancelled)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &d) {
         click("Cm2");  // "无" selected: nothing, not even a message
         EXPECT_TRUE(MessageBox::log().empty());
@@ -757,7 +1108,7 @@ TEST_F(ChequeDialogTest, ZpdyShowsTheDialogModallyWithTheHostsData)
     host.Je(QStringLiteral("66"));
     QString payee, amount;
     bool wasOpen = false;
-    print::Form::setNextShownHook([&](print::Form &form) {
+    forms::Form::setNextShownHook([&](forms::Form &form) {
         wasOpen = form.isOpen();
         payee = form.find<TextBox>(QStringLiteral("Tskr"))->text();
         amount = form.find<TextBox>(QStringLiteral("Tje"))->text();
@@ -773,7 +1124,7 @@ TEST_F(ChequeDialogTest, ZpdyShowsTheDialogModallyWithTheHostsData)
 // The print job reads the dialog through its view.
 TEST_F(ChequeDialogTest, ViewReadsVisibilityAndTexts)
 {
-    automation::documentStore().ChequeAmount = QStringLiteral("0.5");
+    document::documentStore().ChequeAmount = QStringLiteral("0.5");
     run([&](Zhpdy1 &d) {
         const ChequeView &view = d;
         EXPECT_EQ(view.text(QStringLiteral("L(2)")), q("￥"));

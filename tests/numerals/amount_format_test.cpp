@@ -14,7 +14,7 @@ void expectCases(std::initializer_list<Case> cases)
 {
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(FormatAmount(text), QString::fromUtf16(c.formatted)) << text.toStdString();
+        EXPECT_EQ(formatAmount(text), QString::fromUtf16(c.formatted)) << text.toStdString();
     }
 }
 
@@ -88,15 +88,15 @@ TEST(FormatAmount, LeavesOtherTextsUnchanged)
 TEST(FormatAmount, HandlesHugeDigitStringsExactly)
 {
     const QString nines(400, u'9');
-    EXPECT_EQ(FormatAmount(nines), nines + QString::fromUtf16(u".00"));
-    EXPECT_EQ(FormatAmount(nines + QString::fromUtf16(u".995")), QString::fromUtf16(u"1") + QString(400, u'0') + QString::fromUtf16(u".00"));
-    EXPECT_EQ(FormatAmount(QString::fromUtf16(u"-") + nines + QString::fromUtf16(u".994")), QString::fromUtf16(u"-") + nines + QString::fromUtf16(u".99"));
-    EXPECT_EQ(FormatAmount(u"1e999"), QString::fromUtf16(u"1") + QString(999, u'0') + QString::fromUtf16(u".00"));
-    EXPECT_EQ(FormatAmount(QString(1500, u'1') + QString::fromUtf16(u"e-200")), QString(1300, u'1') + QString::fromUtf16(u".11"));
-    EXPECT_EQ(FormatAmount(u"1e400"), QString::fromUtf16(u"1") + QString(400, u'0') + QString::fromUtf16(u".00"));
-    EXPECT_EQ(FormatAmount(u"12345678901234567890123.455"), u"12345678901234567890123.46");
-    EXPECT_EQ(FormatAmount(QString::fromUtf16(u"0.") + QString(100000, u'0') + QString::fromUtf16(u"9")), u"0.00");
-    EXPECT_EQ(FormatAmount(QString(100000, u'0') + QString::fromUtf16(u"3.14159")), u"3.14");
+    EXPECT_EQ(formatAmount(nines), nines + QString::fromUtf16(u".00"));
+    EXPECT_EQ(formatAmount(nines + QString::fromUtf16(u".995")), QString::fromUtf16(u"1") + QString(400, u'0') + QString::fromUtf16(u".00"));
+    EXPECT_EQ(formatAmount(QString::fromUtf16(u"-") + nines + QString::fromUtf16(u".994")), QString::fromUtf16(u"-") + nines + QString::fromUtf16(u".99"));
+    EXPECT_EQ(formatAmount(u"1e999"), QString::fromUtf16(u"1") + QString(999, u'0') + QString::fromUtf16(u".00"));
+    EXPECT_EQ(formatAmount(QString(1500, u'1') + QString::fromUtf16(u"e-200")), QString(1300, u'1') + QString::fromUtf16(u".11"));
+    EXPECT_EQ(formatAmount(u"1e400"), QString::fromUtf16(u"1") + QString(400, u'0') + QString::fromUtf16(u".00"));
+    EXPECT_EQ(formatAmount(u"12345678901234567890123.455"), u"12345678901234567890123.46");
+    EXPECT_EQ(formatAmount(QString::fromUtf16(u"0.") + QString(100000, u'0') + QString::fromUtf16(u"9")), u"0.00");
+    EXPECT_EQ(formatAmount(QString(100000, u'0') + QString::fromUtf16(u"3.14159")), u"3.14");
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(TypedInteger, CutsTowardZero)
         {u"&H10000000000000000", u"0"},
     };
     for (const Wording &w : kCases)
-        EXPECT_EQ(TypedInteger(QString::fromUtf16(w.input)), QString::fromUtf16(w.result))
+        EXPECT_EQ(typedInteger(QString::fromUtf16(w.input)), QString::fromUtf16(w.result))
             << QString::fromUtf16(w.input).toStdString();
 }
 
@@ -107,7 +107,7 @@ void expectRule(DatePair (*rule)(QStringView), std::initializer_list<RuleCase> c
 
 TEST(YearRule, CompletesTheCenturyAndWritesDigitByDigit)
 {
-    expectRule(YearRule, {
+    expectRule(yearRule, {
         {u"4", u"贰零零肆", u"2004"},
         {u"24", u"贰零贰肆", u"2024"},
         {u"2024.9", u"贰零贰肆", u"2024"},
@@ -124,19 +124,19 @@ TEST(YearRule, CompletesTheCenturyAndWritesDigitByDigit)
 
 TEST(YearRule, EmptiesThePairForAnythingButAFourDigitYear)
 {
-    expectRule(YearRule, {
+    expectRule(yearRule, {
         {u"abc", u"", u""},    {u"", u"", u""},         {u"0", u"", u""},
         {u"0.7", u"", u""},    {u"-5", u"", u""},       {u"-2024", u"", u""},
         {u"123", u"", u""},    {u"12345", u"", u""},    {u"123456", u"", u""},
         {u"1234567", u"", u""}, {u"9e999", u"", u""},   {u"-9e999", u"", u""},
         {u"1e20", u"", u""},
     });
-    EXPECT_TRUE(YearRule(u"abc").isEmpty());
+    EXPECT_TRUE(yearRule(u"abc").isEmpty());
 }
 
 TEST(MonthRule, PadsAndClamps)
 {
-    expectRule(MonthRule, {
+    expectRule(monthRule, {
         {u"13", u"壹拾贰", u"12"},
         {u"5.9", u"零伍", u"05"},
         {u"1", u"零壹", u"01"},
@@ -158,7 +158,7 @@ TEST(MonthRule, PadsAndClamps)
 
 TEST(DayRule, PadsAndClamps)
 {
-    expectRule(DayRule, {
+    expectRule(dayRule, {
         {u"20", u"零贰拾", u"20"},
         {u"45", u"叁拾壹", u"31"},
         {u"7", u"零柒", u"07"},
@@ -173,15 +173,25 @@ TEST(DayRule, PadsAndClamps)
     });
 }
 
+// Typed with or without its leading zero ("7", "07"), every day and month
+// gives the table's wording and the two digits.
 TEST(DayRule, EveryTypedDayGivesTheTableWording)
 {
     for (int day = 1; day <= 31; ++day) {
         const Wording &w = kMonthDayTable[day - 1];
         const DatePair expected{QString::fromUtf16(w.result), QString::fromUtf16(w.input)};
-        EXPECT_EQ(DayRule(QString::number(day)), expected) << day;
-        if (day <= 12) {
-            EXPECT_EQ(MonthRule(QString::number(day)), expected) << day;
-        }
+        EXPECT_EQ(dayRule(QString::number(day)), expected) << day;
+        EXPECT_EQ(dayRule(QString::fromUtf16(w.input)), expected) << day;
+    }
+}
+
+TEST(MonthRule, EveryTypedMonthGivesTheTableWording)
+{
+    for (int month = 1; month <= 12; ++month) {
+        const Wording &w = kMonthDayTable[month - 1];
+        const DatePair expected{QString::fromUtf16(w.result), QString::fromUtf16(w.input)};
+        EXPECT_EQ(monthRule(QString::number(month)), expected) << month;
+        EXPECT_EQ(monthRule(QString::fromUtf16(w.input)), expected) << month;
     }
 }
 
@@ -190,12 +200,12 @@ TEST(DateRules, LeavingABoxUnchangedGivesTheSameWording)
     // Focusing a capital box shows the stub digits; leaving it without typing
     // runs the rule on them and must give back the same pair.
     for (const char16_t *typed : {u"4", u"2024", u"13", u"5.9"}) {
-        const DatePair year = YearRule(typed);
-        EXPECT_EQ(YearRule(year.lowercase), year);
-        const DatePair month = MonthRule(typed);
-        EXPECT_EQ(MonthRule(month.lowercase), month);
-        const DatePair day = DayRule(typed);
-        EXPECT_EQ(DayRule(day.lowercase), day);
+        const DatePair year = yearRule(typed);
+        EXPECT_EQ(yearRule(year.lowercase), year);
+        const DatePair month = monthRule(typed);
+        EXPECT_EQ(monthRule(month.lowercase), month);
+        const DatePair day = dayRule(typed);
+        EXPECT_EQ(dayRule(day.lowercase), day);
     }
 }
 

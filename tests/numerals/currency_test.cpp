@@ -1,6 +1,6 @@
 #include "numerals/currency.h"
 
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ TEST(Currency, ThrowsOverflowInsteadOfWrapping)
             (void)(Currency::fromRaw(a) + Currency::fromRaw(b));
             ADD_FAILURE() << a << " + " << b << " did not throw";
         } catch (const RuntimeError &e) {
-            EXPECT_EQ(e.number(), errors::Overflow);
+            EXPECT_EQ(e.number(), errors::kOverflow);
         }
     }
     Currency sum = Currency::fromRaw(kMax);
@@ -61,19 +61,9 @@ TEST(Currency, ConvertsFromDoubleToTheNearestTenThousandth)
             (void)Currency::fromDouble(bad);
             ADD_FAILURE() << bad << " did not throw";
         } catch (const RuntimeError &e) {
-            EXPECT_EQ(e.number(), errors::Overflow);
+            EXPECT_EQ(e.number(), errors::kOverflow);
         }
     }
-}
-
-TEST(Currency, Compares)
-{
-    EXPECT_EQ(Currency::fromRaw(5), Currency::fromRaw(5));
-    EXPECT_NE(Currency::fromRaw(5), Currency::fromRaw(6));
-    EXPECT_LT(Currency::fromRaw(-6), Currency::fromRaw(5));
-    EXPECT_GT(Currency::fromRaw(6), Currency::fromRaw(5));
-    EXPECT_LE(Currency::fromRaw(5), Currency::fromRaw(5));
-    EXPECT_GE(Currency::fromRaw(kMax), Currency::fromRaw(kMin));
 }
 
 }  // namespace

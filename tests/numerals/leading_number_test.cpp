@@ -93,12 +93,12 @@ TEST(LeadingNumber, ReportsValuesTooLargeForADoubleAsInfinity)
     EXPECT_EQ(LeadingNumber(u"1e-99999999999999999999999"), 0);
     EXPECT_EQ(LeadingNumber(u"1000e-400"), 0);
 
-    EXPECT_FALSE(LeadingNumberFinite(u"1e400"));
-    EXPECT_FALSE(LeadingNumberFinite(u"-1e400"));
-    EXPECT_FALSE(LeadingNumberFinite(u"&H10000000000000000"));
-    EXPECT_TRUE(LeadingNumberFinite(u"1e308"));
-    EXPECT_TRUE(LeadingNumberFinite(u"1e-400"));
-    EXPECT_TRUE(LeadingNumberFinite(u"abc"));
+    EXPECT_FALSE(leadingNumberFinite(u"1e400"));
+    EXPECT_FALSE(leadingNumberFinite(u"-1e400"));
+    EXPECT_FALSE(leadingNumberFinite(u"&H10000000000000000"));
+    EXPECT_TRUE(leadingNumberFinite(u"1e308"));
+    EXPECT_TRUE(leadingNumberFinite(u"1e-400"));
+    EXPECT_TRUE(leadingNumberFinite(u"abc"));
 }
 
 TEST(LeadingNumber, NeverGivesNegativeZeroOrNaN)

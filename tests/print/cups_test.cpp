@@ -4,7 +4,7 @@
 // system's scheduler or configuration, and stops its cupsd by process id.
 #include "print/printer_list.h"
 
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 #include "saleslist/paper_form.h"
 
 #include "pdf_tools.h"
@@ -220,8 +220,8 @@ TEST_F(CupsPrinting, ATwoPageJobArrivesUnderItsTitleOnTheCustomSheet)
     EXPECT_EQ(s.DeviceName(), u"Test"_qs);
 
     s.setJobTitle(u"发票清单"_qs);
-    s.setScaleMode(ScaleMillimetres);
-    EXPECT_EQ(saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790), saleslist::PaperFormSteps);
+    s.setScaleMode(kScaleMillimetres);
+    EXPECT_EQ(saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790), saleslist::kPaperFormSteps);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
     s.setCurrentX(20);
@@ -289,7 +289,7 @@ TEST_F(CupsPrinting, APrinterRemovedAfterChoosingFailsTheJobLoudly)
         s.Print(u"x"_qs);
         ADD_FAILURE() << "printed on a removed printer";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), PrinterError);
+        EXPECT_EQ(e.number(), errors::kPrinterError);
     }
     EXPECT_FALSE(s.inDocument());
     EXPECT_THROW(s.EndDoc(), RuntimeError);  // the job never went out: not a delivered one

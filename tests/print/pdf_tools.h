@@ -3,7 +3,9 @@
 // sizes (pdfinfo), fonts (pdffonts) and pixels (pdftoppm), all from
 // poppler-utils. Positions in millimetres from the top-left corner of a page.
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -109,6 +111,75 @@ inline std::vector<QSizeF> pageSizes(const QString &pdf)
         sizes.emplace_back(m.captured(1).toDouble() * MmPerPoint, m.captured(2).toDouble() * MmPerPoint);
     }
     return sizes;
+}
+
+// A stretch of text as the page shows it: the font it is drawn in (the
+// font's base name, subset prefix removed: "UMingCN", "HanaMinA") and how
+// many glyphs it shows.
+struct TextRun {
+    QString font;
+    int glyphs = 0;
+};
+
+// The text of the file's content streams in drawing order, cut wherever the
+// font changes. Reads the file as the Qt PDF writer lays it out: font
+// resources "/F7 7 0 R" naming Type0 fonts, text shown as "/F7 12 Tf ...
+// <0001> Tj" in Flate-compressed streams, two bytes a glyph.
+inline std::vector<TextRun> textRuns(const QString &pdf)
+{
+    QFile f(pdf);
+    std::vector<TextRun> runs;
+    if (!f.open(QIODevice::ReadOnly))
+        return runs;
+    const QString file = QString::fromLatin1(f.readAll());
+    static const QRegularExpression object(QStringLiteral(R"((\d+) 0 obj(.*?)endobj)"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression baseFont(QStringLiteral(R"(/Subtype /Type0\s*/BaseFont /(?:[A-Z]{6}\+)?(\S+))"));
+    static const QRegularExpression stream(QStringLiteral("/FlateDecode.*stream\r?\n(.*)endstream"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QHash<QString, QString> baseFonts;  // object number -> base font
+    QStringList contents;
+    for (auto it = object.globalMatch(file); it.hasNext();) {
+        const auto m = it.next();
+        if (const auto b = baseFont.match(m.captured(2)); b.hasMatch()) {
+            baseFonts.insert(m.captured(1), b.captured(1));
+        } else if (const auto s = stream.match(m.captured(2)); s.hasMatch()) {
+            // qUncompress wants the expected size first; it grows past a low guess.
+            const QByteArray raw = s.captured(1).toLatin1();
+            const quint32 guess = quint32(raw.size()) * 8 + 64;
+            QByteArray framed(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                framed[i] = char(guess >> (24 - 8 * i));
+            contents << QString::fromLatin1(qUncompress(framed + raw));
+        }
+    }
+    QHash<QString, QString> resources;  // "F7" -> base font
+    static const QRegularExpression resource(QStringLiteral(R"(/(F\d+) (\d+) 0 R)"));
+    for (auto it = resource.globalMatch(file); it.hasNext();) {
+        const auto m = it.next();
+        if (baseFonts.contains(m.captured(2)))
+            resources.insert(m.captured(1), baseFonts.value(m.captured(2)));
+    }
+    static const QRegularExpression op(QStringLiteral(R"(/(F\d+) [\d.]+ Tf|<([0-9A-Fa-f]*)> Tj|\[([^\]]*)\] TJ)"));
+    static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]*)>"));
+    for (const QString &content : contents) {
+        QString font;
+        for (auto o = op.globalMatch(content); o.hasNext();) {
+            const auto t = o.next();
+            if (!t.captured(1).isEmpty()) {
+                font = resources.value(t.captured(1), t.captured(1));
+                continue;
+            }
+            int glyphs = int(t.captured(2).size()) / 4;
+            for (auto h = hex.globalMatch(t.captured(3)); h.hasNext();)
+                glyphs += int(h.next().captured(1).size()) / 4;
+            if (!runs.empty() && runs.back().font == font)
+                runs.back().glyphs += glyphs;
+            else
+                runs.push_back({font, glyphs});
+        }
+    }
+    return runs;
 }
 
 // One page rendered in grey at the given resolution, without smoothing.

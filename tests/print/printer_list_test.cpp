@@ -2,8 +2,8 @@
 // names, the code page 936 helpers and the typeface mapping.
 #include "print/printer_list.h"
 
-#include "numerals/runtime_error.h"
-#include "print/font_mapping.h"
+#include "core/runtime_error.h"
+#include "fonts/font_mapping.h"
 #include "settings/settings.h"
 
 #include "pdf_tools.h"
@@ -65,13 +65,13 @@ TEST(SystemPrinters, ACupsPrinterIsCheckedBeforeUse)
     EXPECT_FALSE(printerExists(u"Office"_qs));
     // A job for a CUPS printer that is not there fails at its first output.
     QtSurface surface(u"Office"_qs, std::make_unique<CupsDestination>(u"Office"_qs));
-    surface.setScaleMode(ScaleMillimetres);
+    surface.setScaleMode(kScaleMillimetres);
     surface.setCurrentX(10);
     try {
         surface.Print(u"x"_qs);
         ADD_FAILURE() << "printed on a printer that does not exist";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), PrinterError);
+        EXPECT_EQ(e.number(), errors::kPrinterError);
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"Office"_qs));
     }
     EXPECT_FALSE(surface.inDocument());
@@ -126,7 +126,7 @@ TEST(CodePage936, CutNeverSplitsACharacter)
 
 TEST(FontMapping, LayoutFacesTakeTheInstalledStandIns)
 {
-    refreshFontMapping();
+    fonts::refreshFontMapping();
     struct Case {
         QString face, family;
     };
@@ -142,9 +142,9 @@ TEST(FontMapping, LayoutFacesTakeTheInstalledStandIns)
     };
     for (const Case &c : cases) {
         ASSERT_FALSE(QFontDatabase::hasFamily(c.face) && c.face != c.family) << "original present: " << c.face.toStdString();
-        EXPECT_EQ(MappedFamily(c.face), c.family) << c.face.toStdString();
+        EXPECT_EQ(fonts::mappedFamily(c.face), c.family) << c.face.toStdString();
         // The font really resolves to that one face, without merging.
-        const QFont f = MappedFont(c.face, 12);
+        const QFont f = fonts::mappedFont(c.face, 12);
         EXPECT_EQ(QFontInfo(f).family(), c.family) << c.face.toStdString();
         EXPECT_TRUE(f.styleStrategy() & QFont::NoFontMerging);
     }

@@ -4,12 +4,13 @@
 #include "print/qt_surface.h"
 
 #include "cheque/cheque_print.h"
-#include "cheque/cheque_view.h"
 #include "cheque/rotated_text.h"
-#include "numerals/runtime_error.h"
+#include "core/runtime_error.h"
 #include "print/printer_list.h"
 #include "print/qt_spooler.h"
 #include "saleslist/paper_form.h"
+#include "tests/support/cheque_snapshot.h"
+#include "tests/support/recording_surface.h"
 
 #include "pdf_tools.h"
 
@@ -56,7 +57,7 @@ TEST(QtSurfacePdf, TextsLandAtTheirTopLeftCornerInMillimetresAndCentimetres)
 {
     PdfPrinter p;
     QtSurface &s = *p.surface;
-    s.setScaleMode(ScaleMillimetres);
+    s.setScaleMode(kScaleMillimetres);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
     p.text(25.0, 40.0, u"ABC定位"_qs);
@@ -64,7 +65,7 @@ TEST(QtSurfacePdf, TextsLandAtTheirTopLeftCornerInMillimetresAndCentimetres)
     s.setFontSize(9);
     p.text(3.3, 287.1, u"底边"_qs);
     s.NewPage();
-    s.setScaleMode(ScaleCentimetres);
+    s.setScaleMode(kScaleCentimetres);
     s.setFontName(u"楷体_GB2312"_qs);
     s.setFontSize(10);
     p.text(6.9, 1.99, u"第二页"_qs);
@@ -102,7 +103,7 @@ TEST(QtSurfacePdf, MeasuresTextAsItIsDrawn)
 {
     PdfPrinter p;
     QtSurface &s = *p.surface;
-    s.setScaleMode(ScaleMillimetres);
+    s.setScaleMode(kScaleMillimetres);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(11);
     const QString text = u"上海某某贸易有限公司"_qs;
@@ -133,7 +134,7 @@ TEST(QtSurfacePdf, LinesAndBoxesAppearWhereAsked)
 {
     PdfPrinter p;
     QtSurface &s = *p.surface;
-    s.setScaleMode(ScaleMillimetres);
+    s.setScaleMode(kScaleMillimetres);
     s.Line(20, 100, 120, 100);          // across
     s.Line(150, 30, 150, 90);           // down
     s.NewPage();
@@ -166,7 +167,7 @@ TEST(QtSurfacePdf, FontsAreEmbeddedInTheirMappedFaces)
 {
     PdfPrinter p;
     QtSurface &s = *p.surface;
-    s.setScaleMode(ScaleMillimetres);
+    s.setScaleMode(kScaleMillimetres);
     for (auto [face, y] : {std::pair{u"宋体"_qs, 20.0}, {u"楷体_GB2312"_qs, 40.0}, {u"华文细黑"_qs, 60.0}}) {
         s.setFontName(face);
         p.text(20, y, u"字体嵌入"_qs);
@@ -192,7 +193,7 @@ TEST(QtSurfacePdf, RotatedTextRisesToTheRightAtItsAngle)
 {
     PdfPrinter p;
     QtSurface &s = *p.surface;
-    s.setScaleMode(ScaleCentimetres);
+    s.setScaleMode(kScaleCentimetres);
     s.setFontSize(14);
     const int x = 472, y = 1890;  // 1.0 cm, 4.0 cm
     cheque::RotatedTextOut(26, s, u"楷体_GB2312"_qs, 14, x, y, u"上海某某商贸有限公司"_qs);
@@ -228,8 +229,8 @@ TEST(QtSurfacePdf, PaperFormMakesTheSheetTwoHundredTwentyByTwoHundredSeventyNine
 {
     PdfPrinter p;
     QtSurface &s = *p.surface;
-    s.setScaleMode(ScaleMillimetres);
-    EXPECT_EQ(saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790), saleslist::PaperFormSteps);
+    s.setScaleMode(kScaleMillimetres);
+    EXPECT_EQ(saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790), saleslist::kPaperFormSteps);
     EXPECT_EQ(s.pageSize().name(), u"Xshqd"_qs);
     EXPECT_EQ(s.Width(), 12472);
     EXPECT_EQ(s.Height(), 15817);
@@ -260,9 +261,9 @@ TEST(QtSurfacePdf, WidthAndHeightInTwipsSetTheSheet)
     EXPECT_EQ(s.Height(), 15815);
     EXPECT_NEAR(s.TwipsPerPixelX(), 1.2, 1e-12);
     EXPECT_NEAR(s.TwipsPerPixelY(), 1.2, 1e-12);
-    s.setScaleMode(ScaleCentimetres);
+    s.setScaleMode(kScaleCentimetres);
     EXPECT_NEAR(s.ScaleWidth(), 12471 / 1440.0 * 2.54, 1e-9);
-    s.setScaleMode(ScaleTwips);
+    s.setScaleMode(kScaleTwips);
     EXPECT_NEAR(s.ScaleHeight(), 15815, 1e-9);
     p.text(720, 720, u"x"_qs);
     s.EndDoc();
@@ -310,7 +311,7 @@ TEST(QtSurfacePdf, AnUnwritableFolderFailsClearlyAndLeavesNothing)
         p.text(10, 10, u"清单"_qs);
         ADD_FAILURE() << "printing into /proc succeeded";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), PrinterError);
+        EXPECT_EQ(e.number(), errors::kPrinterError);
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"/proc"_qs)) << e.what();
     }
     EXPECT_FALSE(p.surface->inDocument());
@@ -320,7 +321,7 @@ TEST(QtSurfacePdf, AnUnwritableFolderFailsClearlyAndLeavesNothing)
         p.surface->EndDoc();
         ADD_FAILURE() << "a document that never started ended as delivered";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), PrinterError);
+        EXPECT_EQ(e.number(), errors::kPrinterError);
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"/proc"_qs)) << e.what();
     }
     EXPECT_NO_THROW(p.surface->EndDoc());
@@ -360,17 +361,7 @@ TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
     QTemporaryDir base;
     PdfPrinter p(base.filePath(u"missing"_qs));
 
-    class One : public Printers {
-    public:
-        explicit One(PrinterSurface &s) : m_s(s) {}
-        int count() const override { return 1; }
-        QString deviceName(int) const override { return m_s.DeviceName(); }
-        bool setCurrent(int position) override { return position == 0; }
-        PrinterSurface &current() override { return m_s; }
-
-    private:
-        PrinterSurface &m_s;
-    } printers(*p.surface);
+    OnePrinter printers(*p.surface);
 
     cheque::ChequeSnapshot view;
     for (const char *c : {"Tdn", "Tdy", "Tdr", "Txn", "Txy", "Txr", "Tje", "Tyt", "Tytu", "Tl", "Tt", "L1", "L2"})
@@ -384,10 +375,10 @@ TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
     view.set(u"Sh1"_qs, {}, true);
     view.setCb1(2, 1);
 
-    const auto outcome = cheque::PrintCheque(view, printers, u"上海某某公司"_qs,
+    const auto outcome = cheque::printCheque(view, printers, u"上海某某公司"_qs,
                                              [](const QString &, const QString &) { return true; });
-    EXPECT_EQ(outcome, cheque::ChequePrintOutcome::Failed);
-    EXPECT_EQ(p.surface->ScaleMode(), ScaleTwips);
+    EXPECT_EQ(outcome, dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(p.surface->ScaleMode(), kScaleTwips);
     EXPECT_FALSE(p.surface->inDocument());
     EXPECT_TRUE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }

@@ -4,7 +4,9 @@ zpchj_add_gtest(zpchj_print_surface_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/qt_surface_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printer_list_test.cpp
-  LIBS zpchj_print zpchj_cheque zpchj_saleslist Cups::Cups)
+    ${CMAKE_CURRENT_LIST_DIR}/printed_text_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plain_glyphs_test.cpp
+  LIBS zpchj_print zpchj_cheque zpchj_saleslist zpchj_test_support Cups::Cups)
 
 # A real print job through a CUPS scheduler that the test starts and stops.
 zpchj_add_gtest(zpchj_print_cups_tests

@@ -1,8 +1,8 @@
 // The sales list's paper form "Xshqd" on a printer's spooler.
 #include "saleslist/paper_form.h"
 
-#include "numerals/runtime_error.h"
-#include "print/recording_surface.h"
+#include "core/runtime_error.h"
+#include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(PutPaperForm, RedefinesAnExistingFormAndSwitchesTheSettingsToIt)
     old.height = 150000;
     p.queue().forms = {old};
 
-    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0x1234, 2200, 2790), PaperFormSteps);
+    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0x1234, 2200, 2790), kPaperFormSteps);
 
     EXPECT_EQ(p.spooler.calls, QStringList({u"OpenPrinter LQ-1600K"_qs, u"DocumentProperties 0"_qs,
                                             u"DocumentProperties 2"_qs, u"DeleteForm Xshqd"_qs,
@@ -81,7 +81,7 @@ TEST(PutPaperForm, APrinterThatWillNotOpenChangesNothing)
 {
     Printer p;
     p.queue().opens = false;
-    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 2790), PaperFormNotOpened);
+    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 2790), kPaperFormNotOpened);
     EXPECT_EQ(p.spooler.calls, QStringList({u"OpenPrinter LQ-1600K"_qs}));
     EXPECT_TRUE(p.queue().forms.isEmpty());
     EXPECT_TRUE(p.surface.resetSettings().empty());
@@ -94,7 +94,7 @@ TEST(PutPaperForm, APrinterTheSpoolerDoesNotKnowFailsToOpen)
     RecordingSpooler spooler;
     RecordingSurface surface(u"Gone"_qs);
     surface.setSpooler(&spooler);
-    EXPECT_EQ(PutPaperForm(surface, u"Xshqd"_qs, 0, 2200, 2790), PaperFormNotOpened);
+    EXPECT_EQ(PutPaperForm(surface, u"Xshqd"_qs, 0, 2200, 2790), kPaperFormNotOpened);
 }
 
 TEST(PutPaperForm, OlderSystemsSetThePageSizeInTwips)
@@ -102,7 +102,7 @@ TEST(PutPaperForm, OlderSystemsSetThePageSizeInTwips)
     for (uint32_t platform : {0u, 1u, 3u}) {
         Printer p;
         p.spooler.platformId = platform;
-        EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 2790), PaperFormPageSet) << platform;
+        EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 2790), kPaperFormPageSet) << platform;
         EXPECT_EQ(p.surface.Width(), 12471);
         EXPECT_EQ(p.surface.Height(), 15815);
         EXPECT_TRUE(p.spooler.calls.isEmpty());
@@ -113,7 +113,7 @@ TEST(PutPaperForm, OlderSystemsSetThePageSizeInTwips)
 TEST(PutPaperForm, APrinterWithoutSpoolerTakesTheOlderPath)
 {
     RecordingSurface surface;
-    EXPECT_EQ(PutPaperForm(surface, u"Xshqd"_qs, 0, 2200, 2790), PaperFormPageSet);
+    EXPECT_EQ(PutPaperForm(surface, u"Xshqd"_qs, 0, 2200, 2790), kPaperFormPageSet);
     EXPECT_EQ(surface.Width(), 12471);
     EXPECT_EQ(surface.Height(), 15815);
 }
@@ -123,7 +123,7 @@ TEST(PutPaperForm, OlderPathGoesOnWhenTheWidthIsRefused)
     Printer p;
     p.spooler.platformId = 1;
     p.surface.failOn(u"setWidth"_qs);
-    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 2790), PaperFormPageSet);
+    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 2790), kPaperFormPageSet);
     EXPECT_EQ(p.surface.Width(), 11906);
     EXPECT_EQ(p.surface.Height(), 15815);
 }
@@ -148,7 +148,7 @@ TEST(PutPaperForm, LongNamesAreCutToThirtyTwoBytesInTheSettingsOnly)
     };
     for (const Case &c : cases) {
         Printer p;
-        EXPECT_EQ(PutPaperForm(p.surface, c.name, 0, 2200, 2790), PaperFormSteps);
+        EXPECT_EQ(PutPaperForm(p.surface, c.name, 0, 2200, 2790), kPaperFormSteps);
         ASSERT_EQ(p.queue().forms.size(), 1);
         EXPECT_EQ(p.queue().forms[0].pName, c.name);
         ASSERT_EQ(p.spooler.merged.size(), 1u);
@@ -160,7 +160,7 @@ TEST(PutPaperForm, ARefusedFormIsNotReportedAndTheStepsGoOn)
 {
     Printer p;
     p.queue().refusesForms = true;
-    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 2790), PaperFormSteps);
+    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 2790), kPaperFormSteps);
     EXPECT_TRUE(p.spooler.calls.contains(u"GetLastError"_qs));
     EXPECT_TRUE(p.spooler.calls.contains(u"DocumentProperties 10"_qs));
     EXPECT_EQ(p.spooler.calls.last(), u"ClosePrinter"_qs);
@@ -173,7 +173,7 @@ TEST(PutPaperForm, NoDeviceContextSkipsOnlyTheReset)
 {
     Printer p;
     p.surface.failOn(u"hDC"_qs);
-    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 2790), PaperFormSteps);
+    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 2790), kPaperFormSteps);
     EXPECT_EQ(p.queue().forms.size(), 1);
     EXPECT_TRUE(p.surface.resetSettings().empty());
     EXPECT_EQ(p.spooler.openHandles, 0);
@@ -202,7 +202,7 @@ TEST(PutPaperForm, BadSizesAreRefusedBeforeAnythingChanges)
         EXPECT_TRUE(p.spooler.calls.isEmpty());
     }
     Printer p;
-    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 21474836), PaperFormSteps);  // x 100 still fits
+    EXPECT_EQ(PutPaperForm(p.surface, u"Xshqd"_qs, 0, 2200, 21474836), kPaperFormSteps);  // x 100 still fits
 }
 
 TEST(AddPaperForm, GivesTheNameOrNone)

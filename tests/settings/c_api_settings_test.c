@@ -3,21 +3,13 @@
 
 #include <zpchj.h>
 
+#include "tests/support/c_check.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-static int failures = 0;
-
-#define CHECK(cond)                                                        \
-    do {                                                                   \
-        if (!(cond)) {                                                     \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            ++failures;                                                    \
-        }                                                                  \
-    } while (0)
 
 /* Reads section/key and compares with expected; returns the error number. */
 static int read_is(const char *section, const char *key, const char *expected)
@@ -90,8 +82,18 @@ int main(void)
     CHECK(rename(moved, path) == 0);
     CHECK(read_is("zhpdy", "Tl", "1 2") == 0);
 
+    /* A folder where the lock file belongs: the save fails, and the message
+     * says which file is in the way. */
     char lock[sizeof path + 8];
     snprintf(lock, sizeof lock, "%s.lock", path);
+    CHECK(unlink(lock) == 0);
+    CHECK(mkdir(lock, 0700) == 0);
+    CHECK(zpchj_setting_write("zhpdy", "Tl", "4") == 75);
+    CHECK(strstr(zpchj_last_error_message(), "Xshst.jx.lock") != NULL);
+    CHECK(strstr(zpchj_last_error_message(), "is a folder") != NULL);
+    CHECK(read_is("zhpdy", "Tl", "1 2") == 0);
+    CHECK(rmdir(lock) == 0);
+
     unlink(path);
     unlink(lock);
     rmdir(config);

@@ -12,11 +12,13 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
 #include <ftw.h>
 #include <grp.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +45,58 @@ inline QStringList folderEntries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
+
+// Counts what happens to the files of one folder, as the kernel reports it:
+// how often each file was opened and how often a file was renamed onto each
+// name. Shows how many locks and how many replacements a save took, without
+// timing anything.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString &folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_MOVED_TO);
+    }
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+    ~FolderWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool valid() const { return m_fd >= 0; }
+    int opens(const QString &name) { return count(IN_OPEN, name); }
+    int renamesOnto(const QString &name) { return count(IN_MOVED_TO, name); }
+
+private:
+    int count(uint32_t mask, const QString &name)
+    {
+        alignas(struct inotify_event) char buffer[8192];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const struct inotify_event *>(p);
+                if (event->len > 0) {
+                    const QString file = QFile::decodeName(QByteArray(event->name));
+                    if (event->mask & IN_OPEN)
+                        ++m_opens[file.toStdString()];
+                    if (event->mask & IN_MOVED_TO)
+                        ++m_renames[file.toStdString()];
+                }
+                p += sizeof(struct inotify_event) + event->len;
+            }
+        }
+        const auto &counts = mask == IN_OPEN ? m_opens : m_renames;
+        const auto it = counts.find(name.toStdString());
+        return it == counts.end() ? 0 : it->second;
+    }
+
+    int m_fd;
+    std::map<std::string, int> m_opens;
+    std::map<std::string, int> m_renames;
+};
 
 inline bool runningAsRoot() { return ::geteuid() == 0; }
 

@@ -67,7 +67,7 @@ std::string logPath(const QString &folder, int writer, int generation)
         ::_exit(2);
     for (int seq = 0; Clock::now() < end; ++seq) {
         const Slot slot = slotOf(writer, seq);
-        const WriteStatus status = WriteSettingChecked(slot.section, slot.key, valueOf(writer, generation, seq));
+        const WriteStatus status = writeSettingChecked(slot.section, slot.key, valueOf(writer, generation, seq));
         const std::string line = std::to_string(seq) + ' ' + std::to_string(static_cast<int>(status)) + '\n';
         if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
             ::_exit(3);
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, ConcurrentWritersWithOneKilledLoseNoReturnedWrite)
         EXPECT_GT(writes.size(), 4u) << "writer " << w << " hardly wrote";
         for (int k = 0; k < kKeysPerWriter; ++k) {
             const Slot slot = slotOf(w, k);
-            const std::optional<QString> got = detail::findValue(content.utf8, slot.section, slot.key);
+            const std::optional<QString> got = detail::findValue(content.bytes, slot.section, slot.key);
             if (expected.count(k)) {
                 ASSERT_TRUE(got.has_value()) << qPrintable(slot.section) << "/" << qPrintable(slot.key);
                 EXPECT_EQ(*got, expected[k]) << qPrintable(slot.key);
@@ -184,12 +184,12 @@ TEST_F(SettingsTest, ConcurrentWritersWithOneKilledLoseNoReturnedWrite)
     }
     for (int k = 0; k < kKeysPerWriter; ++k) {
         const Slot slot = slotOf(kVictim, k);
-        const QString got = detail::findValue(content.utf8, slot.section, slot.key).value_or(QString());
+        const QString got = detail::findValue(content.bytes, slot.section, slot.key).value_or(QString());
         EXPECT_TRUE(possible[k].count(got)) << qPrintable(slot.key) << " = " << qPrintable(got);
     }
 
     // One more write clears whatever a killed writer left behind.
-    EXPECT_EQ(WriteSettingChecked(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QStringLiteral("1")),
+    EXPECT_EQ(writeSettingChecked(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QStringLiteral("1")),
               WriteStatus::Stored);
     EXPECT_EQ(folderEntries(configFolder()),
               (QStringList{QStringLiteral("Xshst.jx"), QStringLiteral("Xshst.jx.lock")}));

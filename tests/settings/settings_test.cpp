@@ -47,7 +47,7 @@ TEST_F(SettingsTest, NoFileReadsEmptyAndCreatesNoFolder)
 TEST_F(SettingsTest, FirstClosingsCreateFileWithBothSectionsInTableOrder)
 {
     for (const KeyValue &kv : kChequeClosing)
-        EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q(kv.key), q(kv.value)), WriteStatus::Stored);
+        EXPECT_EQ(writeSettingChecked(q("zhpdy"), q(kv.key), q(kv.value)), WriteStatus::Stored);
     for (const KeyValue &kv : kListClosing)
         WriteSetting(q("fpqddy"), q(kv.key), q(kv.value));
 
@@ -146,7 +146,7 @@ TEST_F(SettingsTest, WritingTheSameValueLeavesTheFileAlone)
     WriteSetting(q("zhpdy"), q("Tl"), q("5"));
     struct stat before;
     ASSERT_EQ(::stat(QFile::encodeName(settingsFile()).constData(), &before), 0);
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("tl"), q("5")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("tl"), q("5")), WriteStatus::Stored);
     struct stat after;
     ASSERT_EQ(::stat(QFile::encodeName(settingsFile()).constData(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
@@ -167,14 +167,14 @@ TEST_F(SettingsTest, StructureBreakingNamesAreRefusedForThatWriteAlone)
         {"zhpdy", ";Tl"},
     };
     for (const Case &c : kCases) {
-        EXPECT_EQ(WriteSettingChecked(q(c.section), q(c.key), q("2")), WriteStatus::RefusedName)
+        EXPECT_EQ(writeSettingChecked(q(c.section), q(c.key), q("2")), WriteStatus::RefusedName)
             << c.section << " / " << c.key;
         EXPECT_EQ(ReadSetting(q(c.section), q(c.key)), QString());
     }
     const QString withNul = q("T") + QChar(u'\0') + q("l");
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), withNul, q("2")), WriteStatus::RefusedName);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), withNul, q("2")), WriteStatus::RefusedName);
     const QString loneSurrogate = QString(QChar(0xD800));
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), loneSurrogate, q("2")), WriteStatus::RefusedName);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), loneSurrogate, q("2")), WriteStatus::RefusedName);
     EXPECT_EQ(readBytes(settingsFile()), before);
 
     // The next write goes through as usual.
@@ -224,7 +224,7 @@ TEST_F(SettingsTest, LocationFollowsXdgConfigHomeOrHome)
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(*c.xdg));
         else
             qunsetenv("XDG_CONFIG_HOME");
-        EXPECT_EQ(SettingsFilePath(), c.expected);
+        EXPECT_EQ(settingsFilePath(), c.expected);
         EXPECT_TRUE(QFileInfo(QFileInfo(c.expected).path()).isDir()) << qPrintable(c.expected);
     }
     EXPECT_FALSE(QFileInfo::exists(q("relative")));
@@ -239,7 +239,7 @@ TEST_F(SettingsTest, AFolderThatCannotBeMadeLosesTheWriteAlone)
     // and the write reports the failure instead of pretending.
     testing::writeBytes(tempPath() + q("/plainfile"), "x");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(tempPath() + q("/plainfile/config")));
-    EXPECT_EQ(WriteSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::IoError);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::IoError);
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), QString());
     EXPECT_EQ(readBytes(tempPath() + q("/plainfile")), QByteArray("x"));
 }

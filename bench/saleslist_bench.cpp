@@ -1,0 +1,187 @@
+// zpchj-bench-saleslist: prints a generated sales list to the built-in PDF
+// printer, as a host would have it printed, and reports how long that took.
+//
+//   zpchj-bench-saleslist --lines N --out FILE.pdf [--overlay]
+//
+// The host's calls fill the document store with N goods lines: Chinese names
+// of 2 to 30 characters (most fit their column at 9 pt, about a quarter must
+// shrink, about one in seven is too long even at 7 pt and breaks onto two
+// lines), specifications, units, quantities, unit prices with up to four
+// decimals, amounts and taxes with two. Then the print job runs on the PDF
+// printer in full print (or overlay print with --overlay) and the file is
+// moved to FILE.pdf. Meant to be timed as a whole process (e.g. with
+// /usr/bin/time -v); it prints its own phases and its peak memory too.
+// Needs no display: without one it uses Qt's offscreen platform.
+
+#include "document/document_store.h"
+#include "automation/zpchj.h"
+#include "print/printer_list.h"
+#include "print/qt_surface.h"
+#include "saleslist/list_print.h"
+#include "saleslist/store_list_view.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace {
+
+// Common characters of goods names.
+const QString Characters = QStringLiteral(
+    "办公用品电脑显示器键盘鼠标打印机墨盒硒鼓纸张复印文件夹订书钉笔记本中性圆珠铅橡皮擦胶水剪刀尺"
+    "桌椅柜架灯具插座线缆网络交换机路由器服务硬盘内存储卡手机充电宝耳机音箱投影仪幕布白板磁贴"
+    "不锈钢保温杯茶叶咖啡矿泉水饮料饼干糖果水果蔬菜大米面粉食用油调味酱醋盐鸡蛋牛奶肉类海鲜冷冻"
+    "清洁剂洗衣粉洗手液毛巾拖把扫帚垃圾袋纸巾湿巾消毒酒精口罩手套工作服安全帽劳保鞋防护眼镜"
+    "钢材铝型材铜管螺丝螺母垫片轴承齿轮电机减速泵阀门法兰密封圈油漆涂料水泥砂石木板玻璃瓷砖");
+
+const QStringList Units = {"个", "台", "套", "箱", "千克", "米", "件", "包", "瓶", "把"};
+const QStringList Rates = {"13%", "9%", "6%", "3%"};
+
+QString money(int64_t cents)
+{
+    return QString::number(cents / 100) + u'.' + QString::number(cents % 100).rightJustified(2, u'0');
+}
+
+// Fills the store through the host's calls, as an invoicing program does.
+void fillStore(zpchj::automation::Zpchj &host, int32_t lines)
+{
+    std::mt19937 rng(20240315);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+
+    host.Fpqds(lines);
+    int64_t amountTotal = 0, taxTotal = 0;
+    for (int32_t r = 1; r <= lines; ++r) {
+        // Name: 2 to 12 characters fit in 42 mm at 9 pt, 14 to 17 must shrink,
+        // 18 to 30 break onto two lines.
+        const int kind = pick(0, 99);
+        const int length = kind < 62 ? pick(2, 12) : kind < 86 ? pick(14, 17) : pick(18, 30);
+        QString name;
+        for (int i = 0; i < length; ++i)
+            name += Characters[pick(0, int(Characters.size()) - 1)];
+        const QString model = kind % 5 == 0 ? QString() : QStringLiteral("XH-%1").arg(pick(1, 99999));
+        const int quantity = pick(1, 500);
+        const int64_t priceTenThousandths = pick(100, 9'999'999);  // 0.01 to 999.9999
+        const int64_t amount = (quantity * priceTenThousandths + 50) / 100;  // cents
+        const int rate = pick(0, 3);
+        const int64_t tax = (amount * (rate == 0 ? 13 : rate == 1 ? 9 : rate == 2 ? 6 : 3) + 50) / 100;
+        amountTotal += amount;
+        taxTotal += tax;
+
+        host.Fpqd1(r, 0, name);
+        host.Fpqd1(r, 1, model);
+        host.Fpqd1(r, 2, Units[pick(0, int(Units.size()) - 1)]);
+        host.Fpqd1(r, 3, QString::number(quantity));
+        host.Fpqd1(r, 4, QString::number(double(priceTenThousandths) / 10000, 'g', 10));
+        host.Fpqd1(r, 5, money(amount));
+        host.Fpqd1(r, 6, Rates[rate]);
+        host.Fpqd1(r, 7, money(tax));
+    }
+    host.Ts11(0, QStringLiteral("上海某某贸易有限公司"));
+    host.Ts11(1, QStringLiteral("北京某某科技有限公司"));
+    host.Ts11(2, QStringLiteral("3100084140"));
+    host.Ts11(3, QStringLiteral("01234567"));
+    host.Ts11(4, QStringLiteral("2024年03月15日"));
+    host.Ts11(5, QStringLiteral("张三"));
+    host.Zje1(money(amountTotal));
+    host.Zshe1(money(taxTotal));
+}
+
+// The built-in PDF printer alone, writing into one folder.
+class PdfPrinter : public zpchj::print::Printers {
+public:
+    explicit PdfPrinter(const QString &folder)
+    {
+        auto destination = std::make_unique<zpchj::print::PdfDestination>(folder);
+        m_destination = destination.get();
+        m_surface = std::make_unique<zpchj::print::QtSurface>(zpchj::print::pdfPrinterName(), std::move(destination));
+    }
+    int count() const override { return 1; }
+    QString deviceName(int) const override { return m_surface->DeviceName(); }
+    bool setCurrent(int position) override { return position == 0; }
+    zpchj::print::PrinterSurface &current() override { return *m_surface; }
+    QString lastFile() const { return m_destination->lastFile(); }
+    QString lastError() const { return m_surface->lastError(); }
+
+private:
+    zpchj::print::PdfDestination *m_destination = nullptr;
+    std::unique_ptr<zpchj::print::QtSurface> m_surface;
+};
+
+int usage(const char *program)
+{
+    std::fprintf(stderr, "usage: %s --lines N --out FILE.pdf [--overlay]\n", program);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    long lines = -1;
+    QString out;
+    bool overlay = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--lines") && i + 1 < argc) {
+            char *end = nullptr;
+            lines = std::strtol(argv[++i], &end, 10);
+            if (*end || lines < 0 || lines > 10'000'000)
+                return usage(argv[0]);
+        } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
+            out = QString::fromLocal8Bit(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--overlay")) {
+            overlay = true;
+        } else {
+            return usage(argv[0]);
+        }
+    }
+    if (lines < 0 || out.isEmpty())
+        return usage(argv[0]);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QElapsedTimer clock;
+    clock.start();
+    QGuiApplication app(argc, argv);
+    const qint64 started = clock.elapsed();
+
+    zpchj::automation::Zpchj host;
+    fillStore(host, int32_t(lines));
+    const qint64 filled = clock.elapsed();
+
+    const QFileInfo target(out);
+    PdfPrinter printer(target.absolutePath());
+    const auto outcome = zpchj::saleslist::dyfpqd(zpchj::saleslist::StoreListView(zpchj::document::documentStore()),
+                                                  printer, 0, 0, 0, !overlay);
+    const qint64 printed = clock.elapsed();
+    if (outcome != zpchj::dialogs::PrintOutcome::Printed) {
+        std::fprintf(stderr, "not printed: %s\n", qPrintable(printer.lastError()));
+        return 1;
+    }
+    if (lines > 0) {
+        QFile::remove(target.absoluteFilePath());
+        if (!QFile::rename(printer.lastFile(), target.absoluteFilePath())) {
+            std::fprintf(stderr, "cannot move %s to %s\n", qPrintable(printer.lastFile()), qPrintable(out));
+            return 1;
+        }
+    }
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld lines, %d pages, %s print: start %lld ms, store %lld ms, job %lld ms; %.1f MB file, "
+                "peak %.1f MB\n",
+                lines, zpchj::saleslist::PageCount(int32_t(lines)), overlay ? "overlay" : "full",
+                static_cast<long long>(started), static_cast<long long>(filled - started),
+                static_cast<long long>(printed - filled),
+                lines > 0 ? double(QFileInfo(target.absoluteFilePath()).size()) / 1e6 : 0.0,
+                double(usage.ru_maxrss) / 1024.0);
+    return 0;
+}

@@ -1,0 +1,38 @@
+#include "dialogs/dialog_environment.h"
+
+#include "print/printer_list.h"
+
+namespace zpchj::dialogs {
+
+DialogEnvironment &dialogEnvironment()
+{
+    thread_local DialogEnvironment environment;
+    return environment;
+}
+
+QDate today()
+{
+    const auto &clock = dialogEnvironment().today;
+    return clock ? clock() : QDate::currentDate();
+}
+
+forms::MessageBox::Answer showMessage(const QString &title, const QString &text, forms::MessageBox::Buttons buttons)
+{
+    const auto &box = dialogEnvironment().messageBox;
+    return box ? box(title, text, buttons) : forms::MessageBox::show(title, text, buttons);
+}
+
+DialogPrinters::DialogPrinters() = default;
+DialogPrinters::~DialogPrinters() = default;
+
+print::Printers &DialogPrinters::list()
+{
+    const auto &source = dialogEnvironment().printers;
+    if (source)
+        return source();
+    if (!m_system)
+        m_system = std::make_unique<print::SystemPrinters>();
+    return *m_system;
+}
+
+}  // namespace zpchj::dialogs

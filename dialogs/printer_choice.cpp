@@ -1,0 +1,52 @@
+#include "dialogs/printer_choice.h"
+
+#include "core/guarded_step.h"
+#include "dialogs/dialog_environment.h"
+#include "dialogs/setting_rules.h"
+#include "dialogs/settings_section.h"
+#include "forms/dialog_controls.h"
+#include "print/printer_surface.h"
+
+namespace zpchj::dialogs {
+
+void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers)
+{
+    guarded([&] { cb1.addItem(QStringLiteral("无")); });
+    guarded([&] {
+        print::Printers &list = printers.list();
+        const int n = list.count();
+        for (int i = 0; i < n; ++i)
+            guarded([&] { cb1.addItem(list.deviceName(i)); });
+    });
+}
+
+void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section)
+{
+    guarded([&] { cb1.setText(section.read(QStringLiteral("Cb1t"))); });
+    guarded([&] {
+        if (holdsOrFailed([&] { return cb1.listIndex() < 0; }))
+            cb1.setListIndex(printerIndexFromSetting(section.read(QStringLiteral("Cb1")), cb1.listCount()));
+    });
+}
+
+void addPrinterChoice(const forms::ComboBox &cb1, QList<settings::SettingValue> &values)
+{
+    guarded([&] { values.append({QStringLiteral("Cb1t"), cb1.text()}); });
+    guarded([&] { values.append({QStringLiteral("Cb1"), QString::number(cb1.listIndex())}); });
+}
+
+void storePrinterChoice(const forms::ComboBox &cb1, const SettingsSection &section)
+{
+    QList<settings::SettingValue> values;
+    addPrinterChoice(cb1, values);
+    guarded([&] { section.write(values); });
+}
+
+std::optional<int> chosenPrinterPosition(int entryCount, int selectedIndex)
+{
+    if (entryCount <= 1 || selectedIndex < 1)
+        return std::nullopt;
+    return selectedIndex - 1;
+}
+
+}  // namespace zpchj::dialogs

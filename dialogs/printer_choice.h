@@ -1,0 +1,50 @@
+#pragma once
+// The printer list Cb1 of both dialogs: "无" (no printer) at index 0, then the
+// system's printers in the order of the printer list, so entry k (k >= 1) is
+// printer k - 1 and nothing prints while "无" or nothing is selected. The
+// choice is remembered under "Cb1t" (the entry's text) and "Cb1" (its index)
+// in the dialog's settings section.
+//
+// Every step runs on its own (core/guarded_step.h): a printer list that
+// cannot be read leaves "无" alone in Cb1.
+
+#include "settings/profile_file.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace zpchj::forms {
+class ComboBox;
+}  // namespace zpchj::forms
+
+namespace zpchj::dialogs {
+
+class DialogPrinters;
+class SettingsSection;
+
+// Fills Cb1: "无", then the device name of every printer of the list. The
+// list is asked for after "无" is in.
+void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers);
+
+// Selects the printer chosen last time: the entry with the stored text
+// "Cb1t", else (nothing selected then) the entry at the stored index "Cb1"
+// (printerIndexFromSetting), so a removed printer's place falls to whichever
+// printer now stands there.
+void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section);
+
+// Adds to a closing's values "Cb1t", the chosen entry's text (empty when
+// none), then "Cb1", its index as decimal text ("-1" when none); a value
+// that cannot be read is left out.
+void addPrinterChoice(const forms::ComboBox &cb1, QList<settings::SettingValue> &values);
+
+// Stores the values of addPrinterChoice in one write.
+void storePrinterChoice(const forms::ComboBox &cb1, const SettingsSection &section);
+
+// The printer-chosen guard of both print jobs: the zero-based printer
+// position of the entry selected in a Cb1 of entryCount entries, or nothing
+// when Cb1 holds at most one entry or the selected index is below 1 ("无" or
+// nothing chosen).
+std::optional<int> chosenPrinterPosition(int entryCount, int selectedIndex);
+
+}  // namespace zpchj::dialogs

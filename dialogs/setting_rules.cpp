@@ -1,0 +1,79 @@
+#include "dialogs/setting_rules.h"
+
+#include "numerals/leading_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace zpchj::dialogs {
+
+namespace {
+
+// The shortest fixed-notation text that reads back as the same double.
+// std::to_chars is locale-independent.
+QString plainDecimalText(double value)
+{
+    // Enough for any finite double in fixed notation (309 integer digits,
+    // sign and point).
+    char buffer[400];
+    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(buffer, r.ptr - buffer);
+}
+
+}  // namespace
+
+std::optional<QString> shiftTextFromSetting(QStringView stored)
+{
+    if (stored.isEmpty())
+        return std::nullopt;
+    const double value = numerals::LeadingNumber(stored);
+    if (!std::isfinite(value) || value == 0)
+        return QStringLiteral("0");
+    return plainDecimalText(value);
+}
+
+QString positionText(float twips)
+{
+    if (!std::isfinite(twips))
+        return QStringLiteral("0");
+    if (twips == 0)
+        return QStringLiteral("0");
+    char buffer[64];
+    std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, twips, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return QStringLiteral("0");
+    return QString::fromLatin1(buffer, r.ptr - buffer);
+}
+
+std::optional<double> restoredLeft(QStringView stored, double dialogWidth, double screenWidth)
+{
+    const double v = numerals::LeadingNumber(stored);
+    if (std::isfinite(v) && v + dialogWidth > 0 && v < screenWidth)
+        return v;
+    return std::nullopt;
+}
+
+std::optional<double> restoredTop(QStringView stored, double screenHeight)
+{
+    const double v = numerals::LeadingNumber(stored);
+    if (std::isfinite(v) && v > 0 && v < screenHeight)
+        return v;
+    return std::nullopt;
+}
+
+int printerIndexFromSetting(QStringView stored, int entryCount)
+{
+    const double v = numerals::LeadingNumber(stored);
+    if (!std::isfinite(v))
+        return -1;
+    const double whole = std::nearbyint(v);  // default rounding: a tie to even
+    if (whole < 0 || whole >= entryCount)
+        return -1;
+    return static_cast<int>(whole);
+}
+
+}  // namespace zpchj::dialogs

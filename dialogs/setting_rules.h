@@ -1,0 +1,43 @@
+#pragma once
+// How both dialogs restore what they remembered in their settings sections:
+// the print shifts "Tl" and "Tt", the window position "L" and "T", and the
+// printer "Cb1". Stored texts are read as numbers with LeadingNumber, so a
+// hand-edited or foreign value never fails, it only reads as something.
+//
+// Units: window positions are twips (1/1440 inch); the shifts are the
+// dialog's own (hundredths of a centimetre on the cheque, millimetres on the
+// sales list).
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace zpchj::dialogs {
+
+// The text a shift box ("Tl", "Tt") shows for a stored value: its numeric
+// reading written back as plain decimal text ("-59" stays "-59", "3.50"
+// gives "3.5", "abc" gives "0"). A value too large for a double gives "0".
+// An empty stored value gives std::nullopt: the box keeps its layout text.
+std::optional<QString> shiftTextFromSetting(QStringView stored);
+
+// A window position as stored: the decimal text of the single-precision
+// value, no decimals when it is whole (1234 gives "1234", -500 gives "-500",
+// 12.5 gives "12.5").
+QString positionText(float twips);
+
+// The left position to restore from a stored "L", or std::nullopt when it
+// would put the dialog off the screen: applied when v + dialogWidth > 0 and
+// v < screenWidth. An absent key reads as 0 (the screen's left edge).
+std::optional<double> restoredLeft(QStringView stored, double dialogWidth, double screenWidth);
+
+// The top position from a stored "T": applied when 0 < v < screenHeight.
+std::optional<double> restoredTop(QStringView stored, double screenHeight);
+
+// The printer entry index a stored "Cb1" selects in a list of entryCount
+// entries: its numeric reading as a whole number (rounded, a tie to even);
+// -1 (nothing) when outside 0 … entryCount - 1. An absent key reads as 0,
+// the "无" entry.
+int printerIndexFromSetting(QStringView stored, int entryCount);
+
+}  // namespace zpchj::dialogs

@@ -1,0 +1,40 @@
+#pragma once
+// A dialog's section of the settings file ("zhpdy" for the cheque dialog,
+// "fpqddy" for the sales-list dialog), read key by key while the dialog
+// opens, written in one go while it closes.
+
+#include "settings/profile_file.h"
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace zpchj::dialogs {
+
+class SettingsSection {
+public:
+    explicit SettingsSection(QString name) : m_name(std::move(name)) {}
+
+    const QString &name() const { return m_name; }
+
+    // The stored value of key; the empty text when it is absent or cannot be
+    // read (settings::ReadSetting).
+    QString read(const QString &key) const;
+
+    // Stores value under key (settings::WriteSetting); a write that fails
+    // loses that one key.
+    void write(const QString &key, const QString &value) const;
+
+    // Stores every value in one write, keys in the order given
+    // (settings::WriteSettings): a dialog's closing. A save that fails loses
+    // them all, leaves the file as it was, and is kept on the thread's record
+    // of failed saves (settings::lastSaveFailure), which the automation layer
+    // reports to the host once the dialog has closed.
+    void write(const QList<settings::SettingValue> &values) const;
+
+private:
+    QString m_name;
+};
+
+}  // namespace zpchj::dialogs

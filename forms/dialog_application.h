@@ -1,0 +1,27 @@
+#pragma once
+// The application object the dialogs need. A host may be a Qt program with
+// its own QApplication, or a program without Qt (C, Python): then the first
+// dialog creates a QApplication on the calling thread and keeps it for the
+// life of the process.
+
+#include <string>
+
+namespace zpchj::forms {
+
+// Makes sure a QApplication exists and that the calling thread is its thread.
+// Throws zpchj::RuntimeError(errors::kAutomationError, message) when
+// - the calling thread is not the thread of the existing application object;
+// - an application object exists but is not a QApplication (no widgets);
+// - there is no application object yet and no display to open one on (no
+//   DISPLAY or WAYLAND_DISPLAY, or a display that cannot be reached, and
+//   QT_QPA_PLATFORM does not name a platform without a screen such as
+//   "offscreen"). This is checked before Qt is asked, so the call fails
+//   instead of aborting the host.
+void ensureDialogApplication();
+
+// Why no display is usable, or empty when one is (or an application object
+// exists). Used by ensureDialogApplication(); the host driver asks it to pick
+// the offscreen platform.
+std::string missingDisplayReason();
+
+}  // namespace zpchj::forms

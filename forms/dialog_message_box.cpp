@@ -1,0 +1,106 @@
+#include "forms/dialog_message_box.h"
+
+#include "forms/dialog_application.h"
+#include "forms/dialog_internal.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <deque>
+
+namespace zpchj::forms {
+
+namespace {
+
+struct Seam {
+    std::deque<MessageBox::Answer> queue;
+    std::optional<MessageBox::Answer> fallback;
+    std::vector<MessageBox::Shown> log;
+};
+
+Seam &seam()
+{
+    static Seam s;
+    return s;
+}
+
+}  // namespace
+
+QString MessageBox::displayText(const QString &text)
+{
+    QString shown = shownText(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+MessageBox::Answer MessageBox::show(const QString &title, const QString &text, Buttons buttons)
+{
+    Seam &s = seam();
+    std::optional<Answer> answer;
+    if (!s.queue.empty()) {
+        answer = s.queue.front();
+        s.queue.pop_front();
+    } else if (s.fallback) {
+        answer = s.fallback;
+    }
+    if (!answer) {
+        ensureDialogApplication();
+        QWidget *owner = QApplication::activeModalWidget();
+        if (!owner)
+            owner = QApplication::activeWindow();
+        QMessageBox box(owner);
+        box.setObjectName(QStringLiteral("zpchjMessageBox"));
+        box.setWindowTitle(title);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(displayText(text));
+        box.setIcon(QMessageBox::Information);
+        // Above the dialog, which itself stays above other windows.
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (buttons == Buttons::OkCancel) {
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setEscapeButton(QMessageBox::Cancel);
+        } else {
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Ok);
+        }
+        box.setDefaultButton(QMessageBox::Ok);
+        const int pressed = box.exec();
+        answer = pressed == QMessageBox::Ok ? Answer::Ok : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+    s.log.push_back({title, text, *answer});
+    return *answer;
+}
+
+void MessageBox::queueAnswer(Answer answer)
+{
+    seam().queue.push_back(answer);
+}
+
+void MessageBox::setFallbackAnswer(std::optional<Answer> answer)
+{
+    seam().fallback = answer;
+}
+
+int MessageBox::queuedAnswers()
+{
+    return int(seam().queue.size());
+}
+
+void MessageBox::clearQueue()
+{
+    seam().queue.clear();
+}
+
+const std::vector<MessageBox::Shown> &MessageBox::log()
+{
+    return seam().log;
+}
+
+void MessageBox::clearLog()
+{
+    seam().log.clear();
+}
+
+}  // namespace zpchj::forms

@@ -1,0 +1,53 @@
+#pragma once
+// The message box of the dialogs: a title, a plain text, the buttons OK and
+// Cancel (or OK alone) and the information icon, shown modally above the
+// active dialog; it returns the button pressed.
+//
+// The text is shown as typed: markup is not interpreted, and a carriage
+// return (character 13) alone, a line feed alone or the pair each break the
+// line.
+//
+// Seam: tests and the host driver queue answers beforehand; while the queue
+// holds an answer, show() takes it instead of opening a window. Every call
+// is recorded in the log, answered from the queue or not.
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zpchj::forms {
+
+class MessageBox {
+public:
+    enum class Answer { Ok, Cancel };
+    enum class Buttons { Ok, OkCancel };
+
+    struct Shown {
+        QString title;
+        QString text;
+        Answer answer;
+    };
+
+    // Shows the box (or takes the next queued answer). Closing the box with
+    // Esc or its close box answers Cancel (Ok when only OK is offered).
+    static Answer show(const QString &title, const QString &text, Buttons buttons = Buttons::OkCancel);
+
+    // The seam. queueAnswer() adds an answer for a later show(); the fallback,
+    // when set, answers every show() while the queue is empty, so that an
+    // unattended run never waits for a window nobody sees.
+    static void queueAnswer(Answer answer);
+    static void setFallbackAnswer(std::optional<Answer> answer);
+    static int queuedAnswers();
+    static void clearQueue();
+
+    // Every show() since the last clearLog(), oldest first.
+    static const std::vector<Shown> &log();
+    static void clearLog();
+
+    // The text as the box displays it: CR LF, CR and LF become one line break
+    // ("\n").
+    static QString displayText(const QString &text);
+};
+
+}  // namespace zpchj::forms

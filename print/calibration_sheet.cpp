@@ -1,0 +1,307 @@
+#include "print/calibration_sheet.h"
+
+#include "core/guarded_step.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace zpchj::print {
+
+namespace {
+
+const QString kFace = QStringLiteral("宋体");
+
+struct Rect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool overlaps(const Rect &o) const
+    {
+        // Rects that only touch do not overlap.
+        constexpr double e = 0.05;
+        return left < o.right - e && o.left < right - e && top < o.bottom - e && o.top < bottom - e;
+    }
+    bool inside(double width, double height) const
+    {
+        return left >= 0 && top >= 0 && right <= width && bottom <= height;
+    }
+};
+
+struct Point {
+    double x, y;
+};
+
+// The four corners of a box, clockwise from its top-left corner as it
+// lies on the page.
+std::array<Point, 4> corners(const SheetBox &b)
+{
+    const double a = b.angle * std::numbers::pi / 180;
+    // Counter-clockwise on the page, whose y runs down.
+    const Point u{std::cos(a), -std::sin(a)}, v{std::sin(a), std::cos(a)};
+    const Point p0{b.x, b.y};
+    const Point p1{p0.x + b.width * u.x, p0.y + b.width * u.y};
+    const Point p3{p0.x + b.height * v.x, p0.y + b.height * v.y};
+    const Point p2{p1.x + b.height * v.x, p1.y + b.height * v.y};
+    return {p0, p1, p2, p3};
+}
+
+Rect bounds(const SheetBox &b)
+{
+    const auto c = corners(b);
+    Rect r{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Point &p : c) {
+        r.left = std::min(r.left, p.x);
+        r.top = std::min(r.top, p.y);
+        r.right = std::max(r.right, p.x);
+        r.bottom = std::max(r.bottom, p.y);
+    }
+    return r;
+}
+
+// The area a box covers, for keeping labels and ruler numbers off it: the
+// box itself when upright; a turned box as slices 2 mm long along its
+// length, each by its bounding rectangle, so that the corners of its one
+// bounding rectangle are not taken as covered.
+std::vector<Rect> cover(const SheetBox &b)
+{
+    if (b.angle == 0)
+        return {bounds(b)};
+    std::vector<Rect> slices;
+    const int n = std::max(1, int(std::ceil(b.width / 2)));
+    for (int i = 0; i < n; ++i) {
+        const double a = b.angle * std::numbers::pi / 180;
+        SheetBox slice = b;
+        slice.width = b.width / n;
+        slice.x = b.x + i * slice.width * std::cos(a);
+        slice.y = b.y - i * slice.width * std::sin(a);
+        slices.push_back(bounds(slice));
+    }
+    return slices;
+}
+
+void text(PrinterSurface &device, float size, double x, double y, const QString &s)
+{
+    guarded([&] { device.setFontName(kFace); });
+    guarded([&] { device.setFontSize(size); });
+    guarded([&] { device.setCurrentX(x); });
+    guarded([&] { device.setCurrentY(y); });
+    guarded([&] { device.Print(s); });
+}
+
+struct Extent {
+    double width = 0, height = 0;
+};
+
+Extent measure(PrinterSurface &device, float size, const QString &s)
+{
+    Extent e;
+    guarded([&] { device.setFontName(kFace); });
+    guarded([&] { device.setFontSize(size); });
+    guarded([&] { e.width = device.TextWidth(s); });
+    guarded([&] { e.height = device.TextHeight(s); });
+    return e;
+}
+
+void line(PrinterSurface &device, double x1, double y1, double x2, double y2)
+{
+    guarded([&] { device.Line(x1, y1, x2, y2); });
+}
+
+// Millimetre rulers along the top and the left edge, counted from the
+// origin: a short tick every millimetre, a longer one every 5, a long one
+// with its number every 10. A number that would cover a box (a field near
+// the edge, or moved there by the shifts) is left out; its tick stays.
+void rulers(PrinterSurface &device, double width, double height, const std::vector<Rect> &boxes)
+{
+    auto clear = [&](const Rect &r) {
+        return std::none_of(boxes.begin(), boxes.end(), [&](const Rect &b) { return b.overlaps(r); });
+    };
+    line(device, 0, 0, width, 0);
+    line(device, 0, 0, 0, height);
+    auto tick = [](int mm) { return mm % 10 == 0 ? 4.0 : mm % 5 == 0 ? 2.5 : 1.5; };
+    for (int mm = 1; mm <= int(width); ++mm) {
+        line(device, mm, 0, mm, tick(mm));
+        if (mm % 10 == 0) {
+            const QString n = QString::number(mm);
+            const Extent e = measure(device, kSheetRulerNumberSize, n);
+            if (clear({mm - e.width / 2, 4.3, mm + e.width / 2, 4.3 + e.height}))
+                text(device, kSheetRulerNumberSize, mm - e.width / 2, 4.3, n);
+        }
+    }
+    for (int mm = 1; mm <= int(height); ++mm) {
+        line(device, 0, mm, tick(mm), mm);
+        if (mm % 10 == 0) {
+            const QString n = QString::number(mm);
+            const Extent e = measure(device, kSheetRulerNumberSize, n);
+            if (clear({4.6, mm - e.height / 2, 4.6 + e.width, mm + e.height / 2}))
+                text(device, kSheetRulerNumberSize, 4.6, mm - e.height / 2, n);
+        }
+    }
+}
+
+// An arrow from the caption to the origin, the corner every position
+// counts from.
+void originMark(PrinterSurface &device)
+{
+    line(device, 11, 11, 0.5, 0.5);
+    line(device, 0.5, 0.5, 2.6, 0.9);
+    line(device, 0.5, 0.5, 0.9, 2.6);
+    text(device, kSheetRulerNumberSize, 11.5, 10.2, QStringLiteral("原点 (0, 0)"));
+}
+
+void outline(PrinterSurface &device, const SheetBox &b)
+{
+    if (b.angle == 0) {
+        guarded([&] { device.Line(b.x, b.y, b.x + b.width, b.y + b.height, true); });
+        return;
+    }
+    const auto c = corners(b);
+    for (int i = 0; i < 4; ++i)
+        line(device, c[i].x, c[i].y, c[(i + 1) % 4].x, c[(i + 1) % 4].y);
+}
+
+// Where a box's label goes: above it, else right of it, below it or left
+// of it, at the first of these places that covers no other box and no label
+// placed before and stays on the page; above it when none does.
+Rect labelPlace(const SheetBox &box, const Rect &own, const Extent &label, const std::vector<Rect> &taken,
+                double width, double height)
+{
+    constexpr double gap = 0.3;
+    const double middle = (own.top + own.bottom) / 2 - label.height / 2;
+    std::vector<Rect> candidates;
+    if (box.angle != 0) {
+        // Beyond the end of a turned text's top edge.
+        const Point end = corners(box)[1];
+        candidates.push_back({end.x + gap, end.y - label.height, end.x + gap + label.width, end.y});
+    }
+    candidates.push_back({own.left, own.top - gap - label.height, own.left + label.width, own.top - gap});
+    candidates.push_back({own.right + gap, middle, own.right + gap + label.width, middle + label.height});
+    candidates.push_back({own.left, own.bottom + gap, own.left + label.width, own.bottom + gap + label.height});
+    candidates.push_back({own.left - gap - label.width, middle, own.left - gap, middle + label.height});
+    for (const Rect &c : candidates) {
+        if (!c.inside(width, height))
+            continue;
+        if (std::none_of(taken.begin(), taken.end(), [&](const Rect &t) { return t.overlaps(c); }))
+            return c;
+    }
+    return candidates[box.angle != 0 ? 1 : 0];
+}
+
+void notes(PrinterSurface &device, const QStringList &lines, const std::vector<Rect> &taken, double height)
+{
+    if (lines.isEmpty())
+        return;
+    const Extent e = measure(device, kSheetNoteSize, QStringLiteral("校"));
+    const double step = e.height * 1.15, block = step * lines.size();
+    double top = 0, bottom = 14;  // below the rulers when nothing is on the page
+    if (!taken.empty()) {
+        top = height;
+        bottom = 0;
+        for (const Rect &r : taken) {
+            top = std::min(top, r.top);
+            bottom = std::max(bottom, r.bottom);
+        }
+    }
+    double y = bottom + 5;
+    if (y + block > height - 2) {
+        if (14 + block < top - 2)
+            y = 14;
+        else
+            y = std::max(14.0, height - 2 - block);
+    }
+    for (const QString &l : lines) {
+        text(device, kSheetNoteSize, 16, y, l);
+        y += step;
+    }
+}
+
+}  // namespace
+
+std::vector<SheetBox> sheetBoxes(const std::vector<LaidOutItem> &items, double twipsPerPixel,
+                                 const std::function<QString(const LaidOutItem &)> &labelOf)
+{
+    std::vector<SheetBox> boxes;
+    for (const LaidOutItem &item : items) {
+        if (item.kind != LaidOutItem::Kind::Text && item.kind != LaidOutItem::Kind::AngledText)
+            continue;
+        if (!(item.width > 0))
+            continue;
+        SheetBox b;
+        b.page = item.page;
+        b.x = toMillimetres(item.x, item.scaleMode, twipsPerPixel);
+        b.y = toMillimetres(item.y, item.scaleMode, twipsPerPixel);
+        b.width = toMillimetres(item.width, item.scaleMode, twipsPerPixel);
+        b.height = toMillimetres(item.height, item.scaleMode, twipsPerPixel);
+        b.angle = item.kind == LaidOutItem::Kind::AngledText ? item.angle : 0;
+        if (labelOf)
+            b.label = labelOf(item);
+        if (b.label.isEmpty())
+            b.label = item.text;
+        boxes.push_back(std::move(b));
+    }
+    return boxes;
+}
+
+void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet)
+{
+    std::optional<int> savedScaleMode;
+    guarded([&] { savedScaleMode = device.ScaleMode(); });
+    QString savedTitle;
+    guarded([&] { savedTitle = device.JobTitle(); });
+    guarded([&] { device.setJobTitle(sheet.jobTitle); });
+    guarded([&] { device.setScaleMode(kScaleMillimetres); });
+    double width = 210, height = 297;
+    guarded([&] { width = device.ScaleWidth(); });
+    guarded([&] { height = device.ScaleHeight(); });
+
+    int pages = 1;
+    for (const SheetBox &b : sheet.boxes)
+        pages = std::max(pages, b.page + 1);
+
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            guarded([&] { device.NewPage(); });
+        std::vector<const SheetBox *> boxes;
+        std::vector<Rect> outlines;
+        for (const SheetBox &b : sheet.boxes)
+            if (b.page == page) {
+                boxes.push_back(&b);
+                const std::vector<Rect> c = cover(b);
+                outlines.insert(outlines.end(), c.begin(), c.end());
+            }
+        rulers(device, width, height, outlines);
+        originMark(device);
+
+        // Labels keep off the rulers and the origin's caption.
+        std::vector<Rect> taken = {{0, 0, width, 7.5}, {0, 0, 8, height}, {0, 0, 30, 13}};
+        const size_t furniture = taken.size();
+        taken.insert(taken.end(), outlines.begin(), outlines.end());
+        for (const SheetBox *b : boxes) {
+            outline(device, *b);
+            if (b->label.isEmpty())
+                continue;
+            const Extent e = measure(device, kSheetLabelSize, b->label);
+            const Rect at = labelPlace(*b, bounds(*b), e, taken, width, height);
+            taken.push_back(at);
+            text(device, kSheetLabelSize, at.left, at.top, b->label);
+        }
+        if (page == 0)
+            notes(device, sheet.notes, std::vector<Rect>(taken.begin() + furniture, taken.end()), height);
+    }
+
+    // The document goes to the printer; a sheet that did not is an error.
+    try {
+        device.EndDoc();
+    } catch (...) {
+        guarded([&] { device.setJobTitle(savedTitle); });
+        if (savedScaleMode)
+            guarded([&] { device.setScaleMode(*savedScaleMode); });
+        throw;
+    }
+    guarded([&] { device.setJobTitle(savedTitle); });
+    if (savedScaleMode)
+        guarded([&] { device.setScaleMode(*savedScaleMode); });
+}
+
+}  // namespace zpchj::print

@@ -1,0 +1,63 @@
+#pragma once
+// A calibration sheet: printed on plain paper, it shows every place a
+// document prints a text as a thin outline box with the field's name, plus
+// millimetre rulers along the top and left edges and the origin the
+// positions count from. Laid on the pre-printed stationery against a light,
+// it shows how far each box sits from the field printed on the stationery,
+// which is what the book-keeper types into the dialog's shift boxes.
+//
+// The boxes come from a run of the document's own print job on a
+// LayoutRecorder (print/layout_recorder.h), so the sheet and the document
+// can never disagree about where a field prints.
+//
+// Everything here is in millimetres from the corner of the printable area,
+// the origin of every position a print job uses.
+
+#include "print/layout_recorder.h"
+#include "print/printer_surface.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace zpchj::print {
+
+struct SheetBox {
+    int page = 0;                    // 0-based
+    double x = 0, y = 0;             // top-left corner, millimetres
+    double width = 0, height = 0;    // millimetres
+    double angle = 0;                // degrees counter-clockwise, turned about the top-left corner
+    QString label;
+};
+
+// The boxes of a recorded job: one per text item that puts something on the
+// paper (a text that measures 0 wide, such as an empty one, is left out),
+// converted from the job's unit to millimetres (twipsPerPixel: of the
+// printer the job was recorded on). The label is labelOf's answer, or the
+// item's text when labelOf gives the empty text or is empty itself. A box
+// whose label is emptied afterwards is printed without one.
+std::vector<SheetBox> sheetBoxes(const std::vector<LaidOutItem> &items, double twipsPerPixel,
+                                 const std::function<QString(const LaidOutItem &)> &labelOf = {});
+
+struct CalibrationSheet {
+    QString jobTitle;     // the print job's name, e.g. "校准 支票"
+    QStringList notes;    // lines printed on the first page: what the sheet is, the shifts, how to read it
+    std::vector<SheetBox> boxes;
+};
+
+// Sizes the sheet prints in, points.
+inline constexpr float kSheetLabelSize = 5;
+inline constexpr float kSheetRulerNumberSize = 6;
+inline constexpr float kSheetNoteSize = 7.5;
+
+// Prints the sheet as one document on device: every page that holds a box
+// (at least one page) gets the rulers, the origin mark and its boxes, each
+// with its label next to it where that covers no other box; the first page
+// also gets the notes, below the boxes or, where there is no room, above
+// them. The device's unit and job title are put back afterwards. Throws
+// RuntimeError when the document did not reach the printer.
+void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet);
+
+}  // namespace zpchj::print

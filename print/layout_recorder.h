@@ -1,0 +1,149 @@
+#pragma once
+// Where a print job puts its items, measured on a real printer, without
+// printing anything.
+//
+// LayoutRecorder is a printer surface that stands in front of a real one
+// (the measuring surface): unit, font, page size and every measurement go
+// to the real surface, so texts are measured with that printer's fonts
+// exactly as they would print; what would go onto paper (Print, Line,
+// NewPage, EndDoc, text on the device context) is only written down. The
+// measuring surface never starts a document: nothing reaches its printer.
+// Its unit, font and page size are left as the job leaves them, as after a
+// real run of the job, so a sheet printed on it next uses the same paper.
+//
+// This lets a calibration sheet outline the places a document prints at by
+// running the document's own print job: the places exist only in that job.
+
+#include "print/printer_surface.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zpchj::print {
+
+struct LaidOutItem {
+    enum class Kind {
+        Text,        // Print: a text placed by its top-left corner
+        AngledText,  // TextOut on the device context: a text at an angle
+        Line,        // Line: a segment
+        Box,         // Line as a rectangle outline
+    };
+    Kind kind = Kind::Text;
+    int page = 0;                // 0-based
+    int scaleMode = kScaleTwips;  // the job's unit; every measure below is in it
+    QString text;                // as handed to the printer (code page 936 decoded for AngledText)
+    QString fontName;
+    float fontSize = 0;          // points
+    bool bold = false;
+    double x = 0, y = 0;         // text: top-left corner; line or box: first point
+    double width = 0, height = 0;  // text: as the printer measures it in its font
+    double x2 = 0, y2 = 0;       // line or box: second point
+    double angle = 0;            // AngledText: degrees counter-clockwise from the horizontal
+    QString source;              // what the job printed it from, as the source probe told
+};
+
+// Millimetres of a measure in a ScaleMode unit (twipsPerPixel for pixels).
+double toMillimetres(double value, int scaleMode, double twipsPerPixel = 1);
+
+class LayoutRecorder : public PrinterSurface, private DeviceContext {
+public:
+    // measuring: the real printer's surface; it must outlive the recorder.
+    explicit LayoutRecorder(PrinterSurface &measuring);
+    ~LayoutRecorder() override;
+
+    const std::vector<LaidOutItem> &items() const { return m_items; }
+    // True once the job ended its document.
+    bool ended() const { return m_ended; }
+    PrinterSurface &measuring() { return m_measuring; }
+
+    // Asked at each item printed; its answer is the item's source. Lets a
+    // caller tell which of its fields an item came from.
+    void setSourceProbe(std::function<QString()> probe) { m_probe = std::move(probe); }
+
+    // PrinterSurface: state and measures from the measuring surface.
+    int ScaleMode() const override { return m_measuring.ScaleMode(); }
+    void setScaleMode(int mode) override { m_measuring.setScaleMode(mode); }
+    QString FontName() const override { return m_measuring.FontName(); }
+    void setFontName(const QString &face) override { m_measuring.setFontName(face); }
+    float FontSize() const override { return m_measuring.FontSize(); }
+    void setFontSize(float points) override { m_measuring.setFontSize(points); }
+    bool FontBold() const override { return m_measuring.FontBold(); }
+    void setFontBold(bool bold) override { m_measuring.setFontBold(bold); }
+    double CurrentX() const override { return m_x; }
+    void setCurrentX(double x) override { m_x = x; }
+    double CurrentY() const override { return m_y; }
+    void setCurrentY(double y) override { m_y = y; }
+    double TextWidth(const QString &text) override { return m_measuring.TextWidth(text); }
+    double TextHeight(const QString &text) override { return m_measuring.TextHeight(text); }
+    int Width() const override { return m_measuring.Width(); }
+    void setWidth(int twips) override { m_measuring.setWidth(twips); }
+    int Height() const override { return m_measuring.Height(); }
+    void setHeight(int twips) override { m_measuring.setHeight(twips); }
+    double ScaleWidth() const override { return m_measuring.ScaleWidth(); }
+    double ScaleHeight() const override { return m_measuring.ScaleHeight(); }
+    double TwipsPerPixelX() const override { return m_measuring.TwipsPerPixelX(); }
+    double TwipsPerPixelY() const override { return m_measuring.TwipsPerPixelY(); }
+    QString DeviceName() const override { return m_measuring.DeviceName(); }
+    Spooler *spooler() override { return m_measuring.spooler(); }
+    // The job's title stays with the recorder: no job is started.
+    QString JobTitle() const override { return m_jobTitle; }
+    void setJobTitle(const QString &title) override { m_jobTitle = title; }
+
+    // PrinterSurface: output, written down only.
+    void Print(const QString &text) override;
+    void Line(double x1, double y1, double x2, double y2, bool box = false) override;
+    void NewPage() override;
+    void EndDoc() override;
+    DeviceContext *hDC() override { return this; }
+
+private:
+    // DeviceContext: fonts kept here, text written down, new device settings
+    // (a paper form) handed to the measuring surface.
+    Handle CreateFontIndirect(const LogFont &font) override;
+    Handle SelectObject(Handle object) override;
+    bool TextOut(int x, int y, const QByteArray &text, int count) override;
+    bool DeleteObject(Handle object) override;
+    bool ResetDC(const DevMode &settings) override;
+
+    LaidOutItem &add(LaidOutItem::Kind kind);
+
+    PrinterSurface &m_measuring;
+    std::vector<LaidOutItem> m_items;
+    std::function<QString()> m_probe;
+    QString m_jobTitle;
+    double m_x = 0, m_y = 0;
+    int m_page = 0;
+    bool m_ended = false;
+    Handle m_nextHandle = 2;
+    Handle m_selected = 1;  // 1: the stock font
+    std::map<Handle, LogFont> m_fonts;
+};
+
+// A printer list whose current printer is a LayoutRecorder in front of the
+// real list's current printer: a job run on it chooses its printer as usual
+// and prints nothing.
+class LayoutRecorderPrinters : public Printers {
+public:
+    explicit LayoutRecorderPrinters(Printers &real) : m_real(real) {}
+    int count() const override { return m_real.count(); }
+    QString deviceName(int position) const override { return m_real.deviceName(position); }
+    bool setCurrent(int position) override { return m_real.setCurrent(position); }
+    // The recorder in front of the real current printer; a new one when the
+    // real current printer changed since the last call.
+    PrinterSurface &current() override;
+
+    // The recorder of the last current(); nullptr before any.
+    LayoutRecorder *recorder() { return m_recorder.get(); }
+    void setSourceProbe(std::function<QString()> probe);
+
+private:
+    Printers &m_real;
+    std::unique_ptr<LayoutRecorder> m_recorder;
+    std::function<QString()> m_probe;
+};
+
+}  // namespace zpchj::print

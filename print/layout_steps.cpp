@@ -1,0 +1,31 @@
+#include "print/layout_steps.h"
+
+#include "core/runtime_error.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zpchj::print {
+
+float single(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+        throw RuntimeError(errors::kOverflow, "position or size out of single-precision range");
+    return float(value);
+}
+
+void shrinkToFit(PrinterSurface &device, float startSize, std::span<const float> sizes, const QString &text,
+                 double limit)
+{
+    double width = 0;
+    guarded([&] { device.setFontSize(startSize); });
+    guarded([&] { width = device.TextWidth(text); });
+    for (float size : sizes) {
+        if (width <= limit)
+            break;
+        guarded([&] { device.setFontSize(size); });
+        guarded([&] { width = device.TextWidth(text); });
+    }
+}
+
+}  // namespace zpchj::print

@@ -1,0 +1,381 @@
+#include "saleslist/fpqddy1.h"
+
+#include "core/guarded_step.h"
+#include "dialogs/print_outcome.h"
+#include "dialogs/printer_choice.h"
+#include "dialogs/setting_rules.h"
+#include "document/document_store.h"
+#include "forms/dialog_toolkit.h"
+#include "print/printer_list.h"
+#include "saleslist/list_print.h"
+#include "saleslist/store_list_view.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <optional>
+
+namespace zpchj::saleslist {
+
+using forms::Alignment;
+using forms::TwipsRect;
+
+namespace {
+
+constexpr forms::Rgb kEntryBlue = 0x0000FF;      // what the host handed over, and what prints
+constexpr forms::Rgb kSettingsViolet = 0xC0C0FF;  // the print settings
+constexpr forms::Rgb kMaroon = 0x800000;
+
+const QString kSong = QStringLiteral("宋体");
+const QString kKai = QStringLiteral("楷体_GB2312");
+
+void selectAll(forms::TextBox *box)
+{
+    box->setSelStart(0);
+    box->setSelLength(int(box->text().size()));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ layout
+
+Fpqddy1::Fpqddy1() : m_form(std::make_unique<forms::Form>(QStringLiteral("fpqddy1")))
+{
+    forms::Form &f = *m_form;
+    f.setCaption(QStringLiteral("发票清单打印"));
+    f.setClientSize(7725, 4380);
+    f.setFont(kSong, 12);
+    f.setBackColor(forms::systemColor(forms::kSystemColorButtonFace));
+    build();
+    setTabOrder();
+    wireEvents();
+}
+
+Fpqddy1::~Fpqddy1() = default;
+
+void Fpqddy1::build()
+{
+    forms::Form &f = *m_form;
+
+    Lb1 = f.addLabel("Lb1", {720, 120, 6375, 495});
+    Lb1->setCaption(QStringLiteral("销售货物或者提供应税劳务清单"));
+    Lb1->setFont(kKai, 20.25, true);
+    Lb1->setTransparent(true);
+
+    // The header fields: a caption, then the box with the host's text.
+    struct Field {
+        const char *caption;
+        TwipsRect label;
+        TwipsRect box;
+    };
+    const Field fields[6] = {
+        {"购买方名称：", {240, 840, 1455, 255}, {1680, 840, 4125, 250}},
+        {"销售方名称：", {240, 1200, 1455, 255}, {1680, 1200, 4125, 250}},
+        {"所属增值税专用发票代码：", {240, 1680, 2775, 255}, {3120, 1680, 1365, 250}},
+        {"号码：", {4920, 1680, 735, 255}, {5640, 1680, 1365, 250}},
+        {"开票日期：", {2280, 3960, 1455, 255}, {3480, 3960, 1815, 255}},
+        {"开票人：", {5640, 3960, 975, 255}, {6600, 3960, 645, 250}},
+    };
+    for (int i = 0; i < 6; ++i) {
+        L1[i] = f.addLabel({"L1", i}, fields[i].label);
+        L1[i]->setCaption(QString::fromUtf8(fields[i].caption));
+        L1[i]->setFont(kSong, 11.25);
+        L1[i]->setTransparent(true);
+    }
+    for (int i = 0; i < 6; ++i) {
+        T1[i] = f.addTextBox({"T1", i}, fields[i].box);
+        T1[i]->setBorder(false);
+        T1[i]->setBackColor(forms::systemColor(forms::kSystemColor3DLight));
+        T1[i]->setForeColor(kEntryBlue);
+        T1[i]->setFont(kSong, i == 4 ? 12 : 11.25);
+        T1[i]->setMaxLength(kHeaderBoxLimits[i]);
+    }
+
+    // The small picture of the list's grid: the outline, the heading rule and
+    // the column rules between the eight columns.
+    Sh1 = f.addShape("Sh1", {360, 2280, 7095, 1455});
+    Ln[0] = f.addLine({"Ln", 0}, {360, 2640, 7440, 2640});
+    const double columnRules[8] = {960, 2040, 3000, 3360, 4200, 5160, 5880, 6240};
+    for (int k = 0; k < 8; ++k)
+        Ln[k + 1] = f.addLine({"Ln", k + 1}, {columnRules[k], 2280, columnRules[k], 3720});
+
+    // The print mode; overlay print until the opening sequence chooses.
+    Op[0] = f.addOptionButton({"Op", 0}, {6360, 2760, 855, 255});
+    Op[0]->setCaption(QStringLiteral("套打"));
+    Op[1] = f.addOptionButton({"Op", 1}, {6360, 3120, 975, 255});
+    Op[1]->setCaption(QStringLiteral("全打"));
+    Op[0]->setValue(true);
+
+    Cm3 = f.addCommandButton("Cm3", {6000, 960, 615, 375});
+    Cm3->setCaption(QStringLiteral("退出"));
+    Cm3->setCancel(true);
+    Cm2 = f.addCommandButton("Cm2", {6840, 960, 615, 375});
+    Cm2->setCaption(QStringLiteral("打印"));
+    Cm2->setDefault(true);
+    Cm1 = f.addCommandButton("Cm1", {360, 3840, 975, 300});
+    Cm1->setCaption(QStringLiteral("打印设置"));
+    Cm1->setGraphical(true);
+    Cm1->setBackColor(kSettingsViolet);
+    Cm1->setFont(kKai, 9, false, true);
+
+    // Printer and print shifts, behind 打印设置; it lies over the grid
+    // picture when shown.
+    F2 = f.addFrame("F2", {1080, 2640, 4215, 735});
+    F2->setCaption(QStringLiteral("打印设置"));
+    F2->setBackColor(kSettingsViolet);
+    F2->setFont(kSong, 9.75);
+    Cb1 = f.addComboBox("Cb1", {120, 240, 2655, 315}, F2);
+    Cb1->setFont(kSong, 9.75);
+    auto shiftLabel = [&](const char *name, double top, const char *text) {
+        forms::Label *l = f.addLabel(name, {2880, top, 975, 255}, F2);
+        l->setCaption(QString::fromUtf8(text));
+        l->setFont(kSong, 9.75);
+        l->setBackColor(kSettingsViolet);
+        return l;
+    };
+    auto shiftBox = [&](const char *name, double top) {
+        forms::TextBox *b = f.addTextBox(name, {3720, top, 380, 200}, F2);
+        b->setBorder(false);
+        b->setAlignment(Alignment::Right);
+        b->setMaxLength(4);
+        b->setForeColor(kMaroon);
+        b->setBackColor(kSettingsViolet);
+        b->setFont(kSong, 9.75);
+        b->setText(QStringLiteral("0"));
+        return b;
+    };
+    Label28 = shiftLabel("Label28", 240, "垂直调整：");
+    Tt = shiftBox("Tt", 240);
+    Label29 = shiftLabel("Label29", 450, "水平调整：");
+    Tl = shiftBox("Tl", 450);
+    F2->setVisible(false);
+}
+
+void Fpqddy1::setTabOrder()
+{
+    m_form->setTabOrder({T1[0], T1[1], T1[2], T1[3], T1[4], T1[5], Cm2, Cm3, Op[0], Op[1], Cm1, Cb1, Tt, Tl});
+}
+
+void Fpqddy1::wireEvents()
+{
+    forms::Form &f = *m_form;
+    f.onLoad([this] { openingSequence(); });
+    f.onActivate([this] { activation(); }, forms::Form::Activation::EveryTime);
+    f.onUnload([this] { closingSequence(); });
+
+    Op[0]->onClick([this] { modeRule(false); });
+    Op[1]->onClick([this] { modeRule(true); });
+    Cm1->onClick([this] { Cm1Click(); });
+    Cm2->onClick([this] { Cm2Click(); });
+    Cm3->onClick([this] { Cm3Click(); });
+    for (int i = 0; i < 6; ++i)
+        T1[i]->onKeyUp([this, i](int keyCode, int) { headerKeyUp(i, keyCode); });
+}
+
+// ---------------------------------------------------------- window sequences
+
+void Fpqddy1::openingSequence()
+{
+    // 1. Above all other windows while it is open.
+    guarded([&] { m_form->setStaysOnTop(true); });
+
+    // 2., 3. The print shifts.
+    guarded([&] {
+        if (const auto text = dialogs::shiftTextFromSetting(m_settings.read(QStringLiteral("Tl"))))
+            Tl->setText(*text);
+    });
+    guarded([&] {
+        if (const auto text = dialogs::shiftTextFromSetting(m_settings.read(QStringLiteral("Tt"))))
+            Tt->setText(*text);
+    });
+
+    // 4. The print mode; selecting full print runs its mode rule.
+    guarded([&] {
+        if (holdsOrFailed([&] { return fullPrintFromSetting(m_settings.read(QStringLiteral("Qd"))); }))
+            Op[1]->setValue(true);
+        else
+            modeRule(false);
+    });
+
+    // 5., 6. The window position, when it is on the screen.
+    guarded([&] {
+        if (const auto left = dialogs::restoredLeft(m_settings.read(QStringLiteral("L")), m_form->width(),
+                                                    forms::screenWidthTwips()))
+            m_form->setLeft(*left);
+    });
+    guarded([&] {
+        if (const auto top = dialogs::restoredTop(m_settings.read(QStringLiteral("T")), forms::screenHeightTwips()))
+            m_form->setTop(*top);
+    });
+
+    // 7. The host's header fields, whatever they hold; a text longer than its
+    // box is cut to the box's limit.
+    for (int i = 0; i < 6; ++i)
+        guarded([&] { T1[i]->setText(document::documentStore().ListHeader[std::size_t(i)]); });
+
+    // 8. The printer list: "无" first, then the system's printers in order.
+    dialogs::fillPrinterList(*Cb1, m_printers);
+
+    // 9., 10. The printer chosen last time: by name, else by its place.
+    dialogs::restorePrinterChoice(*Cb1, m_settings);
+}
+
+void Fpqddy1::activation()
+{
+    // The invoice number is what the book-keeper most often has to correct:
+    // the caret waits at its end.
+    guarded([&] { T1[3]->setFocus(); });
+    guarded([&] { T1[3]->setSelStart(int(T1[3]->text().size())); });
+}
+
+void Fpqddy1::closingSequence()
+{
+    // Each key's value is taken on its own step (a control that cannot be read
+    // loses its key alone); then all of them go to the file in one write, in
+    // this order. "Dm", "Hm" and "Kp" keep the boxes' last texts, printed or
+    // not; they are never read back.
+    QList<settings::SettingValue> values;
+    auto add = [&](const char *key, const auto &value) {
+        guarded([&] { values.append({QString::fromLatin1(key), value()}); });
+    };
+    add("Tl", [&] { return Tl->text(); });
+    add("Tt", [&] { return Tt->text(); });
+    add("L", [&] { return dialogs::positionText(float(m_form->left())); });
+    add("T", [&] { return dialogs::positionText(float(m_form->top())); });
+    add("Qd", [&] { return Op[1]->value() ? QStringLiteral("1") : QStringLiteral("0"); });
+    add("Dm", [&] { return T1[2]->text(); });
+    add("Hm", [&] { return T1[3]->text(); });
+    add("Kp", [&] { return T1[5]->text(); });
+    dialogs::addPrinterChoice(*Cb1, values);
+    guarded([&] { m_settings.write(values); });
+}
+
+void Fpqddy1::showModal()
+{
+    m_form->showModal();
+}
+
+// ------------------------------------------------------------------- rules
+
+void Fpqddy1::modeRule(bool fullPrint)
+{
+    const ModeColours colours = modeColoursFor(fullPrint);
+    for (forms::Label *l : L1)
+        guarded([&] { l->setForeColor(colours.furniture); });
+    guarded([&] { Sh1->setBorderColor(colours.furniture); });
+    for (forms::LineControl *l : Ln)
+        guarded([&] { l->setBorderColor(colours.furniture); });
+    guarded([&] { Lb1->setForeColor(colours.title); });
+}
+
+void Fpqddy1::headerKeyUp(int index, int keyCode)
+{
+    const int next = headerBoxAfterKey(index, keyCode);
+    if (next < 0)
+        return;
+    guarded([&] { T1[next]->setFocus(); });
+    guarded([&] { selectAll(T1[next]); });
+}
+
+// ------------------------------------------------------------------ buttons
+
+void Fpqddy1::Cm1Click()
+{
+    F2->setVisible(!F2->visible());
+}
+
+void Fpqddy1::Cm2Click()
+{
+    // 1. Nothing happens until a printer other than "无" is chosen. A
+    // selection that cannot be read counts as none chosen, and so does a
+    // place beyond the print job's 16-bit printer index.
+    std::optional<int> position;
+    if (!guarded([&] { position = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex()); }))
+        return;
+    if (!position || *position > std::numeric_limits<int16_t>::max())
+        return;
+
+    // 2. Confirmation of the invoice the list belongs to. An answer that
+    // cannot be had is no answer: nothing is printed.
+    bool confirmed = false;
+    guarded([&] {
+        confirmed = dialogs::showMessage(listConfirmTitle(), listConfirmText(T1[2]->text(), T1[3]->text()))
+            == forms::MessageBox::Answer::Ok;
+    });
+    if (!confirmed)
+        return;
+
+    // 3. The corrections reach the store, and so the print.
+    document::DocumentStore &store = document::documentStore();
+    for (int i = 0; i < 6; ++i)
+        guarded([&] { store.ListHeader[std::size_t(i)] = T1[i]->text(); });
+
+    // 4. The print job, with the shifts in millimetres and the mode.
+    dialogs::PrintOutcome outcome = dialogs::PrintOutcome::Failed;
+    QString reason;
+    const std::optional<float> top = shiftMillimetres(Tt->text());
+    const std::optional<float> left = shiftMillimetres(Tl->text());
+    if (!top || !left) {
+        reason = QStringLiteral("%1“%2”不是可用的毫米数").arg(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
+                                                               top ? Tl->text() : Tt->text());
+        guarded([&] { dialogs::recordPrintOutcome(outcome, reason); });
+    } else {
+        outcome = printList(int16_t(*position), *top, *left, Op[1]->value());
+        if (outcome == dialogs::PrintOutcome::Failed)
+            reason = dialogs::lastPrintOutcome().reason;
+    }
+    if (outcome == dialogs::PrintOutcome::Printed) {
+        m_form->close();
+    } else if (outcome == dialogs::PrintOutcome::Failed) {
+        // The list did not go out; the user must not take the silence for a
+        // printed list. The dialog stays open for another try.
+        guarded([&] {
+            dialogs::showMessage(listConfirmTitle(), listPrintFailedText(reason), forms::MessageBox::Buttons::Ok);
+        });
+    }
+}
+
+void Fpqddy1::Cm3Click()
+{
+    m_form->close();
+}
+
+dialogs::PrintOutcome Fpqddy1::printList(int16_t printerIndex, float offsetTop, float offsetLeft, bool fullPrint)
+{
+    // The dialog's window is the parent for the printer driver while the
+    // list's paper form is put on the printer.
+    uint32_t window = 0;
+    guarded([&] { window = uint32_t(m_form->widget()->winId()); });
+    print::Printers *list = nullptr;
+    QString failure;
+    try {
+        list = &printers();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!list) {
+        guarded([&] { dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, failure); });
+        return dialogs::PrintOutcome::Failed;
+    }
+    const StoreListView document(document::documentStore());
+    return dyfpqd(document, *list, printerIndex, offsetTop, offsetLeft, fullPrint, window);
+}
+
+print::Printers &Fpqddy1::printers() const
+{
+    return m_printers.list();
+}
+
+// ---------------------------------------------------------------- opening
+
+void showSalesListDialog()
+{
+    // A fresh dialog for every opening: nothing survives it but the settings
+    // file and the document store.
+    Fpqddy1 dialog;
+    dialog.showModal();
+}
+
+}  // namespace zpchj::saleslist

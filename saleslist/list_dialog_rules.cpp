@@ -1,0 +1,77 @@
+#include "saleslist/list_dialog_rules.h"
+
+#include "forms/dialog_controls.h"
+#include "numerals/leading_number.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zpchj::saleslist {
+
+namespace {
+
+const QChar CR(13);
+
+constexpr forms::Rgb kLightGrey = 0xC0C0C0;
+constexpr forms::Rgb kLightBlue = 0xC0C0FF;
+constexpr forms::Rgb kNavy = 0x000080;
+
+constexpr int kHeaderBoxes = int(kHeaderBoxLimits.size());
+
+}  // namespace
+
+QString listConfirmTitle()
+{
+    return QStringLiteral("发票清单");
+}
+
+QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber)
+{
+    return QStringLiteral("确认打印发票清单--") + CR + CR + QStringLiteral("  发票代码：") + invoiceCode
+        + QStringLiteral("   ") + CR + QStringLiteral("  发票号码：") + invoiceNumber + QStringLiteral("   ") + CR
+        + QStringLiteral(" 继续请按‘确定’！");
+}
+
+QString listPrintFailedText(const QString &reason)
+{
+    QString why = reason.trimmed();
+    while (why.endsWith(u'.') || why.endsWith(u'。'))
+        why.chop(1);
+    if (why.isEmpty())
+        why = QStringLiteral("打印机没有接收这份文档");
+    return QStringLiteral("发票清单没有打印出来：") + why + QStringLiteral("。") + CR + CR
+        + QStringLiteral("请检查打印机后再按‘打印’。");
+}
+
+ModeColours modeColoursFor(bool fullPrint)
+{
+    if (fullPrint)
+        return {forms::kBlack, kNavy};
+    return {kLightGrey, kLightBlue};
+}
+
+bool fullPrintFromSetting(QStringView stored)
+{
+    return numerals::LeadingNumber(stored) > 0;
+}
+
+int headerBoxAfterKey(int index, int keyCode)
+{
+    if (index < 0 || index >= kHeaderBoxes)
+        return -1;
+    if (keyCode == forms::keys::kUp)
+        return (index + kHeaderBoxes - 1) % kHeaderBoxes;
+    if (keyCode == forms::keys::kDown)
+        return (index + 1) % kHeaderBoxes;
+    return -1;
+}
+
+std::optional<float> shiftMillimetres(QStringView typed)
+{
+    const double value = numerals::LeadingNumber(typed);
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return float(value);
+}
+
+}  // namespace zpchj::saleslist

@@ -1,0 +1,144 @@
+#include "saleslist/list_print.h"
+
+#include "numerals/currency.h"
+#include "numerals/leading_number.h"
+#include "saleslist/list_page.h"
+#include "saleslist/list_rows.h"
+#include "saleslist/list_steps.h"
+#include "saleslist/list_view.h"
+#include "saleslist/paper_form.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace zpchj::saleslist {
+
+using namespace detail;
+
+namespace {
+
+// Adds a cell to a page subtotal: the number the text begins with (0 for
+// one that does not begin with a number), to the nearest ten-thousandth. A
+// value the currency cannot hold, or a sum beyond its range, leaves the
+// subtotal without this line.
+void addToSubtotal(numerals::Currency &subtotal, const QString &cell)
+{
+    guarded([&] { subtotal += numerals::Currency::fromDouble(numerals::LeadingNumber(cell)); });
+}
+
+// Runs one step and keeps the reason it failed for, as the printer gave it.
+template <class Step>
+bool stepWithReason(Step &&step, QString &reason)
+{
+    return guarded([&] {
+        try {
+            step();
+        } catch (const std::exception &e) {
+            reason = QString::fromUtf8(e.what());
+            throw;
+        }
+    });
+}
+
+// Every end of the job: the outcome is recorded for the host and returned.
+dialogs::PrintOutcome finish(dialogs::PrintOutcome outcome, const QString &reason = {})
+{
+    guarded([&] { dialogs::recordPrintOutcome(outcome, reason); });
+    return outcome;
+}
+
+}  // namespace
+
+int32_t PageCount(int32_t lines)
+{
+    if (lines <= 0)
+        return 0;
+    return lines / kLinesPerPage + (lines % kLinesPerPage > 0 ? 1 : 0);
+}
+
+dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printers, int16_t PrinterIndex,
+                             float OffsetTop, float OffsetLeft, bool FullPrint, uint32_t window)
+{
+    using dialogs::PrintOutcome;
+
+    // 1. No printer chosen: nothing happens (and the record of the last
+    // print stays as it was).
+    if (PrinterIndex < 0)
+        return finish(PrintOutcome::Guarded);
+
+    // 2. Pages.
+    int32_t lines = 0;
+    guarded([&] { lines = list.rowCount(); });
+    const int32_t pageCount = PageCount(lines);
+
+    // 3. Row height and the overlay shift: the pre-printed stationery's body
+    // and fields lie 10 mm higher than the blank-paper layout's, so in
+    // overlay print everything moves up by 10 mm.
+    detail::TextWidths widths;
+    ListJobContext job;
+    job.widths = &widths;
+    job.FullPrint = FullPrint;
+    job.RowHeight = FullPrint ? 5.8 : 6.8;
+    job.OffsetTop = FullPrint ? OffsetTop : OffsetTop - 10.0f;
+    job.OffsetLeft = OffsetLeft;
+
+    // 4. From here on every step runs on its own.
+
+    // 5. The chosen printer. One that cannot be made current (a position
+    // past the end of the list, a printer removed since the list was read)
+    // prints nothing: the list must not land on whatever printer happens to
+    // be current, perhaps one loaded with cheques.
+    QString failure;
+    bool chosen = false;
+    stepWithReason([&] { chosen = printers.setCurrent(PrinterIndex); }, failure);
+    if (!chosen)
+        return finish(PrintOutcome::Failed, failure);
+    print::PrinterSurface *current = nullptr;
+    stepWithReason([&] { current = &printers.current(); }, failure);
+    if (!current)
+        return finish(PrintOutcome::Failed, failure);
+    print::PrinterSurface &device = *current;
+
+    // 6. to 10. The job's name in the printer queue, millimetres, the list's
+    // own paper, the base font and the height every text is centred on.
+    guarded([&] { device.setJobTitle(QStringLiteral("发票清单")); });
+    guarded([&] { device.setScaleMode(print::kScaleMillimetres); });
+    guarded([&] { PutPaperForm(device, QStringLiteral("Xshqd"), window, 2200, 2790); });
+    setFont(device, SongTi, job.BaseFontSize, false);
+    guarded([&] { job.RefTextHeight = float(device.TextHeight(QStringLiteral("翔"))); });
+    int32_t rowNumber = 0;
+
+    bool whole = true;
+    for (int32_t page = 1; page <= pageCount; ++page) {
+        drawPageFurniture(device, job, list, pageNumberText(pageCount, page, FullPrint));
+
+        numerals::Currency subtotalAmount, subtotalTax;
+        const int32_t onThisPage = int32_t(std::min<int64_t>(int64_t(rowNumber) + kLinesPerPage, lines) - rowNumber);
+        for (int slot = 1; slot <= onThisPage; ++slot) {
+            ++rowNumber;
+            printGoodsLine(device, job, list, slot, rowNumber);
+            addToSubtotal(subtotalAmount, list.cell(rowNumber, 5));
+            addToSubtotal(subtotalTax, list.cell(rowNumber, 7));
+        }
+        printClosingLines(device, job, list, subtotalAmount, subtotalTax);
+
+        // A new page only while lines remain. One that cannot be started
+        // would have the rest of the list printed over this page: the job
+        // stops here and reports the list as not printed.
+        if (rowNumber < lines && !stepWithReason([&] { device.NewPage(); }, failure)) {
+            whole = false;
+            break;
+        }
+    }
+
+    // The end of the document, also for a list without lines: it goes to
+    // the printer, which may still refuse it. After a page that could not be
+    // started the reason is that page's; the part printed still goes out.
+    QString endFailure;
+    const bool delivered = stepWithReason([&] { device.EndDoc(); }, endFailure);
+    if (delivered && whole)
+        return finish(PrintOutcome::Printed);
+    return finish(PrintOutcome::Failed, whole ? endFailure : failure);
+}
+
+}  // namespace zpchj::saleslist

@@ -1,0 +1,228 @@
+// The cheque's calibration sheet on the recording printer surface: the
+// sample cheque, the shifts taken from the settings, the items the print
+// job lays out for it (compared with a real run of the job) and their labels.
+
+#include "cheque/cheque_calibration.h"
+
+#include "cheque/cheque_print.h"
+#include "core/runtime_error.h"
+#include "dialogs/print_outcome.h"
+#include "settings/settings.h"
+#include "tests/support/recording_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace zpchj::cheque {
+namespace {
+
+using print::LaidOutItem;
+using print::RecordedItem;
+using print::RecordingPrinters;
+
+constexpr double TwipsPerCm = 1440 / 2.54;
+
+bool yes(const QString &, const QString &) { return true; }
+
+class ChequeCalibration : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        dialogs::resetPrintOutcome();
+    }
+    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
+
+    QTemporaryDir m_config;
+    QByteArray m_oldConfig;
+};
+
+TEST_F(ChequeCalibration, ShiftsAreTheOnesTheDialogOpensWith)
+{
+    struct Case {
+        const char *storedTl;  // nullptr: not stored
+        const char *storedTt;
+        const char *tl;
+        const char *tt;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "-59", "-18"},  // the dialog's design-time texts
+        {"73", " -41 ", "73", "-41"},
+        {"3.50", "abc", "3.5", "0"},
+        {"", "12x", "-59", "12"},          // an empty value keeps the design text
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tl);
+        QFile::remove(settings::settingsFilePath());
+        if (c.storedTl)
+            settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QString::fromUtf8(c.storedTl));
+        if (c.storedTt)
+            settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tt"), QString::fromUtf8(c.storedTt));
+        const ChequeShifts s = storedChequeShifts();
+        EXPECT_EQ(s.Tl, QString::fromUtf8(c.tl));
+        EXPECT_EQ(s.Tt, QString::fromUtf8(c.tt));
+    }
+}
+
+TEST_F(ChequeCalibration, SampleChequeFillsEveryField)
+{
+    const ChequeValues v = sampleCheque({QStringLiteral("12"), QStringLiteral("-7")}, 3, 2);
+    auto text = [&](const char *c) { return v.text(QString::fromLatin1(c)); };
+    EXPECT_EQ(text("Tdn"), QStringLiteral("贰零贰肆"));
+    EXPECT_EQ(text("Tdy"), QStringLiteral("壹拾壹"));
+    EXPECT_EQ(text("Tdr"), QStringLiteral("贰拾捌"));
+    EXPECT_EQ(text("Txn"), QStringLiteral("2024"));
+    EXPECT_EQ(text("Txy"), QStringLiteral("11"));
+    EXPECT_EQ(text("Txr"), QStringLiteral("28"));
+    EXPECT_EQ(text("Tskr"), sampleChequePayee());
+    EXPECT_EQ(text("Tsk"), sampleChequePayee().left(9));
+    EXPECT_EQ(text("Trmb"), QStringLiteral("玖佰捌拾柒万陆仟伍佰肆拾叁元贰角壹分"));
+    EXPECT_EQ(text("Tje"), QStringLiteral("9876543.21"));
+    const char *cells[] = {"L(8)", "L(7)", "L(6)", "L(5)", "L(4)", "L(3)", "L(2)", "L(1)", "L1", "L2"};
+    QString digits;
+    for (const char *c : cells) {
+        EXPECT_TRUE(v.visible(QString::fromLatin1(c))) << c;
+        digits += text(c);
+    }
+    EXPECT_EQ(digits, QStringLiteral("￥987654321"));
+    EXPECT_EQ(text("Tl"), QStringLiteral("12"));
+    EXPECT_EQ(text("Tt"), QStringLiteral("-7"));
+    EXPECT_FALSE(v.visible(QStringLiteral("Pcg")));
+    EXPECT_TRUE(v.visible(QStringLiteral("Sh1")));
+    EXPECT_EQ(v.cb1Count(), 4);  // "无" and three printers
+    EXPECT_EQ(v.cb1Index(), 3);
+}
+
+// The recorded items are those the job prints on a printer, at the same
+// places, in the same fonts, and nothing reaches the printer.
+TEST_F(ChequeCalibration, RecordedItemsAreWhatTheJobPrints)
+{
+    const ChequeShifts shifts{QStringLiteral("73"), QStringLiteral("-41")};
+    RecordingPrinters printed({QStringLiteral("甲"), QStringLiteral("乙")});
+    ASSERT_EQ(printCheque(sampleCheque(shifts, 2, 1), printed, sampleChequePayee(), yes), dialogs::PrintOutcome::Printed);
+    const auto texts = printed.surface(1).texts();
+    const auto angled = printed.surface(1).deviceTexts();
+    ASSERT_EQ(angled.size(), 1u);
+
+    RecordingPrinters measured({QStringLiteral("甲"), QStringLiteral("乙")});
+    const std::vector<LaidOutItem> items = recordSampleCheque(measured, 1, shifts);
+    EXPECT_TRUE(measured.surface(1).items().empty());
+    EXPECT_TRUE(measured.surface(0).items().empty());
+    EXPECT_EQ(measured.currentPosition(), 1);
+    EXPECT_EQ(measured.surface(1).ScaleMode(), print::kScaleTwips);  // the job put its unit back
+
+    size_t t = 0;
+    for (const LaidOutItem &item : items) {
+        if (item.kind == LaidOutItem::Kind::AngledText) {
+            EXPECT_EQ(item.text, angled[0].text);
+            EXPECT_NEAR(item.x, angled[0].x * 2.4 / TwipsPerCm, 1e-9);
+            EXPECT_NEAR(item.y, angled[0].y * 2.4 / TwipsPerCm, 1e-9);
+            EXPECT_EQ(item.angle, 26);
+            continue;
+        }
+        ASSERT_EQ(item.kind, LaidOutItem::Kind::Text);
+        ASSERT_LT(t, texts.size());
+        const RecordedItem &p = texts[t++];
+        SCOPED_TRACE(p.text.toStdString());
+        EXPECT_EQ(item.text, p.text);
+        EXPECT_EQ(item.fontName, p.fontName);
+        EXPECT_EQ(item.fontSize, p.fontSize);
+        EXPECT_EQ(item.scaleMode, print::kScaleCentimetres);
+        EXPECT_EQ(item.x, p.x);
+        EXPECT_EQ(item.y, p.y);
+        EXPECT_NEAR(item.height, p.fontSize * 20 / TwipsPerCm, 1e-9);
+    }
+    EXPECT_EQ(t, texts.size());
+    // The shifts are in the places: the payee at H + 6.9, V + 1.99.
+    const auto payee = std::find_if(items.begin(), items.end(), [](const LaidOutItem &i) {
+        return i.text == sampleChequePayee() && i.kind == LaidOutItem::Kind::Text;
+    });
+    ASSERT_NE(payee, items.end());
+    EXPECT_NEAR(payee->x, 0.73 + 6.9, 1e-6);
+    EXPECT_NEAR(payee->y, -0.41 + 1.99, 1e-6);
+}
+
+TEST_F(ChequeCalibration, EveryFieldHasItsNameOnTheSheet)
+{
+    RecordingPrinters printers({QStringLiteral("甲")});
+    const ChequeShifts shifts;
+    const auto items = recordSampleCheque(printers, 0, shifts);
+    const print::CalibrationSheet sheet = chequeCalibrationSheet(items, 2.4, shifts, QStringLiteral("甲"));
+    EXPECT_EQ(sheet.jobTitle, QStringLiteral("校准 支票"));
+    QStringList labels;
+    for (const print::SheetBox &b : sheet.boxes)
+        labels << b.label;
+    // In the order the job prints them: the stub, then the face.
+    const QStringList expected = {
+        "存根 年", "存根 月", "存根 日", "存根 收款人", "存根 收款人（斜写）", "存根 金额", "存根 用途",
+        "出票日期 年", "月", "日", "收款人", "人民币（大写）",
+        "￥", "百", "十", "万", "千", "百", "十", "元", "角", "分", "用途"};
+    EXPECT_EQ(labels, expected);
+    const auto angled = std::find_if(sheet.boxes.begin(), sheet.boxes.end(),
+                                     [](const print::SheetBox &b) { return b.angle != 0; });
+    ASSERT_NE(angled, sheet.boxes.end());
+    EXPECT_EQ(angled->label, QStringLiteral("存根 收款人（斜写）"));
+    EXPECT_EQ(angled->angle, 26);
+    // The notes name the printer and the shifts.
+    ASSERT_FALSE(sheet.notes.isEmpty());
+    EXPECT_TRUE(sheet.notes[0].contains(QStringLiteral("打印机：甲")));
+    EXPECT_TRUE(sheet.notes[0].contains(QStringLiteral("水平调整 -59")));
+    EXPECT_TRUE(sheet.notes[0].contains(QStringLiteral("垂直调整 -18")));
+}
+
+TEST_F(ChequeCalibration, TheRecordOfTheLastPrintStaysAsItWas)
+{
+    RecordingPrinters printers({QStringLiteral("甲")});
+    recordSampleCheque(printers, 0, {});
+    EXPECT_FALSE(dialogs::lastPrintOutcome().outcome);
+
+    dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, QStringLiteral("纸张用完"));
+    recordSampleCheque(printers, 0, {});
+    const dialogs::LastPrint last = dialogs::lastPrintOutcome();
+    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(last.reason, QStringLiteral("纸张用完"));
+}
+
+TEST_F(ChequeCalibration, SheetPrintsOnTheChosenPrinterWithTheStoredShifts)
+{
+    settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QStringLiteral("100"));
+    settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tt"), QStringLiteral("50"));
+    RecordingPrinters printers({QStringLiteral("甲"), QStringLiteral("乙")});
+    printChequeCalibration(printers, 1);
+    EXPECT_TRUE(printers.surface(0).items().empty());
+    const print::RecordingSurface &s = printers.surface(1);
+    EXPECT_TRUE(s.ended());
+    std::vector<RecordedItem> boxes;
+    for (const RecordedItem &i : s.items())
+        if (i.kind == RecordedItem::Kind::Box)
+            boxes.push_back(i);
+    // 22 upright fields; the diagonal payee is outlined by four lines.
+    ASSERT_EQ(boxes.size(), 22u);
+    // The payee's box at (1.0 + 6.9 cm, 0.5 + 1.99 cm), 12 characters at 11 points.
+    const auto payee = std::find_if(boxes.begin(), boxes.end(), [](const RecordedItem &b) {
+        return std::abs(b.x - 79) < 1e-4 && std::abs(b.y - 24.9) < 1e-4;
+    });
+    ASSERT_NE(payee, boxes.end());
+    EXPECT_NEAR(payee->x2 - payee->x, 12 * 220 / (TwipsPerCm / 10), 1e-4);
+    EXPECT_NEAR(payee->y2 - payee->y, 220 / (TwipsPerCm / 10), 1e-4);
+    EXPECT_EQ(payee->scaleMode, print::kScaleMillimetres);
+}
+
+TEST_F(ChequeCalibration, APrinterThatCannotBeChosenIsAnError)
+{
+    RecordingPrinters printers({QStringLiteral("甲")});
+    try {
+        printChequeCalibration(printers, 3);
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+    }
+    EXPECT_TRUE(printers.surface(0).items().empty());
+}
+
+}  // namespace
+}  // namespace zpchj::cheque

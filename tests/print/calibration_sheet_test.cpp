@@ -1,0 +1,449 @@
+// The layout recorder in front of a measuring surface, and the calibration
+// sheet drawn from what it recorded, both on the recording surface: one em
+// is the font size at 20 twips a point, a Chinese character one em wide, a
+// Latin one half, every text one em high; 566.929 twips a centimetre, 56.6929
+// a millimetre. The recording surface's page is A4 (210.0 x 297.0 mm).
+
+#include "print/calibration_sheet.h"
+#include "print/layout_recorder.h"
+
+#include "core/runtime_error.h"
+#include "tests/support/recording_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zpchj::print {
+namespace {
+
+constexpr double TwipsPerCm = 1440 / 2.54;
+constexpr double TwipsPerMm = 1440 / 25.4;
+
+std::vector<RecordedItem> ofKind(const std::vector<RecordedItem> &items, RecordedItem::Kind kind)
+{
+    std::vector<RecordedItem> out;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(out), [&](const RecordedItem &i) { return i.kind == kind; });
+    return out;
+}
+
+TEST(LayoutRecorder, TextsAreMeasuredOnTheMeasuringSurfaceAndNothingReachesIt)
+{
+    RecordingSurface measuring;
+    LayoutRecorder r(measuring);
+    int probed = 0;
+    r.setSourceProbe([&] { return QStringLiteral("field %1").arg(++probed); });
+
+    r.setScaleMode(kScaleCentimetres);
+    r.setFontName(QStringLiteral("宋体"));
+    r.setFontSize(10);
+    r.setCurrentX(1.5);
+    r.setCurrentY(2);
+    r.Print(QStringLiteral("上海AB"));
+    r.Line(1, 2, 3, 4);
+    r.NewPage();
+    r.setFontSize(9);
+    r.setFontBold(true);
+    r.setCurrentX(0.25);
+    r.setCurrentY(0.5);
+    r.Print(QStringLiteral("货款"));
+    r.Line(1, 1, 2, 2, true);
+    r.EndDoc();
+
+    // Unit and font are the measuring surface's; nothing was drawn on it.
+    EXPECT_EQ(measuring.ScaleMode(), kScaleCentimetres);
+    EXPECT_EQ(measuring.FontSize(), 9);
+    EXPECT_TRUE(measuring.items().empty());
+    EXPECT_FALSE(measuring.ended());
+    EXPECT_TRUE(r.ended());
+
+    const auto &items = r.items();
+    ASSERT_EQ(items.size(), 4u);
+    const LaidOutItem &a = items[0];
+    EXPECT_EQ(a.kind, LaidOutItem::Kind::Text);
+    EXPECT_EQ(a.page, 0);
+    EXPECT_EQ(a.scaleMode, kScaleCentimetres);
+    EXPECT_EQ(a.text, QStringLiteral("上海AB"));
+    EXPECT_EQ(a.fontName, QStringLiteral("宋体"));
+    EXPECT_EQ(a.fontSize, 10);
+    EXPECT_FALSE(a.bold);
+    EXPECT_DOUBLE_EQ(a.x, 1.5);
+    EXPECT_DOUBLE_EQ(a.y, 2);
+    EXPECT_NEAR(a.width, 3 * 200 / TwipsPerCm, 1e-9);  // two characters and two half ones at 10 points
+    EXPECT_NEAR(a.height, 200 / TwipsPerCm, 1e-9);
+    EXPECT_EQ(a.source, QStringLiteral("field 1"));
+
+    EXPECT_EQ(items[1].kind, LaidOutItem::Kind::Line);
+    EXPECT_EQ(items[1].x2, 3);
+    EXPECT_EQ(items[1].y2, 4);
+
+    const LaidOutItem &b = items[2];
+    EXPECT_EQ(b.page, 1);
+    EXPECT_EQ(b.fontSize, 9);
+    EXPECT_TRUE(b.bold);
+    EXPECT_DOUBLE_EQ(b.x, 0.25);
+    EXPECT_NEAR(b.width, 2 * 180 / TwipsPerCm, 1e-9);
+    EXPECT_EQ(items[3].kind, LaidOutItem::Kind::Box);
+    EXPECT_EQ(items[3].page, 1);
+    EXPECT_EQ(probed, 4);
+}
+
+TEST(LayoutRecorder, PrintMovesToTheNextLineAsThePrinterDoes)
+{
+    RecordingSurface measuring;
+    LayoutRecorder r(measuring);
+    r.setScaleMode(kScaleMillimetres);
+    r.setFontSize(12);
+    r.setCurrentX(30);
+    r.setCurrentY(40);
+    r.Print(QStringLiteral("甲"));
+    EXPECT_EQ(r.CurrentX(), 0);
+    EXPECT_NEAR(r.CurrentY(), 40 + 240 / TwipsPerMm, 1e-9);
+    // The position is the recorder's own.
+    EXPECT_EQ(measuring.CurrentX(), 0);
+    EXPECT_EQ(measuring.CurrentY(), 0);
+}
+
+TEST(LayoutRecorder, AFailingMeasureFailsThePrintAsOnThePrinter)
+{
+    RecordingSurface measuring;
+    measuring.failOn(QStringLiteral("TextWidth"));
+    LayoutRecorder r(measuring);
+    EXPECT_THROW(r.Print(QStringLiteral("甲")), RuntimeError);
+    EXPECT_TRUE(r.items().empty());
+}
+
+TEST(LayoutRecorder, TextAtAnAngleIsRecordedInTheJobsUnitAndMeasuredInItsFont)
+{
+    RecordingSurface measuring;
+    measuring.setTwipsPerPixel(2);
+    LayoutRecorder r(measuring);
+    r.setScaleMode(kScaleCentimetres);
+    r.setFontName(QStringLiteral("宋体"));
+    r.setFontSize(12);
+
+    LogFont lf;
+    lf.lfHeight = -100;  // 100 pixels of 2 twips: 10 points
+    lf.lfEscapement = 260;
+    lf.lfWeight = 400;
+    const QByteArray face = toCodePage936(u"楷体_GB2312");
+    std::copy(face.begin(), face.end(), lf.lfFaceName.begin());
+    DeviceContext *dc = r.hDC();
+    ASSERT_NE(dc, nullptr);
+    const auto font = dc->CreateFontIndirect(lf);
+    const auto stock = dc->SelectObject(font);
+    EXPECT_EQ(stock, DeviceContext::Handle(1));
+    const QByteArray text = toCodePage936(u"上海某某公司AB");
+    EXPECT_TRUE(dc->TextOut(300, 1200, text, int(text.size())));
+    EXPECT_FALSE(dc->DeleteObject(font));  // still selected
+    EXPECT_EQ(dc->SelectObject(stock), font);
+    EXPECT_TRUE(dc->DeleteObject(font));
+
+    ASSERT_EQ(r.items().size(), 1u);
+    const LaidOutItem &i = r.items()[0];
+    EXPECT_EQ(i.kind, LaidOutItem::Kind::AngledText);
+    EXPECT_EQ(i.text, QStringLiteral("上海某某公司AB"));
+    EXPECT_EQ(i.fontName, QStringLiteral("楷体_GB2312"));
+    EXPECT_FLOAT_EQ(i.fontSize, 10);
+    EXPECT_DOUBLE_EQ(i.angle, 26);
+    EXPECT_EQ(i.scaleMode, kScaleCentimetres);
+    EXPECT_NEAR(i.x, 600 / TwipsPerCm, 1e-9);
+    EXPECT_NEAR(i.y, 2400 / TwipsPerCm, 1e-9);
+    EXPECT_NEAR(i.width, 7 * 200 / TwipsPerCm, 1e-9);
+    EXPECT_NEAR(i.height, 200 / TwipsPerCm, 1e-9);
+
+    // The measuring surface has its own font back, and drew nothing.
+    EXPECT_EQ(measuring.FontName(), QStringLiteral("宋体"));
+    EXPECT_EQ(measuring.FontSize(), 12);
+    EXPECT_TRUE(measuring.items().empty());
+    EXPECT_EQ(measuring.liveFonts(), 0);
+}
+
+TEST(LayoutRecorder, NewDeviceSettingsGoToTheMeasuringSurface)
+{
+    RecordingSpooler spooler;
+    spooler.printers[QStringLiteral("Recorder")].forms.append(
+        FormInfo1{0, QStringLiteral("Xshqd"), 220000, 279000, 0, 0, 220000, 279000});
+    RecordingSurface measuring;
+    measuring.setSpooler(&spooler);
+    LayoutRecorder r(measuring);
+    EXPECT_EQ(r.spooler(), &spooler);
+
+    DevMode settings;
+    settings.dmFields = DM_FORMNAME;
+    const QByteArray name = toCodePage936(u"Xshqd");
+    std::copy(name.begin(), name.end(), settings.dmFormName.begin());
+    EXPECT_TRUE(r.hDC()->ResetDC(settings));
+    EXPECT_EQ(measuring.resetSettings().size(), 1u);
+    EXPECT_EQ(measuring.Width(), 12472);  // 220 mm
+    EXPECT_EQ(r.Width(), 12472);
+    EXPECT_EQ(r.Height(), 15817);  // 279 mm
+}
+
+TEST(LayoutRecorder, PrinterListChoosesTheRealPrinterAndRecordsInFrontOfIt)
+{
+    RecordingPrinters real({QStringLiteral("甲"), QStringLiteral("乙")});
+    LayoutRecorderPrinters list(real);
+    list.setSourceProbe([] { return QStringLiteral("Tskr"); });
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.deviceName(1), QStringLiteral("乙"));
+    EXPECT_EQ(list.recorder(), nullptr);
+
+    ASSERT_TRUE(list.setCurrent(1));
+    EXPECT_EQ(real.currentPosition(), 1);
+    PrinterSurface &s = list.current();
+    EXPECT_EQ(s.DeviceName(), QStringLiteral("乙"));
+    ASSERT_NE(list.recorder(), nullptr);
+    EXPECT_EQ(&list.recorder()->measuring(), &real.surface(1));
+    EXPECT_EQ(&list.current(), &s);  // the same recorder while the printer stays
+    s.Print(QStringLiteral("甲"));
+    EXPECT_EQ(list.recorder()->items().at(0).source, QStringLiteral("Tskr"));
+
+    EXPECT_FALSE(list.setCurrent(5));
+    ASSERT_TRUE(list.setCurrent(0));
+    EXPECT_EQ(list.current().DeviceName(), QStringLiteral("甲"));
+    EXPECT_TRUE(list.recorder()->items().empty());
+    EXPECT_TRUE(real.surface(1).items().empty());
+}
+
+TEST(CalibrationSheet, BoxesOfTheTextItemsInMillimetres)
+{
+    std::vector<LaidOutItem> items(5);
+    items[0].text = QStringLiteral("上海");
+    items[0].scaleMode = kScaleCentimetres;
+    items[0].x = 6.9;
+    items[0].y = 1.99;
+    items[0].width = 0.7;
+    items[0].height = 0.35;
+    items[0].source = QStringLiteral("Tskr");
+    items[1] = items[0];
+    items[1].text.clear();  // nothing on paper
+    items[1].width = 0;
+    items[2].kind = LaidOutItem::Kind::Line;
+    items[2].width = 1;
+    items[3].kind = LaidOutItem::Kind::AngledText;
+    items[3].text = QStringLiteral("斜");
+    items[3].scaleMode = kScaleMillimetres;
+    items[3].page = 1;
+    items[3].x = -4.9;
+    items[3].y = 38;
+    items[3].width = 30;
+    items[3].height = 4;
+    items[3].angle = 26;
+    items[4].text = QStringLiteral("12.50");
+    items[4].scaleMode = kScaleTwips;
+    items[4].x = 1440;
+    items[4].y = 720;
+    items[4].width = 567;
+    items[4].height = 200;
+
+    const auto boxes = sheetBoxes(items, 1.2, [](const LaidOutItem &i) {
+        return i.source == QStringLiteral("Tskr") ? QStringLiteral("收款人") : QString();
+    });
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NEAR(boxes[0].x, 69, 1e-9);
+    EXPECT_NEAR(boxes[0].y, 19.9, 1e-9);
+    EXPECT_NEAR(boxes[0].width, 7, 1e-9);
+    EXPECT_NEAR(boxes[0].height, 3.5, 1e-9);
+    EXPECT_EQ(boxes[0].angle, 0);
+    EXPECT_EQ(boxes[0].label, QStringLiteral("收款人"));
+    EXPECT_EQ(boxes[1].page, 1);
+    EXPECT_EQ(boxes[1].angle, 26);
+    EXPECT_NEAR(boxes[1].x, -4.9, 1e-9);
+    EXPECT_EQ(boxes[1].label, QStringLiteral("斜"));  // no field name: the text
+    EXPECT_NEAR(boxes[2].x, 25.4, 1e-9);
+    EXPECT_NEAR(boxes[2].y, 12.7, 1e-9);
+    EXPECT_NEAR(boxes[2].width, 567 / TwipsPerMm, 1e-9);
+}
+
+// Remembers the job title in force when the document ended.
+class TitledSurface : public RecordingSurface {
+public:
+    void EndDoc() override
+    {
+        RecordingSurface::EndDoc();
+        titles << JobTitle();
+    }
+    QStringList titles;
+};
+
+bool isTick(const RecordedItem &i) { return i.kind == RecordedItem::Kind::Line; }
+
+TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
+{
+    TitledSurface s;
+    s.setJobTitle(QStringLiteral("支票"));
+    s.setScaleMode(kScaleCentimetres);
+    CalibrationSheet sheet;
+    sheet.jobTitle = QStringLiteral("校准 支票");
+    sheet.notes = {QStringLiteral("第一行"), QStringLiteral("第二行")};
+    sheet.boxes.push_back({0, 60, 20, 40, 4, 0, QStringLiteral("收款人")});
+    // Directly under it with no room for a label between: its label goes right.
+    sheet.boxes.push_back({0, 60, 24.5, 20, 4, 0, QStringLiteral("金额")});
+    printCalibrationSheet(s, sheet);
+
+    EXPECT_EQ(s.titles, QStringList{QStringLiteral("校准 支票")});
+    EXPECT_EQ(s.JobTitle(), QStringLiteral("支票"));
+    EXPECT_EQ(s.ScaleMode(), kScaleCentimetres);
+    ASSERT_FALSE(s.items().empty());
+    EXPECT_EQ(s.items().back().kind, RecordedItem::Kind::EndDoc);
+    EXPECT_EQ(s.pageCount(), 1);
+    for (const RecordedItem &i : s.items()) {
+        if (i.kind != RecordedItem::Kind::EndDoc) {
+            EXPECT_EQ(i.scaleMode, kScaleMillimetres);
+        }
+    }
+
+    // The boxes, as outlines.
+    const auto boxes = ofKind(s.items(), RecordedItem::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_DOUBLE_EQ(boxes[0].x, 60);
+    EXPECT_DOUBLE_EQ(boxes[0].y, 20);
+    EXPECT_DOUBLE_EQ(boxes[0].x2, 100);
+    EXPECT_DOUBLE_EQ(boxes[0].y2, 24);
+    EXPECT_DOUBLE_EQ(boxes[1].y, 24.5);
+
+    // The rulers: the two edges, a tick every millimetre of the 210 x 297 mm
+    // page, 4 mm long every 10, 2.5 every 5, else 1.5, numbered every 10.
+    std::vector<RecordedItem> top, left;
+    for (const RecordedItem &i : s.items()) {
+        if (!isTick(i))
+            continue;
+        if (i.y == 0 && i.x == i.x2 && i.x >= 1)
+            top.push_back(i);
+        else if (i.x == 0 && i.y == i.y2 && i.y >= 1)
+            left.push_back(i);
+    }
+    ASSERT_EQ(top.size(), 210u);
+    ASSERT_EQ(left.size(), 297u);
+    EXPECT_EQ(top[0].y2, 1.5);
+    EXPECT_EQ(top[4].y2, 2.5);
+    EXPECT_EQ(top[9].y2, 4);
+    EXPECT_EQ(left[19].x2, 4);
+    EXPECT_EQ(left[296].x, 0);
+    EXPECT_EQ(left[296].y, 297);
+    const auto texts = s.texts();
+    auto textAt = [&](const QString &t) -> const RecordedItem * {
+        for (const RecordedItem &i : texts)
+            if (i.text == t)
+                return &i;
+        return nullptr;
+    };
+    int numbers = 0;
+    for (const RecordedItem &i : texts) {
+        bool number = false;
+        const int n = i.text.toInt(&number);
+        numbers += (number && n % 10 == 0 && i.fontSize == kSheetRulerNumberSize) ? 1 : 0;
+    }
+    EXPECT_EQ(numbers, 21 + 29);
+    // "10" centred under its tick: one em of 6 points wide, 2.1167 mm.
+    const RecordedItem *ten = textAt(QStringLiteral("10"));
+    ASSERT_TRUE(ten);
+    EXPECT_NEAR(ten->x, 10 - 120 / TwipsPerMm / 2, 1e-9);
+    EXPECT_DOUBLE_EQ(ten->y, 4.3);
+    // The origin: an arrow ending in the corner, and its caption.
+    EXPECT_TRUE(std::any_of(s.items().begin(), s.items().end(), [](const RecordedItem &i) {
+        return isTick(i) && i.x2 == 0.5 && i.y2 == 0.5;
+    }));
+    EXPECT_TRUE(textAt(QStringLiteral("原点 (0, 0)")));
+
+    // Labels: above the first box, right of the second, 5 points.
+    const double labelHeight = 100 / TwipsPerMm;
+    const RecordedItem *payee = textAt(QStringLiteral("收款人"));
+    ASSERT_TRUE(payee);
+    EXPECT_EQ(payee->fontSize, kSheetLabelSize);
+    EXPECT_DOUBLE_EQ(payee->x, 60);
+    EXPECT_NEAR(payee->y, 20 - 0.3 - labelHeight, 1e-9);
+    const RecordedItem *amount = textAt(QStringLiteral("金额"));
+    ASSERT_TRUE(amount);
+    EXPECT_NEAR(amount->x, 80.3, 1e-9);
+    EXPECT_NEAR(amount->y, 24.5 + 2 - labelHeight / 2, 1e-9);
+
+    // The notes below the boxes, one line under the other.
+    const RecordedItem *first = textAt(QStringLiteral("第一行"));
+    const RecordedItem *second = textAt(QStringLiteral("第二行"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->fontSize, kSheetNoteSize);
+    EXPECT_GT(first->y, 28.5);
+    EXPECT_NEAR(second->y - first->y, 1.15 * 150 / TwipsPerMm, 1e-9);
+}
+
+TEST(CalibrationSheet, ARulerNumberGivesWayToABox)
+{
+    RecordingSurface s;
+    CalibrationSheet sheet;
+    // A field at the left edge, across the left ruler's 50.
+    sheet.boxes.push_back({0, 5.6, 49, 29, 3.9, 0, QStringLiteral("存根 收款人")});
+    printCalibrationSheet(s, sheet);
+    std::vector<RecordedItem> fifties;
+    for (const RecordedItem &i : s.texts())
+        if (i.text == QStringLiteral("50"))
+            fifties.push_back(i);
+    // Only the top ruler's; the left ruler's 40 and 60 stay, as do the ticks.
+    ASSERT_EQ(fifties.size(), 1u);
+    EXPECT_DOUBLE_EQ(fifties[0].y, 4.3);
+    int left = 0;
+    for (const RecordedItem &i : s.texts())
+        left += (i.x == 4.6 && (i.text == QStringLiteral("40") || i.text == QStringLiteral("60"))) ? 1 : 0;
+    EXPECT_EQ(left, 2);
+    EXPECT_TRUE(std::any_of(s.items().begin(), s.items().end(), [](const RecordedItem &i) {
+        return i.kind == RecordedItem::Kind::Line && i.x == 0 && i.y == 50 && i.x2 == 4;
+    }));
+}
+
+TEST(CalibrationSheet, ATurnedBoxIsOutlinedByItsFourEdges)
+{
+    RecordingSurface s;
+    CalibrationSheet sheet;
+    sheet.boxes.push_back({0, 50, 80, 10, 2, 90, QStringLiteral("斜")});
+    printCalibrationSheet(s, sheet);
+    EXPECT_TRUE(ofKind(s.items(), RecordedItem::Kind::Box).empty());
+    // Turned a quarter counter-clockwise: the top edge runs up the page.
+    struct Edge {
+        double x1, y1, x2, y2;
+    };
+    const Edge expected[] = {{50, 80, 50, 70}, {50, 70, 52, 70}, {52, 70, 52, 80}, {52, 80, 50, 80}};
+    for (const Edge &e : expected) {
+        SCOPED_TRACE(testing::Message() << e.x1 << "," << e.y1 << " - " << e.x2 << "," << e.y2);
+        EXPECT_TRUE(std::any_of(s.items().begin(), s.items().end(), [&](const RecordedItem &i) {
+            return i.kind == RecordedItem::Kind::Line && std::abs(i.x - e.x1) < 1e-9 && std::abs(i.y - e.y1) < 1e-9
+                && std::abs(i.x2 - e.x2) < 1e-9 && std::abs(i.y2 - e.y2) < 1e-9;
+        }));
+    }
+}
+
+TEST(CalibrationSheet, OnePageForEachPageOfTheDocument)
+{
+    RecordingSurface s;
+    CalibrationSheet sheet;
+    sheet.boxes.push_back({0, 50, 80, 10, 2, 0, QStringLiteral("甲")});
+    sheet.boxes.push_back({2, 50, 80, 10, 2, 0, QStringLiteral("乙")});
+    printCalibrationSheet(s, sheet);
+    EXPECT_EQ(s.pageCount(), 3);
+    const auto boxes = ofKind(s.items(), RecordedItem::Kind::Box);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].page, 0);
+    EXPECT_EQ(boxes[1].page, 2);
+    // Every page has its rulers.
+    for (int page = 0; page < 3; ++page)
+        EXPECT_TRUE(std::any_of(s.items().begin(), s.items().end(), [&](const RecordedItem &i) {
+            return i.page == page && i.kind == RecordedItem::Kind::Line && i.x == 0 && i.y == 0 && i.x2 == 0;
+        })) << page;
+}
+
+TEST(CalibrationSheet, ASheetThatDoesNotReachThePrinterIsAnError)
+{
+    RecordingSurface s;
+    s.setScaleMode(kScaleCentimetres);
+    s.failOn(QStringLiteral("EndDoc"));
+    CalibrationSheet sheet;
+    sheet.boxes.push_back({0, 50, 80, 10, 2, 0, QStringLiteral("甲")});
+    EXPECT_THROW(printCalibrationSheet(s, sheet), RuntimeError);
+    EXPECT_EQ(s.ScaleMode(), kScaleCentimetres);
+}
+
+}  // namespace
+}  // namespace zpchj::print

@@ -1,0 +1,56 @@
+// The layout steps of the print jobs, on the recording printer surface.
+
+#include "print/layout_steps.h"
+
+#include "core/runtime_error.h"
+#include "tests/support/recording_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace zpchj::print {
+namespace {
+
+TEST(ShrinkToFit, AWidthEqualToTheLimitFits)
+{
+    // In twips: ten characters are 2200 at 11 points, 1800 at 9, 1600 at 8.
+    const QString text(10, QChar(0x67D0));
+    struct Case { double limit; float size; };
+    const Case cases[] = {{2200, 11}, {2199.9, 9}, {1800, 9}, {1799.9, 8}, {0, 5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        RecordingSurface surface;
+        shrinkToFit(surface, 11, {9, 8, 7, 6, 5}, text, c.limit);
+        EXPECT_EQ(surface.FontSize(), c.size);
+    }
+}
+
+TEST(ShrinkToFit, TakesTheSizesItIsGivenInTheirOrder)
+{
+    // Ten characters at 9 points are 1800 twips; 8.9 gives 1780, 8.8 gives
+    // 1760. Steps of a tenth stop at the first size that fits.
+    const QString text(10, QChar(0x67D0));
+    RecordingSurface surface;
+    shrinkToFit(surface, 9, {8.9f, 8.8f, 8.7f}, text, 1770);
+    EXPECT_FLOAT_EQ(surface.FontSize(), 8.8f);
+    // No sizes: only the starting size is tried.
+    shrinkToFit(surface, 9, {}, text, 0);
+    EXPECT_FLOAT_EQ(surface.FontSize(), 9);
+}
+
+TEST(Single, RefusesWhatSinglePrecisionCannotHold)
+{
+    EXPECT_EQ(single(2.5), 2.5f);
+    for (double v : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e39}) {
+        try {
+            single(v);
+            ADD_FAILURE() << v;
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), errors::kOverflow);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zpchj::print

@@ -1,0 +1,389 @@
+// The sales-list print job on the recording surface: printer choice, set-up,
+// pages, running line numbers, page-number texts, subtotals and totals, and
+// what a failing step costs.
+#include "saleslist/list_print.h"
+
+#include "document/document_store.h"
+#include "list_print_fixture.h"
+#include "saleslist/list_page.h"
+#include "saleslist/list_rows.h"
+#include "saleslist/store_list_view.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace zpchj::saleslist {
+namespace {
+
+using namespace printtest;
+
+// The y of the plain text line of slot s, full print, no shift:
+// 65 + 5.8 (s - 1) + (5.8 - 3.175) / 2.
+double fullSlotY(int s) { return 65 + 5.8 * (s - 1) + 1.3125; }
+
+// Items of one kind on the whole document.
+int countKind(const std::vector<RecordedItem> &items, RecordedItem::Kind kind)
+{
+    int n = 0;
+    for (const auto &i : items)
+        n += i.kind == kind;
+    return n;
+}
+
+TEST(PageCount, TwentySixLinesAPageAndAPartPageCountsWhole)
+{
+    struct Case { int32_t lines, pages; };
+    const Case cases[] = {{0, 0},   {-5, 0},  {1, 1},    {26, 1},
+                          {27, 2},  {52, 2},  {53, 3},   {260, 10},
+                          {261, 11}, {std::numeric_limits<int32_t>::max(), 82595525}};
+    for (const Case &c : cases)
+        EXPECT_EQ(PageCount(c.lines), c.pages) << c.lines;
+}
+
+TEST(PageNumberText, NumbersFilledOutToFourCharactersInBothModes)
+{
+    struct Case { int32_t number; const char *padded; };
+    const Case cases[] = {{1, " 1  "}, {9, " 9  "}, {10, " 10 "}, {99, " 99 "}, {100, "100 "}, {1000, "1000"},
+                          {12345, "12345"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(paddedPageNumber(c.number), QString::fromUtf8(c.padded)) << c.number;
+
+    // Two ideographic spaces between 页 and 第 in full print; in overlay
+    // print U+3000 U+0020 before the count, U+3000 U+0020 U+3000 U+0020
+    // between, U+3000 at the end.
+    EXPECT_EQ(pageNumberText(1, 1, true), QString::fromUtf8("共 1  页\u3000\u3000第 1  页"));
+    EXPECT_EQ(pageNumberText(10, 3, true), QString::fromUtf8("共 10 页\u3000\u3000第 3  页"));
+    EXPECT_EQ(pageNumberText(385, 100, true), QString::fromUtf8("共385 页\u3000\u3000第100 页"));
+    EXPECT_EQ(pageNumberText(1, 1, false), QString::fromUtf8("\u3000  1  \u3000 \u3000  1  \u3000"));
+    EXPECT_EQ(pageNumberText(1924, 10, false), QString::fromUtf8("\u3000 1924\u3000 \u3000  10 \u3000"));
+}
+
+TEST(ListJob, PagesAndTheirPageNumbersInBothModes)
+{
+    struct Case {
+        int lines;
+        bool full;
+        int pages;
+        const char *firstPageNumber, *lastPageNumber;
+    };
+    const Case cases[] = {
+        {0, true, 0, nullptr, nullptr},
+        {0, false, 0, nullptr, nullptr},
+        {26, true, 1, "共 1  页\u3000\u3000第 1  页", "共 1  页\u3000\u3000第 1  页"},
+        {26, false, 1, "\u3000  1  \u3000 \u3000  1  \u3000", "\u3000  1  \u3000 \u3000  1  \u3000"},
+        {27, true, 2, "共 2  页\u3000\u3000第 1  页", "共 2  页\u3000\u3000第 2  页"},
+        {260, true, 10, "共 10 页\u3000\u3000第 1  页", "共 10 页\u3000\u3000第 10 页"},
+        {260, false, 10, "\u3000  10 \u3000 \u3000  1  \u3000", "\u3000  10 \u3000 \u3000  10 \u3000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines << (c.full ? " full" : " overlay"));
+        Job job;
+        ASSERT_EQ(job.run(numberedList(c.lines), c.full), dialogs::PrintOutcome::Printed);
+        const auto &items = job.first().items();
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.back().kind, RecordedItem::Kind::EndDoc);
+        EXPECT_EQ(countKind(items, RecordedItem::Kind::EndDoc), 1);
+        // A new page only between pages, never after the last one.
+        EXPECT_EQ(countKind(items, RecordedItem::Kind::NewPage), std::max(c.pages - 1, 0));
+        const auto texts = job.first().texts();
+        EXPECT_EQ(countText(texts, "小计"), c.pages);
+        EXPECT_EQ(countText(texts, "总计"), c.pages);
+        if (c.pages == 0) {
+            EXPECT_EQ(items.size(), 1u);  // nothing but the end of the document
+            continue;
+        }
+        // The page-number text at (163, 49), 10 mm higher in overlay print.
+        const double y = c.full ? 49 : 39;
+        expectItem(onPage(texts, 0), QString::fromUtf8(c.firstPageNumber), "宋体", 11, 163, y);
+        expectItem(onPage(texts, c.pages - 1), QString::fromUtf8(c.lastPageNumber), "宋体", 11, 163, y);
+        // Every line number once, on its page, in its slot.
+        for (int r = 1; r <= c.lines; r += 13) {
+            const auto item = findText(texts, QString::number(r));
+            ASSERT_TRUE(item) << r;
+            EXPECT_EQ(item->page, (r - 1) / 26);
+        }
+    }
+}
+
+TEST(ListJob, LineTwentySevenStandsAloneOnPageTwoWithItsOwnSubtotals)
+{
+    Job job;
+    ASSERT_EQ(job.run(numberedList(27), true), dialogs::PrintOutcome::Printed);
+    const auto texts = job.first().texts();
+    const auto page2 = onPage(texts, 1);
+
+    // "27" centred in column 0 (5 to 18): 5 + (13 - 3.175) / 2.
+    expectItem(page2, "27", "宋体", 9, 9.9125, fullSlotY(1));
+    expectItem(page2, "货品27", "宋体", 9, 19, fullSlotY(1));
+    EXPECT_FALSE(findText(page2, "26"));
+    EXPECT_FALSE(findText(page2, "28"));
+
+    // Subtotal and total lines in slots 27 and 28 although the page has one
+    // line: the page's sums equal line 27's amount and tax.
+    auto at = [&](const std::vector<RecordedItem> &page, double y) {
+        QStringList out;
+        for (const auto &i : page)
+            if (std::abs(i.y - y) < 1e-4)
+                out << i.text;
+        return out;
+    };
+    EXPECT_EQ(at(page2, fullSlotY(27)), QStringList({"小计", "27.00", "0.27"}));
+    EXPECT_EQ(at(page2, fullSlotY(28)), QStringList({"总计", "9999.50", "1299.94"}));
+    // Page 1: 1 + ... + 26 = 351; taxes 0.1 ... 0.9 and 0.10 ... 0.26.
+    const auto page1 = onPage(texts, 0);
+    EXPECT_EQ(at(page1, fullSlotY(27)), QStringList({"小计", "351.00", "7.56"}));
+    EXPECT_EQ(at(page1, fullSlotY(28)), QStringList({"总计", "9999.50", "1299.94"}));
+    // Right edges at 169 and 207: "27.00" is 7.9375 mm wide, "9999.50" 11.1125.
+    expectItem(page2, "9999.50", "宋体", 9, 157.8875, fullSlotY(28));
+    expectItem(page2, "1299.94", "宋体", 9, 195.8875, fullSlotY(28));
+    expectItem(page2, "小计", "宋体", 9, 8.325, fullSlotY(27));  // 5 + (13 - 6.35) / 2
+}
+
+TEST(ListJob, AmountCellsThroughThePatternAndIntoTheSubtotals)
+{
+    struct Cell { const char *amount, *printed; };
+    // Each cell is read by its leading number for the subtotal, and printed
+    // through "0.00" when it reads as a number as a whole.
+    const Cell cells[] = {
+        {"", nullptr},          // prints nothing, adds 0
+        {"12.5", "12.50"},
+        {"abc", "abc"},         // adds 0
+        {"1,000", "1,000"},     // adds 1
+        {" 7", "7.00"},
+        {"-2.345", "-2.35"},
+        {"12abc", "12abc"},     // adds 12
+    };
+    SalesListData list = numberedList(0);
+    for (const Cell &c : cells)
+        list.addRow(goodsLine("货品", c.amount, "3.4"));
+    Job job;
+    ASSERT_EQ(job.run(list, true), dialogs::PrintOutcome::Printed);
+    const auto texts = job.first().texts();
+    for (size_t i = 0; i < std::size(cells); ++i) {
+        SCOPED_TRACE(cells[i].amount);
+        QStringList inAmountColumn;
+        for (const auto &t : texts)
+            if (std::abs(t.y - fullSlotY(int(i) + 1)) < 1e-4 && t.x > 146 && t.x < 172)
+                inAmountColumn << t.text;
+        EXPECT_EQ(inAmountColumn, cells[i].printed ? QStringList{cells[i].printed} : QStringList{});
+    }
+    EXPECT_EQ(countText(texts, "3.40"), 7);
+    // 12.5 + 1 + 7 - 2.345 + 12 = 30.155; taxes 7 x 3.4.
+    expectItem(texts, "30.16", "宋体", 9, 161.0625, fullSlotY(27));
+    expectItem(texts, "23.80", "宋体", 9, 199.0625, fullSlotY(27));
+}
+
+TEST(ListJob, SubtotalsOfEmptyCellsAndBeyondTheCurrencyRange)
+{
+    struct Case { std::vector<const char *> amounts; const char *subtotal; };
+    const Case cases[] = {
+        {{"", "", ""}, "0.00"},
+        // The second line would carry the sum past the currency's range
+        // (about 922 337 203 685 477): the subtotal goes without it.
+        {{"900000000000000", "900000000000000", "1"}, "900000000000001.00"},
+        // Nor can a currency hold 1e300 on its own.
+        {{"1e300", "2.5"}, "2.50"},
+        // Ten-thousandths add up exactly.
+        {{"0.0001", "0.0001", "0.0048"}, "0.01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.subtotal);
+        SalesListData list = numberedList(0);
+        for (const char *a : c.amounts)
+            list.addRow(goodsLine("货品", a));
+        Job job;
+        ASSERT_EQ(job.run(list, true), dialogs::PrintOutcome::Printed);
+        QStringList subtotal;
+        for (const auto &t : job.first().texts())
+            if (std::abs(t.y - fullSlotY(27)) < 1e-4)
+                subtotal << t.text;
+        EXPECT_EQ(subtotal, QStringList({"小计", c.subtotal, "0.00"}));
+    }
+}
+
+TEST(ListJob, SetUpNamesTheJobSetsMillimetresAndPutsTheListsPaper)
+{
+    // A printer in a spooler gets the form Xshqd and its page becomes the
+    // 220 x 279 mm sheet.
+    print::RecordingSpooler spooler;
+    spooler.printers["甲"] = {};
+    Job job;
+    job.first().setSpooler(&spooler);
+    ASSERT_EQ(job.run(numberedList(1), true), dialogs::PrintOutcome::Printed);
+    EXPECT_EQ(job.first().JobTitle(), "发票清单");
+    EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
+    ASSERT_EQ(spooler.printers["甲"].forms.size(), 1);
+    EXPECT_EQ(spooler.printers["甲"].forms[0].pName, "Xshqd");
+    EXPECT_EQ(spooler.printers["甲"].forms[0].width, 220000);
+    EXPECT_EQ(spooler.printers["甲"].forms[0].height, 279000);
+    EXPECT_EQ(job.first().Width(), 12472);
+    EXPECT_EQ(job.first().Height(), 15817);
+
+    // Without a spooler the page size itself is set, in twips.
+    Job plain;
+    ASSERT_EQ(plain.run(numberedList(1), false), dialogs::PrintOutcome::Printed);
+    EXPECT_EQ(plain.first().Width(), 12471);
+    EXPECT_EQ(plain.first().Height(), 15815);
+    EXPECT_EQ(plain.first().JobTitle(), "发票清单");
+}
+
+TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
+{
+    {
+        Job job;
+        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, 1), dialogs::PrintOutcome::Printed);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_TRUE(job.printers.surface(1).ended());
+        EXPECT_EQ(job.printers.surface(1).JobTitle(), "发票清单");
+    }
+    // A negative index: nothing happens anywhere.
+    for (int16_t index : {int16_t(-1), std::numeric_limits<int16_t>::min()}) {
+        Job job;
+        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), dialogs::PrintOutcome::Guarded);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_TRUE(job.printers.surface(1).items().empty());
+        EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
+    }
+    // A position past the end of the list (the printers changed since the
+    // dialog listed them) must not print on the printer that happens to be
+    // current.
+    for (int16_t index : {int16_t(2), std::numeric_limits<int16_t>::max()}) {
+        Job job;
+        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), dialogs::PrintOutcome::Failed);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_TRUE(job.printers.surface(1).items().empty());
+        EXPECT_EQ(job.first().JobTitle(), "");
+        EXPECT_EQ(job.printers.currentPosition(), 0);
+    }
+    // No printers at all.
+    print::RecordingPrinters none{{}};
+    EXPECT_EQ(dyfpqd(numberedList(3), none, 0, 0, 0, true), dialogs::PrintOutcome::Failed);
+}
+
+TEST(ListJob, ARefusedDocumentOrPageIsNotPrinted)
+{
+    {
+        Job job;
+        job.first().failOn("EndDoc");
+        EXPECT_EQ(job.run(numberedList(3), true), dialogs::PrintOutcome::Failed);
+    }
+    {
+        // Without a second page the rest of the list would print over the
+        // first: the job stops after page 1 and ends the document.
+        Job job;
+        job.first().failOn("NewPage");
+        EXPECT_EQ(job.run(numberedList(27), true), dialogs::PrintOutcome::Failed);
+        const auto texts = job.first().texts();
+        EXPECT_TRUE(findText(texts, "26"));
+        EXPECT_FALSE(findText(texts, "27"));
+        EXPECT_EQ(countText(texts, "小计"), 1);
+        EXPECT_TRUE(job.first().ended());
+    }
+    {
+        // One page needs no new page.
+        Job job;
+        job.first().failOn("NewPage");
+        EXPECT_EQ(job.run(numberedList(26), true), dialogs::PrintOutcome::Printed);
+    }
+}
+
+// fpqddy tells the host nothing, so the job keeps its outcome, with the
+// printer's reason for a failure, for a host that must know whether the list
+// went out.
+TEST(ListJob, TheOutcomeIsKeptForTheHost)
+{
+    dialogs::resetPrintOutcome();
+    {
+        Job refused;
+        refused.first().failOn("EndDoc");
+        ASSERT_EQ(refused.run(numberedList(3), true), dialogs::PrintOutcome::Failed);
+        const dialogs::LastPrint last = dialogs::lastPrintOutcome();
+        EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
+        EXPECT_TRUE(last.reason.contains(QStringLiteral("EndDoc"))) << last.reason.toStdString();
+    }
+    {
+        // The reason of a list cut short is the page that could not be
+        // started, even though the part printed went out.
+        Job cut;
+        cut.first().failOn("NewPage");
+        ASSERT_EQ(cut.run(numberedList(27), true), dialogs::PrintOutcome::Failed);
+        const dialogs::LastPrint last = dialogs::lastPrintOutcome();
+        EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
+        EXPECT_TRUE(last.reason.contains(QStringLiteral("NewPage"))) << last.reason.toStdString();
+    }
+    // No printer chosen: the job did not try, the failure stands.
+    Job job;
+    EXPECT_EQ(job.run(numberedList(3), true, 0, 0, -1), dialogs::PrintOutcome::Guarded);
+    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+
+    // A try that goes out makes it good; one on a printer that is gone
+    // failed again.
+    ASSERT_EQ(job.run(numberedList(3), true), dialogs::PrintOutcome::Printed);
+    dialogs::LastPrint last = dialogs::lastPrintOutcome();
+    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Printed);
+    EXPECT_TRUE(last.reason.isEmpty());
+    EXPECT_EQ(job.run(numberedList(3), true, 0, 0, 5), dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    dialogs::resetPrintOutcome();
+}
+
+TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
+{
+    Job reference;
+    ASSERT_EQ(reference.run(numberedList(30), true), dialogs::PrintOutcome::Printed);
+    const QStringList all = textsOf(reference.first().texts());
+
+    for (const char *operation : {"TextWidth", "TextHeight", "setFontName", "setFontSize", "setFontBold",
+                                  "setCurrentX", "setScaleMode", "Line", "setWidth"}) {
+        SCOPED_TRACE(operation);
+        Job job;
+        job.first().failOn(operation);
+        EXPECT_EQ(job.run(numberedList(30), true), dialogs::PrintOutcome::Printed);
+        // Every text still goes out (only where and in what font differs).
+        EXPECT_EQ(textsOf(job.first().texts()), all);
+        EXPECT_TRUE(job.first().ended());
+    }
+    {
+        Job job;
+        job.first().failOn("Print");
+        EXPECT_EQ(job.run(numberedList(30), true), dialogs::PrintOutcome::Printed);
+        EXPECT_TRUE(job.first().texts().empty());
+        EXPECT_EQ(countKind(job.first().items(), RecordedItem::Kind::Line), 20);
+        EXPECT_EQ(countKind(job.first().items(), RecordedItem::Kind::NewPage), 1);
+    }
+}
+
+TEST(ListJob, LinesBeyondTheHostsTableAreEmpty)
+{
+    // Fpqds(20), then xTs(30): lines 21 to 30 print their number only.
+    document::DocumentStore store;
+    store.ListGrid.emplace(20);
+    for (int32_t r = 0; r <= 20; ++r) {
+        store.ListGrid->setCell(r, document::ColumnName, QStringLiteral("货品%1").arg(r));
+        store.ListGrid->setCell(r, document::ColumnAmount, "1");
+    }
+    store.ListRowCount = 30;
+    store.ListHeader[0] = "买方";
+    store.ListTotalAmount = "20";
+    store.ListTotalTax = "";
+
+    Job job;
+    ASSERT_EQ(job.run(StoreListView(store), true), dialogs::PrintOutcome::Printed);
+    const auto texts = job.first().texts();
+    EXPECT_FALSE(findText(texts, "货品0"));  // row 0 is never printed
+    EXPECT_TRUE(findText(texts, "货品20"));
+    EXPECT_EQ(countText(texts, "买方"), 2);  // the header on both pages
+    // What follows the furniture on each page: the lines beyond the table
+    // carry their number alone, and add nothing to the subtotal.
+    auto fromLine = [&](int page, const char *first) {
+        const QStringList all = textsOf(onPage(texts, page));
+        return all.mid(all.indexOf(first));
+    };
+    EXPECT_EQ(fromLine(0, "21"),
+              QStringList({"21", "22", "23", "24", "25", "26", "小计", "20.00", "0.00", "总计", "20.00"}));
+    EXPECT_EQ(fromLine(1, "27"), QStringList({"27", "28", "29", "30", "小计", "0.00", "0.00", "总计", "20.00"}));
+}
+
+}  // namespace
+}  // namespace zpchj::saleslist

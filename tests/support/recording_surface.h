@@ -1,0 +1,203 @@
+#pragma once
+// A printer surface that records what a layout draws, for tests.
+//
+// Text metrics are fixed and simple so that expected positions can be worked
+// out by hand: one em is the font size in points (20 twips a point); a
+// character below U+0080 is half an em wide, any other character one em (a
+// surrogate pair is one character); every text, the empty one included, is
+// one em high.
+//
+// It records what would go onto the paper: like the real surface, it leaves
+// out the directional formatting characters (core/directional_formatting.h)
+// of every text it prints or measures. The page is A4 portrait
+// (11906 x 16838 twips) at 600 dots per inch (2.4 twips a pixel), printable
+// from its corner.
+
+#include "print/printer_surface.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zpchj::print {
+
+struct RecordedItem {
+    enum class Kind { Text, Line, Box, NewPage, EndDoc, DcText };
+    Kind kind = Kind::Text;
+    int page = 0;              // 0-based page the item is on
+    int scaleMode = kScaleTwips;
+    QString fontName;
+    float fontSize = 0;
+    bool bold = false;
+    double x = 0, y = 0;       // text: top-left corner; line: start; device pixels for DcText
+    double x2 = 0, y2 = 0;     // line or box: end point
+    QString text;              // Text as printed, and DcText decoded from code page 936
+    QByteArray bytes;          // DcText: the bytes handed over
+    int count = 0;             // DcText: the byte count handed over
+    LogFont logFont;           // DcText: the font selected at the time
+};
+
+// A print spooler for tests: printers by name with their form lists, every
+// call written to `calls` ("OpenPrinter <name>", "DocumentProperties <mode>",
+// "DeleteForm <name>", "AddForm <name>", "ClosePrinter", "GetLastError").
+class RecordingSpooler : public Spooler {
+public:
+    struct Printer {
+        QList<FormInfo1> forms;
+        bool opens = true;             // false: OpenPrinter fails
+        bool refusesForms = false;     // true: AddForm fails
+        QString formInUse = QStringLiteral("A4");
+    };
+
+    uint32_t platformId = 2;
+    std::map<QString, Printer> printers;
+    QStringList calls;
+    std::vector<DevMode> merged;       // settings handed in to DM_IN_BUFFER calls
+    int openHandles = 0;
+
+    uint32_t PlatformId() const override { return platformId; }
+    bool OpenPrinter(const QString &name, PrinterHandle *printer) override;
+    bool ClosePrinter(PrinterHandle printer) override;
+    int DocumentProperties(uint32_t window, PrinterHandle printer, const QString &deviceName, DevMode *out,
+                           const DevMode *in, int mode) override;
+    bool DeleteForm(PrinterHandle printer, const QString &formName) override;
+    bool AddForm(PrinterHandle printer, int level, const FormInfo1 &form) override;
+    uint32_t GetLastError() const override;
+    bool findForm(const QString &printerName, const QString &formName, FormInfo1 *form) const override;
+
+private:
+    Printer *open(PrinterHandle printer);
+    std::map<PrinterHandle, QString> m_open;
+    PrinterHandle m_next = 1;
+    uint32_t m_lastError = 0;
+};
+
+class RecordingSurface : public PrinterSurface, public DeviceContext {
+public:
+    explicit RecordingSurface(QString deviceName = QStringLiteral("Recorder"));
+
+    // Makes the named operation throw zpchj::RuntimeError from now on, e.g.
+    // "Print", "setFontName", "setFontSize", "setCurrentX", "TextWidth",
+    // "EndDoc", "hDC", "Width".
+    void failOn(const QString &operation) { m_failing.insert(operation); }
+
+    const std::vector<RecordedItem> &items() const { return m_items; }
+    std::vector<RecordedItem> texts() const;        // Kind::Text items only
+    std::vector<RecordedItem> deviceTexts() const;  // Kind::DcText items only
+    int pageCount() const { return m_page + 1; }
+    bool ended() const { return m_ended; }
+    // Fonts created on the device context and not yet deleted.
+    int liveFonts() const { return int(m_fonts.size()); }
+    DeviceContext::Handle selectedFont() const { return m_selected; }
+    std::vector<LogFont> createdFonts() const { return m_created; }
+
+    // PrinterSurface
+    int ScaleMode() const override { return m_scaleMode; }
+    void setScaleMode(int mode) override;
+    QString FontName() const override { return m_fontName; }
+    void setFontName(const QString &face) override;
+    float FontSize() const override { return m_fontSize; }
+    void setFontSize(float points) override;
+    bool FontBold() const override { return m_bold; }
+    void setFontBold(bool bold) override;
+    double CurrentX() const override { return m_x; }
+    void setCurrentX(double x) override;
+    double CurrentY() const override { return m_y; }
+    void setCurrentY(double y) override;
+    double TextWidth(const QString &text) override;
+    double TextHeight(const QString &text) override;
+    void Print(const QString &text) override;
+    void Line(double x1, double y1, double x2, double y2, bool box = false) override;
+    void NewPage() override;
+    void EndDoc() override;
+    int Width() const override;
+    void setWidth(int twips) override;
+    int Height() const override;
+    void setHeight(int twips) override;
+    double ScaleWidth() const override;
+    double ScaleHeight() const override;
+    double TwipsPerPixelX() const override { return m_twipsPerPixel; }
+    double TwipsPerPixelY() const override { return m_twipsPerPixel; }
+    DeviceContext *hDC() override;
+    QString DeviceName() const override { return m_deviceName; }
+    Spooler *spooler() override { return m_spooler; }
+    QString JobTitle() const override { return m_jobTitle; }
+    void setJobTitle(const QString &title) override { m_jobTitle = title; }
+
+    // DeviceContext
+    Handle CreateFontIndirect(const LogFont &font) override;
+    Handle SelectObject(Handle object) override;
+    bool TextOut(int x, int y, const QByteArray &text, int count) override;
+    bool DeleteObject(Handle object) override;
+    // Records the settings; a form the spooler holds becomes the page size.
+    bool ResetDC(const DevMode &settings) override;
+
+    void setSpooler(RecordingSpooler *spooler) { m_spooler = spooler; }
+    const std::vector<DevMode> &resetSettings() const { return m_reset; }
+
+    void setTwipsPerPixel(double twips) { m_twipsPerPixel = twips; }
+
+private:
+    void check(const char *operation) const;
+    // A new item of the given kind on the current page, in the current unit.
+    RecordedItem &record(RecordedItem::Kind kind);
+    double toUnit(double twips) const;
+
+    QString m_deviceName;
+    QString m_jobTitle;
+    QSet<QString> m_failing;
+    std::vector<RecordedItem> m_items;
+    int m_scaleMode = kScaleTwips;
+    QString m_fontName = QStringLiteral("宋体");
+    float m_fontSize = 12;
+    bool m_bold = false;
+    double m_x = 0, m_y = 0;
+    int m_width = 11906, m_height = 16838;
+    double m_twipsPerPixel = 2.4;
+    int m_page = 0;
+    bool m_ended = false;
+    // Device context: the stock font is handle 1 and is selected at the start.
+    Handle m_nextHandle = 2;
+    Handle m_selected = 1;
+    std::map<Handle, LogFont> m_fonts;
+    std::vector<LogFont> m_created;
+    RecordingSpooler *m_spooler = nullptr;
+    std::vector<DevMode> m_reset;
+};
+
+// A printer list of one printer, the surface given (which the test keeps):
+// for a job on a surface of the test's own kind, such as one that fails.
+class OnePrinter : public Printers {
+public:
+    explicit OnePrinter(PrinterSurface &surface) : m_surface(surface) {}
+    int count() const override { return 1; }
+    QString deviceName(int) const override { return m_surface.DeviceName(); }
+    bool setCurrent(int position) override { return position == 0; }
+    PrinterSurface &current() override { return m_surface; }
+
+private:
+    PrinterSurface &m_surface;
+};
+
+// A fixed printer list of recording surfaces.
+class RecordingPrinters : public Printers {
+public:
+    explicit RecordingPrinters(const QStringList &names);
+    int count() const override { return int(m_surfaces.size()); }
+    QString deviceName(int position) const override;
+    bool setCurrent(int position) override;
+    // With an empty list the current printer is a stand-alone surface.
+    PrinterSurface &current() override { return m_current < 0 ? m_none : *m_surfaces.at(m_current); }
+    RecordingSurface &surface(int position) { return *m_surfaces.at(position); }
+    int currentPosition() const { return m_current; }
+
+private:
+    std::vector<std::unique_ptr<RecordingSurface>> m_surfaces;
+    RecordingSurface m_none{QStringLiteral("Recorder")};
+    int m_current = -1;
+};
+
+}  // namespace zpchj::print

@@ -1,0 +1,396 @@
+// The sample host program as a user runs it: its documents may be missing,
+// malformed or of the wrong shape, and it must say so and stop, never crash;
+// its usage errors; and a scripted cheque run without any display.
+
+#include "tests/support/host_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace zpchj {
+namespace {
+
+using tools::HostOptions;
+using tools::HostRun;
+using tools::runHost;
+
+QString example(const char *name)
+{
+    return qEnvironmentVariable("ZPCHJ_SOURCE_DIR") + QStringLiteral("/examples/") + QLatin1String(name);
+}
+
+class HostProgram : public testing::Test {
+protected:
+    QString write(const char *name, const QByteArray &content)
+    {
+        const QString path = m_dir.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// A small valid sales list to put next to a broken cheque and back.
+constexpr const char kList[] = R"({"header": ["买方", "卖方", "1100231130", "08123456", "2024年05月20日", "王丽"],
+  "lines": [["办公椅", "网布", "把", "2", "458.00", "916.00", "13%", "119.08"]],
+  "total_amount": "916.00", "total_tax": "119.08"})";
+constexpr const char kCheque[] = R"({"payee": "北京某某商贸有限公司", "amount": "100.00"})";
+
+TEST_F(HostProgram, DemoShowsWordingPricesAndTheCommandsThatPrint)
+{
+    const HostRun run = runHost({QStringLiteral("demo"), example("cheque.json"), example("saleslist.json")});
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("壹万贰仟叁佰肆拾伍元陆角柒分")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("30 goods lines, 2 pages")));
+    // Line 1: 40 packs at 23.00, tax 119.60, so 25.99 a pack with tax.
+    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\\n +1 +23\\.00 +13% +25\\.99 +23\\.00  A4复印纸\\n"))))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral(" cheque ") + example("cheque.json")
+                                 + QStringLiteral(" --click Cm5 --printer '另存为 PDF' --answer ok --click Cm2\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral(" saleslist ") + example("saleslist.json")
+                                 + QStringLiteral(" --click Cm1 --printer '另存为 PDF' --click 'Op(1)' --answer ok --click Cm2\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+// What the demo tells the user to try works as printed: each command, pasted
+// into a shell, prints its document to PDF, and says nothing but the
+// component's own messages, also where Qt has no runtime folder.
+TEST_F(HostProgram, CommandsTheDemoSuggestsWorkAsPrinted)
+{
+    const HostRun demo = runHost({QStringLiteral("demo"), example("cheque.json"), example("saleslist.json")});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err.toStdString();
+    QStringList commands;
+    for (const QString &line : demo.out.split(u'\n'))
+        if (line.startsWith(QLatin1String("  ")) && line.contains(QLatin1String("zpchj-host ")))
+            commands << line.trimmed();
+    ASSERT_EQ(commands.size(), 2) << demo.out.toStdString();
+
+    const QString config = m_dir.filePath(QStringLiteral("config"));
+    const QString pdfDir = m_dir.filePath(QStringLiteral("pdf"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(pdfDir));
+    write("config/Xshst.jx", "[pdf]\nDir=" + pdfDir.toUtf8() + "\n");
+    int printed = 0;
+    for (const QString &command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        QProcess shell;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
+            env.remove(QString::fromUtf8(name));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        shell.setProcessEnvironment(env);
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        ASSERT_TRUE(shell.waitForFinished(120000));
+        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+        const QString err = QString::fromUtf8(shell.readAllStandardError());
+        EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(shell.exitCode(), 0) << err.toStdString();
+        EXPECT_EQ((out + err).toStdString(), "");
+        EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), ++printed);
+    }
+}
+
+TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
+{
+    const QString list = write("list.json", QByteArray(kList).replace("\"total_tax\"", "\"row_count\": 40, \"total_tax\""));
+    const HostRun run = runHost({QStringLiteral("demo"), write("cheque.json", kCheque), list});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("458.00")));
+}
+
+TEST_F(HostProgram, WrongUsageShowsTheCommands)
+{
+    for (const QStringList &arguments : {QStringList{}, QStringList{QStringLiteral("print")},
+                                         QStringList{QStringLiteral("demo"), example("cheque.json")}}) {
+        const HostRun run = runHost(arguments);
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("usage: zpchj-host"))) << run.err.toStdString();
+    }
+}
+
+struct BadDocument {
+    const char *cheque;  // nullptr: the file does not exist
+    const char *list;
+    const char *message;  // part of what the program says
+};
+
+constexpr BadDocument kBadDocuments[] = {
+    {nullptr, kList, "cannot read the file"},
+    {"", kList, "not valid JSON"},
+    {"{\"payee\": \"某公司\",\n \"amount\": 12.5,}", kList, "not valid JSON (line 2"},
+    {"[\"某公司\", \"12.50\"]", kList, "must be a JSON object"},
+    {"{\"amount\": \"12.50\"}", kList, "\"payee\" is missing"},
+    {"{\"payee\": \"某公司\", \"amount\": 12.5}", kList, "\"amount\" must be a text"},
+    {kCheque, "{\"header\": \"买方\"}", "\"header\" must be a list"},
+    {kCheque, R"({"header": ["a", "b", "c", "d", "e"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+     "six texts"},
+    {kCheque, R"({"header": ["a", "b", "c", "d", "e", 6], "lines": [], "total_amount": "0", "total_tax": "0"})",
+     "header field 5 must be a text"},
+    {kCheque, R"({"header": ["a", "b", "c", "d", "e", "f"], "total_amount": "0", "total_tax": "0"})",
+     "\"lines\" is missing"},
+    {kCheque,
+     R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": [["a", "b", "c", "d", "e", "f", "g"]],
+         "total_amount": "0", "total_tax": "0"})",
+     "goods line 1 must hold eight texts"},
+    {kCheque,
+     R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": [["a", "b", "c", 2, "e", "f", "g", "h"]],
+         "total_amount": "0", "total_tax": "0"})",
+     "goods line 1, column 4 must be a text"},
+    {kCheque, R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": ["a"], "total_amount": "0", "total_tax": "0"})",
+     "goods line 1 must be a list"},
+    {kCheque, R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": [], "total_amount": 0, "total_tax": "0"})",
+     "\"total_amount\" must be a text"},
+    {kCheque,
+     R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0",
+         "row_count": 1.5})",
+     "\"row_count\" must be a whole number"},
+    {kCheque,
+     R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0",
+         "row_count": "30"})",
+     "\"row_count\" must be a whole number"},
+    {kCheque,
+     R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0",
+         "row_count": 1e12})",
+     "\"row_count\" must be a whole number"},
+};
+
+TEST_F(HostProgram, BadDocumentsAreNamedAndRefused)
+{
+    for (const BadDocument &bad : kBadDocuments) {
+        SCOPED_TRACE(bad.message);
+        const QString cheque = bad.cheque ? write("cheque.json", bad.cheque) : m_dir.filePath("absent.json");
+        const QString list = write("list.json", bad.list);
+        const HostRun run = runHost({QStringLiteral("demo"), cheque, list});
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QLatin1String(bad.message))) << run.err.toStdString();
+        // The message begins with the file at fault.
+        const QString atFault = bad.cheque == kCheque ? list : cheque;
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + atFault + QStringLiteral(": ")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        QFile::remove(cheque);
+        QFile::remove(list);
+    }
+}
+
+// What is not a document file is refused without reading it: a pipe would
+// block the host for ever, /dev/zero or a huge file would exhaust memory.
+TEST_F(HostProgram, FilesThatAreNoDocumentsAreRefusedUnread)
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = m_dir.filePath(QStringLiteral("folder.json"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // Sparse: no disk space is taken.
+    const auto sparse = [&](const char *name, qint64 size) {
+        const QString path = write(name, "{}");
+        EXPECT_TRUE(QFile::resize(path, size));
+        return path;
+    };
+    const QString huge = sparse("huge.json", qint64(3) << 30);
+    const QString justOver = sparse("over.json", 16 * 1024 * 1024 + 1);
+    struct Case {
+        QString file;
+        const char *message;
+    };
+    const Case cases[] = {
+        {fifo, "not a document file but a named pipe (FIFO)"},
+        {QStringLiteral("/dev/zero"), "not a document file but a character device"},
+        {folder, "not a document file but a folder"},
+        {huge, "larger than a document may be (3221225472 bytes, at most 16 MiB)"},
+        {justOver, "larger than a document may be (16777217 bytes, at most 16 MiB)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const HostRun run = runHost({QStringLiteral("demo"), c.file, write("list.json", kList)}, HostOptions().timeout(20000));
+        ASSERT_FALSE(run.crashed) << "timed out or crashed";
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + c.file + QStringLiteral(": ")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    }
+
+    // The same for the dialogs: nothing opens.
+    const HostRun run = runHost({QStringLiteral("cheque"), fifo, QStringLiteral("--close")}, HostOptions().timeout(20000));
+    ASSERT_FALSE(run.crashed) << "timed out or crashed";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(fifo + QStringLiteral(": not a document file"))) << run.err.toStdString();
+
+    // A document of exactly the limit is read.
+    QByteArray full(kCheque);
+    full.append(QByteArray(16 * 1024 * 1024 - full.size(), ' '));
+    const HostRun limit = runHost({QStringLiteral("demo"), write("full.json", full), write("list.json", kList)});
+    EXPECT_EQ(limit.exitCode, 0) << limit.err.toStdString();
+    EXPECT_TRUE(limit.out.contains(QStringLiteral("北京某某商贸有限公司")));
+}
+
+// JSON allows control characters in a text only escaped; written raw (a NUL
+// would cut the payee short) they are refused with their line.
+TEST_F(HostProgram, RawControlCharactersInTextsAreRefusedWithTheirLine)
+{
+    static constexpr char kNulPayee[] = "{\"payee\": \"a\0b\", \"amount\": \"1.00\"}";
+    struct Case {
+        QByteArray cheque;
+        const char *message;
+    };
+    const Case cases[] = {
+        {QByteArray(kNulPayee, sizeof kNulPayee - 1),
+         "not valid JSON (line 1: a text holds the control character U+0000 unescaped; write it as \\u0000)"},
+        {"{\"payee\": \"x\",\n \"amount\": \"1\n2\"}", "line 2: a text holds the control character U+000A"},
+        {"{\n\n \"payee\": \"a\\\"\tb\", \"amount\": \"1\"}", "line 3: a text holds the control character U+0009"},
+        {"{\"payee\": \"a\x1f\", \"amount\": \"1\"}", "U+001F"},
+        // The first fault in the file is reported: the syntax error on line 1,
+        // not the control character on line 2.
+        {"{\"payee\": \"x\" \"amount\",\n \"x\x01\"}", "not valid JSON (line 1: "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cheque.toStdString());
+        const QString cheque = write("cheque.json", c.cheque);
+        const HostRun run = runHost({QStringLiteral("demo"), cheque, write("list.json", kList)});
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + cheque + QStringLiteral(": ")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    }
+}
+
+// Escapes, and control characters between the texts, are fine.
+TEST_F(HostProgram, EscapedControlCharactersAndOnesBetweenTheTextsAreAccepted)
+{
+    const QString cheque = write("cheque.json", "{\"payee\":\t\"a\\\\\",\r\n \"amount\": \"\\u0009\\n1\"}");
+    const HostRun run = runHost({QStringLiteral("demo"), cheque, write("list.json", kList)});
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+// The dialog says when a confirmed print did not reach the printer and
+// stays open; the driver, which closes it after the last action, must not
+// then report success for a document that never reached paper.
+TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
+{
+    const QString list = write("list.json", kList);
+    struct Case {
+        const char *what;
+        QStringList print;
+    };
+    const Case cases[] = {
+        {"cheque",
+         {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"), QStringLiteral("--amount"),
+          QStringLiteral("1234.5"), QStringLiteral("--click"), QStringLiteral("Cm5"), QStringLiteral("--printer"),
+          QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+          QStringLiteral("Cm2")}},
+        {"sales list",
+         {QStringLiteral("saleslist"), list, QStringLiteral("--click"), QStringLiteral("Cm1"), QStringLiteral("--printer"),
+          QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+          QStringLiteral("Cm2")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString config = m_dir.filePath(QStringLiteral("config-%1").arg(c.print[0]));
+        ASSERT_TRUE(QDir().mkpath(config));
+        const QString pdfDir = m_dir.filePath(QStringLiteral("gone-%1/pdf").arg(c.print[0]));
+        QFile settings(config + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[pdf]\nDir=" + pdfDir.toUtf8() + "\n");
+        settings.close();
+
+        HostRun run = runHost(c.print, HostOptions().config(config));
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("zpchj-host: the %1 was not printed: ").arg(QLatin1String(c.what))))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(pdfDir)) << run.err.toStdString();  // the printer's reason
+        EXPECT_FALSE(QDir(pdfDir).exists());
+
+        // With the folder there the same run prints and succeeds.
+        ASSERT_TRUE(QDir().mkpath(pdfDir));
+        run = runHost(c.print, HostOptions().config(config));
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("not printed"))) << run.err.toStdString();
+        EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+    }
+}
+
+
+// Usage errors and documents that cannot be read, for a dialog command run
+// without any display: each a clear message and its exit status.
+TEST_F(HostProgram, BadDocumentsAndUsageAreClearErrorsWithoutADisplay)
+{
+    const QString broken = write("broken.json", "{\"payee\": \"x\", ");
+    const QString wrong = write("wrong.json", "[1, 2]");
+    const QString missing = m_dir.filePath(QStringLiteral("missing.json"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString inMessage;
+    };
+    const Case cases[] = {
+        {{"cheque", missing, "--close"}, 1, missing},
+        {{"cheque", broken, "--close"}, 1, broken},
+        {{"saleslist", wrong, "--close"}, 1, wrong},
+        {{"saleslist", "--close"}, 2, "the sales list needs a document file"},
+        {{"cheque", "--payee", "x", "--answer", "yes"}, 2, "--answer takes ok or cancel"},
+        {{"cheque", "--payee"}, 2, "--payee needs a value"},
+        {{"cheque", "--payee", "x", "--colour", "red"}, 2, "unknown option \"--colour\""},
+        {{"cheque", "--payee", "x"}, 1, "cannot show the dialog"},
+    };
+    const HostOptions noDisplay = HostOptions().config(m_dir.filePath(QStringLiteral("config"))).withoutDisplay();
+    for (const Case &c : cases) {
+        const HostRun r = runHost(c.args, noDisplay);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString() << "\n" << r.output().toStdString();
+        EXPECT_TRUE(r.output().contains(c.inMessage)) << r.output().toStdString();
+    }
+}
+
+// With actions and no display the host runs the dialog offscreen: the dump
+// is written, a failing action is reported, and the dialog is closed with
+// its closing sequence run.
+TEST_F(HostProgram, ScriptedChequeRunsOffscreenWithoutADisplay)
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("pdf"));
+    const QString state = m_dir.filePath(QStringLiteral("state.json"));
+    const HostRun r = runHost({"cheque", "--payee", "<b>上海商贸</b>", "--amount", "1234.5", "--pdf-dir", pdf, "--dump",
+                               state, "--click", "Cm9"},
+                              HostOptions().config(m_dir.filePath(QStringLiteral("config"))).withoutDisplay());
+    EXPECT_EQ(r.exitCode, 1) << r.output().toStdString();
+    EXPECT_TRUE(r.output().contains(QStringLiteral("the dialog has no control \"Cm9\""))) << r.output().toStdString();
+
+    QFile stateFile(state);
+    ASSERT_TRUE(stateFile.open(QIODevice::ReadOnly)) << r.output().toStdString();
+    const QJsonObject dump = QJsonDocument::fromJson(stateFile.readAll()).object();
+    EXPECT_EQ(dump.value("Tskr").toObject().value("text").toString(), QStringLiteral("<b>上海商贸</b>"));
+    EXPECT_EQ(dump.value("_window").toObject().value("caption").toString(), QStringLiteral("支票打印"));
+
+    QFile settings(m_dir.filePath(QStringLiteral("config/Xshst.jx")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(settings.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("[pdf]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Dir=") + pdf)) << text.toStdString();
+    // The dialog closed and its closing sequence ran.
+    EXPECT_TRUE(text.contains(QStringLiteral("Tskr=<b>上海商贸</b>"))) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace zpchj
