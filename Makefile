@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # `make build` unless asked for (WERROR=ON).
 WERROR ?= OFF
 
-.PHONY: bootstrap build build-asan test test-fast demo bench clean
+.PHONY: bootstrap build build-asan test test-fast demo bench fuzz clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -33,6 +33,17 @@ test-fast: build
 
 demo: build
 	@scripts/demo
+
+# The libFuzzer targets of fuzz/, built with clang in build-fuzz/, each run
+# for FUZZ_SECONDS (default 60); prints each target's executions. See
+# scripts/fuzz for the other settings.
+FUZZ_TARGETS ?= $(notdir $(wildcard fuzz/corpus/*))
+fuzz:
+	@scripts/bootstrap fuzz
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DZPCHJ_FUZZ=ON -DZPCHJ_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(addsuffix _fuzzer,$(FUZZ_TARGETS))
+	@FUZZ_TARGETS="$(FUZZ_TARGETS)" scripts/fuzz
 
 # The sales-list job runs as a whole process on the PDF printer, 10 000
 # goods lines (385 pages) in full and in overlay print, into a temporary

@@ -1,5 +1,7 @@
 #include "core/utf8_text.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
 namespace zpchj {
@@ -53,7 +55,10 @@ std::optional<QString> fromUtf8Strict(const char *text)
     const std::size_t size = std::strlen(text);
     if (!isWellFormedUtf8(text, size))
         return std::nullopt;
-    return QString::fromUtf8(text, static_cast<qsizetype>(size));
+    // Not QString::fromUtf8, which drops a byte-order mark at the start: the
+    // text is the host's, character for character.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text, static_cast<qsizetype>(size)));
 }
 
 }  // namespace zpchj

@@ -47,8 +47,131 @@ bool isTwoDecimalAmount(const QString &s)
     return s != QStringLiteral("-0.00");
 }
 
+// The amount a capital wording stands for, read back by the rules a cashier
+// reads a cheque with: digit words each followed by their place word (拾, 佰,
+// 仟; none for the units), 万 closing the group of ten-thousands, 零 marking a
+// gap and standing for nothing, then 元 and the 角 and 分 digits. Returns the
+// count of 分, or -1 when the wording does not read as an amount.
+long long readWording(QStringView w)
+{
+    static const QString kDigits = QStringLiteral(u"零壹贰叁肆伍陆柒捌玖");
+    auto digitOf = [](QChar c) { return static_cast<int>(kDigits.indexOf(c)); };
+    qsizetype i = 0;
+    long long yuan = 0;
+    if (w.contains(u'元')) {
+        long long group = 0;      // the group being read (below 万 or above it)
+        int lastPlace = 10000;    // place words fall from left to right
+        bool tenThousands = false;
+        int pending = -1;         // a digit not yet given its place
+        for (; w[i] != u'元'; ++i) {
+            const QChar c = w[i];
+            const int d = digitOf(c);
+            if (d > 0) {
+                if (pending >= 0)
+                    return -1;
+                pending = d;
+            } else if (d == 0) {
+                if (pending >= 0)
+                    return -1;
+            } else if (c == u'拾' || c == u'佰' || c == u'仟') {
+                const int place = c == u'拾' ? 10 : c == u'佰' ? 100 : 1000;
+                if (pending < 0 || place >= lastPlace)
+                    return -1;
+                group += pending * place;
+                lastPlace = place;
+                pending = -1;
+            } else if (c == u'万') {
+                if (tenThousands)
+                    return -1;
+                if (pending >= 0)
+                    group += pending;
+                if (group == 0)
+                    return -1;
+                yuan = group * 10000;
+                group = 0;
+                lastPlace = 10000;
+                tenThousands = true;
+                pending = -1;
+            } else {
+                return -1;
+            }
+        }
+        if (pending >= 0)
+            group += pending;
+        yuan += group;
+        ++i;  // 元
+    }
+    // 角 and 分: "伍角", "零伍分", "伍角伍分", "整".
+    int jiao = 0, fen = 0;
+    if (i < w.size() && digitOf(w[i]) > 0 && i + 1 < w.size() && w[i + 1] == u'角') {
+        jiao = digitOf(w[i]);
+        i += 2;
+    }
+    if (i < w.size() && w[i] == u'零')
+        ++i;
+    if (i < w.size() && digitOf(w[i]) > 0 && i + 1 < w.size() && w[i + 1] == u'分') {
+        fen = digitOf(w[i]);
+        i += 2;
+    }
+    if (i < w.size() && w[i] == u'整')
+        ++i;
+    if (i != w.size())
+        return -1;
+    return yuan * 100 + jiao * 10 + fen;
+}
+
+// The amount in 分 that CapitalAmount must write for the text, and whether it
+// is negative; -1 when the text is no decimal number of at most 8 integer
+// digits (leading zeros not counted).
+long long amountInFen(QStringView amount, bool *negative)
+{
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    qsizetype b = 0, e = amount.size();
+    while (b < e && blank(amount[b]))
+        ++b;
+    while (e > b && blank(amount[e - 1]))
+        --e;
+    QStringView t = amount.sliced(b, e - b);
+    *negative = t.startsWith(u'-');
+    if (*negative)
+        t = t.sliced(1);
+    const qsizetype point = t.indexOf(u'.');
+    const QStringView integer = point < 0 ? t : t.first(point);
+    const QStringView fraction = point < 0 ? QStringView() : t.sliced(point + 1);
+    if (integer.isEmpty() && fraction.isEmpty())
+        return -1;
+    long long yuan = 0;
+    int significant = 0;
+    for (QChar c : integer) {
+        if (!isAsciiDigit(c))
+            return -1;
+        yuan = yuan * 10 + (c.unicode() - u'0');
+        if (yuan > 0 && ++significant > 8)
+            return -1;
+    }
+    for (QChar c : fraction)
+        if (!isAsciiDigit(c))
+            return -1;
+    const int jiao = fraction.size() >= 1 ? fraction[0].unicode() - u'0' : 0;
+    const int fen = fraction.size() >= 2 ? fraction[1].unicode() - u'0' : 0;
+    return yuan * 100 + jiao * 10 + fen;
+}
+
 void checkCapitalAmount(const QString &amount)
 {
+    bool negative = false;
+    const long long fen = amountInFen(amount, &negative);
+    {
+        const QString w = CapitalAmount(amount);
+        require(w.isEmpty() == (fen < 0), "capital wording given or refused against the amount's form");
+        if (fen >= 0) {
+            const bool signedWording = w.startsWith(u"(负数)");
+            require(signedWording == (negative && fen > 0), "sign prefix does not match the amount");
+            require(readWording(QStringView(w).sliced(signedWording ? 4 : 0)) == fen,
+                    "capital wording reads back as another amount");
+        }
+    }
+
     const QString w = CapitalAmount(amount);
     if (w.isEmpty())
         return;

@@ -22,7 +22,9 @@ bool replayFile(const std::filesystem::path &path)
         return false;
     }
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    // libFuzzer never passes NULL, not even for an empty input.
+    static const uint8_t kNothing = 0;
+    LLVMFuzzerTestOneInput(bytes.empty() ? &kNothing : reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
     return true;
 }
 

@@ -88,6 +88,8 @@ QString formatAmount(QStringView text)
     // The value is 0.<digits> x 10^pointPos. Keep it in hundredths: the first
     // pointPos + 2 digits, rounded half away from zero on the next one.
     const int64_t keep = pointPos + 2;
+    if (digits.empty())
+        return QStringLiteral("0.00");  // zero, whatever its exponent ("0e2000")
     if (pointPos > std::max<int64_t>(kMaxExponentDigits, static_cast<int64_t>(digits.size())))
         return text.toString();
     std::string cents;

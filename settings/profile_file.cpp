@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +32,16 @@ constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// A name or value as text. QString::fromUtf8 drops a byte-order mark at the
+// start of what it decodes; inside the file that is the character U+FEFF of
+// the name or value and stays (the file's own mark is skipped before). A
+// sequence cut short at the end is a bad byte, U+FFFD, as with fromUtf8.
+QString decodeUtf8(const char *utf8, qsizetype size)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder.decode(QByteArrayView(utf8, size));
+}
 
 qsizetype contentStart(const QByteArray &text)
 {
@@ -207,11 +218,11 @@ struct TextLine {
 
     QString name() const
     {
-        return QString::fromUtf8(text + parsed.nameBegin, parsed.nameEnd - parsed.nameBegin);
+        return decodeUtf8(text + parsed.nameBegin, parsed.nameEnd - parsed.nameBegin);
     }
     QString value() const
     {
-        return QString::fromUtf8(text + parsed.valueBegin, parsed.valueEnd - parsed.valueBegin);
+        return decodeUtf8(text + parsed.valueBegin, parsed.valueEnd - parsed.valueBegin);
     }
 };
 
@@ -289,7 +300,8 @@ bool sameName(const QString &a, QStringView b)
 bool roundTrips(QStringView name)
 {
     const QString s = name.toString();
-    return QString::fromUtf8(s.toUtf8()) == s;
+    const QByteArray utf8 = s.toUtf8();
+    return decodeUtf8(utf8.constData(), utf8.size()) == s;
 }
 
 bool hasBreakingCharacter(QStringView name)
@@ -772,7 +784,7 @@ bool decodeGb18030(const QByteArray &bytes, QString *text)
     QByteArray utf8;
     if (!decoder.decode(bytes.constData(), bytes.size(), &utf8))
         return false;
-    *text = QString::fromUtf8(utf8);
+    *text = decodeUtf8(utf8.constData(), utf8.size());
     return true;
 }
 
@@ -787,7 +799,7 @@ QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes)
     while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
         --cut;
     bytes.truncate(cut);
-    return QString::fromUtf8(bytes);
+    return decodeUtf8(bytes.constData(), bytes.size());
 }
 
 QString storableValue(QStringView value)

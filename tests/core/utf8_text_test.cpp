@@ -59,4 +59,14 @@ TEST(Utf8Text, ConvertsOnlyWellFormedTexts)
     EXPECT_FALSE(fromUtf8Strict("12\xC0\xAF").has_value());
 }
 
+TEST(Utf8Text, KeepsAByteOrderMarkAtTheStart)
+{
+    // U+FEFF is a character of the host's text like any other; it is not
+    // dropped on the way in (QString::fromUtf8 would drop it).
+    const std::optional<QString> text = fromUtf8Strict("\xEF\xBB\xBF" "12.50");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, QString(QChar(0xFEFF)) + QStringLiteral("12.50"));
+    EXPECT_EQ(text->toUtf8(), QByteArray("\xEF\xBB\xBF" "12.50"));
+}
+
 }  // namespace

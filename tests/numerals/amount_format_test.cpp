@@ -46,6 +46,8 @@ TEST(FormatAmount, WritesZeroWithoutSign)
     expectCases({
         {u"-0", u"0.00"},         {u"-0.00", u"0.00"},        {u"-0.004", u"0.00"},
         {u"-.001", u"0.00"},      {u"0000", u"0.00"},         {u"-0e5", u"0.00"},
+        // Zero writes no digits, however large its exponent.
+        {u"0e2000", u"0.00"},     {u"-000.0E99999999999999", u"0.00"},
     });
 }
 
