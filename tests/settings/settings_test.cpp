@@ -191,6 +191,18 @@ TEST_F(SettingsTest, NamesWithHarmlessMarksAreAccepted)
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[a=b]\nk]ey=1\n\n[[x]\n#k;[e=2\n"));
 }
 
+// U+FEFF inside the file is a character of the name or value, not a mark of
+// the file's encoding: a payee pasted with one reads back as written.
+TEST_F(SettingsTest, AByteOrderMarkAtTheStartOfANameOrValueIsKept)
+{
+    const QString bom(QChar(0xFEFF));
+    WriteSetting(q("zhpdy"), q("Tskr"), bom + q("上海"));
+    WriteSetting(q("zhpdy"), bom + q("Tl"), q("12"));
+    EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tskr")), bom + q("上海"));
+    EXPECT_EQ(ReadSetting(q("zhpdy"), bom + q("Tl")), q("12"));
+    EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), QString());
+}
+
 TEST_F(SettingsTest, LineBreaksInAValueBecomeSpaces)
 {
     WriteSetting(q("zhpdy"), q("Tskr"), q("上海\r\n云柏达\n有限\r公司"));
