@@ -128,6 +128,27 @@ private:
     iconv_t m_cd = invalid();
 };
 
+// The GB18030 form of UTF-8 text; false when it cannot be converted.
+bool encodeGb18030(const QByteArray &utf8, QByteArray *gb)
+{
+    const iconv_t cd = ::iconv_open("GB18030", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    // A character of n UTF-8 bytes never needs more than 4 bytes, nor more than 2n.
+    gb->resize(utf8.size() * 2 + 8);
+    char *in = const_cast<char *>(utf8.constData());
+    size_t inLeft = static_cast<size_t>(utf8.size());
+    char *o = gb->data();
+    size_t outLeft = static_cast<size_t>(gb->size());
+    const bool ok = ::iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1) && inLeft == 0
+                    && ::iconv(cd, nullptr, nullptr, &o, &outLeft) != static_cast<size_t>(-1);
+    ::iconv_close(cd);
+    if (!ok)
+        return false;
+    gb->truncate(gb->size() - static_cast<qsizetype>(outLeft));
+    return true;
+}
+
 // True when well-formed UTF-8 text holds more two-byte characters (U+0080 to
 // U+07FF) than longer ones: Chinese in UTF-8 is three bytes a character,
 // GB18030 taken for UTF-8 mostly two.
@@ -266,7 +287,6 @@ public:
         return m_gb.decode(p, n, decoded) ? LineCode::Gb18030 : LineCode::Undecodable;
     }
 
-private:
     // Whether some line of the file is GB18030 and not UTF-8; worked out on
     // first need only, as most files never need it.
     bool fileHasGbOnlyLine()
@@ -285,6 +305,7 @@ private:
         return *m_gbOnlyLine;
     }
 
+private:
     const QByteArray &m_bytes;
     Gb18030Decoder m_gb;
     QByteArray m_decoded;
@@ -670,8 +691,25 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
         else
             wanted.push_back({v.key, v.value, {}, false});
     }
+    // Texts are written in UTF-8, except where a file carried over from
+    // Windows would read them back wrongly: beside lines only GB18030 can
+    // read, UTF-8 made mostly of two-byte characters (accented Latin, "Café")
+    // is taken for GB18030. Such a text goes in as GB18030, which reads back
+    // as written whatever else the file holds, as long as it is no UTF-8 too.
+    LineReader context(bytes);
+    Gb18030Decoder gb;
+    const auto stored = [&](const QString &text) {
+        const QByteArray utf8 = text.toUtf8();
+        QByteArray scratch;
+        QByteArray inGb;
+        if (mostlyTwoByteCharacters(utf8.constData(), utf8.size()) && context.fileHasGbOnlyLine()
+            && gb.decode(utf8.constData(), utf8.size(), &scratch) && encodeGb18030(utf8, &inGb)
+            && !isWellFormedUtf8(inGb.constData(), std::size_t(inGb.size())))
+            return inGb;
+        return utf8;
+    };
     for (Wanted &w : wanted)
-        w.valueBytes = w.value.toUtf8();
+        w.valueBytes = stored(w.value);
 
     // Lines replaced and the new key lines inserted, at offsets of bytes.
     struct Edit {
@@ -728,7 +766,7 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
     QByteArray newLines;
     for (const Wanted &w : wanted) {
         if (!w.found)
-            newLines += w.key.toUtf8() + '=' + w.valueBytes + br;
+            newLines += stored(w.key) + '=' + w.valueBytes + br;
     }
     if (!newLines.isEmpty() && sectionAt) {
         QByteArray insert = newLines;
@@ -761,7 +799,7 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
         if (!(out.endsWith(br + br) || lastStart == contentStart(out)))
             out += br;
     }
-    out += '[' + section.toUtf8() + ']' + br + newLines;
+    out += '[' + stored(section.toString()) + ']' + br + newLines;
     return out;
 }
 

@@ -213,6 +213,24 @@ TEST_F(SettingsTest, Gb18030FileIsReadAndAWriteSetsOnlyItsOwnLines)
     EXPECT_EQ(ReadSetting(q("银行"), q("Tl")), q("北京"));
 }
 
+// Accented Latin in UTF-8 is two bytes a letter, as GB18030 Chinese is: beside
+// lines only GB18030 reads, "Café" written in UTF-8 would read back as
+// "Caf" and a Chinese character. Such a value goes in as GB18030.
+TEST_F(SettingsTest, AccentedLatinBesideGb18030LinesReadsBackAsWritten)
+{
+    putSettingsFile(kGbFile);
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tskr"), q("Café")), WriteStatus::Stored);
+    EXPECT_EQ(writeSettingChecked(q("äpl"), q("Cb1t"), q("Škoda Ärzte")), WriteStatus::Stored);
+    EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tskr")), q("Café"));
+    EXPECT_EQ(ReadSetting(q("äpl"), q("Cb1t")), q("Škoda Ärzte"));
+    EXPECT_EQ(ReadSetting(q("银行"), q("Tl")), q("7"));
+    // Chinese stays UTF-8 there, and without GB18030 lines so does Latin.
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Kp"), q("谢伟")), WriteStatus::Stored);
+    EXPECT_TRUE(readBytes(settingsFile()).contains("Kp=谢伟"));
+    EXPECT_EQ(ReadSetting(q("zhpdy"), q("Kp")), q("谢伟"));
+    EXPECT_EQ(detail::withValue("[s]\nA=1\n", q("s"), q("B"), q("Café")), QByteArray("[s]\nA=1\nB=Café\n"));
+}
+
 TEST_F(SettingsTest, Gb18030ValueWrittenBackAsReadLeavesTheFileAlone)
 {
     putSettingsFile(kGbFile);
