@@ -691,15 +691,17 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
         else
             wanted.push_back({v.key, v.value, {}, false});
     }
-    // Texts are written in UTF-8, except where a file carried over from
+    for (Wanted &w : wanted)
+        w.valueBytes = w.value.toUtf8();
+    // Lines are written in UTF-8, except where a file carried over from
     // Windows would read them back wrongly: beside lines only GB18030 can
-    // read, UTF-8 made mostly of two-byte characters (accented Latin, "Café")
-    // is taken for GB18030. Such a text goes in as GB18030, which reads back
-    // as written whatever else the file holds, as long as it is no UTF-8 too.
+    // read, a UTF-8 line made mostly of two-byte characters (accented Latin,
+    // "Café") is taken for GB18030. Such a line goes in as GB18030, which
+    // reads back as written whatever else the file holds, as long as it is no
+    // UTF-8 too. The choice is made for the whole line, never for a part.
     LineReader context(bytes);
     Gb18030Decoder gb;
-    const auto stored = [&](const QString &text) {
-        const QByteArray utf8 = text.toUtf8();
+    const auto lineBytes = [&](const QByteArray &utf8) {
         QByteArray scratch;
         QByteArray inGb;
         if (mostlyTwoByteCharacters(utf8.constData(), utf8.size()) && context.fileHasGbOnlyLine()
@@ -708,8 +710,6 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
             return inGb;
         return utf8;
     };
-    for (Wanted &w : wanted)
-        w.valueBytes = stored(w.value);
 
     // Lines replaced and the new key lines inserted, at offsets of bytes.
     struct Edit {
@@ -752,7 +752,7 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
                 if (!sameBytes && line.value() != w.value) {
                     QByteArray text(line.text, line.parsed.valueBegin);
                     text += w.valueBytes;
-                    edits.push_back({line.raw.begin, line.raw.contentEnd, std::move(text)});
+                    edits.push_back({line.raw.begin, line.raw.contentEnd, lineBytes(text)});
                 }
                 break;
             }
@@ -766,7 +766,7 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
     QByteArray newLines;
     for (const Wanted &w : wanted) {
         if (!w.found)
-            newLines += stored(w.key) + '=' + w.valueBytes + br;
+            newLines += lineBytes(w.key.toUtf8() + '=' + w.valueBytes) + br;
     }
     if (!newLines.isEmpty() && sectionAt) {
         QByteArray insert = newLines;
@@ -799,7 +799,7 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
         if (!(out.endsWith(br + br) || lastStart == contentStart(out)))
             out += br;
     }
-    out += '[' + stored(section.toString()) + ']' + br + newLines;
+    out += lineBytes('[' + section.toUtf8() + ']') + br + newLines;
     return out;
 }
 
