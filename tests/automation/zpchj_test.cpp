@@ -5,6 +5,7 @@
 #include "document/document_store.h"
 #include "settings/settings.h"
 #include "forms/dialog_toolkit.h"
+#include "tests/support/config_home.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -265,8 +266,6 @@ public:
     explicit DialogProbe(QString box = QStringLiteral("Tskr")) : m_box(std::move(box))
     {
         EXPECT_TRUE(m_config.isValid());
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         zpchj::dialogs::dialogEnvironment().printers = [this]() -> zpchj::print::Printers & {
             return m_printers;
         };
@@ -274,7 +273,6 @@ public:
     ~DialogProbe()
     {
         zpchj::dialogs::dialogEnvironment() = {};
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
 
     // Runs open (which opens the dialog), closing the dialog once it is shown.
@@ -292,8 +290,7 @@ public:
 
 private:
     QString m_box;
-    QTemporaryDir m_config;
-    QByteArray m_oldConfig;
+    zpchj::tests::ScopedConfigHome m_config;
     zpchj::print::RecordingPrinters m_printers{QStringList{QStringLiteral("Printer A")}};
 };
 

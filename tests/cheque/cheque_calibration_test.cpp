@@ -8,6 +8,7 @@
 #include "core/runtime_error.h"
 #include "dialogs/print_outcome.h"
 #include "settings/settings.h"
+#include "tests/support/config_home.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_config.isValid());
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         dialogs::resetPrintOutcome();
     }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
 
-    QTemporaryDir m_config;
-    QByteArray m_oldConfig;
+    tests::ScopedConfigHome m_config;
 };
 
 TEST_F(ChequeCalibration, ShiftsAreTheOnesTheDialogOpensWith)

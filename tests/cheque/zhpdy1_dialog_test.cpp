@@ -12,6 +12,7 @@
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
+#include "tests/support/config_home.h"
 #include "tests/support/host_runner.h"
 #include "tests/support/recording_surface.h"
 
@@ -53,8 +54,6 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(m_config.isValid());
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         usePrinters({QStringLiteral("Printer A"), QStringLiteral("Printer B")});
         dialogs::DialogEnvironment &env = dialogs::dialogEnvironment();
         env.today = [] { return QDate(2024, 3, 9); };
@@ -72,7 +71,6 @@ public:
         dialogs::dialogEnvironment() = {};
         MessageBox::setFallbackAnswer(std::nullopt);
         MessageBox::clearQueue();
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
 
     void usePrinters(const QStringList &names)
@@ -171,8 +169,7 @@ public:
         settings::WriteSetting(QStringLiteral("zhpdy"), QString::fromUtf8(key), QString::fromUtf8(value));
     }
 
-    QTemporaryDir m_config;
-    QByteArray m_oldConfig;
+    tests::ScopedConfigHome m_config;
     std::unique_ptr<print::RecordingPrinters> m_printers;
     Zhpdy1 *m_dialog = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "dialogs/settings_section.h"
 #include "forms/dialog_toolkit.h"
 #include "print/printer_surface.h"
+#include "tests/support/config_home.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,6 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(m_config.isValid());
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         dialogEnvironment().printers = [this]() -> print::Printers & {
             if (!m_printers)
                 throw RuntimeError(errors::kPrinterError, "the printer list cannot be read");
@@ -57,7 +56,6 @@ public:
     void TearDown() override
     {
         dialogEnvironment() = {};
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
 
     void usePrinters(const QStringList &names) { m_printers = std::make_unique<print::RecordingPrinters>(names); }
@@ -73,8 +71,7 @@ public:
     forms::ComboBox *cb1 = nullptr;
 
 private:
-    QTemporaryDir m_config;
-    QByteArray m_oldConfig;
+    tests::ScopedConfigHome m_config;
     std::unique_ptr<print::RecordingPrinters> m_printers;
     std::unique_ptr<forms::Form> m_form;
 };

@@ -13,6 +13,7 @@
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
+#include "tests/support/config_home.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,6 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(m_config.isValid());
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
         usePrinters({QStringLiteral("Printer A"), QStringLiteral("Printer B")});
         dialogs::dialogEnvironment().printers = [this]() -> print::Printers & { return *m_printers; };
         document::DocumentStore &store = document::documentStore();
@@ -72,7 +71,6 @@ public:
         dialogs::dialogEnvironment() = {};
         MessageBox::setFallbackAnswer(std::nullopt);
         MessageBox::clearQueue();
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
 
     void usePrinters(const QStringList &names) { m_printers = std::make_unique<print::RecordingPrinters>(names); }
@@ -167,8 +165,7 @@ public:
 
     static QString header(int i) { return document::documentStore().ListHeader[std::size_t(i)]; }
 
-    QTemporaryDir m_config;
-    QByteArray m_oldConfig;
+    tests::ScopedConfigHome m_config;
     std::unique_ptr<print::RecordingPrinters> m_printers;
     Fpqddy1 *m_dialog = nullptr;
 };

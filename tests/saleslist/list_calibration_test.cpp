@@ -11,6 +11,7 @@
 #include "numerals/amount_format.h"
 #include "saleslist/list_print.h"
 #include "settings/settings.h"
+#include "tests/support/config_home.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +34,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_config.isValid());
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         dialogs::resetPrintOutcome();
     }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
 
-    QTemporaryDir m_config;
-    QByteArray m_oldConfig;
+    tests::ScopedConfigHome m_config;
 };
 
 TEST_F(SalesListCalibration, ShiftsAreTheOnesTheDialogOpensWith)
