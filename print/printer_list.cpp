@@ -146,7 +146,7 @@ QString PdfDestination::beginJob(const QString &)
     return path;
 }
 
-void PdfDestination::finishJob(const QString &file, const QString &title, const QPageSize &)
+Delivery PdfDestination::finishJob(const QString &file, const QString &title, const QPageSize &)
 {
     const QDir dir = QFileInfo(file).absoluteDir();
     if (QFileInfo(file).size() <= 0) {
@@ -160,7 +160,9 @@ void PdfDestination::finishJob(const QString &file, const QString &title, const 
         // QFile::rename never replaces an existing file.
         if (QFile::rename(file, target)) {
             m_lastFile = target;
-            return;
+            Delivery delivered;
+            delivered.file = target;
+            return delivered;
         }
         if (!QFileInfo::exists(target))
             break;  // failed for another reason than a name taken meanwhile
@@ -230,7 +232,7 @@ QString CupsDestination::beginJob(const QString &)
     return path;
 }
 
-void CupsDestination::finishJob(const QString &file, const QString &title, const QPageSize &page)
+Delivery CupsDestination::finishJob(const QString &file, const QString &title, const QPageSize &page)
 {
     const auto [name, instance] = splitDest(m_name);
     cups_dest_t *dest = namedDest(m_name);
@@ -255,6 +257,9 @@ void CupsDestination::finishJob(const QString &file, const QString &title, const
     if (job <= 0)
         fail(QStringLiteral("打印机 %1 未接受打印任务: %2").arg(m_name, cupsError()));
     m_lastJobId = job;
+    Delivery delivered;
+    delivered.job = job;
+    return delivered;
 }
 
 void CupsDestination::abortJob(const QString &file)

@@ -61,7 +61,7 @@ public:
     void check() override;
     QMarginsF printableMargins(const QPageSize &) override { return {}; }
     QString beginJob(const QString &title) override;
-    void finishJob(const QString &file, const QString &title, const QPageSize &page) override;
+    Delivery finishJob(const QString &file, const QString &title, const QPageSize &page) override;
     void abortJob(const QString &file) override;
     Spooler *spooler() override;
     // The full path of the last file written.
@@ -82,7 +82,7 @@ public:
     void check() override;
     QMarginsF printableMargins(const QPageSize &page) override;
     QString beginJob(const QString &title) override;
-    void finishJob(const QString &file, const QString &title, const QPageSize &page) override;
+    Delivery finishJob(const QString &file, const QString &title, const QPageSize &page) override;
     void abortJob(const QString &file) override;
     Spooler *spooler() override;
     int lastJobId() const { return m_lastJobId; }

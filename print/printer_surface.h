@@ -9,6 +9,7 @@
 // guarded on its own and go on with the next.
 
 #include "core/units.h"
+#include "print/print_outcome.h"
 
 #include <QByteArray>
 #include <QString>
@@ -187,6 +188,10 @@ public:
 
     virtual QString JobTitle() const = 0;
     virtual void setJobTitle(const QString &title) = 0;
+
+    // What the last EndDoc that succeeded delivered: the file, the CUPS job
+    // and its state, the pages. Empty before any and after a failed one.
+    virtual Delivery lastDelivery() const { return {}; }
 };
 
 // The system's printers in a fixed order, and the current one. Both dialogs

@@ -225,6 +225,7 @@ void QtSurface::beginDocument()
     if (m_startFailed)
         throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     m_lastError.clear();
+    m_lastDelivery = {};
     try {
         m_destination->check();
         m_file = m_destination->beginJob(m_jobTitle);
@@ -376,7 +377,8 @@ void QtSurface::EndDoc()
     }
     exactMediaBoxes(file, m_docPages);
     try {
-        m_destination->finishJob(file, m_jobTitle, m_docPageSize);
+        m_lastDelivery = m_destination->finishJob(file, m_jobTitle, m_docPageSize);
+        m_lastDelivery.pages = int(m_docPages.size());
     } catch (const RuntimeError &e) {
         m_lastError = QString::fromStdString(e.what());
         throw;

@@ -22,6 +22,7 @@
 // on paper is never taken for a delivered one.
 
 #include "print/plain_glyphs.h"
+#include "print/print_destination.h"
 #include "print/printer_surface.h"
 
 #include <QFont>
@@ -38,28 +39,6 @@ class QPointF;
 class QPrinter;
 
 namespace zpchj::print {
-
-// Where the surface's documents go.
-class PrintDestination {
-public:
-    virtual ~PrintDestination() = default;
-    // Checks the destination can take a job now; throws RuntimeError
-    // (errors::kPrinterError) with a clear message otherwise.
-    virtual void check() = 0;
-    // Margins in millimetres between the paper corner and the printable
-    // area for a page of this size.
-    virtual QMarginsF printableMargins(const QPageSize &page) = 0;
-    // A new file to render the job into; throws RuntimeError when none can
-    // be made.
-    virtual QString beginJob(const QString &title) = 0;
-    // The complete rendered file: deliver it (the file is the
-    // destination's to keep or remove). Throws RuntimeError on failure,
-    // after removing what it could not deliver.
-    virtual void finishJob(const QString &file, const QString &title, const QPageSize &page) = 0;
-    // The rendering failed: remove the file.
-    virtual void abortJob(const QString &file) = 0;
-    virtual Spooler *spooler() { return nullptr; }
-};
 
 class QtSurface;
 
@@ -132,6 +111,7 @@ public:
     QPainter &painter();
     // Why the last document failed, empty after a good one.
     QString lastError() const { return m_lastError; }
+    Delivery lastDelivery() const override { return m_lastDelivery; }
 
 private:
     // The font in force, made for the printer, and its metrics on the
@@ -168,6 +148,7 @@ private:
     QString m_file;
     QString m_jobTitle;
     QString m_lastError;
+    Delivery m_lastDelivery;
     int m_scaleMode = kScaleTwips;
     QString m_fontName = QStringLiteral("宋体");
     float m_fontSize = 12;
