@@ -63,6 +63,7 @@
 
 #include <QList>
 
+#include <chrono>
 #include <optional>
 
 namespace zpchj::settings {
@@ -76,8 +77,9 @@ inline constexpr qsizetype kMaxValueBytes = 1023;
 inline constexpr qsizetype kMaxFileBytes = 1024 * 1024;
 
 // How long a write waits for another writer's lock before giving up, in
-// all: a write of several keys waits once.
-inline constexpr int kLockWaitMilliseconds = 2000;
+// all: a write of several keys waits once. Each write takes the wait as a
+// parameter, so that tests of a held lock need not wait this long.
+inline constexpr std::chrono::milliseconds kLockWait{2000};
 
 // The outcome of one write.
 enum class WriteStatus {
@@ -85,7 +87,7 @@ enum class WriteStatus {
     RefusedName,   ///< the section or key name would break the layout; nothing written
     FileUnusable,  ///< the existing file is damaged, binary, too large, unreadable or
                    // < not a regular file; it is left untouched
-    LockTimeout,   ///< another writer held the lock longer than kLockWaitMilliseconds
+    LockTimeout,   ///< another writer held the lock longer than the write's lock wait
     IoError,       ///< the folder or the disk refused the write, the file is read-only,
                    // < the lock file cannot be used (a folder or a symbolic link where it
                    // < should be), or the new file would exceed kMaxFileBytes; the old
@@ -126,15 +128,18 @@ QString readProfileString(const QString &path, QStringView section, QStringView 
 // the section or the key as needed. Line breaks in the value become spaces and
 // the value ends at a NUL character. The folder must exist. When reason is
 // given, a failed write describes there what went wrong, naming the file.
+// The write waits at most lockWait for another writer's lock.
 WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key,
-                               QStringView value, QString *reason = nullptr);
+                               QStringView value, QString *reason = nullptr,
+                               std::chrono::milliseconds lockWait = kLockWait);
 
 // Stores every value of values in section as one write: one lock, one
 // replacement of the file, keys written in the order given (a key given twice
 // takes its last value). All or nothing: a refused name refuses the whole
 // write, a failure leaves the file as it was.
 WriteStatus writeProfileStrings(const QString &path, QStringView section,
-                                const QList<SettingValue> &values, QString *reason = nullptr);
+                                const QList<SettingValue> &values, QString *reason = nullptr,
+                                std::chrono::milliseconds lockWait = kLockWait);
 
 // True when name can be written as a section name: not empty, no "]", line
 // break or NUL, no blank at either end.

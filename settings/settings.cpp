@@ -74,6 +74,8 @@ bool makeFolder(const QString &folder)
 
 thread_local std::optional<SaveFailure> t_lastSaveFailure;
 
+thread_local SettingsEnvironment t_environment;
+
 WriteStatus recorded(WriteStatus status, const QString &reason)
 {
     if (status != WriteStatus::Stored) {
@@ -146,11 +148,13 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
                                     .arg(v.key));
         }
         const QString path = settingsFilePath();
-        return recorded(writeProfileStrings(path, section, values, &reason), reason);
+        return recorded(writeProfileStrings(path, section, values, &reason, t_environment.lockWait), reason);
     } catch (...) {
         return recorded(WriteStatus::IoError, reason);
     }
 }
+
+SettingsEnvironment &settingsEnvironment() { return t_environment; }
 
 std::optional<SaveFailure> lastSaveFailure() { return t_lastSaveFailure; }
 

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace zpchj::settings {
@@ -42,7 +43,7 @@ void WriteSetting(const QString &section, const QString &key, const QString &val
 WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value);
 
 // Stores every value of values in section as one write: one lock (waiting at
-// most kLockWaitMilliseconds in all), one replacement of the file, keys in
+// most settingsEnvironment().lockWait in all), one replacement of the file, keys in
 // the order given. A dialog's closing writes its section this way. All or
 // nothing: on failure the file keeps every old value.
 WriteStatus writeSettings(const QString &section, const QList<SettingValue> &values);
@@ -61,6 +62,17 @@ std::optional<SaveFailure> lastSaveFailure();
 // Forgets the calling thread's failed saves, before a sequence of saves
 // whose outcome a caller reports (a dialog's closing).
 void clearLastSaveFailure();
+
+// What the calling thread's saves take from their surroundings, replaceable
+// for tests as the dialogs' environment is: how long a save waits for
+// another writer's lock (kLockWait unless set; tests of a held lock set it
+// short). Each thread has its own.
+struct SettingsEnvironment {
+    std::chrono::milliseconds lockWait = kLockWait;
+};
+
+// The calling thread's settings environment.
+SettingsEnvironment &settingsEnvironment();
 
 // The full path of the settings file. Creates the configuration folder (mode
 // 0700) when it is missing. Empty when no configuration folder can be found
