@@ -76,7 +76,7 @@ QString readProfileString(const QString &path, QStringView section, QStringView 
         if (content.state == FileState::Absent || content.state == FileState::Unusable)
             return QString();
         const std::optional<QString> value = detail::findValue(content.bytes, section, key);
-        return value ? detail::cutToUtf8Bytes(*value, kMaxValueBytes) : QString();
+        return value ? detail::cutToUtf8Bytes(detail::unquoted(*value), kMaxValueBytes) : QString();
     } catch (...) {
         return QString();
     }

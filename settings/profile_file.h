@@ -85,6 +85,8 @@ inline constexpr std::chrono::milliseconds kLockWait{2000};
 enum class WriteStatus {
     Stored,        ///< the file holds the value (it may have held it already)
     RefusedName,   ///< the section or key name would break the layout; nothing written
+    RefusedValue,  ///< a value that must read back exactly (the PDF folder) would not;
+                   // < nothing written
     FileUnusable,  ///< the existing file is damaged, binary, too large, unreadable or
                    // < not a regular file; it is left untouched
     LockTimeout,   ///< another writer held the lock longer than the write's lock wait
@@ -120,7 +122,8 @@ struct ProfileContent {
 ProfileContent loadProfileFile(const QString &path);
 
 // The value of key in section of the file at path: blanks removed from both
-// ends, cut to kMaxValueBytes; empty when the file, the section or the key is
+// ends, then one pair of matching quotes ("..." or '...') around it removed, as
+// the Windows profile reader does, then cut to kMaxValueBytes; empty when the file, the section or the key is
 // absent, the file is unusable, or a name is one that no write would accept.
 QString readProfileString(const QString &path, QStringView section, QStringView key);
 
@@ -140,6 +143,12 @@ WriteStatus writeProfileString(const QString &path, QStringView section, QString
 WriteStatus writeProfileStrings(const QString &path, QStringView section,
                                 const QList<SettingValue> &values, QString *reason = nullptr,
                                 std::chrono::milliseconds lockWait = kLockWait);
+
+// Why value would not read back unchanged from readProfileString and
+// ReadSetting, in words ("ends with a blank", "holds a line break", "is longer
+// than 1023 bytes", ...); empty when it would. A value in quotes reads back:
+// a write puts one more pair around it.
+QString readBackProblem(QStringView value);
 
 // True when name can be written as a section name: not empty, no "]", line
 // break or NUL, no blank at either end.
@@ -180,8 +189,13 @@ bool decodeGb18030(const QByteArray &bytes, QString *text);
 QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes);
 
 // The value as stored: each line break (CR LF, CR or LF) becomes one space,
-// and the value ends at its first NUL.
+// and the value ends at its first NUL. A value that, blanks removed, stands in
+// one pair of matching quotes is stored in one more pair, so that the read,
+// which takes one pair off, gives it back with its quotes.
 QString storableValue(QStringView value);
+
+// The value without one pair of matching quotes around it, if it has them.
+QString unquoted(const QString &value);
 
 }  // namespace detail
 

@@ -47,6 +47,8 @@ bool hasOuterBlank(QStringView name)
     return isBlank(name.front()) || isBlank(name.back());
 }
 
+bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+
 }  // namespace
 
 namespace detail {
@@ -223,10 +225,41 @@ QString storableValue(QStringView value)
             out += c;
         }
     }
+    QStringView inner(out);
+    while (!inner.isEmpty() && isBlank(inner.front()))
+        inner = inner.mid(1);
+    while (!inner.isEmpty() && isBlank(inner.back()))
+        inner.chop(1);
+    if (inner.size() >= 2 && isQuote(inner.front()) && inner.back() == inner.front())
+        return QLatin1Char('"') + inner.toString() + QLatin1Char('"');
     return out;
 }
 
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 }  // namespace detail
+
+QString readBackProblem(QStringView value)
+{
+    if (value.contains(u'\0'))
+        return QStringLiteral("holds a NUL character, where the stored value would end");
+    if (value.contains(u'\n') || value.contains(u'\r'))
+        return QStringLiteral("holds a line break, which the settings file stores as a blank");
+    if (!value.isEmpty() && isBlank(value.front()))
+        return QStringLiteral("starts with a blank, which the settings file drops on reading");
+    if (!value.isEmpty() && isBlank(value.back()))
+        return QStringLiteral("ends with a blank, which the settings file drops on reading");
+    if (!roundTrips(value))
+        return QStringLiteral("holds a lone surrogate, which UTF-8 cannot store");
+    if (value.toUtf8().size() > kMaxValueBytes)
+        return QStringLiteral("is longer than %1 bytes, where the settings file cuts it").arg(kMaxValueBytes);
+    return QString();
+}
 
 bool isWritableSectionName(QStringView name)
 {

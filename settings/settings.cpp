@@ -147,6 +147,18 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
                                 QStringLiteral("the key name \"%1\" would break the settings file's layout")
                                     .arg(v.key));
         }
+        // The PDF folder must read back as given, or the PDF goes elsewhere.
+        if (QStringView(section).compare(u"pdf", Qt::CaseInsensitive) == 0) {
+            for (const SettingValue &v : values) {
+                const QString problem = QStringView(v.key).compare(u"Dir", Qt::CaseInsensitive) == 0
+                                            ? readBackProblem(v.value)
+                                            : QString();
+                if (!problem.isEmpty())
+                    return recorded(WriteStatus::RefusedValue,
+                                    QStringLiteral("the PDF folder \"%1\" was not stored as [pdf] Dir: it %2")
+                                        .arg(v.value, problem));
+            }
+        }
         const QString path = settingsFilePath();
         return recorded(writeProfileStrings(path, section, values, &reason, t_environment.lockWait), reason);
     } catch (...) {

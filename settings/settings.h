@@ -36,7 +36,10 @@ QString ReadSetting(const QString &section, const QString &key);
 // Stores value under key in section, replacing any earlier value; creates the
 // folder, the file, the section and the key as needed. Line breaks in value
 // become spaces. A section or key name that would break the file's layout
-// (see isWritableSectionName, isWritableKeyName) is refused for that write.
+// (see isWritableSectionName, isWritableKeyName) is refused for that write,
+// and so is a PDF folder ("Dir" of section "pdf") that would not read back as
+// given (see readBackProblem): a folder read back otherwise would send the PDF
+// somewhere else.
 void WriteSetting(const QString &section, const QString &key, const QString &value);
 
 // WriteSetting with its outcome, for callers and tests that look at it.
