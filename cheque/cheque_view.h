@@ -3,7 +3,7 @@
 //
 // The job prints what the dialog shows: a field whose control is hidden is not
 // printed, and the texts are taken exactly as they stand in the controls at the
-// moment of printing. The view names controls by their design names, which
+// moment of printing. The view names controls by their own names, which
 // the job takes from the constants in namespace fields below: a name
 // mistyped there does not compile, where a mistyped text would only read as
 // a control that is missing, and its item would silently not be printed.
@@ -16,7 +16,7 @@
 
 namespace zpchj::cheque {
 
-// The controls the print job reads, by their design names.
+// The controls the print job reads, by their names.
 namespace fields {
 // Capital date on the face: year, month, day.
 inline const QString Tdn = QStringLiteral("Tdn");

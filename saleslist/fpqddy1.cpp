@@ -151,10 +151,10 @@ void Fpqddy1::wireEvents()
 
 void Fpqddy1::openingSequence()
 {
-    // 1. Above all other windows while it is open.
+    // Above all other windows while it is open.
     guarded([&] { m_form->setStaysOnTop(true); });
 
-    // 2., 3. The print shifts.
+    // The print shifts.
     guarded([&] {
         if (const auto text = dialogs::shiftTextFromSetting(m_settings.read(QStringLiteral("Tl"))))
             Tl->setText(*text);
@@ -164,7 +164,7 @@ void Fpqddy1::openingSequence()
             Tt->setText(*text);
     });
 
-    // 4. The print mode; selecting full print runs its mode rule.
+    // The print mode; selecting full print runs its mode rule.
     guarded([&] {
         if (holdsOrFailed([&] { return fullPrintFromSetting(m_settings.read(QStringLiteral("Qd"))); }))
             Op[1]->setValue(true);
@@ -172,7 +172,7 @@ void Fpqddy1::openingSequence()
             modeRule(false);
     });
 
-    // 5., 6. The window position, when it is on the screen.
+    // The window position, when it is on the screen.
     guarded([&] {
         if (const auto left = dialogs::restoredLeft(m_settings.read(QStringLiteral("L")), m_form->width(),
                                                     forms::screenWidthTwips()))
@@ -183,15 +183,15 @@ void Fpqddy1::openingSequence()
             m_form->setTop(*top);
     });
 
-    // 7. The host's header fields, whatever they hold; a text longer than its
+    // The host's header fields, whatever they hold; a text longer than its
     // box is cut to the box's limit.
     for (int i = 0; i < 6; ++i)
         guarded([&] { T1[i]->setText(document::documentStore().ListHeader[std::size_t(i)]); });
 
-    // 8. The printer list: "无" first, then the system's printers in order.
+    // The printer list: "无" first, then the system's printers in order.
     dialogs::fillPrinterList(*Cb1, m_printers);
 
-    // 9., 10. The printer chosen last time: by name, else by its place.
+    // The printer chosen last time: by name, else by its place.
     dialogs::restorePrinterChoice(*Cb1, m_settings);
 }
 
@@ -261,7 +261,7 @@ void Fpqddy1::Cm1Click()
 
 void Fpqddy1::Cm2Click()
 {
-    // 1. Nothing happens until a printer other than "无" is chosen. A
+    // Nothing happens until a printer other than "无" is chosen. A
     // selection that cannot be read counts as none chosen, and so does a
     // place beyond the print job's 16-bit printer index.
     std::optional<int> position;
@@ -270,7 +270,7 @@ void Fpqddy1::Cm2Click()
     if (!position || *position > std::numeric_limits<int16_t>::max())
         return;
 
-    // 2. Confirmation of the invoice the list belongs to. An answer that
+    // Confirmation of the invoice the list belongs to. An answer that
     // cannot be had is no answer: nothing is printed.
     bool confirmed = false;
     guarded([&] {
@@ -280,12 +280,12 @@ void Fpqddy1::Cm2Click()
     if (!confirmed)
         return;
 
-    // 3. The corrections reach the store, and so the print.
+    // The corrections reach the store, and so the print.
     document::DocumentStore &store = document::documentStore();
     for (int i = 0; i < 6; ++i)
         guarded([&] { store.ListHeader[std::size_t(i)] = T1[i]->text(); });
 
-    // 4. The print job, with the shifts in millimetres and the mode.
+    // The print job, with the shifts in millimetres and the mode.
     dialogs::PrintOutcome outcome = dialogs::PrintOutcome::Failed;
     QString reason;
     const std::optional<float> top = shiftMillimetres(Tt->text());

@@ -61,17 +61,17 @@ dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printer
 {
     using dialogs::PrintOutcome;
 
-    // 1. No printer chosen: nothing happens (and the record of the last
+    // No printer chosen: nothing happens (and the record of the last
     // print stays as it was).
     if (PrinterIndex < 0)
         return finish(PrintOutcome::Guarded);
 
-    // 2. Pages.
+    // Pages.
     int32_t lines = 0;
     guarded([&] { lines = list.rowCount(); });
     const int32_t pageCount = PageCount(lines);
 
-    // 3. Row height and the overlay shift: the pre-printed stationery's body
+    // Row height and the overlay shift: the pre-printed stationery's body
     // and fields lie 10 mm higher than the blank-paper layout's, so in
     // overlay print everything moves up by 10 mm.
     detail::TextWidths widths;
@@ -82,9 +82,7 @@ dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printer
     job.OffsetTop = FullPrint ? OffsetTop : OffsetTop - 10.0f;
     job.OffsetLeft = OffsetLeft;
 
-    // 4. From here on every step runs on its own.
-
-    // 5. The chosen printer. One that cannot be made current (a position
+    // The chosen printer. One that cannot be made current (a position
     // past the end of the list, a printer removed since the list was read)
     // prints nothing: the list must not land on whatever printer happens to
     // be current, perhaps one loaded with cheques.
@@ -99,7 +97,7 @@ dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printer
         return finish(PrintOutcome::Failed, failure);
     print::PrinterSurface &device = *current;
 
-    // 6. to 10. The job's name in the printer queue, millimetres, the list's
+    // The job's name in the printer queue, millimetres, the list's
     // own paper, the base font and the height every text is centred on.
     guarded([&] { device.setJobTitle(QStringLiteral("发票清单")); });
     guarded([&] { device.setScaleMode(print::kScaleMillimetres); });

@@ -47,10 +47,10 @@ TEST_F(ChequeCalibration, ShiftsAreTheOnesTheDialogOpensWith)
         const char *tt;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "-59", "-18"},  // the dialog's design-time texts
+        {nullptr, nullptr, "-59", "-18"},  // the dialog's default texts
         {"73", " -41 ", "73", "-41"},
         {"3.50", "abc", "3.5", "0"},
-        {"", "12x", "-59", "12"},          // an empty value keeps the design text
+        {"", "12x", "-59", "12"},          // an empty value keeps the default text
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tl);
