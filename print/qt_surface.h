@@ -24,6 +24,7 @@
 #include "print/plain_glyphs.h"
 #include "print/print_destination.h"
 #include "print/printer_surface.h"
+#include "fonts/face_names.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -150,7 +151,7 @@ private:
     QString m_lastError;
     Delivery m_lastDelivery;
     int m_scaleMode = kScaleTwips;
-    QString m_fontName = QStringLiteral("宋体");
+    QString m_fontName = fonts::kSongTi;
     float m_fontSize = 12;
     bool m_bold = false;
     double m_x = 0, m_y = 0;

@@ -10,6 +10,7 @@
 #include "print/printer_list.h"
 #include "saleslist/list_print.h"
 #include "saleslist/store_list_view.h"
+#include "fonts/face_names.h"
 
 #include <QWidget>
 
@@ -26,8 +27,8 @@ namespace {
 
 constexpr forms::Rgb kEntryBlue = 0x0000FF;      // what the host handed over, and what prints
 
-const QString kSong = QStringLiteral("宋体");
-const QString kKai = QStringLiteral("楷体_GB2312");
+using fonts::kKaiTi;
+using fonts::kSongTi;
 
 void selectAll(forms::TextBox *box)
 {
@@ -44,7 +45,7 @@ Fpqddy1::Fpqddy1() : m_form(std::make_unique<forms::Form>(QStringLiteral("fpqddy
     forms::Form &f = *m_form;
     f.setCaption(QStringLiteral("发票清单打印"));
     f.setClientSize(7725, 4380);
-    f.setFont(kSong, 12);
+    f.setFont(kSongTi, 12);
     f.setBackColor(forms::systemColor(forms::kSystemColorButtonFace));
     build();
     setTabOrder();
@@ -59,7 +60,7 @@ void Fpqddy1::build()
 
     Lb1 = f.addLabel("Lb1", {720, 120, 6375, 495});
     Lb1->setCaption(QStringLiteral("销售货物或者提供应税劳务清单"));
-    Lb1->setFont(kKai, 20.25, true);
+    Lb1->setFont(kKaiTi, 20.25, true);
     Lb1->setTransparent(true);
 
     // The header fields: a caption, then the box with the host's text.
@@ -79,7 +80,7 @@ void Fpqddy1::build()
     for (int i = 0; i < 6; ++i) {
         L1[i] = f.addLabel({"L1", i}, fields[i].label);
         L1[i]->setCaption(QString::fromUtf8(fields[i].caption));
-        L1[i]->setFont(kSong, 11.25);
+        L1[i]->setFont(kSongTi, 11.25);
         L1[i]->setTransparent(true);
     }
     for (int i = 0; i < 6; ++i) {
@@ -87,7 +88,7 @@ void Fpqddy1::build()
         T1[i]->setBorder(false);
         T1[i]->setBackColor(forms::systemColor(forms::kSystemColor3DLight));
         T1[i]->setForeColor(kEntryBlue);
-        T1[i]->setFont(kSong, i == 4 ? 12 : 11.25);
+        T1[i]->setFont(kSongTi, i == 4 ? 12 : 11.25);
         T1[i]->setMaxLength(kHeaderBoxLimits[i]);
     }
 

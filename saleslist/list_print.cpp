@@ -102,7 +102,7 @@ dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printer
     guarded([&] { device.setJobTitle(QStringLiteral("发票清单")); });
     guarded([&] { device.setScaleMode(print::kScaleMillimetres); });
     guarded([&] { PutPaperForm(device, QStringLiteral("Xshqd"), window, 2200, 2790); });
-    setFont(device, SongTi, job.BaseFontSize, false);
+    setFont(device, kSongTi, job.BaseFontSize, false);
     guarded([&] { job.RefTextHeight = float(device.TextHeight(QStringLiteral("翔"))); });
     int32_t rowNumber = 0;
 
