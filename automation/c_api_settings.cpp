@@ -25,7 +25,7 @@ extern "C" {
 
 int zpchj_setting_read(const char *section, const char *key, char **result)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         char **slot = resultSlot(result);
         const QString s = text(section, "the section");
         const QString k = text(key, "the key");
@@ -37,7 +37,7 @@ int zpchj_setting_read(const char *section, const char *key, char **result)
 
 int zpchj_setting_write(const char *section, const char *key, const char *value)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         const QString s = text(section, "the section");
         const QString k = text(key, "the key");
         const QString v = text(value, "the value");
