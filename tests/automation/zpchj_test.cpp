@@ -7,6 +7,7 @@
 #include "forms/dialog_toolkit.h"
 #include "tests/support/config_home.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/runtime_error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,7 @@ void onFreshThread(const std::function<void()> &body)
     thread.join();
 }
 
-// The run-time error number that body throws, 0 when it succeeds.
-int errorOf(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const RuntimeError &e) {
-        EXPECT_STRNE(e.what(), "");
-        return e.number();
-    }
-    return 0;
-}
+using zpchj::testsupport::errorOf;
 
 // Fills a recognisable store: a 3-line table with one cell, header, totals.
 void fillSample(Zpchj &o)

@@ -11,6 +11,7 @@
 #include "cheque/cheque_print.h"
 #include "core/runtime_error.h"
 #include "tests/support/cheque_snapshot.h"
+#include "tests/support/recorded_items.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ namespace zpchj::cheque::printtest {
 
 using print::RecordedItem;
 using print::RecordingSurface;
+using print::recorded::findText;
+using print::recorded::textsOf;
 
 // The dialog after opening with payee 上海某某公司 and amount 12345.67 on
 // 15 March 2024, every option ticked, shifts -59 / -18, printer 1 chosen.
@@ -66,25 +69,6 @@ struct Job {
     }
     RecordingSurface &first() { return printers.surface(0); }
 };
-
-inline std::optional<RecordedItem> findText(const std::vector<RecordedItem> &items, const QString &text)
-{
-    std::optional<RecordedItem> found;
-    for (const auto &i : items)
-        if (i.text == text) {
-            EXPECT_FALSE(found) << "printed twice: " << text.toStdString();
-            found = i;
-        }
-    return found;
-}
-
-inline QStringList textsOf(const std::vector<RecordedItem> &items)
-{
-    QStringList out;
-    for (const auto &i : items)
-        out << i.text;
-    return out;
-}
 
 // Compares one printed item with its expected place, face and size
 // (centimetres; the surface got single-precision values).
