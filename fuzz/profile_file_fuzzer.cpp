@@ -18,6 +18,7 @@
 // bytes. Without a NUL there is no file at first.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_text.h"
 #include "settings/profile_file.h"
 
 #include <QByteArray>
@@ -49,7 +50,7 @@ void require(bool condition, const char *what)
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+using zpchj::fuzz::isBlank;
 
 std::string_view trimmed(std::string_view s)
 {
@@ -60,15 +61,7 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-QString trimmed(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
+QString trimmed(const QString &s) { return zpchj::fuzz::trimmedBlanks(s); }
 
 // UTF-8 to text, a byte-order mark at the start kept as the character U+FEFF
 // (QString::fromUtf8 drops it): inside the file it is part of a name or value.
