@@ -3,9 +3,7 @@
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "core/runtime_error.h"
-#include "dialogs/print_outcome.h"
-#include "dialogs/setting_rules.h"
-#include "dialogs/settings_section.h"
+#include "dialogs/calibration_run.h"
 #include "numerals/capital_date.h"
 
 #include <utility>
@@ -39,16 +37,7 @@ private:
 
 }  // namespace
 
-ChequeShifts storedChequeShifts()
-{
-    const dialogs::SettingsSection section(QStringLiteral("zhpdy"));
-    ChequeShifts shifts;
-    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tl"))))
-        shifts.Tl = *text;
-    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tt"))))
-        shifts.Tt = *text;
-    return shifts;
-}
+ChequeShifts storedChequeShifts() { return dialogs::storedShifts<ChequeShifts>(QStringLiteral("zhpdy")); }
 
 QString sampleChequePayee()
 {
@@ -131,20 +120,10 @@ std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, in
 {
     const ChequeValues sample = sampleCheque(shifts, printers.count(), position);
     const TracingView view(sample);
-    print::LayoutRecorderPrinters recording(printers);
-    recording.setSourceProbe([&view] { return view.takeLast(); });
-
-    // The job ends by recording its outcome for the host; this run printed
-    // nothing, so the record is put back as it was.
-    const dialogs::LastPrint before = dialogs::lastPrintOutcome();
-    printCheque(view, recording, sampleChequePayee(), [](const QString &, const QString &) { return true; });
-    dialogs::resetPrintOutcome();
-    if (before.outcome)
-        dialogs::recordPrintOutcome(*before.outcome, before.reason);
-
-    if (!recording.recorder())
-        return {};
-    return recording.recorder()->items();
+    return dialogs::recordSampleJob(printers, [&](print::LayoutRecorderPrinters &recording) {
+        recording.setSourceProbe([&view] { return view.takeLast(); });
+        printCheque(view, recording, sampleChequePayee(), [](const QString &, const QString &) { return true; });
+    });
 }
 
 print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
@@ -168,12 +147,12 @@ print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutI
 
 void printChequeCalibration(print::Printers &printers, int position)
 {
-    print::useSheetPrinter(printers, position);
     const ChequeShifts shifts = storedChequeShifts();
-    const std::vector<print::LaidOutItem> items = recordSampleCheque(printers, position, shifts);
-    print::PrinterSurface &device = printers.current();
-    print::printCalibrationSheet(device,
-                                 chequeCalibrationSheet(items, device.TwipsPerPixelX(), shifts, printers.deviceName(position)));
+    dialogs::printSampleCalibration(
+        printers, position, [&](print::Printers &p, int at) { return recordSampleCheque(p, at, shifts); },
+        [&](const std::vector<print::LaidOutItem> &items, double twipsPerPixel, const QString &printerName) {
+            return chequeCalibrationSheet(items, twipsPerPixel, shifts, printerName);
+        });
 }
 
 }  // namespace zpchj::cheque

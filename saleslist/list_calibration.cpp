@@ -1,9 +1,7 @@
 #include "saleslist/list_calibration.h"
 
 #include "core/runtime_error.h"
-#include "dialogs/print_outcome.h"
-#include "dialogs/setting_rules.h"
-#include "dialogs/settings_section.h"
+#include "dialogs/calibration_run.h"
 #include "numerals/amount_format.h"
 #include "saleslist/list_dialog_rules.h"
 #include "saleslist/list_page.h"
@@ -28,13 +26,7 @@ QString centsText(int64_t cents)
 
 SalesListShifts storedSalesListShifts()
 {
-    const dialogs::SettingsSection section(QStringLiteral("fpqddy"));
-    SalesListShifts shifts;
-    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tl"))))
-        shifts.Tl = *text;
-    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tt"))))
-        shifts.Tt = *text;
-    return shifts;
+    return dialogs::storedShifts<SalesListShifts>(QStringLiteral("fpqddy"));
 }
 
 SalesListData sampleSalesList()
@@ -113,11 +105,9 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
                                                       const SalesListShifts &shifts)
 {
     const SalesListData sample = sampleSalesList();
-    print::LayoutRecorderPrinters recording(printers);
 
     // The shifts as the dialog hands them over, refused where it refuses
-    // them. The job ends by recording its outcome for the host; this run
-    // printed nothing, so the record is put back as it was.
+    // them.
     const std::optional<float> top = shiftMillimetres(shifts.Tt);
     const std::optional<float> left = shiftMillimetres(shifts.Tl);
     if (!top || !left)
@@ -125,15 +115,9 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
                            QStringLiteral("%1“%2”不是可用的毫米数")
                                .arg(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"), top ? shifts.Tl : shifts.Tt)
                                .toStdString());
-    const dialogs::LastPrint before = dialogs::lastPrintOutcome();
-    dyfpqd(sample, recording, int16_t(position), *top, *left, false);
-    dialogs::resetPrintOutcome();
-    if (before.outcome)
-        dialogs::recordPrintOutcome(*before.outcome, before.reason);
-
-    if (!recording.recorder())
-        return {};
-    return recording.recorder()->items();
+    return dialogs::recordSampleJob(printers, [&](print::LayoutRecorderPrinters &recording) {
+        dyfpqd(sample, recording, int16_t(position), *top, *left, false);
+    });
 }
 
 print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
@@ -169,12 +153,12 @@ print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidO
 
 void printSalesListCalibration(print::Printers &printers, int position)
 {
-    print::useSheetPrinter(printers, position);
     const SalesListShifts shifts = storedSalesListShifts();
-    const std::vector<print::LaidOutItem> items = recordSampleSalesList(printers, position, shifts);
-    print::PrinterSurface &device = printers.current();
-    print::printCalibrationSheet(
-        device, salesListCalibrationSheet(items, device.TwipsPerPixelX(), shifts, printers.deviceName(position)));
+    dialogs::printSampleCalibration(
+        printers, position, [&](print::Printers &p, int at) { return recordSampleSalesList(p, at, shifts); },
+        [&](const std::vector<print::LaidOutItem> &items, double twipsPerPixel, const QString &printerName) {
+            return salesListCalibrationSheet(items, twipsPerPixel, shifts, printerName);
+        });
 }
 
 }  // namespace zpchj::saleslist

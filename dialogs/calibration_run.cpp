@@ -1,0 +1,53 @@
+#include "dialogs/calibration_run.h"
+
+#include "dialogs/print_outcome.h"
+
+namespace zpchj::dialogs {
+
+namespace {
+
+// Puts the thread's record of the last print back as it was when made.
+class KeptPrintRecord {
+public:
+    KeptPrintRecord() : m_before(lastPrintOutcome()) {}
+    KeptPrintRecord(const KeptPrintRecord &) = delete;
+    KeptPrintRecord &operator=(const KeptPrintRecord &) = delete;
+    ~KeptPrintRecord()
+    {
+        resetPrintOutcome();
+        if (m_before.outcome)
+            recordPrintOutcome(*m_before.outcome, m_before.reason);
+    }
+
+private:
+    LastPrint m_before;
+};
+
+}  // namespace
+
+std::vector<print::LaidOutItem> recordSampleJob(print::Printers &printers,
+                                                const std::function<void(print::LayoutRecorderPrinters &)> &job)
+{
+    print::LayoutRecorderPrinters recording(printers);
+    {
+        const KeptPrintRecord kept;
+        job(recording);
+    }
+    if (!recording.recorder())
+        return {};
+    return recording.recorder()->items();
+}
+
+void printSampleCalibration(
+    print::Printers &printers, int position,
+    const std::function<std::vector<print::LaidOutItem>(print::Printers &, int)> &record,
+    const std::function<print::CalibrationSheet(const std::vector<print::LaidOutItem> &, double twipsPerPixel,
+                                                const QString &printerName)> &makeSheet)
+{
+    print::useSheetPrinter(printers, position);
+    const std::vector<print::LaidOutItem> items = record(printers, position);
+    print::PrinterSurface &device = printers.current();
+    print::printCalibrationSheet(device, makeSheet(items, device.TwipsPerPixelX(), printers.deviceName(position)));
+}
+
+}  // namespace zpchj::dialogs
