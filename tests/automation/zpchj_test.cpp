@@ -187,7 +187,9 @@ TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
 {
     onFreshThread([] {
         Zpchj o;
-        EXPECT_EQ(errorOf([&] { o.Fpqd1(0, 0, QStringLiteral("x")); }), errors::kSubscriptOutOfRange);
+        const zpchj::testsupport::Thrown noTable = zpchj::testsupport::thrownBy([&] { o.Fpqd1(0, 0, QStringLiteral("x")); });
+        EXPECT_EQ(noTable.number, errors::kSubscriptOutOfRange);
+        EXPECT_EQ(noTable.message, "subscript out of range: there is no goods table before Fpqds");
         EXPECT_FALSE(documentStore().ListGrid.has_value());
 
         o.Fpqds(3);
@@ -200,6 +202,9 @@ TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
         for (auto [i, i2] : outside)
             EXPECT_EQ(errorOf([&] { o.Fpqd1(i, i2, QStringLiteral("x")); }), errors::kSubscriptOutOfRange)
                 << i << "," << i2;
+        // The message names the cell and the table's bounds.
+        EXPECT_EQ(zpchj::testsupport::thrownBy([&] { o.Fpqd1(4, 0, QStringLiteral("x")); }).message,
+                  "subscript out of range: cell (4, 0) is outside rows 0 to 3 and columns 0 to 7");
         const DocumentStore &s = documentStore();
         int filled = 0;
         for (int r = 0; r <= 3; ++r)
