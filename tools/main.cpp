@@ -58,8 +58,8 @@ constexpr Action kActions[] = {
 // The exit statuses of every subcommand.
 constexpr Action kExitStatuses[] = {
     {"0", "ended as asked: printed, or the dialog closed on purpose; the list or sheet shown"},
-    {"1", "failure: a document, the component, an action, the settings, or a print that did not"
-          " wholly reach its printer or file (with a message)"},
+    {"1", "failure, with a message: a document, the component, an action, the settings, or a\n"
+          "     print that did not wholly reach its printer or file"},
     {"2", "wrong usage"},
     {"3", "held: CUPS accepted the job but holds it (a stopped queue, a held job)"},
 };
@@ -69,6 +69,7 @@ void commands(QTextStream &out)
     out << "usage: zpchj-host COMMAND [ARGUMENTS]\n\ncommands:\n";
     for (const Command &c : kCommands)
         out << "  " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
+    out << "  --help, -h\n      the commands, actions, documents and exit statuses\n";
 }
 
 int usage(QTextStream &out)
