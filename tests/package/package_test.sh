@@ -8,14 +8,16 @@
 #     Python package;
 #   the unpacked zpchj-host: `printers`, and `calibrate cheque --pdf-dir DIR`
 #     printing the calibration sheet to a PDF;
-#   a C host built with pkg-config against the unpacked development files,
-#     and the unpacked Python package, both loading the unpacked library;
+#   a C host built with pkg-config and a C++ host built with find_package
+#     against the unpacked development files, and the unpacked Python
+#     package, each loading the unpacked library;
 #   the unpacked manual page, rendered by man -l without a warning;
 #   lintian on the three packages: no error and no warning (its remaining
 #     notes are listed in README.md, Debian packages).
 #
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION LIBDIR
-# Environment: CC, ZPCHJ_PYTHON (empty: no Python check).
+# Environment: CC, CXX, ZPCHJ_CMAKE, ZPCHJ_GENERATOR, ZPCHJ_PYTHON (empty: no
+# Python check).
 set -euo pipefail
 
 source_dir=$1 build=$2 version=$3 libdir=$4
@@ -110,6 +112,17 @@ step "building the C host" "${CC:-cc}" -std=c11 -Wall -Wextra -Werror -o "$work/
     "$source_dir/tests/install/c_host.c" \
     $(PKG_CONFIG_LIBDIR=$lib/pkgconfig PKG_CONFIG_SYSROOT_DIR=$root pkg-config --cflags --libs zpchj)
 LD_LIBRARY_PATH=$lib "$work/c_host" >/dev/null || fail "the C host against the unpacked library failed"
+
+# A C++ host with find_package against the unpacked CMake package, which
+# must bring the include folder, C++20 and Qt6::Core by itself.
+cmake=${ZPCHJ_CMAKE:-cmake}
+step "configuring the C++ host" "$cmake" -S "$source_dir/tests/install/cxx_host" -B "$work/cxx_host" \
+    ${ZPCHJ_GENERATOR:+-G "$ZPCHJ_GENERATOR"} -DCMAKE_PREFIX_PATH="$root/usr" \
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_CXX_COMPILER="${CXX:-c++}" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror"
+found=$(sed -n 's/^zpchj_DIR:PATH=//p' "$work/cxx_host/CMakeCache.txt")
+[[ $found == "$lib/cmake/zpchj" ]] || fail "find_package found zpchj in $found, not in the unpacked package"
+step "building the C++ host" "$cmake" --build "$work/cxx_host"
+LD_LIBRARY_PATH=$lib "$work/cxx_host/cxx_host" >/dev/null || fail "the C++ host against the unpacked library failed"
 
 # The unpacked Python package loads the unpacked library by itself.
 if [[ -n ${ZPCHJ_PYTHON:-} ]]; then
