@@ -94,6 +94,8 @@ set the print shifts, and the Python package zpchj.")
 
 # Every package carries its copyright file and changelog, as Debian requires;
 # these are installed only into the packages, not by a plain cmake --install.
+# A new project version adds its entry at the top of packaging/changelog (the
+# package test checks that the newest entry is the project's version).
 set(zpchj_changelog ${PROJECT_BINARY_DIR}/package/changelog.gz)
 add_custom_command(OUTPUT ${zpchj_changelog}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/package

@@ -69,6 +69,12 @@ grep -Eq "(^|, )libzpchj$major \(= $version\)" <<<"$(dpkg-deb -f "$tools" Depend
 [[ $(dpkg-deb --ctrl-tarfile "$runtime" | tar -xO ./shlibs) == "libzpchj $major libzpchj$major (>= $version)" ]] ||
     fail "libzpchj$major has no shlibs entry for libzpchj.so.$major"
 
+# The changelog's newest entry is this version (a new version of the project
+# adds its entry at the top of packaging/changelog).
+newest=$(sed -n '1s/^zpchj (\([^)]*\)).*/\1/p' "$source_dir/packaging/changelog")
+[[ $newest == "$version" ]] ||
+    fail "packaging/changelog begins with version ${newest:-(none)}, not $version: add an entry for $version at its top"
+
 # Unpacked, each file where Debian puts it, and nothing of the build tree.
 root=$work/root
 for name in "${!deb[@]}"; do
