@@ -86,9 +86,10 @@ void help(QTextStream &out)
            "\nactions of cheque and saleslist, run in order once the dialog is shown:\n";
     for (const Action &a : kActions)
         out << "  " << qSetFieldWidth(24) << Qt::left << a.option << qSetFieldWidth(0) << a.summary << '\n';
-    out << "\ndocuments (CHEQUE.json, SALESLIST.json) are JSON files as in examples/: regular files\n"
-           "of at most "
-        << zpchj::tools::kMaxDocumentBytes / (1024 * 1024) << " MiB, texts in UTF-8 with control characters escaped\n"
+    out << "\ndocuments (CHEQUE.json, SALESLIST.json) are JSON files as in examples/ (installed:\n"
+           "/usr/share/doc/zpchj-tools/examples/): regular files of at most "
+        << zpchj::tools::kMaxDocumentBytes / (1024 * 1024) << " MiB, texts in UTF-8 with\n"
+        << "control characters escaped\n"
         << "\nexit status:\n";
     for (const Action &a : kExitStatuses)
         out << "  " << a.option << "  " << a.summary << '\n';
