@@ -42,7 +42,7 @@ public:
         for (const char *sub : {"root", "root/ppd", "root/ssl", "spool", "log", "state", "cache", "out", "tmp"})
             QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
         ::chmod(QFile::encodeName(path(u"out"_qs)).constData(), 0777);
-        write(u"root/cupsd.conf"_qs, QStringLiteral("Listen %1\nLogLevel debug\nWebInterface No\nBrowsing No\n"
+        write(u"root/cupsd.conf"_qs, QStringLiteral("Listen %1\nLogLevel debug\nWebInterface No\nBrowsing No\nPreserveJobFiles Yes\n"
                                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
                                         .arg(socket()));
         write(u"root/cups-files.conf"_qs,
@@ -119,6 +119,15 @@ public:
             ADD_FAILURE() << "lpadmin: " << out.toStdString();
         return rc == 0;
     }
+    // Runs one of CUPS's administration programs on this scheduler.
+    bool admin(const QString &program, QStringList args)
+    {
+        int rc = -1;
+        const QString out = run(program, QStringList{u"-h"_qs, socket()} + args, &rc);
+        if (rc != 0)
+            ADD_FAILURE() << program.toStdString() << ": " << out.toStdString();
+        return rc == 0;
+    }
     bool removeQueue(const QString &name)
     {
         int rc = -1;
@@ -172,6 +181,52 @@ QString jobAttribute(int jobId, const char *name)
         value = QString::fromUtf8(ippGetString(a, 0, nullptr));
     ippDelete(response);
     return value;
+}
+
+// One integer attribute of a job, -1 when the scheduler has none.
+int jobInteger(int jobId, const char *name)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    int value = -1;
+    if (ipp_attribute_t *a = ippFindAttribute(response, name, IPP_TAG_ZERO))
+        value = ippGetInteger(a, 0);
+    ippDelete(response);
+    return value;
+}
+
+// The ids of all jobs the scheduler has for the queue, finished or not.
+std::vector<int> allJobs(const QString &queue)
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<int> ids;
+    for (int i = 0; i < n; ++i)
+        ids.push_back(jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return ids;
+}
+
+// A one-page job on the sales list's own sheet, through the system's list.
+Delivery printOnePage(SystemPrinters &printers, int position, const QString &title)
+{
+    if (!printers.setCurrent(position)) {
+        ADD_FAILURE() << "printer " << position << " cannot be made current";
+        return {};
+    }
+    QtSurface &s = printers.currentSurface();
+    s.setJobTitle(title);
+    s.setScaleMode(kScaleMillimetres);
+    saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790);
+    s.setFontName(u"宋体"_qs);
+    s.setFontSize(12);
+    s.setCurrentX(20);
+    s.setCurrentY(30);
+    s.Print(u"第1页"_qs);
+    s.EndDoc();
+    return s.lastDelivery();
 }
 
 class CupsPrinting : public ::testing::Test {
@@ -308,6 +363,87 @@ TEST_F(CupsPrinting, AJobForAPrinterRemovedWhilePrintingIsRefusedAtTheEnd)
     EXPECT_TRUE(s.lastError().contains(u"Gone"_qs)) << s.lastError().toStdString();
     EXPECT_EQ(QDir::tempPath(), m_cups->path(u"tmp"_qs));
     EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());  // the job file is not left behind
+}
+
+TEST_F(CupsPrinting, ANormalQueueGetsExactlyOnePdfUnderTheJobsTitleAndSheet)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    SystemPrinters printers;
+    const Delivery d = printOnePage(printers, 0, u"销售货物或者提供应税劳务清单"_qs);
+    EXPECT_GT(d.job, 0);
+    EXPECT_FALSE(d.held) << d.reason.toStdString();
+    EXPECT_TRUE(d.reason.isEmpty()) << d.reason.toStdString();
+    EXPECT_EQ(d.pages, 1);
+    EXPECT_TRUE(d.file.isEmpty());
+
+    EXPECT_EQ(completedJobTitle(u"Test"_qs, d.job, 30000), u"销售货物或者提供应税劳务清单"_qs) << m_cups->log().toStdString();
+    EXPECT_EQ(allJobs(u"Test"_qs), std::vector<int>{d.job});
+    EXPECT_EQ(jobInteger(d.job, "number-of-documents"), 1);
+    EXPECT_EQ(jobAttribute(d.job, "document-format-supplied"), u"application/pdf"_qs);
+    EXPECT_EQ(jobAttribute(d.job, "media"), u"Custom.220x279mm"_qs);
+    // The one document the scheduler kept is the whole PDF we wrote.
+    const QString spooled = m_cups->path(u"spool/d%1-001"_qs.arg(d.job, 5, 10, QChar(u'0')));
+    EXPECT_TRUE(QDir(m_cups->path(u"spool"_qs)).entryList({u"d%1-*"_qs.arg(d.job, 5, 10, QChar(u'0'))}, QDir::Files).size() == 1);
+    QFile f(spooled);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << spooled.toStdString();
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    // Nothing of the job stays in the temporary folder.
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(CupsPrinting, AStoppedQueueHoldsTheJobWithCupsReason)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    ASSERT_TRUE(m_cups->admin(u"cupsdisable"_qs, {u"-r"_qs, u"缺纸，请加纸"_qs, u"Test"_qs}));
+    SystemPrinters printers;
+    const Delivery d = printOnePage(printers, 0, u"支票"_qs);
+    EXPECT_GT(d.job, 0);
+    EXPECT_TRUE(d.held);
+    EXPECT_EQ(d.reason, u"打印机 Test 已暂停，打印任务在队列中等待（CUPS：缺纸，请加纸）"_qs);
+    // CUPS really keeps it: waiting, not printed.
+    EXPECT_EQ(jobInteger(d.job, "job-state"), int(IPP_JSTATE_PENDING));
+    EXPECT_EQ(allJobs(u"Test"_qs), std::vector<int>{d.job});
+}
+
+TEST_F(CupsPrinting, AStoppedQueueWithoutAMessageSaysItIsPaused)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    ASSERT_TRUE(m_cups->admin(u"cupsdisable"_qs, {u"Test"_qs}));
+    SystemPrinters printers;
+    const Delivery d = printOnePage(printers, 0, u"支票"_qs);
+    EXPECT_TRUE(d.held);
+    EXPECT_TRUE(d.reason.startsWith(u"打印机 Test 已暂停，打印任务在队列中等待"_qs)) << d.reason.toStdString();
+}
+
+TEST_F(CupsPrinting, AQueueThatHoldsNewJobsGivesAHeldJob)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Test"_qs, u"-o"_qs, u"job-hold-until-default=indefinite"_qs}));
+    SystemPrinters printers;
+    const Delivery d = printOnePage(printers, 0, u"支票"_qs);
+    EXPECT_GT(d.job, 0);
+    EXPECT_TRUE(d.held);
+    EXPECT_TRUE(d.reason.startsWith(u"打印任务在打印机 Test 的队列中被挂起，等待放行"_qs)) << d.reason.toStdString();
+    EXPECT_EQ(jobInteger(d.job, "job-state"), int(IPP_JSTATE_HELD));
+}
+
+TEST_F(CupsPrinting, AQueueThatRejectsJobsFailsWithCupsReason)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    ASSERT_TRUE(m_cups->admin(u"cupsreject"_qs, {u"-r"_qs, u"月底盘点"_qs, u"Test"_qs}));
+    SystemPrinters printers;
+    try {
+        printOnePage(printers, 0, u"支票"_qs);
+        ADD_FAILURE() << "a rejecting queue took the job";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        const QString why = QString::fromStdString(e.what());
+        EXPECT_TRUE(why.startsWith(u"打印机 Test 未接受打印任务：打印机拒绝接收新的打印任务（CUPS："_qs)) << e.what();
+    }
+    EXPECT_TRUE(allJobs(u"Test"_qs).empty());
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 }  // namespace
