@@ -7,6 +7,7 @@
 #include "core/runtime_error.h"
 #include "saleslist/paper_form.h"
 
+#include "output_limits.h"
 #include "pdf_tools.h"
 
 #include <QDir>
@@ -209,8 +210,8 @@ std::vector<int> allJobs(const QString &queue)
     return ids;
 }
 
-// A one-page job on the sales list's own sheet, through the system's list.
-Delivery printOnePage(SystemPrinters &printers, int position, const QString &title)
+// A job on the sales list's own sheet, through the system's list.
+Delivery printOnePage(SystemPrinters &printers, int position, const QString &title, int pages = 1)
 {
     if (!printers.setCurrent(position)) {
         ADD_FAILURE() << "printer " << position << " cannot be made current";
@@ -222,9 +223,15 @@ Delivery printOnePage(SystemPrinters &printers, int position, const QString &tit
     saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
-    s.setCurrentX(20);
-    s.setCurrentY(30);
-    s.Print(u"第1页"_qs);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            s.NewPage();
+        for (int line = 0; line < 30; ++line) {
+            s.setCurrentX(20);
+            s.setCurrentY(30 + 7 * line);
+            s.Print(line == 0 ? u"第%1页"_qs.arg(page) : u"第%1页第%2行 货物名称 规格型号 %3"_qs.arg(page).arg(line).arg(line * 7919));
+        }
+    }
     s.EndDoc();
     return s.lastDelivery();
 }
@@ -444,6 +451,45 @@ TEST_F(CupsPrinting, AQueueThatRejectsJobsFailsWithCupsReason)
     }
     EXPECT_TRUE(allJobs(u"Test"_qs).empty());
     EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A job file cut off in the temporary folder never reaches the queue.
+void expectCutOffJobRefused(Scheduler &cups, const QString &cause)
+{
+    SystemPrinters printers;
+    try {
+        printOnePage(printers, 0, u"发票清单"_qs, 20);
+        ADD_FAILURE() << "a cut-off job was sent";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(u"打印机 Test：打印文件没有写完整（%1）"_qs.arg(cause)))
+            << e.what();
+    }
+    EXPECT_TRUE(allJobs(u"Test"_qs).empty());
+    EXPECT_TRUE(QDir(cups.path(u"spool"_qs)).entryList({u"d*"_qs}, QDir::Files).isEmpty());
+}
+
+TEST_F(CupsPrinting, AJobFileCutOffByAFileSizeLimitIsNeverSubmitted)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    {
+        FileSizeLimit limit(16 * 1024);
+        expectCutOffJobRefused(*m_cups, u"文件超过了允许的大小"_qs);
+    }
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(CupsPrinting, AJobFileOnAFullTemporaryFolderIsNeverSubmitted)
+{
+    TinyDisk disk(32);
+    if (!disk.mounted())
+        GTEST_SKIP() << "this process may not mount a tmpfs (needs root)";
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(disk.path()));
+    expectCutOffJobRefused(*m_cups, u"磁盘空间已满"_qs);
+    EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(u' ').toStdString();
+    qputenv("TMPDIR", oldTmp);
 }
 
 }  // namespace
