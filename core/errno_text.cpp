@@ -29,6 +29,7 @@ QString errnoText(int err)
     case ECONNRESET: return QStringLiteral("连接被对方断开");
     case EPIPE: return QStringLiteral("连接已断开");
     case ETIMEDOUT: return QStringLiteral("等待应答超时");
+    case EHOSTDOWN: return QStringLiteral("对方主机没有开机或不可达");
     case ENETUNREACH:
     case EHOSTUNREACH: return QStringLiteral("网络不通");
     case 0: return QStringLiteral("原因不明");

@@ -49,10 +49,13 @@ public:
     CupsConnection()
     {
         // Family 0: whatever the server name is, IPv4, IPv6 or a local socket.
-        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, 0, cupsEncryption(), 1, kCupsWaitSeconds * 1000,
-                              nullptr);
-        if (!m_http) {
-            m_connectErrno = errno;
+        // Made first and connected after, so that a failure keeps its cause.
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, 0, cupsEncryption(), 1, 0, nullptr);
+        if (!m_http)
+            return;  // the server's name does not resolve
+        if (httpReconnect2(m_http, kCupsWaitSeconds * 1000, nullptr) != 0) {
+            m_connectErrno = httpError(m_http);
+            httpClose(std::exchange(m_http, nullptr));
             return;
         }
         httpSetTimeout(m_http, kCupsWaitSeconds, &CupsConnection::onTimeout, this);
@@ -68,20 +71,29 @@ public:
     http_t *http() const { return m_http; }
     bool connected() const { return m_http != nullptr; }
     bool timedOut() const { return m_timedOut; }
+    void markNotFound() { m_notFound = true; }
 
     // Why the last request on this connection failed, in Chinese, with
     // CUPS's own words where it gave any.
     QString problem() const
     {
         if (!m_http) {
-            if (m_connectErrno == ENOENT || m_connectErrno == ECONNREFUSED)
-                return QStringLiteral("CUPS 打印服务没有运行");
-            if (m_connectErrno == ETIMEDOUT)
+            const QString server = QString::fromUtf8(cupsServer());
+            const bool local = server.startsWith(u'/') || server == u"localhost" || server == u"127.0.0.1"
+                || server == u"::1" || server == u"[::1]";
+            const int e = m_connectErrno;
+            if (e == 0)
+                return QStringLiteral("找不到 CUPS 打印服务器 %1（这个名字查不到地址）").arg(server);
+            if (e == ETIMEDOUT)
                 return QStringLiteral("CUPS 打印服务没有应答（等了 %1 秒）").arg(kCupsWaitSeconds);
-            return QStringLiteral("无法连接 CUPS 打印服务（%1）").arg(errnoText(m_connectErrno));
+            if (local && (e == ENOENT || e == ECONNREFUSED || e == EHOSTDOWN || e == ENOTSOCK))
+                return QStringLiteral("CUPS 打印服务没有运行");
+            return QStringLiteral("无法连接 CUPS 打印服务 %1（%2）").arg(server, errnoText(e));
         }
         if (m_timedOut)
             return QStringLiteral("CUPS 打印服务没有应答（等了 %1 秒）").arg(kCupsWaitSeconds);
+        if (m_notFound)
+            return QStringLiteral("CUPS 中没有这台打印机");
         const ipp_status_t status = cupsLastError();
         const bool transport = status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
             || !ippFailed(status);
@@ -93,28 +105,43 @@ public:
     }
 
 private:
-    // Called when a wait ran out: 0 ends the request.
-    static int onTimeout(http_t *, void *self)
+    // Called when a wait ran out: 0 ends the request. Further requests of
+    // the same step (libcups makes several for one list) end at once.
+    static int onTimeout(http_t *http, void *self)
     {
         static_cast<CupsConnection *>(self)->m_timedOut = true;
+        httpSetTimeout(http, 0.01, &CupsConnection::onTimeout, self);
         return 0;
     }
 
     http_t *m_http = nullptr;
     int m_connectErrno = 0;
     bool m_timedOut = false;
+    bool m_notFound = false;
 };
 
-// The named destination, or nullptr when CUPS does not know it (or did not
-// answer). Never falls back to the default destination.
-cups_dest_t *namedDest(const CupsConnection &cups, const QString &dest)
+// The named destination as the list shows it (cupsGetDests2, with the
+// instance's saved options), or nullptr when CUPS does not know it or did
+// not answer. Never falls back to the default destination. (cupsGetNamedDest
+// would look further, on connections of its own that wait for minutes.)
+cups_dest_t *namedDest(CupsConnection &cups, const QString &dest)
 {
     if (dest.isEmpty() || !cups.connected())
         return nullptr;
     const auto [name, instance] = splitDest(dest);
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        cups.markNotFound();
         return nullptr;
-    return cupsGetNamedDest(cups.http(), name.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    }
+    cups_dest_t *dests = nullptr;
+    const int n = cupsGetDests2(cups.http(), &dests);
+    cups_dest_t *copy = nullptr;
+    if (cups_dest_t *found = cupsGetDest(name.constData(), instance.isEmpty() ? nullptr : instance.constData(), n, dests))
+        cupsCopyDest(found, 0, &copy);
+    cupsFreeDests(n, dests);
+    if (!copy && !cups.timedOut() && (n > 0 || !ippFailed(cupsLastError()) || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND))
+        cups.markNotFound();
+    return copy;
 }
 
 // Attributes of one IPP object (a job, a printer) as CUPS holds them now.

@@ -97,6 +97,13 @@ public:
     }
 
     bool running() const { return m_running; }
+    // Sends the scheduler a signal (stop, continue, kill).
+    void signal(int sig)
+    {
+        ::kill(pid_t(m_process.processId()), sig);
+        if (sig == SIGKILL)
+            m_process.waitForFinished(10000);
+    }
     QString socket() const { return path(u"cups.sock"_qs); }
     QString path(const QString &rel) const { return m_dir.filePath(rel); }
     QString log() const
@@ -450,6 +457,46 @@ TEST_F(CupsPrinting, AQueueThatRejectsJobsFailsWithCupsReason)
         EXPECT_TRUE(why.startsWith(u"打印机 Test 未接受打印任务：打印机拒绝接收新的打印任务（CUPS："_qs)) << e.what();
     }
     EXPECT_TRUE(allJobs(u"Test"_qs).empty());
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A scheduler that stops answering between the choice and the job: the job
+// fails within the wait, with the cause, and nothing is left behind.
+TEST_F(CupsPrinting, ASchedulerThatStopsAnsweringFailsTheJobWithinTheWait)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_TRUE(printers.setCurrent(0));
+    QtSurface &s = printers.currentSurface();
+    s.Print(u"x"_qs);
+    m_cups->signal(SIGSTOP);
+    try {
+        s.EndDoc();
+        ADD_FAILURE() << "printed on a scheduler that does not answer";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        EXPECT_EQ(QString::fromStdString(e.what()), u"打印机 Test 不可用：CUPS 打印服务没有应答（等了 5 秒）"_qs);
+    }
+    m_cups->signal(SIGCONT);
+    EXPECT_TRUE(allJobs(u"Test"_qs).empty());
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(CupsPrinting, ASchedulerKilledBeforeTheJobSaysCupsIsNotRunning)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_TRUE(printers.setCurrent(0));
+    QtSurface &s = printers.currentSurface();
+    s.Print(u"x"_qs);
+    m_cups->signal(SIGKILL);
+    try {
+        s.EndDoc();
+        ADD_FAILURE() << "printed without a scheduler";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        EXPECT_EQ(QString::fromStdString(e.what()), u"打印机 Test 不可用：CUPS 打印服务没有运行"_qs);
+    }
     EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
