@@ -35,7 +35,7 @@ QString MessageBox::displayText(const QString &text)
     return shown;
 }
 
-MessageBox::Answer MessageBox::show(const QString &title, const QString &text, Buttons buttons)
+MessageBox::Answer MessageBox::show(const QString &title, const QString &text, Buttons buttons, Icon icon)
 {
     Seam &s = seam();
     std::optional<Answer> answer;
@@ -55,7 +55,7 @@ MessageBox::Answer MessageBox::show(const QString &title, const QString &text, B
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);
         box.setText(displayText(text));
-        box.setIcon(QMessageBox::Information);
+        box.setIcon(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::Information);
         // Above the dialog, which itself stays above other windows.
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         if (buttons == Buttons::OkCancel) {
@@ -69,7 +69,7 @@ MessageBox::Answer MessageBox::show(const QString &title, const QString &text, B
         const int pressed = box.exec();
         answer = pressed == QMessageBox::Ok ? Answer::Ok : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     }
-    s.log.push_back({title, text, *answer});
+    s.log.push_back({title, text, *answer, icon});
     return *answer;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The message box of the dialogs: a title, a plain text, the buttons OK and
-// Cancel (or OK alone) and the information icon, shown modally above the
-// active dialog; it returns the button pressed.
+// Cancel (or OK alone) and the information icon (the warning icon for a
+// print that did not go out), shown modally above the active dialog; it
+// returns the button pressed.
 //
 // The text is shown as typed: markup is not interpreted, and a carriage
 // return (character 13) alone, a line feed alone or the pair each break the
@@ -22,16 +23,19 @@ class MessageBox {
 public:
     enum class Answer { Ok, Cancel };
     enum class Buttons { Ok, OkCancel };
+    enum class Icon { Information, Warning };
 
     struct Shown {
         QString title;
         QString text;
         Answer answer;
+        Icon icon = Icon::Information;
     };
 
     // Shows the box (or takes the next queued answer). Closing the box with
     // Esc or its close box answers Cancel (Ok when only OK is offered).
-    static Answer show(const QString &title, const QString &text, Buttons buttons = Buttons::OkCancel);
+    static Answer show(const QString &title, const QString &text, Buttons buttons = Buttons::OkCancel,
+                       Icon icon = Icon::Information);
 
     // The seam. queueAnswer() adds an answer for a later show(); the fallback,
     // when set, answers every show() while the queue is empty, so that an

@@ -2,11 +2,11 @@
 
 #include "automation/zpchj.h"
 #include "core/runtime_error.h"
-#include "dialogs/print_outcome.h"
 #include "forms/dialog_application.h"
 #include "forms/dialog_form.h"
 #include "forms/dialog_message_box.h"
 #include "forms/dialog_script.h"
+#include "print/print_outcome.h"
 #include "settings/settings.h"
 #include "tools/host_document.h"
 #include "tools/pdf_folder.h"
@@ -166,8 +166,6 @@ int run(Dialog dialog, const QStringList &arguments)
         });
     }
 
-    // zpdy tells nothing of the print; the print job's outcome does.
-    dialogs::resetPrintOutcome();
     try {
         if (dialog == Dialog::Cheque)
             object.zpdy();
@@ -195,8 +193,8 @@ int run(Dialog dialog, const QStringList &arguments)
     }
     // A print the dialog reported as failed (it said so in a message box and
     // stayed open) and that no later try made good: nothing was printed.
-    const dialogs::LastPrint last = dialogs::lastPrintOutcome();
-    if (last.outcome == dialogs::PrintOutcome::Failed) {
+    const print::PrintOutcome &last = object.lastPrint();
+    if (last.result == print::PrintResult::Failed) {
         err << "zpchj-host: the " << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " was not printed"
             << (last.reason.isEmpty() ? QString() : QStringLiteral(": ") + last.reason) << '\n';
         status = 1;
