@@ -27,9 +27,9 @@ struct Command {
 constexpr Command kCommands[] = {
     {"demo", "CHEQUE.json SALESLIST.json",
      "fill the document store from the two files, show what the library computes and the commands that print them", zpchj::tools::runDemo},
-    {"cheque", "(--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [actions]",
+    {"cheque", "(--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [--result-json FILE] [actions]",
      "open the cheque dialog; actions run in order once it is shown", zpchj::tools::runChequeDialog},
-    {"saleslist", "SALESLIST.json [--pdf-dir DIR] [actions]",
+    {"saleslist", "SALESLIST.json [--pdf-dir DIR] [--result-json FILE] [actions]",
      "open the sales-list dialog; actions run in order once it is shown", zpchj::tools::runSalesListDialog},
     {"printers", "", "list the printers in the order the dialogs show them after \"无\"", zpchj::tools::runPrinters},
     {"calibrate", "cheque|saleslist [--printer NAME] [--pdf-dir DIR]",
@@ -44,7 +44,14 @@ int usage(QTextStream &out)
         out << "  " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
     out << "\ndocuments (CHEQUE.json, SALESLIST.json) are JSON files as in examples/: regular files\n"
            "of at most "
-        << zpchj::tools::kMaxDocumentBytes / (1024 * 1024) << " MiB, texts in UTF-8 with control characters escaped\n";
+        << zpchj::tools::kMaxDocumentBytes / (1024 * 1024) << " MiB, texts in UTF-8 with control characters escaped\n"
+           "\nafter a dialog closes, cheque and saleslist write one result line on stdout (the outcome,\n"
+           "the printer, the file or job); --result-json FILE writes it as one JSON object with the keys\n"
+           "outcome (\"printed\", \"not printed\", \"failed\", \"held\"), printer, file, job, pages, reason\n"
+           "(null where there is nothing)\n"
+           "\nexit status: 0 the run ended as asked (printed, or closed without printing), 1 a failure\n"
+           "(a document, the component, an action, or a print that did not go out), 2 wrong usage,\n"
+           "3 the printer's queue holds the document (a stopped queue, a held job)\n";
     return 2;
 }
 
