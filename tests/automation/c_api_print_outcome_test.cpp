@@ -114,10 +114,19 @@ TEST_F(CDialog, EveryOutcomeOfBothDialogsReachesTheHost)
         EXPECT_EQ(text(o.reason), "打印机已停止");
     }
 
-    // Refused by the printer: failed, with its reason, for both dialogs.
+    // Refused by the printer: failed, with its reason, for both dialogs,
+    // whose box names the reason under the warning icon, its button 确定.
     m_printers.surface(0).failOn(QStringLiteral("EndDoc"));
     for (int (*open)(zpchj_object *) : {&zpchj_zpdy, &zpchj_fpqddy}) {
+        MessageBox::clearLog();
         const zpchj_print_outcome o = run(open, 0);
+        ASSERT_EQ(MessageBox::log().size(), 2u);
+        const MessageBox::Shown &failure = MessageBox::log()[1];
+        EXPECT_TRUE(failure.text.contains(QStringLiteral("没有打印出来：") + QString::fromUtf8(o.reason)))
+            << failure.text.toStdString();
+        EXPECT_EQ(failure.icon, MessageBox::Icon::Warning);
+        EXPECT_EQ(failure.buttons, QStringList({QStringLiteral("确定")}));
+        EXPECT_EQ(MessageBox::log()[0].buttons, QStringList({QStringLiteral("确定"), QStringLiteral("取消")}));
         EXPECT_EQ(o.outcome, ZPCHJ_PRINT_FAILED);
         EXPECT_STREQ(o.word, "failed");
         EXPECT_EQ(text(o.printer), "甲");
