@@ -1,38 +1,12 @@
 #include "dialogs/calibration_run.h"
 
-#include "dialogs/print_outcome.h"
-
 namespace zpchj::dialogs {
-
-namespace {
-
-// Puts the thread's record of the last print back as it was when made.
-class KeptPrintRecord {
-public:
-    KeptPrintRecord() : m_before(lastPrintOutcome()) {}
-    KeptPrintRecord(const KeptPrintRecord &) = delete;
-    KeptPrintRecord &operator=(const KeptPrintRecord &) = delete;
-    ~KeptPrintRecord()
-    {
-        resetPrintOutcome();
-        if (m_before.outcome)
-            recordPrintOutcome(*m_before.outcome, m_before.reason);
-    }
-
-private:
-    LastPrint m_before;
-};
-
-}  // namespace
 
 std::vector<print::LaidOutItem> recordSampleJob(print::Printers &printers,
                                                 const std::function<void(print::LayoutRecorderPrinters &)> &job)
 {
     print::LayoutRecorderPrinters recording(printers);
-    {
-        const KeptPrintRecord kept;
-        job(recording);
-    }
+    job(recording);
     if (!recording.recorder())
         return {};
     return recording.recorder()->items();

@@ -32,9 +32,7 @@ Shifts storedShifts(const QString &section)
 }
 
 // What a document's print job lays out when job runs it on a recording of
-// printers, item by item, nothing reaching the printer. The job records its
-// outcome for the host; this run printed nothing, so the record is put back
-// as it was, also when job throws.
+// printers, item by item, nothing reaching the printer.
 std::vector<print::LaidOutItem> recordSampleJob(print::Printers &printers,
                                                 const std::function<void(print::LayoutRecorderPrinters &)> &job);
 

@@ -116,7 +116,7 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
                                .arg(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"), top ? shifts.Tl : shifts.Tt)
                                .toStdString());
     return dialogs::recordSampleJob(printers, [&](print::LayoutRecorderPrinters &recording) {
-        dyfpqd(sample, recording, int16_t(position), *top, *left, false);
+        dyfpqd(salesListJob(sample, position, *top, *left, false), recording);
     });
 }
 

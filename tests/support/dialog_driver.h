@@ -4,6 +4,7 @@
 // and click them as a user would.
 
 #include "forms/dialog_toolkit.h"
+#include "print/print_outcome.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ public:
 
     // Opens the dialog, runs whileShown once it is on the screen and active,
     // then closes it with 退出 (Cm3) unless whileShown closed it. Returns after
-    // the closing sequence.
+    // the closing sequence, with the dialog's print outcome in m_outcome.
     void run(const std::function<void(Dialog &)> &whileShown)
     {
         Dialog dialog;
@@ -36,6 +37,7 @@ public:
                 click("Cm3");
         });
         dialog.showModal();
+        m_outcome = dialog.outcome();
         m_dialog = nullptr;
     }
 
@@ -59,6 +61,7 @@ public:
 
 protected:
     std::unique_ptr<print::RecordingPrinters> m_printers;
+    print::PrintOutcome m_outcome;  // of the dialog run() showed last
     Dialog *m_dialog = nullptr;
 };
 
