@@ -310,6 +310,15 @@ bool PlainGlyphs::width(QStringView text, double *width)
     return true;
 }
 
+bool PlainGlyphs::glyphs(QStringView text, const std::vector<quint32> **glyphs, const std::vector<double> **advances)
+{
+    if (!layout(text))
+        return false;
+    *glyphs = &m_glyphs;
+    *advances = &m_glyphAdvances;
+    return true;
+}
+
 bool PlainGlyphs::draw(QPainter &painter, const QPointF &origin, QStringView text)
 {
     if (!layout(text))
