@@ -217,21 +217,44 @@ void QtSurface::laidOutGlyphs(const QFont &font, const QString &text, double x, 
         const QRawFont raw = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        QHash<quint32, QString> characters;
+        // Each glyph stands for the characters from where the one before
+        // ended up to the character of the next glyph: one character for
+        // most glyphs, several for a ligature such as "ffi".
+        QStringList characters;
+        std::vector<quint32> characterGlyphs;
         for (qsizetype i = 0; i < text.size();) {
-            const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-            const QString c = text.mid(i, length);
-            const QList<quint32> g = raw.glyphIndexesForString(c);
-            if (g.size() == 1 && g[0] != 0 && !characters.contains(g[0]))
-                characters.insert(g[0], c);
+            const qsizetype length =
+                text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            characters << text.mid(i, length);
+            const QList<quint32> g = raw.glyphIndexesForString(characters.last());
+            characterGlyphs.push_back(g.size() == 1 ? g[0] : 0);
             i += length;
+        }
+        std::vector<QString> glyphTexts(size_t(indexes.size()));
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < indexes.size() && at < characters.size(); ++i) {
+            if (characterGlyphs[size_t(at)] == indexes[i] && indexes[i] != 0) {
+                glyphTexts[size_t(i)] = characters[at++];
+                continue;
+            }
+            qsizetype end = at + 1;
+            if (i + 1 < indexes.size()) {
+                while (end < characters.size() && characterGlyphs[size_t(end)] != indexes[i + 1])
+                    ++end;
+                if (end == characters.size())
+                    end = at + 1;  // not in order (right to left): one character each
+            } else {
+                end = characters.size();
+            }
+            for (; at < end; ++at)
+                glyphTexts[size_t(i)] += characters[at];
         }
         const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
         GlyphRun out{raw, {}};
         out.glyphs.reserve(size_t(indexes.size()));
         for (qsizetype i = 0; i < indexes.size(); ++i)
             out.glyphs.push_back({indexes[i], x + positions.value(i).x(), positions.value(i).y() - ascent,
-                                  characters.value(indexes[i]), advances.value(i).x()});
+                                  glyphTexts[size_t(i)], advances.value(i).x()});
         runs.push_back(std::move(out));
     }
 }

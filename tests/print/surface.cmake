@@ -15,8 +15,11 @@ zpchj_add_gtest(zpchj_print_cups_tests
 # It also runs the host program's printer list.
 add_dependencies(zpchj_print_cups_tests zpchj-host)
 
-# The word boxes of the PDF printer's files against those the Qt PDF engine
-# wrote for the same documents.
-zpchj_add_gtest(zpchj_print_pdf_words_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/pdf_words_reference_test.cpp
+# The PDF writer's files read back by qpdf, Ghostscript and poppler, and
+# their word boxes against those the Qt PDF engine wrote for the same
+# documents.
+zpchj_add_gtest(zpchj_print_pdf_writer_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/pdf_writer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pdf_words_reference_test.cpp
   LIBS zpchj_print zpchj_cheque zpchj_saleslist zpchj_test_support)
