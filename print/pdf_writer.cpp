@@ -1,6 +1,7 @@
 #include "print/pdf_writer.h"
 
 #include "core/runtime_error.h"
+#include "fonts/font_files.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -499,9 +500,41 @@ void PdfWriter::rectangle(double x, double y, double width, double height, doubl
 
 void PdfWriter::writeFace(Face &f)
 {
+    // The face's own file, mapped rather than read, when fontconfig knows
+    // it: a Chinese face is 20 MB, of which a document uses a few hundred
+    // glyphs. Else a file made of the tables Qt reads.
     bool cff = false;
-    const QByteArray file = sfntOfTables(f.raw, &cff);
     const QByteArray head = f.raw.fontTable("head");
+    hb_blob_t *blob = nullptr;
+    QByteArray file;
+    unsigned faceIndex = 0;
+    const fonts::FontFile found = fonts::fontFile(f.raw.familyName(), f.raw.styleName());
+    if (!found.path.isEmpty()) {
+        blob = hb_blob_create_from_file_or_fail(QFile::encodeName(found.path).constData());
+        faceIndex = unsigned(found.index);
+    }
+    if (blob) {
+        // The very face Qt drew from: the same font header.
+        bool same = hb_face_count(blob) > faceIndex;
+        if (same) {
+            hb_face_t *probe = hb_face_create(blob, faceIndex);
+            hb_blob_t *table = hb_face_reference_table(probe, HB_TAG('h', 'e', 'a', 'd'));
+            unsigned length = 0;
+            const char *data = hb_blob_get_data(table, &length);
+            same = QByteArrayView(data, qsizetype(length)) == QByteArrayView(head);
+            hb_blob_destroy(table);
+            hb_face_destroy(probe);
+        }
+        if (!same) {
+            hb_blob_destroy(blob);
+            blob = nullptr;
+        }
+    }
+    if (!blob) {
+        file = sfntOfTables(f.raw, &cff);
+        faceIndex = 0;
+        blob = hb_blob_create(file.constData(), unsigned(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    }
     const QByteArray hhea = f.raw.fontTable("hhea");
     const QByteArray os2 = f.raw.fontTable("OS/2");
     double upem = readU16(head, 18);
@@ -510,9 +543,13 @@ void PdfWriter::writeFace(Face &f)
     const double scale = 1000 / upem;
 
     // The subset: the glyphs drawn, and the notdef glyph.
-    hb_blob_t *blob = hb_blob_create(file.constData(), unsigned(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t *source = hb_face_create(blob, 0);
+    hb_face_t *source = hb_face_create(blob, faceIndex);
     hb_blob_destroy(blob);
+    {
+        hb_blob_t *table = hb_face_reference_table(source, HB_TAG('C', 'F', 'F', ' '));
+        cff = hb_blob_get_length(table) > 0;
+        hb_blob_destroy(table);
+    }
     hb_subset_input_t *input = hb_subset_input_create_or_fail();
     if (!input) {
         hb_face_destroy(source);
