@@ -41,9 +41,9 @@ namespace zpchj::print {
 class PdfWriter {
 public:
     // The deflate level of the page contents and the embedded data. Level 1
-    // (see bench/pdf_writer_bench.cpp): the pages are short runs of
-    // operators that compress nearly as well at 1 as at 6, in a fraction of
-    // the time.
+    // (bench/saleslist_vs_reportlab.sh): 10 000 list lines make a 1.9 MB
+    // file at 1 and 1.6 MB at 6, but 6 takes a fifth longer for the whole
+    // job, 9 two thirds; 0 makes 7.4 MB.
     static constexpr int kDefaultLevel = 1;
 
     // Opens (creates or truncates) the file; throws RuntimeError
