@@ -47,12 +47,14 @@ fuzz:
 
 # The sales-list job runs as a whole process on the PDF printer, 10 000
 # goods lines (385 pages) in full and in overlay print, into a temporary
-# folder that is removed afterwards.
+# folder that is removed afterwards; then against reportlab drawing the same
+# pages, at 10 000 and 50 000 lines, and the deflate levels.
 bench: build
 	@for b in build/bin/bench_*; do "$$b"; done
 	@out=$$(mktemp -d) && trap 'rm -rf "$$out"' EXIT && \
 	  build/bin/zpchj-bench-saleslist --lines 10000 --out "$$out/full.pdf" && \
 	  build/bin/zpchj-bench-saleslist --lines 10000 --out "$$out/overlay.pdf" --overlay
+	@bench/saleslist_vs_reportlab.sh build 10000 50000
 
 # Every build folder (build, build-asan, build-fuzz, ...) and the demo's output.
 clean:
