@@ -8,6 +8,8 @@
 #include "core/runtime_error.h"
 #include "print/printer_list.h"
 #include "print/qt_surface.h"
+#include "saleslist/list_print.h"
+#include "saleslist/list_view.h"
 
 #include "pdf_tools.h"
 
@@ -234,6 +236,57 @@ TEST_F(PdfFile, BoldInAFaceWithoutABoldCutIsFilledAndStroked)
     const int bold = ink(page, dpi, all[0].xMin - 1, all[0].yMin - 1, all[0].xMax + 1, all[0].yMax + 1);
     const int thin = ink(page, dpi, all[1].xMin - 1, all[1].yMin - 1, all[1].xMax + 1, all[1].yMax + 1);
     EXPECT_GT(bold, thin * 1.15) << bold << " dark pixels bold, " << thin << " not bold";
+}
+
+// The list printed in full: its title, 华文细黑 18 pt bold, is drawn filled
+// and stroked on every page, character by character; nothing else on the
+// page is bold.
+TEST_F(PdfFile, TheFullPrintTitleIsBoldOnEveryPage)
+{
+    QTemporaryDir folder;
+    class OnePrinter : public Printers {
+    public:
+        explicit OnePrinter(const QString &dir) : m_surface(pdfPrinterName(), std::make_unique<PdfDestination>(dir, jobTime)) {}
+        int count() const override { return 1; }
+        QString deviceName(int) const override { return m_surface.DeviceName(); }
+        bool setCurrent(int position) override { return position == 0; }
+        PrinterSurface &current() override { return m_surface; }
+
+    private:
+        QtSurface m_surface;
+    } printers(folder.path());
+    saleslist::SalesListData list;
+    list.headers = {u"上海某某贸易有限公司"_qs, u"北京某某科技有限公司"_qs, u"3100084140"_qs, u"01234567"_qs,
+                    u"2024年03月15日"_qs, u"张三"_qs};
+    for (int n = 1; n <= 30; ++n)
+        list.addRow({QStringLiteral("货品%1").arg(n), u""_qs, u"个"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"13%"_qs, u"0.13"_qs});
+    list.amountTotal = u"30"_qs;
+    list.taxTotal = u"3.9"_qs;
+    ASSERT_EQ(saleslist::dyfpqd(list, printers, 0, 0, 0, true), dialogs::PrintOutcome::Printed);
+    const QString pdf = folder.filePath(u"发票清单 2026-12-30 153000.pdf"_qs);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+
+    const QString plain = folder.filePath(u"plain.pdf"_qs);
+    int code = -1;
+    run(u"qpdf"_qs, {u"--qdf"_qs, u"--object-streams=disable"_qs, pdf, plain}, &code);
+    ASSERT_EQ(code, 0);
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(f.readAll());
+    static const QRegularExpression text(uR"(BT\n/F\d+ ([\d.]+) Tf\n(2 Tr )?)"_qs);
+    int bold = 0, boldAt18 = 0, texts = 0;
+    for (auto it = text.globalMatch(content); it.hasNext();) {
+        const auto m = it.next();
+        ++texts;
+        if (!m.captured(2).isEmpty()) {
+            ++bold;
+            if (m.captured(1) == u"18")
+                ++boldAt18;
+        }
+    }
+    EXPECT_GT(texts, 100);
+    EXPECT_EQ(bold, 2 * 14) << "two pages of the title's 14 characters";
+    EXPECT_EQ(boldAt18, bold);
 }
 
 // A face that has its own bold cut prints it, not strokes on top.
