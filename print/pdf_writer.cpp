@@ -168,6 +168,34 @@ QByteArray sfntOfTables(const QRawFont &raw, bool *cff)
     return out;
 }
 
+// A name of the face's naming table: the Windows English one, else the
+// Macintosh Roman one. Read here, not asked of Qt, which has no answer for
+// some faces of its own fallback.
+QString faceName(const QByteArray &table, uint16_t id)
+{
+    const uint16_t count = readU16(table, 2), strings = readU16(table, 4);
+    QString mac;
+    for (uint16_t i = 0; i < count; ++i) {
+        const qsizetype r = 6 + 12 * qsizetype(i);
+        const uint16_t platform = readU16(table, r), encoding = readU16(table, r + 2), language = readU16(table, r + 4),
+                       name = readU16(table, r + 6), length = readU16(table, r + 8), offset = readU16(table, r + 10);
+        if (name != id)
+            continue;
+        const qsizetype at = qsizetype(strings) + offset;
+        if (at < 0 || at + length > table.size())
+            continue;
+        if (platform == 3 && (encoding == 1 || encoding == 0) && language == 0x409) {
+            QString out;
+            for (qsizetype k = 0; k + 1 < length; k += 2)
+                out += QChar(char16_t(readU16(table, at + k)));
+            return out;
+        }
+        if (platform == 1 && encoding == 0 && language == 0 && mac.isEmpty())
+            mac = QString::fromLatin1(table.constData() + at, length);
+    }
+    return mac;
+}
+
 }  // namespace
 
 void appendNumber(std::string &out, double value) { appendFixed(out, value, 3); }
@@ -178,6 +206,7 @@ struct PdfWriter::Face {
     std::string resource;  // "F1"
     bool bold = false;
     bool used = false;
+    QString family, style;  // as the face's naming table gives them
     struct GlyphUse {
         double width = 0;  // thousandths of the em
         QString text;
@@ -305,17 +334,40 @@ void PdfWriter::streamObject(int number, const std::string &dict, const char *da
 
 int PdfWriter::face(const QRawFont &raw)
 {
-    const QString key = raw.familyName() + u'\x1f' + raw.styleName() + u'\x1f' + QString::number(raw.weight())
-        + u'\x1f' + QString::number(int(raw.style()));
-    if (auto it = m_faceByKey.constFind(key); it != m_faceByKey.constEnd())
+    // The same font at the same size is the same Qt font engine: asked
+    // once. Another size of a face met before is found by the face's
+    // naming and header tables.
+    if (auto it = m_faceByFont.constFind(raw); it != m_faceByFont.constEnd())
         return *it;
+    // A face without outlines of its own to embed (Qt's stand-in that draws
+    // boxes) draws nothing.
+    if (!raw.isValid() || raw.fontTable("head").size() < 54
+        || (raw.fontTable("loca").isEmpty() && raw.fontTable("CFF ").isEmpty())) {
+        m_faceByFont.insert(raw, -1);
+        return -1;
+    }
+    const QByteArray names = raw.fontTable("name");
+    const QString family = faceName(names, 16).isEmpty() ? faceName(names, 1) : faceName(names, 16);
+    QByteArray key = names + raw.fontTable("head") + QByteArray::number(raw.weight()) + ' '
+        + QByteArray::number(int(raw.style()));
+    if (m_faceByFont.size() > 256)
+        m_faceByFont.clear();  // sizes pile up only in a hostile document
+    if (auto it = m_faceByKey.constFind(key); it != m_faceByKey.constEnd()) {
+        m_faceByFont.insert(raw, *it);
+        return *it;
+    }
     auto f = std::make_unique<Face>();
     f->raw = raw;
+    f->family = faceName(names, 1);
+    f->style = faceName(names, 2);
+    if (f->family.isEmpty())
+        f->family = family;
     f->bold = raw.weight() >= QFont::DemiBold;
     f->resource = "F" + std::to_string(m_faces.size() + 1);
     m_faces.push_back(std::move(f));
     const int number = int(m_faces.size()) - 1;
     m_faceByKey.insert(key, number);
+    m_faceByFont.insert(raw, number);
     return number;
 }
 
@@ -508,7 +560,7 @@ void PdfWriter::writeFace(Face &f)
     hb_blob_t *blob = nullptr;
     QByteArray file;
     unsigned faceIndex = 0;
-    const fonts::FontFile found = fonts::fontFile(f.raw.familyName(), f.raw.styleName());
+    const fonts::FontFile found = fonts::fontFile(f.family, f.style);
     if (!found.path.isEmpty()) {
         blob = hb_blob_create_from_file_or_fail(QFile::encodeName(found.path).constData());
         faceIndex = unsigned(found.index);
@@ -595,9 +647,9 @@ void PdfWriter::writeFace(Face &f)
     }
     hb_face_destroy(source);
     if (subset.isEmpty())
-        fail("字体子集生成失败: " + f.raw.familyName().toStdString(), EINVAL);
+        fail("字体子集生成失败: " + f.family.toStdString(), EINVAL);
     if (psName.isEmpty())
-        psName = f.raw.familyName();
+        psName = f.family;
 
     // A tag of six capitals for this subset: the same glyphs of the same
     // face give the same tag.

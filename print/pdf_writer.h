@@ -54,7 +54,8 @@ public:
     PdfWriter &operator=(const PdfWriter &) = delete;
 
     // A face to draw in, as Qt found it (any size of it); the same face
-    // gives the same number for the whole document.
+    // gives the same number for the whole document. -1 for a face that has
+    // no outlines to embed: a text in it draws nothing.
     int face(const QRawFont &raw);
     // Whether the face is a bold cut of its own (else bold is drawn as fill
     // and stroke).
@@ -131,7 +132,8 @@ private:
     bool m_lineStyleSet = false;
 
     std::vector<std::unique_ptr<Face>> m_faces;
-    QHash<QString, int> m_faceByKey;
+    QHash<QByteArray, int> m_faceByKey;
+    QHash<QRawFont, int> m_faceByFont;
 };
 
 // Numbers as the content streams write them: at most three decimals (a
