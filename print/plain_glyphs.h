@@ -43,7 +43,7 @@ public:
     std::shared_ptr<PlainFace> face(const QRawFont &raw);
 
 private:
-    QHash<QString, std::shared_ptr<PlainFace>> m_faces;
+    QHash<QByteArray, std::shared_ptr<PlainFace>> m_faces;
 };
 
 // One font at one size: the glyphs and advances of plain texts.
