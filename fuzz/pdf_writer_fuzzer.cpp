@@ -67,6 +67,13 @@ void checkWhole(const QByteArray &pdf)
 
 }  // namespace
 
+// What Qt and fontconfig keep for the life of the process (their font
+// caches) is no leak of ours; the same list as tests/lsan.supp.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libQt6Core\nleak:libQt6Gui\nleak:libfontconfig\nleak:libfreetype\nleak:libglib\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QGuiApplication *app = [] {

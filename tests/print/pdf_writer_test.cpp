@@ -322,6 +322,27 @@ TEST_F(PdfFile, CoordinatesFarOffThePageStillMakeAReadableFile)
     EXPECT_FALSE(text.contains(u"Error"_qs)) << text.toStdString();
 }
 
+// Pages are streamed: by the time the last page starts, all the pages
+// before it are in the file, not held in memory.
+TEST(PdfWriter, PagesGoToTheFileAsTheyEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"pages.pdf"_qs);
+    PdfWriter w(path, u"发票清单"_qs, 0);  // stored, so that the sizes are plain to see
+    for (int page = 0; page < 1000; ++page) {
+        w.beginPage(623.622, 790.866);
+        for (int i = 0; i < 200; ++i)
+            w.line(10, 10 + i, 600, 10 + i, 0.12);
+    }
+    const qint64 before = QFileInfo(path).size();
+    w.finish();
+    const qint64 after = QFileInfo(path).size();
+    // Outstanding at most: the write buffer (256 KB), the open page, and
+    // the page tree and trailer.
+    EXPECT_LT(after - before, 320 * 1024) << before << " of " << after << " bytes written before the end";
+    EXPECT_EQ(w.pages(), 1000);
+}
+
 // ---- whole or absent -------------------------------------------------------
 
 TEST(PdfWriter, AFullDiskFailsTheDocumentWithTheSystemsReason)
