@@ -32,6 +32,9 @@ public:
     // The rendering failed: remove the file.
     virtual void abortJob(const QString &file) = 0;
     virtual Spooler *spooler() { return nullptr; }
+    // Copies of the next job, collated (PrinterSurface::setCopies): true
+    // when the destination makes them itself. The job after it makes one.
+    virtual bool setCopies(int copies) { return copies == 1; }
 };
 
 }  // namespace zpchj::print

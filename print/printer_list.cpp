@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace zpchj::print {
 
@@ -234,6 +235,7 @@ QString CupsDestination::beginJob(const QString &)
 
 Delivery CupsDestination::finishJob(const QString &file, const QString &title, const QPageSize &page)
 {
+    const int copies = std::exchange(m_copies, 1);  // the next job makes one again
     const auto [name, instance] = splitDest(m_name);
     cups_dest_t *dest = namedDest(m_name);
     if (!dest) {
@@ -247,6 +249,12 @@ Delivery CupsDestination::finishJob(const QString &file, const QString &title, c
     for (int i = 0; i < dest->num_options; ++i)
         n = cupsAddOption(dest->options[i].name, dest->options[i].value, n, &options);
     n = cupsAddOption("media", cupsMediaName(page).toUtf8().constData(), n, &options);
+    // Copies come out as whole sets, one after the other, as a reprinted
+    // list must.
+    if (copies > 1) {
+        n = cupsAddOption("copies", QByteArray::number(copies).constData(), n, &options);
+        n = cupsAddOption("collate", "true", n, &options);
+    }
     const QByteArray titleBytes = title.isEmpty() ? QByteArray("打印") : title.toUtf8();
     const QByteArray path = QFile::encodeName(file);
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), path.constData(), titleBytes.constData(), n,
@@ -262,8 +270,17 @@ Delivery CupsDestination::finishJob(const QString &file, const QString &title, c
     return delivered;
 }
 
+bool CupsDestination::setCopies(int copies)
+{
+    if (copies < 1 || copies > 999)
+        return false;
+    m_copies = copies;
+    return true;
+}
+
 void CupsDestination::abortJob(const QString &file)
 {
+    m_copies = 1;
     if (!file.isEmpty())
         QFile::remove(file);
 }

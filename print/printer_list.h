@@ -85,11 +85,14 @@ public:
     Delivery finishJob(const QString &file, const QString &title, const QPageSize &page) override;
     void abortJob(const QString &file) override;
     Spooler *spooler() override;
+    // CUPS makes the copies: options copies and collate of the next job.
+    bool setCopies(int copies) override;
     int lastJobId() const { return m_lastJobId; }
 
 private:
     QString m_name;
     int m_lastJobId = 0;
+    int m_copies = 1;  // of the next job
 };
 
 // The media name CUPS takes for a page size: the standard name where there
