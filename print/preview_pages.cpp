@@ -105,7 +105,8 @@ QImage renderPreviewPage(const PreviewPages &pages, int page, double dpi)
     image.fill(Qt::white);
 
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
+    // Crisp lines in their own colour; smooth text.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QColor grey = QColor::fromRgb(kOutlineGrey);
     const QColor ink = Qt::black;

@@ -322,12 +322,12 @@ TEST_F(ChequeDialogTest, TabGoesThroughTheFaceFieldsToPrintThenTheStubAndTheOpti
         ASSERT_TRUE(QTest::qWaitForWindowActive(d.form().widget()));
         // The print settings frame open, so that its boxes take part; the pick
         // list takes no focus and the disabled 新版 is passed over, so Tab
-        // comes round to the year box again.
+        // comes round through 预览, the last, to the year box again.
         click("Cm5");
         box("Tdn")->setFocus();
         const char *order[] = {"Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "Cm2", "Txn", "Txy", "Txr", "Tsk",
                                "Tje", "Tyt", "Cm1", "Ch1", "Ch2", "Ch3", "Ch4", "Cm3", "Tl", "Tt",
-                               "Cb1", "Cm5", "Chcg", "Ch5", "Tdn"};
+                               "Cb1", "Cm5", "Chcg", "Ch5", "Cmyl", "Tdn"};
         const char *from = "Tdn";
         for (const char *next : order) {
             SCOPED_TRACE(next);

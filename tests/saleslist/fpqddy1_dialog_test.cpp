@@ -653,7 +653,7 @@ TEST_F(SalesListDialogTest, ShiftTooLargeForThePrintIsReportedAndNothingPrints)
 
 // ------------------------------------------------------------------ closing
 
-TEST_F(SalesListDialogTest, ClosingWritesItsTenKeysInOrderAndTheNextOpeningRestoresThem)
+TEST_F(SalesListDialogTest, ClosingWritesItsElevenKeysInOrderAndTheNextOpeningRestoresThem)
 {
     double top = 0;
     run([&](Fpqddy1 &d) {
@@ -667,7 +667,7 @@ TEST_F(SalesListDialogTest, ClosingWritesItsTenKeysInOrderAndTheNextOpeningResto
     });
     const QStringList expected = {
         "Tl=-3", "Tt=2.5", "L=1740", "T=" + dialogs::positionText(float(top)), "Qd=1",
-        "Dm=3100094140", "Hm=08123456", q("Kp=王丽"), "Cb1t=Printer B", "Cb1=2",
+        "Dm=3100094140", "Hm=08123456", q("Kp=王丽"), "Cb1t=Printer B", "Cb1=2", "Fs=1",
     };
     EXPECT_EQ(storedLines(), expected);
 
@@ -716,7 +716,7 @@ TEST_F(SalesListDialogTest, EveryWayOfClosingSavesTheSettings)
             EXPECT_FALSE(d.form().isOpen());
         });
         EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Hm")), QString::number(n));
-        EXPECT_EQ(storedLines().size(), 10);
+        EXPECT_EQ(storedLines().size(), 11);
     }
     EXPECT_TRUE(m_printers->surface(0).ended());
 }
