@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zpchj {
@@ -68,6 +69,25 @@ TEST_F(HostProgram, DemoShowsWordingPricesAndTheCommandsThatPrint)
                                  + QStringLiteral(" --click Cm1 --printer '另存为 PDF' --click 'Op(1)' --answer ok --click Cm2\n")))
         << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+// Line 8 of the example: 2.80 a piece, so 3.16395833333333 with tax, and
+// Djksh gives 2.7999631268 back. The table shows both as a book-keeper reads
+// a price, rounded to two decimals; the footnote keeps Djksh's full value.
+TEST_F(HostProgram, DemoShowsThePricesRoundedToTwoDecimals)
+{
+    const HostRun run = runHost({QStringLiteral("demo"), example("cheque.json"), example("saleslist.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\\n +8 +2\\.80 +13% +3\\.16 +2\\.80  白板笔\\n"))))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Djksh gives up to 11 digits, line 8: 2.7999631268)")))
+        << run.out.toStdString();
+    // No price column holds more than two decimals.
+    for (const QString &line : run.out.split(u'\n')) {
+        if (!line.contains(QRegularExpression(QStringLiteral("^ +\\d+ +\\S+ +\\S+%"))))
+            continue;
+        EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\.\\d{3}")))) << line.toStdString();
+    }
 }
 
 // What the demo tells the user to try works as printed: each command, pasted
@@ -122,6 +142,30 @@ TEST_F(HostProgram, CalibrationWithoutARuntimeFolderSaysOnlyWhatItPrinted)
     EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("QStandardPaths"))) << (run.out + run.err).toStdString();
     EXPECT_EQ((run.out + run.err).count(u'\n'), 1) << (run.out + run.err).toStdString();
     EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+}
+
+// A killed run leaves its runtime folder behind; the next run removes it,
+// and its own folder goes when it ends. A live run's folder stays.
+TEST_F(HostProgram, RuntimeFoldersOfKilledRunsAreRemoved)
+{
+    const QString tmp = m_dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const QString killed = QStringLiteral("zpchj-runtime-%1-abcDEF").arg(child);
+    const QString live = QStringLiteral("zpchj-runtime-%1-abcdef").arg(::getpid());
+    for (const QString &name : {killed, live}) {
+        ASSERT_TRUE(QDir().mkpath(tmp + u'/' + name));
+        ::chmod(QFile::encodeName(tmp + u'/' + name).constData(), 0700);
+    }
+    const HostRun run = runHost({QStringLiteral("--help")}, HostOptions()
+                                                                .set(QStringLiteral("TMPDIR"), tmp)
+                                                                .set(QStringLiteral("XDG_RUNTIME_DIR"), QString()));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{live});
 }
 
 TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
