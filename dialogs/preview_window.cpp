@@ -48,7 +48,8 @@ private:
     const print::PreviewPages &m_pages;
     PreviewWindowOptions m_options;
     forms::Form m_form{QString::fromUtf16(kPreviewWindowName)};
-    int m_page = 0;  // 0-based
+    int m_page = 0;    // 0-based
+    int m_shown = -1;  // the page the image holds
     std::optional<PreviewChoice> m_choice;
 
     forms::Image *PvImage = nullptr;
@@ -138,10 +139,12 @@ void PreviewWindow::showPage(int page)
 {
     const int last = std::max(1, m_pages.pageCount) - 1;
     m_page = std::clamp(page, 0, last);
-    guarded([&] {
-        const QImage image = print::renderPreviewPage(m_pages, m_page);
-        PvImage->setPicture(QPixmap::fromImage(image));
-    });
+    if (m_page != m_shown)
+        guarded([&] {
+            const QImage image = print::renderPreviewPage(m_pages, m_page);
+            PvImage->setPicture(QPixmap::fromImage(image));
+            m_shown = m_page;
+        });
     guarded([&] { PvPage->setText(QString::number(m_page + 1)); });
     guarded([&] { PvPrev->setEnabled(m_page > 0); });
     guarded([&] { PvNext->setEnabled(m_page < last); });
@@ -149,10 +152,12 @@ void PreviewWindow::showPage(int page)
 
 void PreviewWindow::pageTyped()
 {
+    // A page past either end shows the first or the last; a text that is
+    // no page number gives way to the page shown.
     const std::optional<int> typed = wholeNumber(PvPage->text());
-    if (typed && *typed - 1 != m_page)
+    if (typed)
         showPage(*typed - 1);
-    else if (!typed || *typed - 1 != m_page)
+    else
         guarded([&] { PvPage->setText(QString::number(m_page + 1)); });
 }
 

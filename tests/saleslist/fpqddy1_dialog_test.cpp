@@ -873,6 +873,36 @@ TEST_F(SalesListDialogTest, PreviewClosedLeavesTheDialogAsItWas)
     EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Fs")), QStringLiteral("1"));
 }
 
+TEST_F(SalesListDialogTest, ThePreviewsPageBoxGoesToThePageTyped)
+{
+    storeSixtyLines();
+    run([&](Fpqddy1 &) {
+        cb1()->setListIndex(1);
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            const PreviewWindow pv{w};
+            w.widget()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.widget()));
+            TextBox *page = pv.box("PvPage");
+            const auto typeAndEnter = [&](const char *text) {
+                page->setFocus();
+                page->setText(QString::fromUtf8(text));
+                QTest::keyClick(page->widget(), Qt::Key_Return);
+                return page->text();
+            };
+            EXPECT_EQ(typeAndEnter("3"), QStringLiteral("3"));
+            EXPECT_FALSE(pv.get("PvNext")->enabled());
+            EXPECT_TRUE(pv.get("PvPrev")->enabled());
+            EXPECT_EQ(typeAndEnter("x"), QStringLiteral("3"));  // no page: the page shown stays
+            EXPECT_EQ(typeAndEnter("9"), QStringLiteral("3"));  // past the end: the last
+            EXPECT_EQ(typeAndEnter("0"), QStringLiteral("1"));  // before the start: the first
+            EXPECT_FALSE(pv.get("PvPrev")->enabled());
+            pv.click("PvClose");
+        });
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+    });
+}
+
 TEST_F(SalesListDialogTest, PrintInThePreviewPrintsItsPagesAndCopiesAfterTheConfirmation)
 {
     storeSixtyLines();
