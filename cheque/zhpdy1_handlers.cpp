@@ -4,6 +4,7 @@
 
 #include "cheque/zhpdy1.h"
 
+#include "cheque/cheque_preview.h"
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "cheque/zhpdy1_picture.h"
@@ -11,6 +12,7 @@
 #include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
 #include "dialogs/print_outcome.h"
+#include "dialogs/preview_window.h"
 #include "dialogs/printer_choice.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
@@ -56,6 +58,7 @@ void Zhpdy1::wireEvents()
     Cm2->onClick([this] { Cm2Click(); });
     Cm3->onClick([this] { Cm3Click(); });
     Cm5->onClick([this] { Cm5Click(); });
+    Cmyl->onClick([this] { CmylClick(); });
     Image1->onDblClick([this] { Image1DblClick(); });
 
     const DatePairBoxes pairs[] = {
@@ -108,6 +111,11 @@ void Zhpdy1::wireEvents()
 void Zhpdy1::showModal()
 {
     m_form->showModal();
+}
+
+void Zhpdy1::openUnshown()
+{
+    openingSequence();
 }
 
 // ------------------------------------------------------------ option rules
@@ -252,6 +260,38 @@ void Zhpdy1::Cm3Click()
 void Zhpdy1::Cm5Click()
 {
     F2->setVisible(!F2->visible());
+}
+
+void Zhpdy1::CmylClick()
+{
+    // The same guard as 打印: nothing while no printer is chosen.
+    const ChequeJob cheque = chequeJob();
+    if (cheque.printer < 0)
+        return;
+
+    // The job itself, on the chosen printer, printing nothing. A printer
+    // that cannot be used is said so, as 打印 would say it.
+    std::optional<print::PreviewPages> pages;
+    print::PrintOutcome refused;
+    try {
+        pages = previewCheque(cheque, printers(), refused);
+    } catch (...) {
+        refused.printer = cheque.printerName;
+        print::recordFailure(refused, print::failureText(std::current_exception()));
+    }
+    if (!pages) {
+        if (refused.result == print::PrintResult::Failed)
+            guarded([&] { dialogs::showPrintFailed(chequeConfirmTitle(), QStringLiteral("支票"), refused); });
+        return;
+    }
+
+    dialogs::PreviewWindowOptions options;
+    options.messageTitle = chequeConfirmTitle();
+    std::optional<dialogs::PreviewChoice> choice;
+    guarded([&] { choice = dialogs::showPreviewWindow(*pages, options); });
+    // 打印 in the preview: the dialog's own print, with its confirmation.
+    if (choice)
+        Cm2Click();
 }
 
 void Zhpdy1::Image1DblClick()

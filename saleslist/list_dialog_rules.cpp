@@ -1,5 +1,7 @@
 #include "saleslist/list_dialog_rules.h"
 
+#include "print/preview_pages.h"
+
 #include "dialogs/print_outcome.h"
 #include "forms/dialog_controls.h"
 #include "numerals/leading_number.h"
@@ -67,6 +69,13 @@ std::optional<float> shiftMillimetres(QStringView typed)
     if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
         return std::nullopt;
     return float(value);
+}
+
+int copiesFromSetting(QStringView stored)
+{
+    bool ok = false;
+    const int copies = stored.trimmed().toInt(&ok);
+    return ok && print::copiesAllowed(copies) ? copies : 1;
 }
 
 }  // namespace zpchj::saleslist
