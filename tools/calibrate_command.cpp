@@ -10,6 +10,7 @@
 #include "forms/dialog_application.h"
 #include "print/printer_list.h"
 #include "saleslist/list_calibration.h"
+#include "tools/command_line.h"
 #include "tools/pdf_folder.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,6 @@ namespace {
 
 constexpr const char *kUsage = "usage: zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]\n";
 
-enum class Document { Cheque, SalesList };
-
 struct Call {
     Document document = Document::Cheque;
     QString printer;
@@ -36,22 +35,16 @@ struct Call {
 // A message for wrong usage, empty when fine.
 QString parse(const QStringList &arguments, Call &call)
 {
-    if (arguments.isEmpty())
-        return QStringLiteral("which document: cheque or saleslist");
-    if (arguments[0] == QLatin1String("cheque"))
-        call.document = Document::Cheque;
-    else if (arguments[0] == QLatin1String("saleslist"))
-        call.document = Document::SalesList;
-    else
-        return QStringLiteral("unknown document \"%1\": cheque or saleslist").arg(arguments[0]);
+    if (QString problem = parseDocument(arguments, call.document); !problem.isEmpty())
+        return problem;
     call.printer = print::pdfPrinterName();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         if (a != QLatin1String("--printer") && a != QLatin1String("--pdf-dir"))
             return QStringLiteral("unknown argument \"%1\"").arg(a);
-        if (i + 1 >= arguments.size())
-            return a + QStringLiteral(" needs a value");
-        const QString value = arguments[++i];
+        QString value;
+        if (QString problem = takeValue(arguments, i, value); !problem.isEmpty())
+            return problem;
         if (a == QLatin1String("--printer"))
             call.printer = value;
         else
@@ -67,10 +60,8 @@ int runCalibrate(const QStringList &arguments)
     QTextStream err(stderr);
     Call call;
     const QString usageError = parse(arguments, call);
-    if (!usageError.isEmpty()) {
-        err << "zpchj-host: " << usageError << '\n' << kUsage;
-        return 2;
-    }
+    if (!usageError.isEmpty())
+        return usageFailure(err, usageError, kUsage);
     if (call.pdfDir && !storePdfFolder(*call.pdfDir, err))
         return 1;
 

@@ -17,6 +17,7 @@
 #include "saleslist/fpqddy1.h"
 #include "saleslist/list_preview.h"
 #include "saleslist/store_list_view.h"
+#include "tools/command_line.h"
 #include "tools/host_document.h"
 
 #include <QCoreApplication>
@@ -33,8 +34,6 @@ namespace {
 
 constexpr const char *kUsage = "usage: zpchj-host preview cheque|saleslist DOCUMENT.json [--pages A-B] --png DIR\n";
 
-enum class Document { Cheque, SalesList };
-
 struct Call {
     Document document = Document::Cheque;
     QString file;
@@ -45,20 +44,14 @@ struct Call {
 // A message for wrong usage, empty when fine.
 QString parse(const QStringList &arguments, Call &call)
 {
-    if (arguments.isEmpty())
-        return QStringLiteral("which document: cheque or saleslist");
-    if (arguments[0] == QLatin1String("cheque"))
-        call.document = Document::Cheque;
-    else if (arguments[0] == QLatin1String("saleslist"))
-        call.document = Document::SalesList;
-    else
-        return QStringLiteral("unknown document \"%1\": cheque or saleslist").arg(arguments[0]);
+    if (QString problem = parseDocument(arguments, call.document); !problem.isEmpty())
+        return problem;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         if (a == QLatin1String("--png") || a == QLatin1String("--pages")) {
-            if (i + 1 >= arguments.size())
-                return a + QStringLiteral(" needs a value");
-            const QString value = arguments[++i];
+            QString value;
+            if (QString problem = takeValue(arguments, i, value); !problem.isEmpty())
+                return problem;
             if (a == QLatin1String("--png")) {
                 call.png = value;
                 continue;
@@ -94,10 +87,8 @@ int runPreview(const QStringList &arguments)
     QTextStream err(stderr);
     Call call;
     const QString usageError = parse(arguments, call);
-    if (!usageError.isEmpty()) {
-        err << "zpchj-host: " << usageError << '\n' << kUsage;
-        return 2;
-    }
+    if (!usageError.isEmpty())
+        return usageFailure(err, usageError, kUsage);
 
     // The document first, as the host hands it over.
     automation::Zpchj object;

@@ -7,6 +7,8 @@
 #include "cheque/cheque_print.h"
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
+#include "tests/support/gui_application.h"
+#include "tests/support/preview_marks.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -18,24 +20,10 @@
 namespace zpchj::cheque {
 namespace {
 
-using Mark = std::tuple<QString, double, double, QString, float, bool>;
+using print::recorded::Mark;
 
-class ChequePreview : public ::testing::Test {
+class ChequePreview : public tests::GuiApplicationTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "cheque_preview_test";
-        static char *argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            s_app = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_app;
-        s_app = nullptr;
-    }
-
     static ChequeJob cheque()
     {
         ChequeJob c = sampleCheque(ChequeShifts{QStringLiteral("-40"), QStringLiteral("25")}, 1);
@@ -45,16 +33,13 @@ protected:
 
     tests::ScopedConfigHome m_config;
     print::RecordingPrinters m_printers{{QStringLiteral("甲"), QStringLiteral("乙")}};
-    static inline QGuiApplication *s_app = nullptr;
 };
 
 TEST_F(ChequePreview, ShowsTheTextsTheJobPrintsWhereItPrintsThem)
 {
     print::RecordingPrinters printed{{QStringLiteral("甲"), QStringLiteral("乙")}};
     ASSERT_EQ(printCheque(cheque(), printed).result, print::PrintResult::Printed);
-    std::vector<Mark> expected;
-    for (const print::RecordedItem &i : printed.surface(1).texts())
-        expected.emplace_back(i.text, i.x, i.y, i.fontName, i.fontSize, i.bold);
+    const std::vector<Mark> expected = print::recorded::marksOf(printed.surface(1).items(), 0);
     int angled = int(printed.surface(1).deviceTexts().size());
     ASSERT_GT(expected.size(), 10u);
     ASSERT_EQ(angled, 1);
@@ -64,14 +49,10 @@ TEST_F(ChequePreview, ShowsTheTextsTheJobPrintsWhereItPrintsThem)
     ASSERT_TRUE(pages);
     EXPECT_EQ(outcome.result, print::PrintResult::NotPrinted);
     EXPECT_EQ(pages->pageCount, 1);
-    std::vector<Mark> shown;
-    for (const print::LaidOutItem &i : pages->items) {
-        if (i.kind == print::LaidOutItem::Kind::Text)
-            shown.emplace_back(i.text, i.x, i.y, i.fontName, i.fontSize, i.bold);
-        else if (i.kind == print::LaidOutItem::Kind::AngledText)
+    for (const print::LaidOutItem &i : pages->items)
+        if (i.kind == print::LaidOutItem::Kind::AngledText)
             --angled;
-    }
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(print::recorded::marksOf(pages->items, 0), expected);
     EXPECT_EQ(angled, 0);
     // Nothing reached the printer.
     EXPECT_TRUE(m_printers.surface(1).items().empty());

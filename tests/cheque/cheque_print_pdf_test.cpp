@@ -8,6 +8,7 @@
 // and V = -0.18 cm.
 
 #include "fonts/font_mapping.h"
+#include "tests/support/gui_application.h"
 #include "tests/support/host_runner.h"
 
 #include <gtest/gtest.h>
@@ -40,22 +41,8 @@ struct HostRun {
     QString stdErr;
 };
 
-class ChequePdf : public ::testing::Test {
+class ChequePdf : public zpchj::tests::GuiApplicationTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "cheque_print_pdf_test";
-        static char *argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            s_app = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_app;
-        s_app = nullptr;
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());
@@ -151,10 +138,8 @@ protected:
     }
 
     QTemporaryDir m_home;
-    static QGuiApplication *s_app;
 };
 
-QGuiApplication *ChequePdf::s_app = nullptr;
 
 // A word with this text whose top-left corner is within 0.1 mm of (x, y) cm.
 void expectLeftAligned(const std::vector<Word> &words, const QString &text, double x, double y)

@@ -1153,25 +1153,17 @@ TEST_F(ChequeDialogTest, TheJobIsFilledFromTheControls)
 
 // ------------------------------------------------------------------ 预览
 
-// Clicks a button of the preview window as a user does.
-void clickIn(forms::Form &window, const char *name)
-{
-    forms::Control *c = window.control(QString::fromUtf8(name));
-    ASSERT_NE(c, nullptr) << name;
-    QTest::mouseClick(c->widget(), Qt::LeftButton, Qt::NoModifier, c->widget()->rect().center());
-}
+using testsupport::PreviewWindow;
 
 TEST_F(ChequeDialogTest, PreviewDoesNothingWhileNoPrinterIsChosen)
 {
     store("Cb1", "0");
     bool shown = false;
     run([&](Zhpdy1 &d) {
-        forms::Form::setNextShownHook([&](forms::Form &w) {
+        preview([&](forms::Form &w) {
             shown = true;
             w.close();
         });
-        click("Cmyl");
-        forms::Form::setNextShownHook(nullptr);
         EXPECT_TRUE(d.form().isOpen());
     });
     EXPECT_FALSE(shown);
@@ -1186,7 +1178,7 @@ TEST_F(ChequeDialogTest, PreviewClosedLeavesTheDialogAsItWas)
         click("Cm5");
         const QJsonObject before = forms::dumpForm(d.form());
         bool shown = false;
-        forms::Form::setNextShownHook([&](forms::Form &w) {
+        preview([&](forms::Form &w) {
             shown = true;
             EXPECT_EQ(w.name(), QStringLiteral("yl"));
             EXPECT_EQ(w.caption(), q("打印预览"));
@@ -1196,11 +1188,9 @@ TEST_F(ChequeDialogTest, PreviewClosedLeavesTheDialogAsItWas)
             // The cheque is printed whole: no page range, no copies.
             EXPECT_EQ(w.control(QStringLiteral("PvFrom")), nullptr);
             EXPECT_EQ(w.control(QStringLiteral("PvCopies")), nullptr);
-            clickIn(w, "PvClose");
+            PreviewWindow{w}.click("PvClose");
             EXPECT_FALSE(w.isOpen());
         });
-        click("Cmyl");
-        forms::Form::setNextShownHook(nullptr);
         EXPECT_TRUE(shown);
         EXPECT_TRUE(d.form().isOpen());
         EXPECT_EQ(forms::dumpForm(d.form()), before);
@@ -1214,12 +1204,10 @@ TEST_F(ChequeDialogTest, PrintInThePreviewIsTheDialogsPrintWithItsConfirmation)
     store("Cb1", "2");
     document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &d) {
-        forms::Form::setNextShownHook([&](forms::Form &w) {
+        preview([&](forms::Form &w) {
             MessageBox::queueAnswer(MessageBox::Answer::Ok);
-            clickIn(w, "PvPrint");
+            PreviewWindow{w}.click("PvPrint");
         });
-        click("Cmyl");
-        forms::Form::setNextShownHook(nullptr);
         EXPECT_FALSE(d.form().isOpen());
         EXPECT_EQ(d.outcome().result, print::PrintResult::Printed);
     });

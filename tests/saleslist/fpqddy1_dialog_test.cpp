@@ -727,23 +727,7 @@ TEST_F(SalesListDialogTest, FpqddyShowsTheDialogModallyAndAFailedSaveFailsTheCal
 
 // ------------------------------------------------------------------ 预览
 
-// The preview window's controls, as a user works them.
-struct PreviewWindow {
-    forms::Form &w;
-    forms::Control *get(const char *name) const
-    {
-        forms::Control *c = w.control(QString::fromUtf8(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    void click(const char *name) const
-    {
-        QWidget *widget = get(name)->widget();
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-    }
-    TextBox *box(const char *name) const { return dynamic_cast<TextBox *>(get(name)); }
-    QString caption(const char *name) const { return dynamic_cast<Label *>(get(name))->caption(); }
-};
+using testsupport::PreviewWindow;
 
 // A store of 60 goods lines: pages of 26, 26 and 8.
 void storeSixtyLines()
@@ -772,12 +756,10 @@ TEST_F(SalesListDialogTest, PreviewDoesNothingWithTheNoPrinterEntry)
     bool shown = false;
     run([&](Fpqddy1 &d) {
         ASSERT_EQ(cb1()->listIndex(), 0);
-        forms::Form::setNextShownHook([&](forms::Form &w) {
+        preview([&](forms::Form &w) {
             shown = true;
             w.close();
         });
-        click("Cmyl");
-        forms::Form::setNextShownHook(nullptr);
         EXPECT_TRUE(d.form().isOpen());
     });
     EXPECT_FALSE(shown);
@@ -792,7 +774,7 @@ TEST_F(SalesListDialogTest, PreviewClosedLeavesTheDialogAsItWas)
         box("T1(3)")->setText(QStringLiteral("08123457"));
         const QJsonObject before = forms::dumpForm(d.form());
         bool shown = false;
-        forms::Form::setNextShownHook([&](forms::Form &w) {
+        preview([&](forms::Form &w) {
             shown = true;
             const PreviewWindow pv{w};
             EXPECT_EQ(w.caption(), q("打印预览"));
@@ -813,8 +795,6 @@ TEST_F(SalesListDialogTest, PreviewClosedLeavesTheDialogAsItWas)
             pv.click("PvClose");
             EXPECT_FALSE(w.isOpen());
         });
-        click("Cmyl");
-        forms::Form::setNextShownHook(nullptr);
         EXPECT_TRUE(shown);
         EXPECT_TRUE(d.form().isOpen());
         EXPECT_EQ(forms::dumpForm(d.form()), before);
@@ -831,7 +811,7 @@ TEST_F(SalesListDialogTest, ThePreviewsPageBoxGoesToThePageTyped)
     storeSixtyLines();
     run([&](Fpqddy1 &) {
         cb1()->setListIndex(1);
-        forms::Form::setNextShownHook([&](forms::Form &w) {
+        preview([&](forms::Form &w) {
             const PreviewWindow pv{w};
             w.widget()->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w.widget()));
@@ -851,8 +831,6 @@ TEST_F(SalesListDialogTest, ThePreviewsPageBoxGoesToThePageTyped)
             EXPECT_FALSE(pv.get("PvPrev")->enabled());
             pv.click("PvClose");
         });
-        click("Cmyl");
-        forms::Form::setNextShownHook(nullptr);
     });
 }
 
@@ -861,7 +839,7 @@ TEST_F(SalesListDialogTest, PrintInThePreviewPrintsItsPagesAndCopiesAfterTheConf
     storeSixtyLines();
     run([&](Fpqddy1 &d) {
         cb1()->setListIndex(1);
-        forms::Form::setNextShownHook([&](forms::Form &w) {
+        preview([&](forms::Form &w) {
             const PreviewWindow pv{w};
             pv.box("PvFrom")->setText(QStringLiteral("2"));
             pv.box("PvTo")->setText(QStringLiteral("3"));
@@ -869,8 +847,6 @@ TEST_F(SalesListDialogTest, PrintInThePreviewPrintsItsPagesAndCopiesAfterTheConf
             MessageBox::queueAnswer(MessageBox::Answer::Ok);
             pv.click("PvPrint");
         });
-        click("Cmyl");
-        forms::Form::setNextShownHook(nullptr);
         EXPECT_FALSE(d.form().isOpen());
     });
     ASSERT_EQ(MessageBox::log().size(), 1u);
@@ -886,13 +862,11 @@ TEST_F(SalesListDialogTest, PrintInThePreviewPrintsItsPagesAndCopiesAfterTheConf
     run([&](Fpqddy1 &) {
         cb1()->setListIndex(1);
         QString offered;
-        forms::Form::setNextShownHook([&](forms::Form &w) {
+        preview([&](forms::Form &w) {
             const PreviewWindow pv{w};
             offered = pv.box("PvCopies")->text();
             pv.click("PvClose");
         });
-        click("Cmyl");
-        forms::Form::setNextShownHook(nullptr);
         EXPECT_EQ(offered, QStringLiteral("2"));
     });
 }
@@ -912,7 +886,7 @@ TEST_F(SalesListDialogTest, ARangeOrCopiesThePreviewCannotPrintAreRefusedAndItSt
         MessageBox::clearLog();
         run([&](Fpqddy1 &d) {
             cb1()->setListIndex(1);
-            forms::Form::setNextShownHook([&](forms::Form &w) {
+            preview([&](forms::Form &w) {
                 const PreviewWindow pv{w};
                 pv.box("PvFrom")->setText(QString::fromUtf8(c.from));
                 pv.box("PvTo")->setText(QString::fromUtf8(c.to));
@@ -922,8 +896,6 @@ TEST_F(SalesListDialogTest, ARangeOrCopiesThePreviewCannotPrintAreRefusedAndItSt
                 EXPECT_TRUE(w.isOpen());
                 pv.click("PvClose");
             });
-            click("Cmyl");
-            forms::Form::setNextShownHook(nullptr);
             EXPECT_TRUE(d.form().isOpen());
         });
         ASSERT_EQ(MessageBox::log().size(), 1u);
@@ -940,14 +912,12 @@ TEST_F(SalesListDialogTest, CancelAfterPrintInThePreviewPrintsNothingAndRemember
     storeSixtyLines();
     run([&](Fpqddy1 &d) {
         cb1()->setListIndex(1);
-        forms::Form::setNextShownHook([&](forms::Form &w) {
+        preview([&](forms::Form &w) {
             const PreviewWindow pv{w};
             pv.box("PvCopies")->setText(QStringLiteral("3"));
             MessageBox::queueAnswer(MessageBox::Answer::Cancel);
             pv.click("PvPrint");
         });
-        click("Cmyl");
-        forms::Form::setNextShownHook(nullptr);
         EXPECT_TRUE(d.form().isOpen());
     });
     EXPECT_EQ(m_outcome.result, print::PrintResult::NotPrinted);

@@ -11,6 +11,7 @@
 #include "saleslist/list_preview.h"
 #include "tests/saleslist/list_print_fixture.h"
 #include "tests/support/config_home.h"
+#include "tests/support/preview_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,8 @@
 namespace zpchj::saleslist::printtest {
 namespace {
 
-// What a page puts on the paper, in order: each text with its place and font,
-// each line with its ends.
-using Mark = std::tuple<RecordedItem::Kind, QString, double, double, double, double, QString, float, bool>;
-
-std::vector<Mark> marksOf(const std::vector<RecordedItem> &items, int page)
-{
-    std::vector<Mark> marks;
-    for (const RecordedItem &i : items)
-        if (i.page == page && (i.kind == RecordedItem::Kind::Text || i.kind == RecordedItem::Kind::Line
-                               || i.kind == RecordedItem::Kind::Box))
-            marks.emplace_back(i.kind, i.text, i.x, i.y, i.x2, i.y2, i.fontName, i.fontSize, i.bold);
-    return marks;
-}
+using print::recorded::Mark;
+using print::recorded::marksOf;
 
 struct PagedJob : Job {
     print::PrintOutcome print(const SalesListView &list, bool fullPrint, int from, int to, int copies = 1)
@@ -160,21 +150,6 @@ TEST(SalesListPages, StoredCopiesReadAsAWholeNumberFromOneToNineElseOne)
 }
 
 // ------------------------------------------------------------------ preview
-
-std::vector<Mark> marksOf(const std::vector<print::LaidOutItem> &items, int page)
-{
-    std::vector<Mark> marks;
-    for (const print::LaidOutItem &i : items) {
-        if (i.page != page)
-            continue;
-        if (i.kind == print::LaidOutItem::Kind::Text)
-            marks.emplace_back(RecordedItem::Kind::Text, i.text, i.x, i.y, i.x2, i.y2, i.fontName, i.fontSize, i.bold);
-        else  // a line has no font
-            marks.emplace_back(i.kind == print::LaidOutItem::Kind::Box ? RecordedItem::Kind::Box : RecordedItem::Kind::Line,
-                               i.text, i.x, i.y, i.x2, i.y2, QString(), 0.0f, false);
-    }
-    return marks;
-}
 
 TEST(SalesListPreview, ShowsEveryPageWithTheTextsTheJobPrintsWhereItPrintsThem)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // What the widget tests of both dialogs do with a dialog: open it on a list of
 // recording printers, act on it while it is shown, find its controls by name
-// and click them as a user would.
+// and click them as a user would, and work the preview window they open.
 
 #include "forms/dialog_toolkit.h"
 #include "print/print_outcome.h"
@@ -18,6 +18,24 @@
 #include <memory>
 
 namespace zpchj::testsupport {
+
+// The preview window's controls, as a user works them.
+struct PreviewWindow {
+    forms::Form &w;
+    forms::Control *get(const char *name) const
+    {
+        forms::Control *c = w.control(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void click(const char *name) const
+    {
+        QWidget *widget = get(name)->widget();
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    }
+    forms::TextBox *box(const char *name) const { return dynamic_cast<forms::TextBox *>(get(name)); }
+    QString caption(const char *name) const { return dynamic_cast<forms::Label *>(get(name))->caption(); }
+};
 
 template <class Dialog>
 class DialogDriver {
@@ -57,6 +75,15 @@ public:
     {
         QWidget *w = control(name)->widget();
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+
+    // Presses 预览 (Cmyl), with inPreview run on the preview window once it
+    // is shown.
+    void preview(const std::function<void(forms::Form &)> &inPreview)
+    {
+        forms::Form::setNextShownHook(inPreview);
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
     }
 
 protected:
