@@ -37,6 +37,12 @@ struct HostOptions {
     HostOptions &timeout(int ms) { timeoutMs = ms; return *this; }
 };
 
+// A sample document of examples/, by its file name.
+inline QString example(const char *name)
+{
+    return qEnvironmentVariable("ZPCHJ_SOURCE_DIR") + QStringLiteral("/examples/") + QLatin1String(name);
+}
+
 inline QString hostProgram()
 {
     return qEnvironmentVariable("ZPCHJ_BINARY_DIR") + QStringLiteral("/bin/zpchj-host");

@@ -17,14 +17,10 @@
 namespace zpchj {
 namespace {
 
+using tools::example;
 using tools::HostOptions;
 using tools::HostRun;
 using tools::runHost;
-
-QString example(const char *name)
-{
-    return qEnvironmentVariable("ZPCHJ_SOURCE_DIR") + QStringLiteral("/examples/") + QLatin1String(name);
-}
 
 const QString kPdfPrinter = QStringLiteral("另存为 PDF");
 

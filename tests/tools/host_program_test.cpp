@@ -26,14 +26,10 @@
 namespace zpchj {
 namespace {
 
+using tools::example;
 using tools::HostOptions;
 using tools::HostRun;
 using tools::runHost;
-
-QString example(const char *name)
-{
-    return qEnvironmentVariable("ZPCHJ_SOURCE_DIR") + QStringLiteral("/examples/") + QLatin1String(name);
-}
 
 class HostProgram : public testing::Test {
 protected:
