@@ -78,8 +78,8 @@ void Zhpdy1::wireEvents()
     Tskr->onChange([this] { payeeChangeRule(); });
     Tskr->onGotFocus([this] { guarded([&] { selectAll(Tskr); }); });
     Tskr->onLostFocus([this] {
-        guarded([&] { Tskr->setSelStart(0); });
         guarded([&] {
+            Tskr->setSelStart(0);
             const QString trimmed = trimSpaces(Tskr->text());
             if (trimmed != Tskr->text())
                 Tskr->setText(trimmed);
@@ -88,8 +88,10 @@ void Zhpdy1::wireEvents()
     Tskr->onDblClick([this] { Cm1Click(); });
 
     Trmb->onGotFocus([this] {
-        guarded([&] { Trmb->setText(Tje->text()); });
-        guarded([&] { selectAll(Trmb); });
+        guarded([&] {
+            Trmb->setText(Tje->text());
+            selectAll(Trmb);
+        });
     });
     Trmb->onChange([this] { Tje->setText(Trmb->text().left(kMaxAmountLength)); });
     Trmb->onKeyUp([this](int keyCode, int) {
@@ -99,8 +101,10 @@ void Zhpdy1::wireEvents()
     Trmb->onLostFocus([this] { amountRule(); });
 
     Tytu->onChange([this] {
-        guarded([&] { Tyt->setText(Tytu->text()); });
-        guarded([&] { Li1->setVisible(false); });
+        guarded([&] {
+            Tyt->setText(Tytu->text());
+            Li1->setVisible(false);
+        });
     });
     Tytu->onClick([this] { Li1->setVisible(true); });
     Tytu->onLostFocus([this] { Li1->setVisible(false); });
@@ -304,8 +308,10 @@ void Zhpdy1::Image1DblClick()
 void Zhpdy1::dateGotFocus(const DatePairBoxes &pair)
 {
     // The user edits digits, never capital numerals.
-    guarded([&] { pair.capital->setText(pair.lowercase->text()); });
-    guarded([&] { selectAll(pair.capital); });
+    guarded([&] {
+        pair.capital->setText(pair.lowercase->text());
+        selectAll(pair.capital);
+    });
 }
 
 void Zhpdy1::dateKeyUp(int keyCode)
@@ -385,10 +391,12 @@ void Zhpdy1::pickListMove(double y)
 
 void Zhpdy1::pickListPress()
 {
-    guarded([&] { Tytu->setText(Li1->text()); });
     // Picking the item the box already holds changes nothing, so the list is
     // put away here as well.
-    guarded([&] { Li1->setVisible(false); });
+    guarded([&] {
+        Tytu->setText(Li1->text());
+        Li1->setVisible(false);
+    });
 }
 
 // -------------------------------------------------------------------- view

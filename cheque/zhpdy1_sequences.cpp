@@ -46,10 +46,12 @@ const std::array<Zhpdy1::OptionKey, 5> Zhpdy1::kOptionKeys = {{
 
 void Zhpdy1::openingSequence()
 {
-    // The additional-information caption sits on the date row.
-    guarded([&] { Lfj->setTop(840); });
-    // Above all other windows while it is open.
-    guarded([&] { m_form->setStaysOnTop(true); });
+    guarded([&] {
+        // The additional-information caption sits on the date row.
+        Lfj->setTop(840);
+        // Above all other windows while it is open.
+        m_form->setStaysOnTop(true);
+    });
 
     // Today's date, each part through its rule.
     QDate today;
@@ -145,8 +147,11 @@ void Zhpdy1::activation()
 
 void Zhpdy1::resizing()
 {
-    guarded([&] { Pcg->setHeight(m_form->scaleHeight()); });
-    guarded([&] { Pcg->setWidth(picture::kCoverWidth); });
+    // The cover keeps the dialog's height and its own width: plain sizes.
+    guarded([&] {
+        Pcg->setHeight(m_form->scaleHeight());
+        Pcg->setWidth(picture::kCoverWidth);
+    });
 }
 
 void Zhpdy1::closingSequence()

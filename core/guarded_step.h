@@ -5,6 +5,12 @@
 // on with the next one; when the failing step is the test of a condition, the
 // steps the condition guards are carried out (so a control whose visibility
 // cannot be read is printed rather than silently left off the cheque).
+//
+// A step is something that can fail: a printer or spooler call, a
+// conversion, a rule of the dialog, a setting read or written. Plain
+// settings and reads of controls, with values they take, cannot (a control's
+// own handlers run with their failures swallowed), so a run of them shares
+// one step.
 
 namespace zpchj {
 

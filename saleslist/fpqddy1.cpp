@@ -252,12 +252,15 @@ void Fpqddy1::showModal()
 void Fpqddy1::modeRule(bool fullPrint)
 {
     const ModeColours colours = modeColoursFor(fullPrint);
-    for (forms::Label *l : L1)
-        guarded([&] { l->setForeColor(colours.furniture); });
-    guarded([&] { Sh1->setBorderColor(colours.furniture); });
-    for (forms::LineControl *l : Ln)
-        guarded([&] { l->setBorderColor(colours.furniture); });
-    guarded([&] { Lb1->setForeColor(colours.title); });
+    // Plain colour settings, none of which can fail on its own: one step.
+    guarded([&] {
+        for (forms::Label *l : L1)
+            l->setForeColor(colours.furniture);
+        Sh1->setBorderColor(colours.furniture);
+        for (forms::LineControl *l : Ln)
+            l->setBorderColor(colours.furniture);
+        Lb1->setForeColor(colours.title);
+    });
 }
 
 void Fpqddy1::headerKeyUp(int index, int keyCode)
@@ -302,10 +305,13 @@ std::optional<SalesListJob> Fpqddy1::listJob(QString *refusal) const
     }
     job.OffsetTop = *top;
     job.OffsetLeft = *left;
-    guarded([&] { job.FullPrint = Op[1]->value(); });
-    guarded([&] { job.window = uint32_t(m_form->widget()->winId()); });
-    for (int i = 0; i < kListHeaderFields; ++i)
-        guarded([&] { job.header[std::size_t(i)] = T1[i]->text(); });
+    // Plain reads of the mode, the window and the header boxes: one step.
+    guarded([&] {
+        job.FullPrint = Op[1]->value();
+        job.window = uint32_t(m_form->widget()->winId());
+        for (int i = 0; i < kListHeaderFields; ++i)
+            job.header[std::size_t(i)] = T1[i]->text();
+    });
     return job;
 }
 
@@ -342,8 +348,10 @@ void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
 
     // The corrections reach the store, and so the print.
     document::DocumentStore &store = document::documentStore();
-    for (int i = 0; i < 6; ++i)
-        guarded([&] { store.ListHeader[std::size_t(i)] = T1[i]->text(); });
+    guarded([&] {
+        for (int i = 0; i < 6; ++i)
+            store.ListHeader[std::size_t(i)] = T1[i]->text();
+    });
 
     // The print job, with the shifts in millimetres and the mode.
     guarded([&] { m_outcome.printer = Cb1->text(); });
