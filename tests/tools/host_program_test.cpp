@@ -132,6 +132,22 @@ TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
     EXPECT_TRUE(run.out.contains(QStringLiteral("458.00")));
 }
 
+// A line count that would print some 82 million pages is refused by the
+// component before any dialog opens, with its error number.
+TEST_F(HostProgram, RowCountBeyondTheLargestListIsRefusedWithError6)
+{
+    for (const char *count : {"1000001", "2147483647"}) {
+        SCOPED_TRACE(count);
+        const QString list =
+            write("list.json", QByteArray(kList).replace("\"total_tax\"", QByteArray("\"row_count\": ") + count + ", \"total_tax\""));
+        const HostRun run = runHost({QStringLiteral("saleslist"), list, QStringLiteral("--close")});
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("error 6: overflow"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("1000000"))) << run.err.toStdString();
+    }
+}
+
 TEST_F(HostProgram, WrongUsageShowsTheCommands)
 {
     for (const QStringList &arguments : {QStringList{}, QStringList{QStringLiteral("print")},
