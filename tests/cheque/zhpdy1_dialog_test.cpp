@@ -432,18 +432,30 @@ TEST_F(ChequeDialogTest, FirmMarkOnlyForTheFirmsOwnPayee)
     });
 }
 
-TEST_F(ChequeDialogTest, StoredPrinterThatIsGoneFallsBackToTheStoredIndex)
+// The cheque must never go to a printer the user did not choose: a printer
+// remembered by name that is gone leaves "无", whatever now stands at its
+// place, and 打印 does nothing until the user chooses.
+TEST_F(ChequeDialogTest, StoredPrinterThatIsGoneSelectsNone)
 {
     store("Cb1t", "Old printer");
     store("Cb1", "1");
-    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->text(), "Printer A"); });
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), 0);
+        EXPECT_EQ(get<ComboBox>("Cb1")->text(), q("无"));
+        click("Cm2");
+        EXPECT_TRUE(MessageBox::log().empty());
+    });
 
-    // The first closing stored "Printer A"; it is gone by the next opening
-    // too, and the stored index lies outside the list: nothing selected.
+    // A stored index outside the list changes nothing about that.
     store("Cb1t", "Printer A");
     store("Cb1", "7");
     usePrinters({QStringLiteral("Printer C")});
-    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), -1); });
+    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), 0); });
+
+    // Only a choice stored without its name goes by its place.
+    store("Cb1t", "");
+    store("Cb1", "1");
+    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->text(), "Printer C"); });
 }
 
 // A printer list that cannot be read costs the opening its printers alone:

@@ -323,8 +323,12 @@ TEST_F(SalesListDialogTest, OpeningWithStoredSettings)
         {"shifts without a number", {{"Tl", "abc"}, {"Tt", " -5 "}}, "0", "-5", false, 0},
         {"full print", {{"Qd", "1"}, {"Cb1t", "Printer B"}}, "0", "0", true, 2},
         {"overlay print", {{"Qd", "0"}, {"Cb1", "1"}}, "0", "0", false, 1},
-        {"printer gone: the stored index", {{"Cb1t", "Printer C"}, {"Cb1", "2"}}, "0", "0", false, 2},
-        {"index outside the list", {{"Cb1t", "Printer C"}, {"Cb1", "3"}}, "0", "0", false, -1},
+        // A printer remembered by name that is gone: "无", never the printer
+        // now at its place.
+        {"printer gone: 无", {{"Cb1t", "Printer C"}, {"Cb1", "2"}}, "0", "0", false, 0},
+        {"printer gone, index outside the list", {{"Cb1t", "Printer C"}, {"Cb1", "3"}}, "0", "0", false, 0},
+        {"no name stored: the index", {{"Cb1t", ""}, {"Cb1", "2"}}, "0", "0", false, 2},
+        {"index outside the list", {{"Cb1", "3"}}, "0", "0", false, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
