@@ -127,6 +127,18 @@ SEEDS = {
         "deep_nesting": b"[" * 2000 + b"]" * 2000,
         "byte_order_mark": b'\xef\xbb\xbf{"payee": "x", "amount": "1"}',
         "invalid_utf8": b'{"payee": "\xff", "amount": "1"}',
+        "lone_low_surrogate": b'{"header": ["\\udc80", "", "", "", "", ""], "lines": [], "total_amount": "",'
+                              b' "total_tax": ""}',
+        "high_surrogate_then_letter": b'{"payee": "\\uD840A", "amount": "1"}',
+        "high_surrogate_twice": b'{"payee": "\\ud840\\ud840\\udc00", "amount": "1"}',
+        "high_surrogate_then_escape": b'{"payee": "\\ud840\\n", "amount": "1"}',
+        "high_surrogate_then_raw_low": b'{"payee": "\\ud840\xed\xb0\x80", "amount": "1"}',
+        "lone_surrogate_in_a_name": b'{"payee": "x", "amount": "1", "\\udfff": 0}',
+        "escaped_backslash_before_u": b'{"payee": "\\\\udc80", "amount": "1"}',
+        "sales_list_row_count_ceiling": b'{"header": ["", "", "", "", "", ""], "lines": [],'
+                                        b' "total_amount": "", "total_tax": "", "row_count": 1000000}',
+        "sales_list_row_count_above_ceiling": b'{"header": ["", "", "", "", "", ""], "lines": [],'
+                                              b' "total_amount": "", "total_tax": "", "row_count": 1000001}',
     },
     "profile_file": {
         # requests, NUL, the file

@@ -307,6 +307,54 @@ TEST_F(HostProgram, RawControlCharactersInTextsAreRefusedWithTheirLine)
     }
 }
 
+// A surrogate escape that is not half of a pair is no character: the C
+// interface refuses such a text with error 5, and the loader refuses the
+// document with the line of the escape. A pair is one character (𠀀).
+TEST_F(HostProgram, LoneSurrogateEscapesAreRefusedWithTheirLine)
+{
+    struct Case {
+        const char *list;
+        const char *message;  // nullptr: the document is accepted
+    };
+    const Case cases[] = {
+        {R"({"header": ["\udc80", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         "not valid JSON (line 1: the escape \\udc80 is half a character: a low surrogate that follows no high one)"},
+        {"{\"header\": [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\"],\n \"lines\": [],\n"
+         " \"total_amount\": \"0\", \"total_tax\": \"x\\ud840\"}",
+         "line 3: the escape \\ud840 is half a character"},
+        // A high half followed by anything but its low half.
+        {R"({"header": ["\uD840A", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         "line 1: the escape \\ud840 is half a character"},
+        {R"({"header": ["\ud840\n", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         "the escape \\ud840 is half a character"},
+        {R"({"header": ["\ud840\ud840\udc00", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         "the escape \\ud840 is half a character"},
+        {R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": [["\udfff", "", "", "", "", "", "", ""]], "total_amount": "0", "total_tax": "0"})",
+         "the escape \\udfff is half a character"},
+        // In a name the loader ignores too: nothing half-read passes.
+        {R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0", "\udc80": 1})",
+         "the escape \\udc80 is half a character"},
+        {R"({"header": ["\ud840\udc00王", "\uD840\uDC00", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         nullptr},
+        {R"({"header": ["\\udc80", "\u00e9\ufffd", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        const QString list = write("list.json", c.list);
+        const HostRun run = runHost({QStringLiteral("demo"), write("cheque.json", kCheque), list});
+        ASSERT_FALSE(run.crashed);
+        if (!c.message) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + list + QStringLiteral(": ")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+    }
+}
+
 // Escapes, and control characters between the texts, are fine.
 TEST_F(HostProgram, EscapedControlCharactersAndOnesBetweenTheTextsAreAccepted)
 {
