@@ -1,5 +1,7 @@
 #include "cheque/field_rules.h"
 
+#include "core/character_limit.h"
+
 #include "numerals/capital_amount.h"
 #include "numerals/leading_number.h"
 
@@ -78,8 +80,8 @@ QString trimSpaces(QStringView text)
 PayeeDerived payeeRule(QStringView payee)
 {
     PayeeDerived d;
-    d.stub = trimSpaces(payee).left(kStubPayeeLength);
-    if (payee.size() > kPayeeTipThreshold)
+    d.stub = leftCharacters(trimSpaces(payee), kStubPayeeLength);
+    if (characterCount(payee) > kPayeeTipThreshold)
         d.tip = payee.toString();
     return d;
 }

@@ -21,7 +21,8 @@ namespace zpchj::cheque {
 QString trimSpaces(QStringView text);
 
 // Longest payee the stub's payee line takes: the stub is narrow, so it
-// carries only the first nine characters of the trimmed payee.
+// carries only the first nine characters of the trimmed payee (characters,
+// not 16-bit units: 𠀀 counts once and is never cut in half).
 inline constexpr int kStubPayeeLength = 9;
 
 // A payee longer than this does not fit the face's payee line at a

@@ -7,6 +7,7 @@
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "cheque/zhpdy1_picture.h"
+#include "core/character_limit.h"
 #include "core/guarded_step.h"
 #include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
@@ -86,7 +87,7 @@ void Zhpdy1::wireEvents()
         guarded([&] { Trmb->setText(Tje->text()); });
         guarded([&] { selectAll(Trmb); });
     });
-    Trmb->onChange([this] { Tje->setText(Trmb->text().left(kMaxAmountLength)); });
+    Trmb->onChange([this] { Tje->setText(leftCharacters(Trmb->text(), kMaxAmountLength)); });
     Trmb->onKeyUp([this](int keyCode, int) {
         if (keyCode == forms::keys::kReturn)
             Cm2->setFocus();

@@ -26,6 +26,10 @@ TEST(PayeeRule, StubTakesNineCharactersOfTheTrimmedPayee)
         // Only the ordinary space is trimmed.
         {"\t上海 ", "\t上海", ""},
         {"　上海", "　上海", ""},
+        // A character of two 16-bit units (𠀀) counts once and is never cut.
+        {"上海五金机电商行𠀀记", "上海五金机电商行𠀀", ""},
+        {"一二三四五六七八九十一二三四五六七八九𠀀", "一二三四五六七八九", ""},
+        {"一二三四五六七八九十一二三四五六七八九𠀀𠀀", "一二三四五六七八九", "一二三四五六七八九十一二三四五六七八九𠀀𠀀"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.payee);

@@ -405,6 +405,31 @@ TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
     });
 }
 
+// A payee of 30 characters whose last is two 16-bit units (𠀀) is kept
+// whole, face and stub, stored as typed and shown again the next time;
+// counted in units, its last character was cut in half and came back "?".
+TEST_F(ChequeDialogTest, APayeeIsCutInCharactersNeverInsideOne)
+{
+    const QString payee = QString(29, QChar(u'中')) + q("𠀀");
+    document::documentStore().ChequePayee = payee;
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(box("Tskr")->text(), payee);
+        EXPECT_EQ(box("Tsk")->text(), QString(9, QChar(u'中')));
+    });
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")), payee);
+    document::documentStore().ChequePayee = QStringLiteral("别的");
+    run([&](Zhpdy1 &) { EXPECT_EQ(box("Tskr")->text(), payee); });
+
+    // One character too many: the last goes whole.
+    store("Tskr", "");
+    document::documentStore().ChequePayee = QString(29, QChar(u'中')) + q("𠀀𠀀");
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(box("Tskr")->text(), payee);
+        EXPECT_TRUE(box("Tskr")->text().isValidUtf16());
+    });
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")), payee);
+}
+
 TEST_F(ChequeDialogTest, EmptyPayeeEmptiesTheStubPayee)
 {
     document::documentStore().ChequePayee.clear();

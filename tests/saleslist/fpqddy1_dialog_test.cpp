@@ -405,6 +405,26 @@ TEST_F(SalesListDialogTest, HeaderTextsFromTheHostAreCutToTheirBoxes)
     EXPECT_EQ(s.ListHeader[0], buyer35);
 }
 
+// The limits count characters: a 𠀀 (two 16-bit units) is one, and a cut
+// never leaves half of it in the box, the store or the settings file.
+TEST_F(SalesListDialogTest, HeaderBoxesCountCharactersAndNeverCutOneInHalf)
+{
+    const QString ext = q("𠀀");
+    const QString buyer = QString(29, QChar(u'买')) + ext;
+    const QString drawer = q("王王王王") + ext;
+    document::DocumentStore &s = document::documentStore();
+    s.ListHeader[0] = buyer + ext;  // one too many
+    s.ListHeader[2] = QStringLiteral("12345678901") + ext;
+    s.ListHeader[5] = drawer;
+    run([&](Fpqddy1 &) {
+        EXPECT_EQ(box("T1(0)")->text(), buyer);
+        EXPECT_EQ(box("T1(2)")->text(), QStringLiteral("12345678901") + ext);
+        EXPECT_EQ(box("T1(5)")->text(), drawer);
+    });
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Kp")), drawer);
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Dm")), QStringLiteral("12345678901") + ext);
+}
+
 // ----------------------------------------------------- focus and arrow keys
 
 TEST_F(SalesListDialogTest, ActivationPutsTheCaretAtTheEndOfTheInvoiceNumberEachTime)
