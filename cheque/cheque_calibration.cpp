@@ -129,6 +129,14 @@ QString chequeFieldName(const QString &control, bool angled)
 
 std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position, const ChequeShifts &shifts)
 {
+    // The shifts as the dialog hands them over, refused where the cheque's
+    // print refuses them: a sheet without its boxes would calibrate nothing.
+    if (!shiftCentimetres(shifts.Tl))
+        throw RuntimeError(errors::kInvalidArgument,
+                           refusedChequeShift(QStringLiteral("水平调整"), shifts.Tl).toStdString());
+    if (!shiftCentimetres(shifts.Tt))
+        throw RuntimeError(errors::kInvalidArgument,
+                           refusedChequeShift(QStringLiteral("垂直调整"), shifts.Tt).toStdString());
     const ChequeValues sample = sampleCheque(shifts, printers.count(), position);
     const TracingView view(sample);
     print::LayoutRecorderPrinters recording(printers);

@@ -2,6 +2,7 @@
 
 #include "cheque/cheque_stub.h"
 #include "cheque/cheque_view.h"
+#include "cheque/field_rules.h"
 #include "cheque/print_steps.h"
 #include "dialogs/printer_choice.h"
 #include "numerals/leading_number.h"
@@ -150,10 +151,27 @@ dialogs::PrintOutcome printCheque(const ChequeView &view, print::Printers &print
     // after it ("支票 2026-12-30 153000.pdf").
     guarded([&] { device->setJobTitle(QStringLiteral("支票")); });
 
-    // Shifts, typed in hundredths of a centimetre.
+    // Shifts, typed in hundredths of a centimetre. One that would move the
+    // print off the paper altogether is refused before anything is drawn:
+    // the cheque is not printed, and the dialog says why.
     double h = 0, v = 0;
-    guarded([&] { h = numerals::LeadingNumber(view.text(fields::Tl)) / 100; });
-    guarded([&] { v = numerals::LeadingNumber(view.text(fields::Tt)) / 100; });
+    QString refused;
+    guarded([&] {
+        if (const std::optional<double> across = shiftCentimetres(view.text(fields::Tl)))
+            h = *across;
+        else
+            refused = refusedChequeShift(QStringLiteral("水平调整"), view.text(fields::Tl));
+    });
+    guarded([&] {
+        if (const std::optional<double> down = shiftCentimetres(view.text(fields::Tt)))
+            v = *down;
+        else if (refused.isEmpty())
+            refused = refusedChequeShift(QStringLiteral("垂直调整"), view.text(fields::Tt));
+    });
+    if (!refused.isEmpty()) {
+        guarded([&] { dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, refused); });
+        return dialogs::PrintOutcome::Failed;
+    }
 
     std::optional<int> savedScaleMode;
     guarded([&] { savedScaleMode = device->ScaleMode(); });

@@ -1,6 +1,7 @@
 #include "cheque/field_rules.h"
 
 #include "core/character_limit.h"
+#include "dialogs/setting_rules.h"
 
 #include "numerals/capital_amount.h"
 #include "numerals/leading_number.h"
@@ -146,6 +147,20 @@ std::optional<bool> checkStateFromSetting(QStringView stored)
 bool Sh1HiddenBySetting(QStringView stored)
 {
     return !stored.isEmpty() && numerals::LeadingNumber(stored) != 1;
+}
+
+std::optional<double> shiftCentimetres(QStringView typed)
+{
+    // Ten hundredths of a centimetre make a millimetre.
+    const std::optional<double> hundredths = dialogs::boundedShift(typed, 10);
+    if (!hundredths)
+        return std::nullopt;
+    return *hundredths / 100;
+}
+
+QString refusedChequeShift(const QString &caption, const QString &typed)
+{
+    return dialogs::refusedShiftText(caption, typed, 10);
 }
 
 }  // namespace zpchj::cheque

@@ -21,7 +21,17 @@ namespace zpchj::cheque {
 namespace {
 
 const QString kYuanSignText = QString(QChar(kYuanSign));
-const QString kPrintFailedText = QStringLiteral("支票没有打印出来：打印机没有接收这份文档。\r\r请检查打印机后再按‘打印’。");
+// What the dialog says when the cheque did not go out; reason is the job's
+// own word (a refused shift, the printer's message), if any.
+QString printFailedText(const QString &reason)
+{
+    QString why = reason.trimmed();
+    while (why.endsWith(u'.') || why.endsWith(u'。'))
+        why.chop(1);
+    if (why.isEmpty())
+        why = QStringLiteral("打印机没有接收这份文档");
+    return QStringLiteral("支票没有打印出来：") + why + QStringLiteral("。\r\r请检查打印机后再按‘打印’。");
+}
 
 void selectAll(forms::TextBox *box)
 {
@@ -211,7 +221,8 @@ void Zhpdy1::Cm2Click()
     } else if (outcome == dialogs::PrintOutcome::Failed) {
         // The cheque did not go out; the user must not take the silence for a
         // printed cheque. The dialog stays open for another try.
-        dialogs::showMessage(QStringLiteral("支票打印"), kPrintFailedText, forms::MessageBox::Buttons::Ok);
+        dialogs::showMessage(QStringLiteral("支票打印"), printFailedText(dialogs::lastPrintOutcome().reason),
+                             forms::MessageBox::Buttons::Ok);
     }
 }
 

@@ -43,6 +43,19 @@ QString printedText(const QString &text) { return withoutDirectionalFormatting(t
 
 int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * kTwipsPerInch)); }
 
+// Nothing is drawn farther than 10 m from the page's corner: it could not be
+// on any sheet, and Qt's PDF writer writes coordinates of some 2^31 device
+// pixels and more as broken numbers that spoil the whole page ("Illegal
+// character ')'" for a shift of 1e18). Such a drawing is refused, never
+// written; the print jobs refuse the shifts that would lead there first.
+constexpr double kFarthestDrawingPixels = 10'000 / 25.4 * QtSurface::kResolution;
+
+void checkDrawable(double x, double y)
+{
+    if (!(std::fabs(x) <= kFarthestDrawingPixels) || !(std::fabs(y) <= kFarthestDrawingPixels))
+        throw RuntimeError(errors::kInvalidArgument, "a position more than 10 m off the page is not drawn");
+}
+
 QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
 {
     return QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, name, QPageSize::ExactMatch);
@@ -297,6 +310,7 @@ void QtSurface::drawLine(QPainter &painter, const FontInUse &font, const QPointF
 
 void QtSurface::Print(const QString &text)
 {
+    checkDrawable(unitToPixels(m_x), unitToPixels(m_y));
     QPainter &p = painter();
     const FontInUse &font = fontInUse();
     const QFontMetricsF &fm = font.metrics;
@@ -320,6 +334,8 @@ void QtSurface::Print(const QString &text)
 
 void QtSurface::Line(double x1, double y1, double x2, double y2, bool box)
 {
+    checkDrawable(unitToPixels(x1), unitToPixels(y1));
+    checkDrawable(unitToPixels(x2), unitToPixels(y2));
     QPainter &p = painter();
     QPen pen(Qt::black, kLineWidthPixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     p.setPen(pen);
@@ -462,6 +478,8 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
 {
     if (count < 0 || count > text.size())
         return false;
+    if (!(std::fabs(double(x)) <= kFarthestDrawingPixels) || !(std::fabs(double(y)) <= kFarthestDrawingPixels))
+        return false;  // off any sheet (see checkDrawable)
     QPainter &p = m_surface.painter();
     const LogFont lf = m_fonts.value(m_selected);
     QFont font;

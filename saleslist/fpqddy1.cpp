@@ -291,8 +291,8 @@ void Fpqddy1::Cm2Click()
     const std::optional<float> top = shiftMillimetres(Tt->text());
     const std::optional<float> left = shiftMillimetres(Tl->text());
     if (!top || !left) {
-        reason = QStringLiteral("%1“%2”不是可用的毫米数").arg(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
-                                                               top ? Tl->text() : Tt->text());
+        reason = refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
+                                         top ? Tl->text() : Tt->text());
         guarded([&] { dialogs::recordPrintOutcome(outcome, reason); });
     } else {
         outcome = printList(int16_t(*position), *top, *left, Op[1]->value());

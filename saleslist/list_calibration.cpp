@@ -122,8 +122,8 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
     const std::optional<float> left = shiftMillimetres(shifts.Tl);
     if (!top || !left)
         throw RuntimeError(errors::kInvalidArgument,
-                           QStringLiteral("%1“%2”不是可用的毫米数")
-                               .arg(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"), top ? shifts.Tl : shifts.Tt)
+                           refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
+                                                   top ? shifts.Tl : shifts.Tt)
                                .toStdString());
     const dialogs::LastPrint before = dialogs::lastPrintOutcome();
     dyfpqd(sample, recording, int16_t(position), *top, *left, false);

@@ -1,5 +1,6 @@
 #include "saleslist/list_dialog_rules.h"
 
+#include "dialogs/setting_rules.h"
 #include "forms/dialog_controls.h"
 #include "numerals/leading_number.h"
 
@@ -68,10 +69,15 @@ int headerBoxAfterKey(int index, int keyCode)
 
 std::optional<float> shiftMillimetres(QStringView typed)
 {
-    const double value = numerals::LeadingNumber(typed);
-    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+    const std::optional<double> value = dialogs::boundedShift(typed, 1);
+    if (!value)
         return std::nullopt;
-    return float(value);
+    return float(*value);
+}
+
+QString refusedShiftMillimetres(const QString &caption, const QString &typed)
+{
+    return dialogs::refusedShiftText(caption, typed, 1);
 }
 
 }  // namespace zpchj::saleslist

@@ -80,18 +80,39 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
     }
 }
 
-// A shift too far for the printer: every X overflows single precision and
-// is skipped; the items still print, at whatever X was in force, and the job
-// ends.
-TEST(ChequeFace, AShiftTooFarForThePrinterSkipsThePositionsOnly)
+// A shift that moves the cheque off the paper (more than 1000 mm, 10000
+// hundredths of a centimetre, either way) prints nothing: the job fails with
+// the reason before anything is drawn. It used to print every item at
+// whatever place was in force, or off the page, and report a printed cheque.
+TEST(ChequeFace, AShiftOffThePaperPrintsNothingAndSaysWhy)
 {
+    struct Case {
+        const char *tl, *tt, *reason;
+    };
+    const Case cases[] = {
+        {"1e99", "0", "水平调整“1e99”"},
+        {"0", "1e18", "垂直调整“1e18”"},
+        {"10001", "-10001", "水平调整“10001”"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reason);
+        auto view = defaultCheque();
+        view.setText("Tl", c.tl);
+        view.setText("Tt", c.tt);
+        Job job;
+        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Failed);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_FALSE(job.first().ended());
+        EXPECT_TRUE(dialogs::lastPrintOutcome().reason.startsWith(QString::fromUtf8(c.reason)))
+            << dialogs::lastPrintOutcome().reason.toStdString();
+    }
+    // 1000 mm either way still prints.
     auto view = defaultCheque();
-    view.setText("Tl", "1e99");
-    view.setText("Tt", "0");
+    view.setText("Tl", "-10000");
+    view.setText("Tt", "10000");
     Job job;
     ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
     EXPECT_EQ(job.first().texts().size(), 20u);
-    EXPECT_TRUE(job.first().ended());
 }
 
 TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)

@@ -50,6 +50,20 @@ TEST(PayeeRule, TwentyFiveCharactersShowNineOnTheStubAndAllAsTip)
     EXPECT_EQ(d.tip, longer);
 }
 
+// ----------------------------------------------------------- print shifts
+
+TEST(ChequeShift, HundredthsOfACentimetreUpToAThousandMillimetres)
+{
+    struct Case { const char *typed; std::optional<double> cm; };
+    const Case cases[] = {
+        {"-59", -0.59}, {"-18", -0.18}, {"0", 0}, {"abc", 0}, {"10000", 100}, {"-10000", -100},
+        {"10001", std::nullopt}, {"1e18", std::nullopt}, {"1e20", std::nullopt}, {"9e99", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shiftCentimetres(q(c.typed)), c.cm) << c.typed;
+    EXPECT_TRUE(refusedChequeShift(q("垂直调整"), q("1e18")).startsWith(q("垂直调整“1e18”不是可用的调整值")));
+}
+
 // ----------------------------------------------------------------- amount
 
 TEST(NormalisedAmount, RoundsTheDoubleWithTiesToEven)

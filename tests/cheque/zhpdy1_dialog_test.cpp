@@ -8,6 +8,7 @@
 #include "cheque/cheque_calibration.h"
 #include "cheque/field_rules.h"
 #include "core/runtime_error.h"
+#include "dialogs/print_outcome.h"
 #include "dialogs/setting_rules.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
@@ -1117,6 +1118,43 @@ TEST_F(ChequeDialogTest, PrintStopsWithoutAPrinterOrWhenCancelled)
         EXPECT_TRUE(d.form().isOpen());
         EXPECT_FALSE(m_printers->surface(0).ended());
     });
+}
+
+// A shift that would move the cheque off the paper (1e18 hundredths of a
+// centimetre) is refused with its reason; before, it printed a page with no
+// text on it and closed as printed.
+TEST_F(ChequeDialogTest, AShiftOffThePaperIsRefusedAndNothingPrints)
+{
+    for (const char *typed : {"1e18", "1e20", "-9e9"}) {
+        SCOPED_TRACE(typed);
+        MessageBox::clearLog();
+        run([&](Zhpdy1 &d) {
+            get<ComboBox>("Cb1")->setListIndex(1);
+            box("Tt")->setText(QString::fromUtf8(typed));
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the confirmation
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the refusal
+            click("Cm2");
+            ASSERT_EQ(MessageBox::log().size(), 2u);
+            EXPECT_EQ(MessageBox::log()[1].text,
+                      q("支票没有打印出来：垂直调整“") + QString::fromUtf8(typed)
+                          + q("”不是可用的调整值（单位 0.01 厘米，最多移动 10000，即 1000 毫米）。\r\r请检查打印机后再按‘打印’。"));
+            EXPECT_TRUE(d.form().isOpen());
+        });
+        EXPECT_TRUE(m_printers->surface(0).items().empty());
+        EXPECT_FALSE(m_printers->surface(0).ended());
+        EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    }
+
+    // The largest shift either way still prints.
+    MessageBox::clearLog();
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(1);
+        box("Tl")->setText(QStringLiteral("9999"));
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_FALSE(d.form().isOpen());
+    });
+    EXPECT_TRUE(m_printers->surface(0).ended());
 }
 
 TEST_F(ChequeDialogTest, PrinterRefusingTheDocumentKeepsTheDialogOpenAndSaysSo)

@@ -163,6 +163,43 @@ TEST(QtSurfacePdf, LinesAndBoxesAppearWhereAsked)
     EXPECT_FALSE(darkNear(two, dpi, 70, 100));  // page one's line is not repeated
 }
 
+// Text and lines far off the page (a shift of 1e18 mm) made Qt's PDF writer
+// write numbers that broke the whole page. They are refused, never written,
+// and the page keeps what was drawn on it.
+TEST(QtSurfacePdf, DrawingFarOffThePageIsRefusedAndThePageStaysReadable)
+{
+    PdfPrinter p;
+    QtSurface &s = *p.surface;
+    s.setScaleMode(kScaleMillimetres);
+    s.setFontName(u"宋体"_qs);
+    s.setFontSize(12);
+    p.text(25.0, 40.0, u"留下"_qs);
+    for (const double far : {1e18, -1e20, 3.4e38, 10001.0, std::nan("")}) {
+        SCOPED_TRACE(far);
+        EXPECT_THROW(p.text(30.0, far, u"远处"_qs), RuntimeError);
+        EXPECT_THROW(p.text(far, 50.0, u"远处"_qs), RuntimeError);
+        EXPECT_THROW(s.Line(20, 100, far, 100), RuntimeError);
+        EXPECT_THROW(s.Line(far, far, 20, 100, true), RuntimeError);
+    }
+    // 10 m off is still drawn (off the sheet, harmlessly).
+    s.Line(20, 100, 9999, 100);
+    LogFont lf;
+    lf.lfHeight = -100;
+    DeviceContext &dc = *s.hDC();
+    const auto font = dc.CreateFontIndirect(lf);
+    dc.SelectObject(font);
+    EXPECT_FALSE(dc.TextOut(2'000'000'000, 100, "far", 3));
+    s.EndDoc();
+
+    int exitCode = -1;
+    const QString text = run(QStringLiteral("pdftotext"), {p.file(), QStringLiteral("-")}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(text.contains(QStringLiteral("Error"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"留下"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"远处"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("far"))) << text.toStdString();
+}
+
 TEST(QtSurfacePdf, FontsAreEmbeddedInTheirMappedFaces)
 {
     PdfPrinter p;

@@ -621,18 +621,25 @@ TEST_F(SalesListDialogTest, PrinterRefusingTheListKeepsTheDialogOpenAndSaysWhy)
 
 TEST_F(SalesListDialogTest, ShiftTooLargeForThePrintIsReportedAndNothingPrints)
 {
-    run([&](Fpqddy1 &d) {
-        cb1()->setListIndex(1);
-        box("Tt")->setText(QStringLiteral("9e99"));
-        MessageBox::queueAnswer(MessageBox::Answer::Ok);
-        click("Cm2");
-        ASSERT_EQ(MessageBox::log().size(), 2u);
-        EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("发票清单没有打印出来：垂直调整“9e99”不是可用的毫米数")))
-            << MessageBox::log()[1].text.toStdString();
-        EXPECT_TRUE(d.form().isOpen());
-    });
-    EXPECT_FALSE(m_printers->surface(0).ended());
-    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    // 1e18 mm printed a PDF that no reader could read; 1001 mm moves the
+    // list off the paper altogether.
+    for (const char *typed : {"9e99", "1e18", "1001", "-9e9"}) {
+        SCOPED_TRACE(typed);
+        MessageBox::clearLog();
+        run([&](Fpqddy1 &d) {
+            cb1()->setListIndex(1);
+            box("Tt")->setText(QString::fromUtf8(typed));
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);
+            click("Cm2");
+            ASSERT_EQ(MessageBox::log().size(), 2u);
+            EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("发票清单没有打印出来：垂直调整“") + QString::fromUtf8(typed)
+                                                             + q("”不是可用的毫米数（最多移动 1000 毫米）")))
+                << MessageBox::log()[1].text.toStdString();
+            EXPECT_TRUE(d.form().isOpen());
+        });
+        EXPECT_FALSE(m_printers->surface(0).ended());
+        EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    }
 }
 
 // ------------------------------------------------------------------ closing

@@ -124,6 +124,35 @@ TEST_F(HostProgram, CalibrationWithoutARuntimeFolderSaysOnlyWhatItPrinted)
     EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
 }
 
+// A stored shift that moves the sheet off the paper printed a PDF no reader
+// could read, and the run said it printed. Now the run fails with the
+// reason and writes nothing.
+TEST_F(HostProgram, CalibrationWithAShiftOffThePaperFailsAndWritesNothing)
+{
+    struct Case {
+        const char *document, *section, *stored;
+    };
+    for (const Case &c : {Case{"cheque", "zhpdy", "Tt=3e38"}, Case{"saleslist", "fpqddy", "Tt=1e30"},
+                          Case{"saleslist", "fpqddy", "Tl=-1e20"}}) {
+        SCOPED_TRACE(c.stored);
+        const QString config = m_dir.filePath(QStringLiteral("config-far-%1").arg(QString::fromUtf8(c.document)));
+        const QString pdfDir = m_dir.filePath(QStringLiteral("far-%1").arg(QString::fromUtf8(c.document)));
+        ASSERT_TRUE(QDir().mkpath(config));
+        ASSERT_TRUE(QDir().mkpath(pdfDir));
+        QFile settings(config + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(QByteArray("[") + c.section + "]\n" + c.stored + "\n");
+        settings.close();
+        const HostRun run = runHost({QStringLiteral("calibrate"), QString::fromUtf8(c.document), QStringLiteral("--pdf-dir"), pdfDir},
+                                    HostOptions().config(config).withoutDisplay());
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("调整“"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("1000 毫米"))) << run.err.toStdString();
+        EXPECT_TRUE(QDir(pdfDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
 {
     const QString list = write("list.json", QByteArray(kList).replace("\"total_tax\"", "\"row_count\": 40, \"total_tax\""));
