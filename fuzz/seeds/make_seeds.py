@@ -215,6 +215,40 @@ def c_calls():
 
 SEEDS["c_interface"] = c_calls()
 
+SEEDS["print_shift"] = {
+    "default_cheque": b"-59",
+    "bound": b"1000",
+    "beyond_bound": b"1001",
+    "bound_hundredths": b"10000",
+    "beyond_bound_hundredths": b"-10001",
+    "huge": b"1e18",
+    "beyond_float": b"1e39",
+    "beyond_double": b"9e999",
+    "stored_float_max": b"3.4e38",
+    "hex": b"&H3E8",
+    "letters": b"12abc",
+    "empty": b"",
+    "blanks": b" 1 0 0 0 . 5",
+    "tiny": b"1e-400",
+}
+
+
+def limit_case(limit, caret, text):
+    return struct.pack("<HH", limit + 8, caret) + text.encode("utf-16-le", "surrogatepass")
+
+
+SEEDS["character_limit"] = {
+    "payee_29_then_extension_b": limit_case(30, 31, "中" * 29 + "𠀀"),
+    "payee_30_then_extension_b": limit_case(30, 32, "中" * 30 + "𠀀"),
+    "drawer": limit_case(5, 6, "王王王王𠀀"),
+    "pasted_in_the_middle": limit_case(5, 7, "王𠀀𠀀𠀀王王"),
+    "caret_inside_a_pair": limit_case(2, 1, "𠀀𠀀ab"),
+    "lone_high_at_the_caret": limit_case(2, 4, "中𠀀\ud840"),
+    "lone_low_first": limit_case(1, 0, "\udc00ab"),
+    "caret_at_the_start": limit_case(2, 0, "abcdef"),
+    "no_limit": limit_case(0, 3, "abcdef"),
+}
+
 
 def main():
     for target, seeds in SEEDS.items():
