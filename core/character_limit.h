@@ -9,7 +9,9 @@
 // limit as it is for the common Chinese text, whose characters are one unit
 // each, and never cuts a character in half.
 //
-// A lone surrogate already in a text counts as one character.
+// A lone surrogate already in a text counts as one character. (A cut that
+// brings a lone high half and a lone low half together leaves them as the
+// one character they then make, so such a text may keep one fewer.)
 
 #include <QString>
 #include <QStringView>

@@ -9,7 +9,8 @@
 //     otherwise takes off exactly the excess as one run of whole characters,
 //     ending at the caret when the caret has that many before it (else the
 //     rest from the end); it never splits a pair, so a well-formed text
-//     stays well-formed; the caret ends inside the text.
+//     stays well-formed; the caret ends inside the text. (Two lone halves
+//     that the cut brings together make one character, one fewer.)
 //
 // Input: two bytes of limit, two of caret, then the text as raw UTF-16.
 
@@ -79,7 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(kept == text, "a text within its limit was changed");
         return 0;
     }
-    require(referenceCount(kept) == limit, "the excess was not taken off exactly");
+    // Exactly the limit is left, but for a text holding lone surrogates, where
+    // the cut may bring a lone high and a lone low half together, which then
+    // count as the one character they make.
+    require(referenceCount(kept) == limit || (!text.isValidUtf16() && referenceCount(kept) == limit - 1),
+            "the excess was not taken off exactly");
     require(cursor >= 0 && cursor <= kept.size(), "the caret lies outside the text");
     require(!text.isValidUtf16() || kept.isValidUtf16(), "a well-formed text lost half a character");
     // The excess goes just before the caret (one standing between the two
