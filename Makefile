@@ -1,29 +1,27 @@
 # The two entry points of README.md: `make demo` and `make test`.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# Warnings as errors: on for `make test` (and so for CI), off for a plain
-# `make build` unless asked for (WERROR=ON).
-WERROR ?= OFF
+# Warnings as errors, for every target: build/ has one configuration, so
+# `make demo` after `make test` (or the other way round) rebuilds nothing.
+WERROR ?= ON
 
-.PHONY: bootstrap build build-asan test test-fast demo bench fuzz clean
+.PHONY: bootstrap build build-asan test test-fast demo bench package fuzz clean
 
 bootstrap:
 	@scripts/bootstrap
 
 # The normal build takes the benchmarks along, so that `make test` keeps
 # them compiling; a plain cmake build leaves them out (ZPCHJ_BENCH).
+# Builds are quiet: one line when they succeed, the whole log of cmake and
+# ninja when they fail (scripts/build; the logs stay in build*/*.log).
 build: bootstrap
-	@cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZPCHJ_BENCH=ON -DZPCHJ_WERROR=$(WERROR) $(CMAKE_FLAGS)
-	@cmake --build build -j $(JOBS)
+	@scripts/build build $(JOBS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZPCHJ_BENCH=ON -DZPCHJ_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 build-asan: bootstrap
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZPCHJ_SANITIZE=ON -DZPCHJ_WERROR=$(WERROR) $(CMAKE_FLAGS)
-	@cmake --build build-asan -j $(JOBS)
+	@scripts/build build-asan $(JOBS) -DCMAKE_BUILD_TYPE=Debug -DZPCHJ_SANITIZE=ON -DZPCHJ_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 # Every test, then every test again under AddressSanitizer and
-# UndefinedBehaviorSanitizer; a sanitizer report fails the run. Both builds
-# treat warnings as errors.
-test: WERROR = ON
+# UndefinedBehaviorSanitizer; a sanitizer report fails the run.
 test: build build-asan
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
@@ -45,14 +43,14 @@ fuzz:
 	@cmake --build build-fuzz -j $(JOBS) --target $(addsuffix _fuzzer,$(FUZZ_TARGETS))
 	@FUZZ_TARGETS="$(FUZZ_TARGETS)" scripts/fuzz
 
-# The sales-list job runs as a whole process on the PDF printer, 10 000
-# goods lines (385 pages) in full and in overlay print, into a temporary
-# folder that is removed afterwards.
+# The benchmarks, then the sales-list job as a whole process (scripts/bench).
 bench: build
-	@for b in build/bin/bench_*; do "$$b"; done
-	@out=$$(mktemp -d) && trap 'rm -rf "$$out"' EXIT && \
-	  build/bin/zpchj-bench-saleslist --lines 10000 --out "$$out/full.pdf" && \
-	  build/bin/zpchj-bench-saleslist --lines 10000 --out "$$out/overlay.pdf" --overlay
+	@scripts/bench
+
+# The Debian packages libzpchj0, libzpchj-dev and zpchj-tools from build/,
+# into build/packages/ (cmake/package.cmake).
+package: build
+	@scripts/package build
 
 # Every build folder (build, build-asan, build-fuzz, ...) and the demo's output.
 clean:

@@ -8,16 +8,25 @@
 #   include/zpchj/automation/zpchj.h, numerals/, core/   the C++ interface
 #   lib/pkgconfig/zpchj.pc        `pkg-config --cflags --libs zpchj`
 #   lib/cmake/zpchj/              `find_package(zpchj)`, target zpchj::zpchj
-#   lib/python3.X/dist-packages/zpchj/   the Python package
+#   lib/python3.X/dist-packages/zpchj/   the Python package (lib/python3/
+#                                 dist-packages under /usr, as Debian has it)
+#   bin/zpchj-host, share/man/man1/zpchj-host.1.gz, share/doc/zpchj-tools/
+#                                 the host program, its manual, the examples
 #
-# ("lib" is CMAKE_INSTALL_LIBDIR: lib/x86_64-linux-gnu when configured for
-# the prefix /usr.) Everything goes under one include folder, include/zpchj,
+# "lib" is CMAKE_INSTALL_LIBDIR, which on Debian is lib/x86_64-linux-gnu (the
+# multiarch folder) whatever the prefix: /usr for the packages, and
+# /usr/local/lib/x86_64-linux-gnu is searched by Debian's dynamic loader,
+# pkg-config and CMake as well. Everything goes under one include folder, include/zpchj,
 # because the C++ headers include each other by their folder in the source
 # tree ("numerals/currency.h"), names too general for include/ itself.
 # The installed library carries no run path: it needs nothing but the system's
 # libraries, and nothing of the build tree may be found from it.
+#
+# Every file belongs to one component, which is one Debian package of
+# cmake/package.cmake: runtime (libzpchj0), dev (libzpchj-dev), tools
+# (zpchj-tools). A plain `cmake --install` installs all three.
 
-include(GNUInstallDirs)
+include(GNUInstallDirs)  # CMAKE_INSTALL_LIBDIR is chosen in CMakeLists.txt
 include(CMakePackageConfigHelpers)
 
 set(ZPCHJ_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/zpchj)
@@ -47,12 +56,14 @@ foreach(header IN LISTS ZPCHJ_PUBLIC_CXX_HEADERS)
   endforeach()
 endforeach()
 
+# The real file and the SONAME link are what programs load; the link
+# libzpchj.so is for linking against it, so it goes with the headers.
 install(TARGETS zpchj EXPORT zpchjTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/automation/include/zpchj.h DESTINATION ${ZPCHJ_INSTALL_INCLUDEDIR})
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
+install(FILES ${PROJECT_SOURCE_DIR}/automation/include/zpchj.h DESTINATION ${ZPCHJ_INSTALL_INCLUDEDIR} COMPONENT dev)
 foreach(header IN LISTS ZPCHJ_PUBLIC_CXX_HEADERS)
   get_filename_component(folder ${header} DIRECTORY)
-  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${ZPCHJ_INSTALL_INCLUDEDIR}/${folder})
+  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${ZPCHJ_INSTALL_INCLUDEDIR}/${folder} COMPONENT dev)
 endforeach()
 
 # In the build tree the library's users find the headers in the source tree;
@@ -68,11 +79,12 @@ set_target_properties(zpchj PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${zpchj_in
 
 # The CMake package. The library's C++ interface uses QString, so the package
 # finds Qt6 Core for its users.
-install(EXPORT zpchjTargets NAMESPACE zpchj:: FILE zpchjTargets.cmake DESTINATION ${ZPCHJ_INSTALL_CMAKEDIR})
+install(EXPORT zpchjTargets NAMESPACE zpchj:: FILE zpchjTargets.cmake DESTINATION ${ZPCHJ_INSTALL_CMAKEDIR}
+  COMPONENT dev)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/zpchjConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/zpchjConfig.cmake ${PROJECT_BINARY_DIR}/zpchjConfigVersion.cmake
-  DESTINATION ${ZPCHJ_INSTALL_CMAKEDIR})
+  DESTINATION ${ZPCHJ_INSTALL_CMAKEDIR} COMPONENT dev)
 
 # The pkg-config file names the prefix the library is installed under, which
 # `cmake --install --prefix` decides only at install time: it is written then.
@@ -85,23 +97,47 @@ install(CODE "
   message(STATUS \"Installing: \${pc}\")
   configure_file(\"${PROJECT_SOURCE_DIR}/cmake/zpchj.pc.in\" \"\${pc}\" @ONLY)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc}\")
-")
+" COMPONENT dev)
 
 # The Python package, beside a note of where the library lies from it, so
-# that the installed package loads the installed library.
+# that the installed package loads the installed library. Its folder depends
+# on the prefix, known only at install time: under /usr it is Debian's
+# lib/python3/dist-packages, which every Python 3 of the system searches;
+# under another prefix lib/python3.X/dist-packages of the Python CMake found
+# (Debian's Python searches /usr/local/lib/python3.X/dist-packages).
+# -DZPCHJ_INSTALL_PYTHONDIR=... sets one folder for every prefix.
 find_package(Python3 COMPONENTS Interpreter QUIET)
 if(Python3_Interpreter_FOUND)
-  set(zpchj_default_pythondir lib/python${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}/dist-packages)
+  set(ZPCHJ_VERSIONED_PYTHONDIR lib/python${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}/dist-packages)
 else()
-  set(zpchj_default_pythondir lib/python3/dist-packages)
+  set(ZPCHJ_VERSIONED_PYTHONDIR lib/python3/dist-packages)
 endif()
-set(ZPCHJ_INSTALL_PYTHONDIR ${zpchj_default_pythondir} CACHE STRING
-  "Folder, under the prefix, that the Python package zpchj is installed into")
-file(RELATIVE_PATH zpchj_python_to_library
-  /prefix/${ZPCHJ_INSTALL_PYTHONDIR}/zpchj
-  /prefix/${CMAKE_INSTALL_LIBDIR}/libzpchj.so.${PROJECT_VERSION_MAJOR})
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/python/_installed.py CONTENT
-  "# Where the installed library lies, seen from this folder.\nLIBRARY = \"@zpchj_python_to_library@\"\n"
-  @ONLY)
-install(FILES ${PROJECT_SOURCE_DIR}/python/zpchj/__init__.py ${PROJECT_BINARY_DIR}/python/_installed.py
-  DESTINATION ${ZPCHJ_INSTALL_PYTHONDIR}/zpchj)
+set(zpchj_pythondir_help "Folder, under the prefix, that the Python package zpchj is installed into (empty: chosen by the prefix)")
+# A folder configured before the choice by prefix held the versioned folder
+# as its default; that default gives way (a value the user set stays).
+get_property(zpchj_old_help CACHE ZPCHJ_INSTALL_PYTHONDIR PROPERTY HELPSTRING)
+if(zpchj_old_help STREQUAL "Folder, under the prefix, that the Python package zpchj is installed into")
+  set(ZPCHJ_INSTALL_PYTHONDIR "" CACHE STRING "${zpchj_pythondir_help}" FORCE)
+endif()
+set(ZPCHJ_INSTALL_PYTHONDIR "" CACHE STRING "${zpchj_pythondir_help}")
+install(CODE "
+  set(ZPCHJ_PYTHONDIR \"${ZPCHJ_INSTALL_PYTHONDIR}\")
+  set(ZPCHJ_VERSIONED_PYTHONDIR \"${ZPCHJ_VERSIONED_PYTHONDIR}\")
+  set(ZPCHJ_LIBRARY \"${CMAKE_INSTALL_LIBDIR}/libzpchj.so.${PROJECT_VERSION_MAJOR}\")
+  set(ZPCHJ_PYTHON_SOURCE \"${PROJECT_SOURCE_DIR}/python/zpchj\")
+" COMPONENT tools)
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_python.cmake COMPONENT tools)
+
+# The host program with its manual page (kept as roff in docs/, installed
+# compressed as Debian does) and the example documents its manual names.
+install(TARGETS zpchj-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+set(zpchj_man_page ${PROJECT_BINARY_DIR}/man/zpchj-host.1.gz)
+add_custom_command(OUTPUT ${zpchj_man_page}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+  COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-host.1 > ${zpchj_man_page}
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-host.1
+  COMMENT "Compressing the manual page zpchj-host(1)")
+add_custom_target(zpchj_man_page ALL DEPENDS ${zpchj_man_page})
+install(FILES ${zpchj_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/cheque.json ${PROJECT_SOURCE_DIR}/examples/saleslist.json
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zpchj-tools/examples COMPONENT tools)

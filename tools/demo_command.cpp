@@ -1,7 +1,9 @@
 // zpchj-host demo: hands the example cheque and sales list to the component
 // through the class Zpchj, as a host does, and shows what the library
 // computes from them: the cheque amount in capital wording and the
-// tax-exclusive unit price of every goods line. Then it names the two
+// tax-exclusive unit price of every goods line, shown rounded to two decimals
+// in the amount pattern, as a book-keeper reads a price (Djksh itself keeps
+// up to 11 digits, which the footnote shows for one line). Then it names the two
 // commands that print the documents through their dialogs (scripts/demo runs
 // them).
 
@@ -9,6 +11,7 @@
 
 #include "automation/zpchj.h"
 #include "core/runtime_error.h"
+#include "numerals/amount_format.h"
 #include "numerals/capital_amount.h"
 #include "numerals/currency.h"
 #include "numerals/leading_number.h"
@@ -142,6 +145,8 @@ int runDemo(const QStringList &arguments)
         << "  invoice code " << list->header[2] << ", number " << list->header[3] << ", issued "
         << list->header[4] << " by " << list->header[5] << '\n'
         << "  line  unit price  rate  price incl. tax   Djksh: excl. tax  name\n";
+    // The first line whose price Djksh gives with more than two decimals, for the footnote.
+    QString fullExample;
     for (int r = 0; r < lines; ++r) {
         const std::array<QString, 8> &line = list->lines[static_cast<std::size_t>(r)];
         const QString inclusive = taxInclusivePrice(line);
@@ -150,16 +155,23 @@ int runDemo(const QStringList &arguments)
             exclusive = QStringLiteral("-");
         } else {
             try {
-                exclusive = object.Djksh(inclusive, QStringLiteral("1"), taxRate(line[6]));
+                const QString full = object.Djksh(inclusive, QStringLiteral("1"), taxRate(line[6]));
+                exclusive = numerals::formatAmount(full);
+                if (fullExample.isEmpty() && exclusive != full && full.indexOf(u'.') + 3 < full.size())
+                    fullExample = QStringLiteral("line %1: %2").arg(r + 1).arg(full);
             } catch (const RuntimeError &e) {
                 exclusive = describe(e);
             }
         }
         out << qSetFieldWidth(6) << (r + 1) << qSetFieldWidth(12) << line[4] << qSetFieldWidth(6) << line[6]
-            << qSetFieldWidth(18) << (inclusive.isEmpty() ? QStringLiteral("-") : inclusive)
+            << qSetFieldWidth(18) << (inclusive.isEmpty() ? QStringLiteral("-") : numerals::formatAmount(inclusive))
             << qSetFieldWidth(18) << exclusive << qSetFieldWidth(0) << "  " << line[0] << '\n';
     }
-    out << "  total amount " << list->totalAmount << ", total tax " << list->totalTax << "\n\n";
+    out << "  total amount " << list->totalAmount << ", total tax " << list->totalTax << '\n'
+        << "  (prices rounded to 0.00 as the list prints amounts";
+    if (!fullExample.isEmpty())
+        out << "; Djksh gives up to 11 digits, " << fullExample;
+    out << ")\n\n";
 
     // Printing goes through the dialogs, which need a screen (or the offscreen
     // platform) and a user or a script to press 打印.

@@ -37,15 +37,63 @@ constexpr Command kCommands[] = {
      zpchj::tools::runCalibrate},
 };
 
-int usage(QTextStream &out)
+// The actions of cheque and saleslist (forms/dialog_script.h), one line each.
+struct Action {
+    const char *option;
+    const char *summary;
+};
+
+constexpr Action kActions[] = {
+    {"--type NAME=TEXT", "focus the text box, replace its text key by key, then Tab on"},
+    {"--key NAME=KEYCODE", "press a key in the control (13 Enter, 27 Esc, 38 Up, 40 Down)"},
+    {"--click NAME", "click the control (Cm2 打印; 打印设置: Cm5 on the cheque, Cm1 on the sales list)"},
+    {"--dblclick NAME", "double-click the control"},
+    {"--printer TEXT", "choose that entry of the printer list Cb1 (open 打印设置 first)"},
+    {"--answer ok|cancel", "the answer for the next message box"},
+    {"--dump FILE", "write every control's state as JSON, keyed by name"},
+    {"--screenshot FILE.png", "save a picture of the dialog"},
+    {"--close", "press 退出"},
+};
+
+// The exit statuses of every subcommand.
+constexpr Action kExitStatuses[] = {
+    {"0", "ended as asked: printed, or the dialog closed on purpose; the list or sheet shown"},
+    {"1", "failure, with a message: a document, the component, an action, the settings, or a\n"
+          "     print that did not wholly reach its printer or file"},
+    {"2", "wrong usage"},
+    {"3", "held: CUPS accepted the job but holds it (a stopped queue, a held job)"},
+};
+
+void commands(QTextStream &out)
 {
     out << "usage: zpchj-host COMMAND [ARGUMENTS]\n\ncommands:\n";
     for (const Command &c : kCommands)
         out << "  " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
-    out << "\ndocuments (CHEQUE.json, SALESLIST.json) are JSON files as in examples/: regular files\n"
-           "of at most "
-        << zpchj::tools::kMaxDocumentBytes / (1024 * 1024) << " MiB, texts in UTF-8 with control characters escaped\n";
+    out << "  --help, -h\n      the commands, actions, documents and exit statuses\n";
+}
+
+int usage(QTextStream &out)
+{
+    commands(out);
+    out << "\nzpchj-host --help shows the actions, the documents and the exit statuses\n";
     return 2;
+}
+
+void help(QTextStream &out)
+{
+    commands(out);
+    out << "\n--pdf-dir DIR stores DIR as the folder of the printer \"另存为 PDF\" in the settings file\n"
+           "\nactions of cheque and saleslist, run in order once the dialog is shown:\n";
+    for (const Action &a : kActions)
+        out << "  " << qSetFieldWidth(24) << Qt::left << a.option << qSetFieldWidth(0) << a.summary << '\n';
+    out << "\ndocuments (CHEQUE.json, SALESLIST.json) are JSON files as in examples/ (installed:\n"
+           "/usr/share/doc/zpchj-tools/examples/): regular files of at most "
+        << zpchj::tools::kMaxDocumentBytes / (1024 * 1024) << " MiB, texts in UTF-8 with\n"
+        << "control characters escaped\n"
+        << "\nexit status:\n";
+    for (const Action &a : kExitStatuses)
+        out << "  " << a.option << "  " << a.summary << '\n';
+    out << "\nmore in the manual page: man zpchj-host\n";
 }
 
 }  // namespace
@@ -72,7 +120,7 @@ int main(int argc, char *argv[])
     const QString name = arguments.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         QTextStream out(stdout);
-        usage(out);
+        help(out);
         return 0;
     }
     for (const Command &c : kCommands)

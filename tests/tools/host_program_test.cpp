@@ -70,6 +70,25 @@ TEST_F(HostProgram, DemoShowsWordingPricesAndTheCommandsThatPrint)
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
+// Line 8 of the example: 2.80 a piece, so 3.16395833333333 with tax, and
+// Djksh gives 2.7999631268 back. The table shows both as a book-keeper reads
+// a price, rounded to two decimals; the footnote keeps Djksh's full value.
+TEST_F(HostProgram, DemoShowsThePricesRoundedToTwoDecimals)
+{
+    const HostRun run = runHost({QStringLiteral("demo"), example("cheque.json"), example("saleslist.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\\n +8 +2\\.80 +13% +3\\.16 +2\\.80  白板笔\\n"))))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Djksh gives up to 11 digits, line 8: 2.7999631268)")))
+        << run.out.toStdString();
+    // No price column holds more than two decimals.
+    for (const QString &line : run.out.split(u'\n')) {
+        if (!line.contains(QRegularExpression(QStringLiteral("^ +\\d+ +\\S+ +\\S+%"))))
+            continue;
+        EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\.\\d{3}")))) << line.toStdString();
+    }
+}
+
 // What the demo tells the user to try works as printed: each command, pasted
 // into a shell, prints its document to PDF, and says nothing but the
 // component's own messages, also where Qt has no runtime folder.

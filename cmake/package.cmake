@@ -1,0 +1,114 @@
+# `make package` (the target `package` of build/): the Debian packages for
+# the clerks' desks, made by CPack from the components of install.cmake and
+# split the way Debian splits a C library:
+#
+#   libzpchj0      the shared library libzpchj.so.0 (what invoicing programs load)
+#   libzpchj-dev   headers, libzpchj.so, zpchj.pc, the CMake package
+#   zpchj-tools    zpchj-host with its manual page and examples, and the
+#                  Python package zpchj (which loads libzpchj.so.0)
+#
+# The packages install under /usr; the version is the project's version.
+# What the library and the host program need from the system is computed by
+# dpkg-shlibdeps from the binaries themselves; only what no binary shows is
+# written here (the Python package needs the library and python3; the
+# development files need Qt's, since the C++ interface uses QString).
+# tests/package/ unpacks the packages, runs what they hold and checks them
+# with lintian.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zpchj)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Installed with DESTDIR into the staging folder and the prefix /usr, so that
+# the files written at install time (zpchj.pc, the Python package's note of
+# the library) name /usr, not the staging folder.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(ZPCHJ_PACKAGE_MAINTAINER "zpchj developers <zpchj-developers@example.org>" CACHE STRING
+  "Maintainer field of the Debian packages: the name and mail address of whoever builds them for the desks")
+set(CPACK_PACKAGE_CONTACT "${ZPCHJ_PACKAGE_MAINTAINER}")
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL runtime dev tools)
+set(CPACK_COMPONENT_DEV_DEPENDS runtime)
+set(CPACK_COMPONENT_TOOLS_DEPENDS runtime)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libzpchj${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+# The shlibs file (only the package with the shared library gets one): a
+# program linked against the library depends on libzpchj0 of at least the
+# version it was built with.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The dynamic loader's cache is refreshed by dpkg's ldconfig trigger, which
+# the package activates, not by maintainer scripts calling ldconfig. CPack
+# writes such scripts for a library under /usr/lib unless the control files
+# name a postinst and a postrm of their own; naming them without shipping
+# them (CPack adds only the files that exist) leaves them out. The package
+# test's lintian run checks that they stay out.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
+  ${PROJECT_SOURCE_DIR}/packaging/triggers
+  ${PROJECT_SOURCE_DIR}/packaging/no-maintainer-scripts/postinst
+  ${PROJECT_SOURCE_DIR}/packaging/no-maintainer-scripts/postrm)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "printing of Chinese bank cheques and VAT invoice sales lists - library
+libzpchj is a printing component that a sales and invoicing program loads
+in-process. Through its object Zpchj the program hands over a document and
+opens one of two dialogs, which show it for checking, let the book-keeper
+choose the printer and shift the print, and print onto pre-printed
+stationery: a Chinese bank cheque (zhipiao) with its stub, and the sales
+list that goes with a special VAT invoice, in overlay or full print.
+
+This package holds the shared library.")
+
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libzpchj-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qt6-base-dev")
+set(CPACK_COMPONENT_DEV_DESCRIPTION "printing of Chinese bank cheques and VAT invoice sales lists - development files
+libzpchj is a printing component that a sales and invoicing program loads
+in-process, to print Chinese bank cheques and the sales lists of special
+VAT invoices through its own dialogs.
+
+This package holds the C and C++ headers, the pkg-config file and the CMake
+package (find_package(zpchj), target zpchj::zpchj).")
+
+set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME zpchj-tools)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "python3")
+set(CPACK_COMPONENT_TOOLS_DESCRIPTION "printing of Chinese bank cheques and VAT invoice sales lists - host program
+libzpchj is a printing component that a sales and invoicing program loads
+in-process, to print Chinese bank cheques and the sales lists of special
+VAT invoices through its own dialogs.
+
+This package holds zpchj-host, which opens the dialogs from the command
+line, lists the printers and prints the calibration sheets a desk needs to
+set the print shifts, and the Python package zpchj.")
+
+# CPack's synopsis is the first line of each description (the project sets
+# no common summary, which CPack would put in front of every one).
+
+# Every package carries its copyright file and changelog, as Debian requires;
+# these are installed only into the packages, not by a plain cmake --install.
+# A new project version adds its entry at the top of packaging/changelog (the
+# package test checks that the newest entry is the project's version).
+set(zpchj_changelog ${PROJECT_BINARY_DIR}/package/changelog.gz)
+add_custom_command(OUTPUT ${zpchj_changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/package
+  COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${zpchj_changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the packages' changelog")
+add_custom_target(zpchj_package_changelog ALL DEPENDS ${zpchj_changelog})
+foreach(component IN ITEMS runtime dev tools)
+  string(TOUPPER ${component} upper)
+  set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${doc}
+    COMPONENT ${component} EXCLUDE_FROM_ALL)
+  install(FILES ${zpchj_changelog} DESTINATION ${doc} COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
+
+include(CPack)
