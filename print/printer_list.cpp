@@ -1,6 +1,8 @@
 #include "print/printer_list.h"
 
+#include "core/errno_text.h"
 #include "core/runtime_error.h"
+#include "print/job_file.h"
 #include "print/qt_spooler.h"
 #include "settings/settings.h"
 
@@ -9,13 +11,15 @@
 #include <QFileInfo>
 #include <QSizeF>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cups/cups.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace zpchj::print {
 
@@ -26,7 +30,7 @@ namespace {
     throw RuntimeError(errors::kPrinterError, message.toStdString());
 }
 
-QString cupsError() { return QString::fromUtf8(cupsLastErrorString()); }
+bool ippFailed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
 
 // "name/instance" -> (name, instance)
 std::pair<QByteArray, QByteArray> splitDest(const QString &dest)
@@ -37,26 +41,206 @@ std::pair<QByteArray, QByteArray> splitDest(const QString &dest)
     return {dest.left(slash).toUtf8(), dest.mid(slash + 1).toUtf8()};
 }
 
-// The named destination, or nullptr when CUPS does not know it (or is not
-// running). Never falls back to the default destination.
-cups_dest_t *namedDest(const QString &dest)
+// One connection to the CUPS scheduler, for the requests of one step. Every
+// wait on it ends after kCupsWaitSeconds: a scheduler that hangs (stopped,
+// overloaded, a socket nobody serves) must not freeze a dialog or the host.
+class CupsConnection {
+public:
+    CupsConnection()
+    {
+        // Family 0: whatever the server name is, IPv4, IPv6 or a local socket.
+        // Made first and connected after, so that a failure keeps its cause.
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, 0, cupsEncryption(), 1, 0, nullptr);
+        if (!m_http)
+            return;  // the server's name does not resolve
+        if (httpReconnect2(m_http, kCupsWaitSeconds * 1000, nullptr) != 0) {
+            m_connectErrno = httpError(m_http);
+            httpClose(std::exchange(m_http, nullptr));
+            return;
+        }
+        httpSetTimeout(m_http, kCupsWaitSeconds, &CupsConnection::onTimeout, this);
+    }
+    ~CupsConnection()
+    {
+        if (m_http)
+            httpClose(m_http);
+    }
+    CupsConnection(const CupsConnection &) = delete;
+    CupsConnection &operator=(const CupsConnection &) = delete;
+
+    http_t *http() const { return m_http; }
+    bool connected() const { return m_http != nullptr; }
+    bool timedOut() const { return m_timedOut; }
+    void markNotFound() { m_notFound = true; }
+
+    // Why the last request on this connection failed, in Chinese, with
+    // CUPS's own words where it gave any.
+    QString problem() const
+    {
+        if (!m_http) {
+            const QString server = QString::fromUtf8(cupsServer());
+            const bool local = server.startsWith(u'/') || server == u"localhost" || server == u"127.0.0.1"
+                || server == u"::1" || server == u"[::1]";
+            const int e = m_connectErrno;
+            if (e == 0)
+                return QStringLiteral("找不到 CUPS 打印服务器 %1（这个名字查不到地址）").arg(server);
+            if (e == ETIMEDOUT)
+                return QStringLiteral("CUPS 打印服务没有应答（等了 %1 秒）").arg(kCupsWaitSeconds);
+            if (local && (e == ENOENT || e == ECONNREFUSED || e == EHOSTDOWN || e == ENOTSOCK))
+                return QStringLiteral("CUPS 打印服务没有运行");
+            return QStringLiteral("无法连接 CUPS 打印服务 %1（%2）").arg(server, errnoText(e));
+        }
+        if (m_timedOut)
+            return QStringLiteral("CUPS 打印服务没有应答（等了 %1 秒）").arg(kCupsWaitSeconds);
+        if (m_notFound)
+            return QStringLiteral("CUPS 中没有这台打印机");
+        const ipp_status_t status = cupsLastError();
+        const bool transport = status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE
+            || !ippFailed(status);
+        if (transport && httpError(m_http) != 0)
+            return QStringLiteral("与 CUPS 打印服务的连接中断（%1）").arg(errnoText(httpError(m_http)));
+        if (ippFailed(status))
+            return cupsStatusText(status, QString::fromUtf8(cupsLastErrorString()));
+        return QStringLiteral("CUPS 没有说明原因");
+    }
+
+private:
+    // Called when a wait ran out: 0 ends the request. Further requests of
+    // the same step (libcups makes several for one list) end at once.
+    static int onTimeout(http_t *http, void *self)
+    {
+        static_cast<CupsConnection *>(self)->m_timedOut = true;
+        httpSetTimeout(http, 0.01, &CupsConnection::onTimeout, self);
+        return 0;
+    }
+
+    http_t *m_http = nullptr;
+    int m_connectErrno = 0;
+    bool m_timedOut = false;
+    bool m_notFound = false;
+};
+
+// The named destination as the list shows it (cupsGetDests2, with the
+// instance's saved options), or nullptr when CUPS does not know it or did
+// not answer. Never falls back to the default destination. (cupsGetNamedDest
+// would look further, on connections of its own that wait for minutes.)
+cups_dest_t *namedDest(CupsConnection &cups, const QString &dest)
 {
-    if (dest.isEmpty())
+    if (dest.isEmpty() || !cups.connected())
         return nullptr;
     const auto [name, instance] = splitDest(dest);
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        cups.markNotFound();
         return nullptr;
-    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    }
+    cups_dest_t *dests = nullptr;
+    const int n = cupsGetDests2(cups.http(), &dests);
+    cups_dest_t *copy = nullptr;
+    if (cups_dest_t *found = cupsGetDest(name.constData(), instance.isEmpty() ? nullptr : instance.constData(), n, dests))
+        cupsCopyDest(found, 0, &copy);
+    cupsFreeDests(n, dests);
+    if (!copy && !cups.timedOut() && (n > 0 || !ippFailed(cupsLastError()) || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND))
+        cups.markNotFound();
+    return copy;
+}
+
+// Attributes of one IPP object (a job, a printer) as CUPS holds them now.
+struct IppAnswer {
+    ipp_t *response = nullptr;
+    explicit IppAnswer(ipp_t *r) : response(r) {}
+    ~IppAnswer() { ippDelete(response); }
+    IppAnswer(const IppAnswer &) = delete;
+    IppAnswer &operator=(const IppAnswer &) = delete;
+    bool ok() const { return response && !ippFailed(ippGetStatusCode(response)); }
+    int integer(const char *name) const
+    {
+        ipp_attribute_t *a = ippFindAttribute(response, name, IPP_TAG_ENUM);
+        return a ? ippGetInteger(a, 0) : 0;
+    }
+    QString text(const char *name) const
+    {
+        ipp_attribute_t *a = ippFindAttribute(response, name, IPP_TAG_ZERO);
+        return a ? QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed() : QString();
+    }
+    // Keywords such as printer-state-reasons, "none" left out.
+    QString keywords(const char *name) const
+    {
+        QStringList words;
+        if (ipp_attribute_t *a = ippFindAttribute(response, name, IPP_TAG_KEYWORD))
+            for (int i = 0; i < ippGetCount(a); ++i)
+                if (const char *w = ippGetString(a, i, nullptr); w && qstrcmp(w, "none") != 0)
+                    words << QString::fromUtf8(w);
+        return words.join(u", "_qs);
+    }
+};
+
+IppAnswer askCups(const CupsConnection &cups, ipp_op_t operation, const char *uriName, const QByteArray &uri,
+                  std::initializer_list<const char *> wanted, const char *resource)
+{
+    ipp_t *request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    std::vector<const char *> names(wanted);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(names.size()), nullptr,
+                  names.data());
+    return IppAnswer(cupsDoRequest(cups.http(), request, resource));
+}
+
+// CUPS's words after ours, where it gave any.
+QString withCupsWords(const QString &ours, const QString &cups)
+{
+    return cups.isEmpty() ? ours : QStringLiteral("%1（CUPS：%2）").arg(ours, cups);
 }
 
 }  // namespace
 
+QString cupsStatusText(int status, const QString &message)
+{
+    QString ours;
+    switch (ipp_status_t(status)) {
+    case IPP_STATUS_ERROR_NOT_FOUND: ours = QStringLiteral("CUPS 中没有这台打印机"); break;
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: ours = QStringLiteral("打印机拒绝接收新的打印任务"); break;
+    case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED: ours = QStringLiteral("打印机已停用"); break;
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+    case IPP_STATUS_ERROR_ACCOUNT_AUTHORIZATION_FAILED: ours = QStringLiteral("没有使用这台打印机的权限"); break;
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED: ours = QStringLiteral("打印机不接受 PDF 文档"); break;
+    case IPP_STATUS_ERROR_REQUEST_ENTITY:
+    case IPP_STATUS_ERROR_DOCUMENT_ACCESS: ours = QStringLiteral("打印机不接受这份文档"); break;
+    case IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES:
+    case IPP_STATUS_ERROR_CONFLICTING: ours = QStringLiteral("打印机不支持这项设置"); break;
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_TOO_MANY_JOBS: ours = QStringLiteral("打印机正忙，暂时不接受打印任务"); break;
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: ours = QStringLiteral("CUPS 打印服务暂时不可用"); break;
+    case IPP_STATUS_ERROR_TIMEOUT: ours = QStringLiteral("CUPS 打印服务没有应答"); break;
+    case IPP_STATUS_ERROR_DEVICE: ours = QStringLiteral("打印机设备出错"); break;
+    case IPP_STATUS_ERROR_TEMPORARY: ours = QStringLiteral("打印机暂时出错"); break;
+    case IPP_STATUS_ERROR_INTERNAL: ours = QStringLiteral("CUPS 内部出错"); break;
+    default: ours = QStringLiteral("CUPS 报告错误 0x%1").arg(status, 4, 16, QChar(u'0')); break;
+    }
+    return withCupsWords(ours, message);
+}
+
 QString pdfPrinterName() { return QStringLiteral("另存为 PDF"); }
 
-QStringList cupsPrinterNames()
+QStringList cupsPrinterNames(QString *problem)
 {
+    if (problem)
+        problem->clear();
+    CupsConnection cups;
+    if (!cups.connected()) {
+        if (problem)
+            *problem = cups.problem();
+        return {};
+    }
     cups_dest_t *dests = nullptr;
-    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int n = cupsGetDests2(cups.http(), &dests);
+    // A scheduler without any queue answers "not found": an empty list.
+    if (n == 0 && problem
+        && (cups.timedOut() || (ippFailed(cupsLastError()) && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)))
+        *problem = cups.problem();
     QStringList names;
     for (int i = 0; i < n; ++i) {
         QString name = QString::fromUtf8(dests[i].name);
@@ -69,11 +253,15 @@ QStringList cupsPrinterNames()
     return names;
 }
 
-bool cupsPrinterExists(const QString &name)
+bool cupsPrinterExists(const QString &name, QString *problem)
 {
-    cups_dest_t *d = namedDest(name);
-    if (!d)
+    CupsConnection cups;
+    cups_dest_t *d = namedDest(cups, name);
+    if (!d) {
+        if (problem)
+            *problem = cups.problem();
         return false;
+    }
     cupsFreeDests(1, d);
     return true;
 }
@@ -134,47 +322,49 @@ QString PdfDestination::beginJob(const QString &)
 {
     m_jobTime = m_clock();
     const QString dir = folder();
+    removeStaleJobFiles(dir);
     // The job is rendered under a hidden name in the folder itself, so the
     // final rename cannot cross file systems and a crash leaves no file that
-    // looks complete.
-    QTemporaryFile tmp(QDir(dir).filePath(QStringLiteral(".zpchj-XXXXXX.part")));
-    tmp.setAutoRemove(false);
-    if (!tmp.open())
-        fail(QStringLiteral("另存为 PDF: 无法在文件夹中写入文件: %1 (%2)").arg(dir, tmp.errorString()));
-    const QString path = tmp.fileName();
-    tmp.close();
-    return path;
+    // looks complete. A new file of any program gets 0666 less the umask:
+    // on a shared folder the others read the lists as the user wants.
+    int err = 0;
+    if (!m_job.create(dir, 0666, &err))
+        fail(QStringLiteral("另存为 PDF：无法在文件夹中写入文件：%1（%2）").arg(dir, errnoText(err)));
+    return m_job.path();
 }
 
 Delivery PdfDestination::finishJob(const QString &file, const QString &title, const QPageSize &)
 {
-    const QDir dir = QFileInfo(file).absoluteDir();
-    if (QFileInfo(file).size() <= 0) {
-        QFile::remove(file);
-        fail(QStringLiteral("另存为 PDF: 文件写入失败: %1").arg(dir.path()));
+    m_job.adopt(file);
+    const QString dir = QFileInfo(file).absolutePath();
+    const QString cutOff = m_job.verify();
+    if (!cutOff.isEmpty()) {
+        m_job.remove();
+        fail(QStringLiteral("另存为 PDF：%1：%2").arg(cutOff, dir));
     }
+    int err = 0;
     for (int copy = 1; copy < 10000; ++copy) {
-        const QString target = dir.filePath(pdfFileName(title, m_jobTime, copy));
-        if (QFileInfo::exists(target))
-            continue;
-        // QFile::rename never replaces an existing file.
-        if (QFile::rename(file, target)) {
+        const QString target = QDir(dir).filePath(pdfFileName(title, m_jobTime, copy));
+        bool taken = false;
+        if (m_job.keepAs(target, &taken, &err)) {
             m_lastFile = target;
             Delivery delivered;
             delivered.file = target;
             return delivered;
         }
-        if (!QFileInfo::exists(target))
-            break;  // failed for another reason than a name taken meanwhile
+        if (!taken)
+            break;  // failed for another reason than a name taken
     }
-    QFile::remove(file);
-    fail(QStringLiteral("另存为 PDF: 无法保存文件: %1").arg(dir.path()));
+    m_job.remove();
+    fail(QStringLiteral("另存为 PDF：无法保存文件：%1（%2）").arg(dir, errnoText(err)));
 }
 
 void PdfDestination::abortJob(const QString &file)
 {
-    if (!file.isEmpty())
-        QFile::remove(file);
+    if (file.isEmpty())
+        return;
+    m_job.adopt(file);
+    m_job.remove();
 }
 
 Spooler *PdfDestination::spooler() { return &QtSpooler::instance(); }
@@ -192,27 +382,29 @@ QString cupsMediaName(const QPageSize &page)
 
 void CupsDestination::check()
 {
-    if (!cupsPrinterExists(m_name))
-        fail(QStringLiteral("打印机 %1 不可用: %2").arg(m_name, cupsError()));
+    QString problem;
+    if (!cupsPrinterExists(m_name, &problem))
+        fail(QStringLiteral("打印机 %1 不可用：%2").arg(m_name, problem));
 }
 
 QMarginsF CupsDestination::printableMargins(const QPageSize &page)
 {
-    cups_dest_t *dest = namedDest(m_name);
+    CupsConnection cups;
+    cups_dest_t *dest = namedDest(cups, m_name);
     if (!dest)
         return {};
     QMarginsF margins;
-    if (cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+    if (cups_dinfo_t *info = cupsCopyDestInfo(cups.http(), dest)) {
         const QSizeF mm = page.definitionUnits() == QPageSize::Millimeter ? page.definitionSize()
                                                                             : page.size(QPageSize::Millimeter);
         cups_size_t size{};
         // Margins of that very size where the driver lists it, else those of
         // its default paper: what the driver will keep clear on any sheet.
-        bool found = cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, dest, info, int(std::lround(mm.width() * 100)),
+        bool found = cupsGetDestMediaBySize(cups.http(), dest, info, int(std::lround(mm.width() * 100)),
                                             int(std::lround(mm.height() * 100)), CUPS_MEDIA_FLAGS_DEFAULT, &size)
             != 0;
         if (!found)
-            found = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
+            found = cupsGetDestMediaDefault(cups.http(), dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
         if (found)  // hundredths of a millimetre
             margins = QMarginsF(size.left / 100.0, size.top / 100.0, size.right / 100.0, size.bottom / 100.0);
         cupsFreeDestInfo(info);
@@ -223,23 +415,92 @@ QMarginsF CupsDestination::printableMargins(const QPageSize &page)
 
 QString CupsDestination::beginJob(const QString &)
 {
-    QTemporaryFile tmp(QDir::temp().filePath(QStringLiteral("zpchj-job-XXXXXX.pdf")));
-    tmp.setAutoRemove(false);
-    if (!tmp.open())
-        fail(QStringLiteral("打印机 %1: 无法建立打印文件 (%2)").arg(m_name, tmp.errorString()));
-    const QString path = tmp.fileName();
-    tmp.close();
-    return path;
+    // The job waits in the temporary folder until it is whole; only its
+    // owner may read it there (a cheque is no one else's business).
+    const QString dir = QDir::tempPath();
+    removeStaleJobFiles(dir);
+    int err = 0;
+    if (!m_job.create(dir, 0600, &err))
+        fail(QStringLiteral("打印机 %1：无法建立打印文件：%2（%3）").arg(m_name, dir, errnoText(err)));
+    return m_job.path();
 }
+
+namespace {
+
+// What CUPS did with a job it accepted: queued for printing, or held (a held
+// job, a stopped queue) with CUPS's reason. Throws when CUPS cancelled or
+// aborted it at once.
+void readJobState(const CupsConnection &cups, const cups_dest_t *dest, const QString &printer, Delivery &delivery)
+{
+    const QByteArray jobUri = "ipp://localhost/jobs/" + QByteArray::number(delivery.job);
+    const IppAnswer job = askCups(cups, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", jobUri,
+                                  {"job-state", "job-state-reasons", "job-state-message"}, "/jobs/");
+    if (!job.ok()) {
+        delivery.reason = QStringLiteral("CUPS 已接受打印任务，但没有回答它的状态：%1").arg(cups.problem());
+        return;
+    }
+    const int state = job.integer("job-state");
+    const QString jobWords = job.text("job-state-message").isEmpty() ? job.keywords("job-state-reasons")
+                                                                      : job.text("job-state-message");
+    if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
+        fail(withCupsWords(QStringLiteral("打印机 %1 的打印任务被 CUPS %2")
+                               .arg(printer, state == IPP_JSTATE_CANCELED ? u"取消"_qs : u"中止"_qs),
+                           jobWords));
+    if (state == IPP_JSTATE_HELD) {
+        delivery.held = true;
+        delivery.reason =
+            withCupsWords(QStringLiteral("打印任务在打印机 %1 的队列中被挂起，等待放行").arg(printer), jobWords);
+        return;
+    }
+    QByteArray printerUri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    if (printerUri.isEmpty())
+        printerUri = "ipp://localhost/printers/" + QByteArray(dest->name);
+    const IppAnswer queue = askCups(cups, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri,
+                                    {"printer-state", "printer-state-message", "printer-state-reasons"}, "/");
+    const bool stopped = queue.ok() && queue.integer("printer-state") == IPP_PSTATE_STOPPED;
+    if (stopped || state == IPP_JSTATE_STOPPED) {
+        const QString queueWords = queue.text("printer-state-message").isEmpty()
+            ? queue.keywords("printer-state-reasons")
+            : queue.text("printer-state-message");
+        delivery.held = true;
+        delivery.reason = withCupsWords(QStringLiteral("打印机 %1 已暂停，打印任务在队列中等待").arg(printer),
+                                        stopped ? queueWords : jobWords);
+    }
+}
+
+}  // namespace
 
 Delivery CupsDestination::finishJob(const QString &file, const QString &title, const QPageSize &page)
 {
-    const auto [name, instance] = splitDest(m_name);
-    cups_dest_t *dest = namedDest(m_name);
-    if (!dest) {
-        QFile::remove(file);
-        fail(QStringLiteral("打印机 %1 不可用: %2").arg(m_name, cupsError()));
+    m_job.adopt(file);
+    // Only a whole file goes to the queue.
+    const QString cutOff = m_job.verify();
+    if (!cutOff.isEmpty()) {
+        m_job.remove();
+        fail(QStringLiteral("打印机 %1：%2：%3").arg(m_name, cutOff, QFileInfo(file).absolutePath()));
     }
+    try {
+        Delivery delivered = submit(file, title, page);
+        m_job.remove();
+        return delivered;
+    } catch (...) {
+        m_job.remove();
+        throw;
+    }
+}
+
+Delivery CupsDestination::submit(const QString &file, const QString &title, const QPageSize &page)
+{
+    CupsConnection cups;
+    cups_dest_t *dest = namedDest(cups, m_name);
+    if (!dest)
+        fail(QStringLiteral("打印机 %1 不可用：%2").arg(m_name, cups.problem()));
+    std::unique_ptr<cups_dest_t, void (*)(cups_dest_t *)> destHolder(dest, [](cups_dest_t *d) { cupsFreeDests(1, d); });
+    cups_dinfo_t *info = cupsCopyDestInfo(cups.http(), dest);
+    if (!info)
+        fail(QStringLiteral("打印机 %1 不可用：%2").arg(m_name, cups.problem()));
+    std::unique_ptr<cups_dinfo_t, void (*)(cups_dinfo_t *)> infoHolder(info, cupsFreeDestInfo);
+
     cups_option_t *options = nullptr;
     int n = 0;
     // The destination's own saved options (an instance's above all), then
@@ -247,25 +508,52 @@ Delivery CupsDestination::finishJob(const QString &file, const QString &title, c
     for (int i = 0; i < dest->num_options; ++i)
         n = cupsAddOption(dest->options[i].name, dest->options[i].value, n, &options);
     n = cupsAddOption("media", cupsMediaName(page).toUtf8().constData(), n, &options);
+    std::unique_ptr<cups_option_t, std::function<void(cups_option_t *)>> optionsHolder(
+        options, [n](cups_option_t *o) { cupsFreeOptions(n, o); });
     const QByteArray titleBytes = title.isEmpty() ? QByteArray("打印") : title.toUtf8();
-    const QByteArray path = QFile::encodeName(file);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), path.constData(), titleBytes.constData(), n,
-                                   options);
-    cupsFreeOptions(n, options);
-    cupsFreeDests(1, dest);
-    QFile::remove(file);
-    if (job <= 0)
-        fail(QStringLiteral("打印机 %1 未接受打印任务: %2").arg(m_name, cupsError()));
+
+    int job = 0;
+    if (ippFailed(cupsCreateDestJob(cups.http(), dest, info, &job, titleBytes.constData(), n, options)) || job <= 0)
+        fail(QStringLiteral("打印机 %1 未接受打印任务：%2").arg(m_name, cups.problem()));
+    // From here a failure leaves no half-sent job in the queue.
+    auto cancel = [&](const QString &why) {
+        const QString message = QStringLiteral("打印机 %1 未接受打印任务：%2").arg(m_name, why);
+        CupsConnection again;
+        if (again.connected())
+            cupsCancelDestJob(again.http(), dest, job);
+        fail(message);
+    };
+    if (cupsStartDestDocument(cups.http(), dest, info, job, titleBytes.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
+        != HTTP_STATUS_CONTINUE)
+        cancel(cups.problem());
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        cancel(QStringLiteral("无法读取打印文件（%1）").arg(errnoText(errno)));
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = pdf.read(buffer.data(), buffer.size());
+        if (got < 0)
+            cancel(QStringLiteral("无法读取打印文件（%1）").arg(pdf.errorString()));
+        if (got == 0)
+            break;
+        if (cupsWriteRequestData(cups.http(), buffer.constData(), size_t(got)) != HTTP_STATUS_CONTINUE)
+            cancel(cups.problem());
+    }
+    if (ippFailed(cupsFinishDestDocument(cups.http(), dest, info)))
+        cancel(cups.problem());
     m_lastJobId = job;
     Delivery delivered;
     delivered.job = job;
+    readJobState(cups, dest, m_name, delivered);
     return delivered;
 }
 
 void CupsDestination::abortJob(const QString &file)
 {
-    if (!file.isEmpty())
-        QFile::remove(file);
+    if (file.isEmpty())
+        return;
+    m_job.adopt(file);
+    m_job.remove();
 }
 
 Spooler *CupsDestination::spooler() { return &QtSpooler::instance(); }
@@ -282,8 +570,11 @@ SystemPrinters::~SystemPrinters() = default;
 
 void SystemPrinters::refresh()
 {
-    m_names = cupsPrinterNames();
+    QString problem;
+    m_names = cupsPrinterNames(&problem);
     m_names << pdfPrinterName();
+    m_message = problem.isEmpty() ? QString()
+                                  : QStringLiteral("没有读到 CUPS 打印机：%1。只能另存为 PDF。").arg(problem);
 }
 
 QString SystemPrinters::deviceName(int position) const

@@ -16,13 +16,19 @@
 // else the home folder), named after the job title and the time, e.g.
 // "发票清单 2026-12-30 153000.pdf", with " (2)", " (3)" ... added rather than
 // overwriting a file. The job is written under a hidden temporary name in
-// that folder and renamed when complete; a folder that cannot be written
-// fails the job with errors::kPrinterError and leaves nothing behind.
+// that folder (print/job_file.h) and renamed when whole; a folder that cannot
+// be written, a full disk, a file that did not reach the disk fail the job
+// with errors::kPrinterError and the cause, and leave nothing behind.
 //
-// A CUPS printer gets the job as a PDF under the job title, with the page
-// size the job asked for ("media" option) and the printable area its driver
-// reports for that size.
+// A CUPS printer gets the job as one PDF document, submitted through libcups
+// once the whole file is written: Create-Job under the job title with the
+// page size the job asked for ("media" option), then Send-Document. Margins
+// are the printable area its driver reports for that size. The delivery
+// names CUPS's job id, and says "held" when CUPS holds the job (a held job, a
+// stopped queue) with CUPS's reason: the job waits, it is not printed yet.
+// Every wait on CUPS ends after kCupsWaitSeconds.
 
+#include "print/job_file.h"
 #include "print/printer_surface.h"
 #include "print/qt_surface.h"
 
@@ -38,10 +44,19 @@ namespace zpchj::print {
 // The name of the built-in PDF printer.
 QString pdfPrinterName();
 
-// The CUPS destinations, in CUPS's order; empty when CUPS is not reachable.
-QStringList cupsPrinterNames();
-// True when CUPS knows the destination now.
-bool cupsPrinterExists(const QString &name);
+// How long any one wait on CUPS may last: a scheduler that does not answer
+// (stopped, hung) gives "CUPS 打印服务没有应答" after this.
+inline constexpr int kCupsWaitSeconds = 5;
+
+// The CUPS destinations, in CUPS's order; empty when CUPS is not reachable,
+// and then *problem says why in Chinese ("CUPS 打印服务没有运行", "CUPS
+// 打印服务没有应答（等了 5 秒）"); empty when CUPS answered.
+QStringList cupsPrinterNames(QString *problem = nullptr);
+// True when CUPS knows the destination now; otherwise *problem says why.
+bool cupsPrinterExists(const QString &name, QString *problem = nullptr);
+// An IPP status of CUPS (ipp_status_t) in Chinese, followed by CUPS's own
+// message where there is one.
+QString cupsStatusText(int status, const QString &message);
 // True for the PDF printer, and for a CUPS destination CUPS knows now.
 bool printerExists(const QString &name);
 
@@ -73,6 +88,7 @@ private:
     std::function<QDateTime()> m_clock;
     QDateTime m_jobTime;
     QString m_lastFile;
+    JobFile m_job;
 };
 
 // Hands finished jobs to a CUPS destination.
@@ -88,8 +104,10 @@ public:
     int lastJobId() const { return m_lastJobId; }
 
 private:
+    Delivery submit(const QString &file, const QString &title, const QPageSize &page);
     QString m_name;
     int m_lastJobId = 0;
+    JobFile m_job;
 };
 
 // The media name CUPS takes for a page size: the standard name where there
@@ -107,10 +125,12 @@ public:
     bool setCurrent(int position) override;
     PrinterSurface &current() override;
     QtSurface &currentSurface();
+    QString message() const override { return m_message; }
 
 private:
     QtSurface &surfaceFor(const QString &name);
     QStringList m_names;
+    QString m_message;
     std::map<QString, std::unique_ptr<QtSurface>> m_surfaces;
     QString m_current;
 };

@@ -206,6 +206,9 @@ public:
     // result is false.
     virtual bool setCurrent(int position) = 0;
     virtual PrinterSurface &current() = 0;
+    // Empty when the print service gave its list; otherwise why the list
+    // holds fewer printers (CUPS not running, not answering), in Chinese.
+    virtual QString message() const { return {}; }
 };
 
 }  // namespace zpchj::print

@@ -22,6 +22,10 @@ int runPrinters(const QStringList &arguments)
     QTextStream out(stdout);
     for (int i = 0; i < printers->count(); ++i)
         out << printers->deviceName(i) << '\n';
+    out.flush();
+    // The PDF printer is still listed and usable: the run itself succeeded.
+    if (const QString message = printers->message(); !message.isEmpty())
+        QTextStream(stderr) << "zpchj-host printers: " << message << '\n';
     return 0;
 }
 

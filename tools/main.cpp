@@ -1,10 +1,12 @@
 // zpchj-host: a small host program that uses libzpchj.so as an invoicing
 // application does, one subcommand per job.
 
+#include "core/pid_tagged.h"
 #include "tools/commands.h"
 #include "tools/host_document.h"
 #include "tools/host_driver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -106,10 +108,14 @@ int main(int argc, char *argv[])
 
     // Qt wants a private runtime folder (for its sockets and locks) and warns
     // on every run without one, as on a machine with no login session; the
-    // host gives it one of its own for the run.
+    // host gives it one of its own for the run. Its name carries the process
+    // id, so the folders of runs that were killed are found and removed here.
     std::optional<QTemporaryDir> runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        runtimeDir.emplace(QDir::tempPath() + QStringLiteral("/zpchj-runtime-XXXXXX"));  // mode 0700
+        const QString prefix = QStringLiteral("zpchj-runtime-");
+        zpchj::removeStaleTaggedFolders(QDir::tempPath(), prefix);
+        runtimeDir.emplace(QDir::tempPath() + u'/' + prefix + QString::number(QCoreApplication::applicationPid())
+                           + QStringLiteral("-XXXXXX"));  // mode 0700
         if (runtimeDir->isValid())
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
     }

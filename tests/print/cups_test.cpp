@@ -7,6 +7,7 @@
 #include "core/runtime_error.h"
 #include "saleslist/paper_form.h"
 
+#include "output_limits.h"
 #include "pdf_tools.h"
 
 #include <QDir>
@@ -42,7 +43,7 @@ public:
         for (const char *sub : {"root", "root/ppd", "root/ssl", "spool", "log", "state", "cache", "out", "tmp"})
             QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
         ::chmod(QFile::encodeName(path(u"out"_qs)).constData(), 0777);
-        write(u"root/cupsd.conf"_qs, QStringLiteral("Listen %1\nLogLevel debug\nWebInterface No\nBrowsing No\n"
+        write(u"root/cupsd.conf"_qs, QStringLiteral("Listen %1\nLogLevel debug\nWebInterface No\nBrowsing No\nPreserveJobFiles Yes\n"
                                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
                                         .arg(socket()));
         write(u"root/cups-files.conf"_qs,
@@ -96,6 +97,13 @@ public:
     }
 
     bool running() const { return m_running; }
+    // Sends the scheduler a signal (stop, continue, kill).
+    void signal(int sig)
+    {
+        ::kill(pid_t(m_process.processId()), sig);
+        if (sig == SIGKILL)
+            m_process.waitForFinished(10000);
+    }
     QString socket() const { return path(u"cups.sock"_qs); }
     QString path(const QString &rel) const { return m_dir.filePath(rel); }
     QString log() const
@@ -117,6 +125,15 @@ public:
                                 &rc);
         if (rc != 0)
             ADD_FAILURE() << "lpadmin: " << out.toStdString();
+        return rc == 0;
+    }
+    // Runs one of CUPS's administration programs on this scheduler.
+    bool admin(const QString &program, QStringList args)
+    {
+        int rc = -1;
+        const QString out = run(program, QStringList{u"-h"_qs, socket()} + args, &rc);
+        if (rc != 0)
+            ADD_FAILURE() << program.toStdString() << ": " << out.toStdString();
         return rc == 0;
     }
     bool removeQueue(const QString &name)
@@ -172,6 +189,58 @@ QString jobAttribute(int jobId, const char *name)
         value = QString::fromUtf8(ippGetString(a, 0, nullptr));
     ippDelete(response);
     return value;
+}
+
+// One integer attribute of a job, -1 when the scheduler has none.
+int jobInteger(int jobId, const char *name)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    int value = -1;
+    if (ipp_attribute_t *a = ippFindAttribute(response, name, IPP_TAG_ZERO))
+        value = ippGetInteger(a, 0);
+    ippDelete(response);
+    return value;
+}
+
+// The ids of all jobs the scheduler has for the queue, finished or not.
+std::vector<int> allJobs(const QString &queue)
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<int> ids;
+    for (int i = 0; i < n; ++i)
+        ids.push_back(jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return ids;
+}
+
+// A job on the sales list's own sheet, through the system's list.
+Delivery printOnePage(SystemPrinters &printers, int position, const QString &title, int pages = 1)
+{
+    if (!printers.setCurrent(position)) {
+        ADD_FAILURE() << "printer " << position << " cannot be made current";
+        return {};
+    }
+    QtSurface &s = printers.currentSurface();
+    s.setJobTitle(title);
+    s.setScaleMode(kScaleMillimetres);
+    saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790);
+    s.setFontName(u"宋体"_qs);
+    s.setFontSize(12);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            s.NewPage();
+        for (int line = 0; line < 30; ++line) {
+            s.setCurrentX(20);
+            s.setCurrentY(30 + 7 * line);
+            s.Print(line == 0 ? u"第%1页"_qs.arg(page) : u"第%1页第%2行 货物名称 规格型号 %3"_qs.arg(page).arg(line).arg(line * 7919));
+        }
+    }
+    s.EndDoc();
+    return s.lastDelivery();
 }
 
 class CupsPrinting : public ::testing::Test {
@@ -308,6 +377,166 @@ TEST_F(CupsPrinting, AJobForAPrinterRemovedWhilePrintingIsRefusedAtTheEnd)
     EXPECT_TRUE(s.lastError().contains(u"Gone"_qs)) << s.lastError().toStdString();
     EXPECT_EQ(QDir::tempPath(), m_cups->path(u"tmp"_qs));
     EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());  // the job file is not left behind
+}
+
+TEST_F(CupsPrinting, ANormalQueueGetsExactlyOnePdfUnderTheJobsTitleAndSheet)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    SystemPrinters printers;
+    const Delivery d = printOnePage(printers, 0, u"销售货物或者提供应税劳务清单"_qs);
+    EXPECT_GT(d.job, 0);
+    EXPECT_FALSE(d.held) << d.reason.toStdString();
+    EXPECT_TRUE(d.reason.isEmpty()) << d.reason.toStdString();
+    EXPECT_EQ(d.pages, 1);
+    EXPECT_TRUE(d.file.isEmpty());
+
+    EXPECT_EQ(completedJobTitle(u"Test"_qs, d.job, 30000), u"销售货物或者提供应税劳务清单"_qs) << m_cups->log().toStdString();
+    EXPECT_EQ(allJobs(u"Test"_qs), std::vector<int>{d.job});
+    EXPECT_EQ(jobInteger(d.job, "number-of-documents"), 1);
+    EXPECT_EQ(jobAttribute(d.job, "document-format-supplied"), u"application/pdf"_qs);
+    EXPECT_EQ(jobAttribute(d.job, "media"), u"Custom.220x279mm"_qs);
+    // The one document the scheduler kept is the whole PDF we wrote.
+    const QString spooled = m_cups->path(u"spool/d%1-001"_qs.arg(d.job, 5, 10, QChar(u'0')));
+    EXPECT_TRUE(QDir(m_cups->path(u"spool"_qs)).entryList({u"d%1-*"_qs.arg(d.job, 5, 10, QChar(u'0'))}, QDir::Files).size() == 1);
+    QFile f(spooled);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << spooled.toStdString();
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    // Nothing of the job stays in the temporary folder.
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(CupsPrinting, AStoppedQueueHoldsTheJobWithCupsReason)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    ASSERT_TRUE(m_cups->admin(u"cupsdisable"_qs, {u"-r"_qs, u"缺纸，请加纸"_qs, u"Test"_qs}));
+    SystemPrinters printers;
+    const Delivery d = printOnePage(printers, 0, u"支票"_qs);
+    EXPECT_GT(d.job, 0);
+    EXPECT_TRUE(d.held);
+    EXPECT_EQ(d.reason, u"打印机 Test 已暂停，打印任务在队列中等待（CUPS：缺纸，请加纸）"_qs);
+    // CUPS really keeps it: waiting, not printed.
+    EXPECT_EQ(jobInteger(d.job, "job-state"), int(IPP_JSTATE_PENDING));
+    EXPECT_EQ(allJobs(u"Test"_qs), std::vector<int>{d.job});
+}
+
+TEST_F(CupsPrinting, AStoppedQueueWithoutAMessageSaysItIsPaused)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    ASSERT_TRUE(m_cups->admin(u"cupsdisable"_qs, {u"Test"_qs}));
+    SystemPrinters printers;
+    const Delivery d = printOnePage(printers, 0, u"支票"_qs);
+    EXPECT_TRUE(d.held);
+    EXPECT_TRUE(d.reason.startsWith(u"打印机 Test 已暂停，打印任务在队列中等待"_qs)) << d.reason.toStdString();
+}
+
+TEST_F(CupsPrinting, AQueueThatHoldsNewJobsGivesAHeldJob)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Test"_qs, u"-o"_qs, u"job-hold-until-default=indefinite"_qs}));
+    SystemPrinters printers;
+    const Delivery d = printOnePage(printers, 0, u"支票"_qs);
+    EXPECT_GT(d.job, 0);
+    EXPECT_TRUE(d.held);
+    EXPECT_TRUE(d.reason.startsWith(u"打印任务在打印机 Test 的队列中被挂起，等待放行"_qs)) << d.reason.toStdString();
+    EXPECT_EQ(jobInteger(d.job, "job-state"), int(IPP_JSTATE_HELD));
+}
+
+TEST_F(CupsPrinting, AQueueThatRejectsJobsFailsWithCupsReason)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    ASSERT_TRUE(m_cups->admin(u"cupsreject"_qs, {u"-r"_qs, u"月底盘点"_qs, u"Test"_qs}));
+    SystemPrinters printers;
+    try {
+        printOnePage(printers, 0, u"支票"_qs);
+        ADD_FAILURE() << "a rejecting queue took the job";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        const QString why = QString::fromStdString(e.what());
+        EXPECT_TRUE(why.startsWith(u"打印机 Test 未接受打印任务：打印机拒绝接收新的打印任务（CUPS："_qs)) << e.what();
+    }
+    EXPECT_TRUE(allJobs(u"Test"_qs).empty());
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A scheduler that stops answering between the choice and the job: the job
+// fails within the wait, with the cause, and nothing is left behind.
+TEST_F(CupsPrinting, ASchedulerThatStopsAnsweringFailsTheJobWithinTheWait)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_TRUE(printers.setCurrent(0));
+    QtSurface &s = printers.currentSurface();
+    s.Print(u"x"_qs);
+    m_cups->signal(SIGSTOP);
+    try {
+        s.EndDoc();
+        ADD_FAILURE() << "printed on a scheduler that does not answer";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        EXPECT_EQ(QString::fromStdString(e.what()), u"打印机 Test 不可用：CUPS 打印服务没有应答（等了 5 秒）"_qs);
+    }
+    m_cups->signal(SIGCONT);
+    EXPECT_TRUE(allJobs(u"Test"_qs).empty());
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(CupsPrinting, ASchedulerKilledBeforeTheJobSaysCupsIsNotRunning)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_TRUE(printers.setCurrent(0));
+    QtSurface &s = printers.currentSurface();
+    s.Print(u"x"_qs);
+    m_cups->signal(SIGKILL);
+    try {
+        s.EndDoc();
+        ADD_FAILURE() << "printed without a scheduler";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        EXPECT_EQ(QString::fromStdString(e.what()), u"打印机 Test 不可用：CUPS 打印服务没有运行"_qs);
+    }
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A job file cut off in the temporary folder never reaches the queue.
+void expectCutOffJobRefused(Scheduler &cups, const QString &cause)
+{
+    SystemPrinters printers;
+    try {
+        printOnePage(printers, 0, u"发票清单"_qs, 20);
+        ADD_FAILURE() << "a cut-off job was sent";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(u"打印机 Test：打印文件没有写完整（%1）"_qs.arg(cause)))
+            << e.what();
+    }
+    EXPECT_TRUE(allJobs(u"Test"_qs).empty());
+    EXPECT_TRUE(QDir(cups.path(u"spool"_qs)).entryList({u"d*"_qs}, QDir::Files).isEmpty());
+}
+
+TEST_F(CupsPrinting, AJobFileCutOffByAFileSizeLimitIsNeverSubmitted)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    {
+        FileSizeLimit limit(16 * 1024);
+        expectCutOffJobRefused(*m_cups, u"文件超过了允许的大小"_qs);
+    }
+    EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(CupsPrinting, AJobFileOnAFullTemporaryFolderIsNeverSubmitted)
+{
+    TinyDisk disk(32);
+    if (!disk.mounted())
+        GTEST_SKIP() << "this process may not mount a tmpfs (needs root)";
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(disk.path()));
+    expectCutOffJobRefused(*m_cups, u"磁盘空间已满"_qs);
+    EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(u' ').toStdString();
+    qputenv("TMPDIR", oldTmp);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "pdf_tools.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -16,6 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
+#include <utility>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace zpchj::print {
 namespace {
@@ -34,6 +43,153 @@ struct NoPrintService {
         cupsSetServer(nullptr);
     }
 };
+
+// Points CUPS at a TCP port of 127.0.0.1, for one test: one that listens but
+// never answers (a hung or stopped scheduler), or one nobody listens on.
+struct LocalPort {
+    int fd = -1;
+    int port = 0;
+    explicit LocalPort(bool listening)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof addr;
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), size) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &size) != 0)
+            ADD_FAILURE() << "no local port";
+        port = ntohs(addr.sin_port);
+        if (listening)
+            ::listen(fd, 16);  // connections wait in the backlog, never accepted
+        else
+            ::close(std::exchange(fd, -1));  // nobody there: refused
+        qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(port));
+        cupsSetServer(nullptr);
+    }
+    ~LocalPort()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+};
+
+// A server that takes each connection and hangs up at once (a scheduler
+// killed while it talks to us).
+struct HangingUp {
+    int fd = -1;
+    std::thread server;
+    HangingUp()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof addr;
+        ::bind(fd, reinterpret_cast<sockaddr *>(&addr), size);
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &size);
+        ::listen(fd, 16);
+        server = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(fd, nullptr, nullptr);
+                if (c < 0)
+                    return;
+                char buffer[256];
+                [[maybe_unused]] const ssize_t n = ::recv(c, buffer, sizeof buffer, 0);  // the request begins
+                ::close(c);
+            }
+        });
+        qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(ntohs(addr.sin_port)));
+        cupsSetServer(nullptr);
+    }
+    ~HangingUp()
+    {
+        ::shutdown(fd, SHUT_RDWR);
+        server.join();
+        ::close(fd);
+        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+};
+
+TEST(SystemPrinters, ACupsThatHangsUpSaysTheConnectionBroke)
+{
+    HangingUp server;
+    SystemPrinters printers;
+    ASSERT_EQ(printers.count(), 1);
+    EXPECT_TRUE(printers.message().startsWith(u"没有读到 CUPS 打印机：与 CUPS 打印服务的连接中断（"_qs))
+        << printers.message().toStdString();
+}
+
+const QString kNoAnswer = u"CUPS 打印服务没有应答（等了 5 秒）"_qs;
+const QString kNotRunning = u"CUPS 打印服务没有运行"_qs;
+
+TEST(SystemPrinters, ACupsThatNeverAnswersLeavesThePdfPrinterAndSaysSo)
+{
+    LocalPort hung(true);
+    QElapsedTimer t;
+    t.start();
+    SystemPrinters printers;
+    // One wait, bounded: not the minutes a hung scheduler took.
+    EXPECT_LT(t.elapsed(), 4 * kCupsWaitSeconds * 1000);
+    ASSERT_EQ(printers.count(), 1);
+    EXPECT_EQ(printers.deviceName(0), u"另存为 PDF"_qs);
+    EXPECT_EQ(printers.message(), u"没有读到 CUPS 打印机：%1。只能另存为 PDF。"_qs.arg(kNoAnswer));
+    QString problem;
+    EXPECT_FALSE(cupsPrinterExists(u"Office"_qs, &problem));
+    EXPECT_EQ(problem, kNoAnswer);
+    CupsDestination office(u"Office"_qs);
+    try {
+        office.check();
+        ADD_FAILURE() << "a printer CUPS never answered for";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        EXPECT_EQ(QString::fromStdString(e.what()), u"打印机 Office 不可用：%1"_qs.arg(kNoAnswer));
+    }
+}
+
+TEST(SystemPrinters, ACupsThatIsNotRunningSaysSo)
+{
+    LocalPort closed(false);
+    SystemPrinters printers;
+    ASSERT_EQ(printers.count(), 1);
+    EXPECT_EQ(printers.message(), u"没有读到 CUPS 打印机：%1。只能另存为 PDF。"_qs.arg(kNotRunning));
+    QString problem;
+    EXPECT_FALSE(cupsPrinterExists(u"Office"_qs, &problem));
+    EXPECT_EQ(problem, kNotRunning);
+}
+
+TEST(SystemPrinters, TheHostsPrinterListSaysWhyCupsPrintersAreMissing)
+{
+    struct Case {
+        bool listening;
+        QString problem;
+    };
+    for (const Case &c : {Case{true, kNoAnswer}, Case{false, kNotRunning}}) {
+        LocalPort port(c.listening);
+        QProcess host;
+        host.start(qEnvironmentVariable("ZPCHJ_BINARY_DIR") + u"/bin/zpchj-host"_qs, {u"printers"_qs});
+        ASSERT_TRUE(host.waitForFinished(60000));
+        EXPECT_EQ(host.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(host.readAllStandardOutput()), u"另存为 PDF\n"_qs);
+        EXPECT_EQ(QString::fromUtf8(host.readAllStandardError()),
+                  u"zpchj-host printers: 没有读到 CUPS 打印机：%1。只能另存为 PDF。\n"_qs.arg(c.problem));
+    }
+}
+
+TEST(SystemPrinters, ACupsServerWhoseNameHasNoAddressIsNamed)
+{
+    qputenv("CUPS_SERVER", "printhost.invalid");
+    cupsSetServer(nullptr);
+    SystemPrinters printers;
+    EXPECT_EQ(printers.count(), 1);
+    EXPECT_EQ(printers.message(),
+              u"没有读到 CUPS 打印机：找不到 CUPS 打印服务器 printhost.invalid（这个名字查不到地址）。只能另存为 PDF。"_qs);
+    qunsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+}
 
 TEST(SystemPrinters, WithoutCupsOnlyThePdfPrinterIsListed)
 {
@@ -72,9 +228,31 @@ TEST(SystemPrinters, ACupsPrinterIsCheckedBeforeUse)
         ADD_FAILURE() << "printed on a printer that does not exist";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"Office"_qs));
+        EXPECT_EQ(QString::fromStdString(e.what()), u"打印机 Office 不可用：CUPS 打印服务没有运行"_qs);
     }
     EXPECT_FALSE(surface.inDocument());
+}
+
+TEST(CupsStatusText, CupsStatusInChineseWithCupsOwnWords)
+{
+    struct Case {
+        ipp_status_t status;
+        const char *cups;
+        const char *text;
+    };
+    const Case cases[] = {
+        {IPP_STATUS_ERROR_NOT_FOUND, "The printer or class does not exist.",
+         "CUPS 中没有这台打印机（CUPS：The printer or class does not exist.）"},
+        {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "月底盘点", "打印机拒绝接收新的打印任务（CUPS：月底盘点）"},
+        {IPP_STATUS_ERROR_FORBIDDEN, "", "没有使用这台打印机的权限"},
+        {IPP_STATUS_ERROR_NOT_AUTHORIZED, "Unauthorized", "没有使用这台打印机的权限（CUPS：Unauthorized）"},
+        {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", "打印机不接受 PDF 文档"},
+        {IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED, "", "打印机已停用"},
+        {IPP_STATUS_ERROR_BUSY, "", "打印机正忙，暂时不接受打印任务"},
+        {IPP_STATUS_ERROR_URI_SCHEME, "bad scheme", "CUPS 报告错误 0x040c（CUPS：bad scheme）"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cupsStatusText(c.status, QString::fromUtf8(c.cups)), QString::fromUtf8(c.text)) << c.status;
 }
 
 TEST(PdfFileName, JobTitleAndTime)

@@ -6,6 +6,7 @@ zpchj_add_gtest(zpchj_print_surface_tests
     ${CMAKE_CURRENT_LIST_DIR}/printer_list_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printed_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plain_glyphs_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/job_file_test.cpp
   LIBS zpchj_print zpchj_cheque zpchj_saleslist zpchj_test_support Cups::Cups)
 
 # A real print job through a CUPS scheduler that the test starts and stops.

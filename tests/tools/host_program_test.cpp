@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zpchj {
@@ -170,6 +171,30 @@ TEST_F(HostProgram, CalibrationWithAShiftOffThePaperFailsAndWritesNothing)
         EXPECT_TRUE(run.err.contains(QStringLiteral("1000 毫米"))) << run.err.toStdString();
         EXPECT_TRUE(QDir(pdfDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
+}
+
+// A killed run leaves its runtime folder behind; the next run removes it,
+// and its own folder goes when it ends. A live run's folder stays.
+TEST_F(HostProgram, RuntimeFoldersOfKilledRunsAreRemoved)
+{
+    const QString tmp = m_dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const QString killed = QStringLiteral("zpchj-runtime-%1-abcDEF").arg(child);
+    const QString live = QStringLiteral("zpchj-runtime-%1-abcdef").arg(::getpid());
+    for (const QString &name : {killed, live}) {
+        ASSERT_TRUE(QDir().mkpath(tmp + u'/' + name));
+        ::chmod(QFile::encodeName(tmp + u'/' + name).constData(), 0700);
+    }
+    const HostRun run = runHost({QStringLiteral("--help")}, HostOptions()
+                                                                .set(QStringLiteral("TMPDIR"), tmp)
+                                                                .set(QStringLiteral("XDG_RUNTIME_DIR"), QString()));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{live});
 }
 
 TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
