@@ -33,6 +33,8 @@ using namespace zpchj::automation::capi;
 struct LiveObject {
     zpchj::automation::Zpchj object;
     std::thread::id owner = std::this_thread::get_id();
+    // The texts zpchj_last_print handed out last, kept for the host.
+    QByteArray printer, file, reason;
 };
 
 // The objects the host holds. A handle is not the address of an object but a
@@ -122,6 +124,7 @@ public:
                                "the object belongs to another thread: use it only on the thread that created it");
     }
     zpchj::automation::Zpchj *operator->() const { return &m_live->object; }
+    LiveObject &live() const { return *m_live; }
 
 private:
     std::shared_ptr<LiveObject> m_live;
@@ -163,6 +166,38 @@ int zpchj_zpdy(zpchj_object *obj)
 int zpchj_fpqddy(zpchj_object *obj)
 {
     return guarded([&] { Member(obj)->fpqddy(); });
+}
+
+int zpchj_last_print(zpchj_object *obj, zpchj_print_outcome *result)
+{
+    return guarded([&] {
+        if (!result)
+            throw RuntimeError(errors::kInvalidArgument, "the result is NULL");
+        *result = zpchj_print_outcome{};
+        result->outcome = ZPCHJ_NOT_PRINTED;
+        result->word = "not printed";
+        const Member o(obj);
+        LiveObject &live = o.live();
+        const zpchj::print::PrintOutcome &last = o->lastPrint();
+        // Set aside before the texts are replaced: a failure leaves the
+        // texts of the previous call valid.
+        QByteArray printer = last.printer.toUtf8(), file = last.file.toUtf8(), reason = last.reason.toUtf8();
+        live.printer = std::move(printer);
+        live.file = std::move(file);
+        live.reason = std::move(reason);
+        switch (last.result) {
+        case zpchj::print::PrintResult::Printed: result->outcome = ZPCHJ_PRINTED; break;
+        case zpchj::print::PrintResult::Failed: result->outcome = ZPCHJ_PRINT_FAILED; break;
+        case zpchj::print::PrintResult::Held: result->outcome = ZPCHJ_PRINT_HELD; break;
+        case zpchj::print::PrintResult::NotPrinted: result->outcome = ZPCHJ_NOT_PRINTED; break;
+        }
+        result->word = zpchj::print::printResultWord(last.result);
+        result->printer = live.printer.isEmpty() ? nullptr : live.printer.constData();
+        result->file = live.file.isEmpty() ? nullptr : live.file.constData();
+        result->job = last.job;
+        result->pages = last.pages;
+        result->reason = live.reason.isEmpty() ? nullptr : live.reason.constData();
+    });
 }
 
 int zpchj_Je_get(zpchj_object *obj, char **result)

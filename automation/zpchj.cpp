@@ -40,9 +40,17 @@ void openDialog(Show show, const char *name)
 
 void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
 
-void Zpchj::zpdy() { openDialog([] { cheque::showChequeDialog(); }, "cheque dialog zhpdy1"); }
+void Zpchj::zpdy()
+{
+    m_lastPrint = {};
+    openDialog([this] { m_lastPrint = cheque::showChequeDialog(); }, "cheque dialog zhpdy1");
+}
 
-void Zpchj::fpqddy() { openDialog([] { saleslist::showSalesListDialog(); }, "sales-list dialog fpqddy1"); }
+void Zpchj::fpqddy()
+{
+    m_lastPrint = {};
+    openDialog([this] { m_lastPrint = saleslist::showSalesListDialog(); }, "sales-list dialog fpqddy1");
+}
 
 QString Zpchj::Je() const { return documentStore().ChequeAmount; }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The automation class a host creates to print a cheque or a sales list.
 //
-// A Zpchj object holds no data of its own: every member writes into or reads
-// from the calling thread's document store (document/document_store.h), which all
-// objects of that thread and both dialogs share. Use an object on the thread
-// that created it. A failing member throws zpchj::RuntimeError carrying the
+// A Zpchj object holds no document data of its own: every member writes into
+// or reads from the calling thread's document store (document/document_store.h),
+// which all objects of that thread and both dialogs share. It keeps only the
+// outcome of its own last zpdy or fpqddy (lastPrint). Use an object on the
+// thread that created it. A failing member throws zpchj::RuntimeError carrying the
 // run-time error number; the store then holds what it held before the call.
 
 #include "numerals/currency.h"
+#include "print/print_outcome.h"
 
 #include <QString>
 
@@ -70,9 +72,22 @@ public:
     // ListTotalTax = text (write-only property).
     void Zshe1(const QString &text);
 
+    // How this object's last zpdy or fpqddy ended: the last print the dialog
+    // attempted (a dialog prints at most once). NotPrinted before any call,
+    // for a dialog closed without printing, a declined confirmation or the
+    // 无 entry; Printed with the printer, the PDF file or CUPS job and the
+    // pages; Failed or Held with the reason in Chinese. Set also when the
+    // call then throws for settings it could not save: the cheque may have
+    // printed all the same. A call that could not show its dialog leaves
+    // NotPrinted.
+    const print::PrintOutcome &lastPrint() const { return m_lastPrint; }
+
     // Tax-exclusive unit price; see automation/tax_exclusive_price.h. Reads
     // only its arguments, never the store.
     QString Djksh(const QString &dj, const QString &Sh, numerals::Currency Shl) const;
+
+private:
+    print::PrintOutcome m_lastPrint;
 };
 
 }  // namespace zpchj::automation

@@ -159,10 +159,10 @@ int main(int argc, char **argv)
 
     const QFileInfo target(out);
     PdfPrinter printer(target.absolutePath());
-    const auto outcome = zpchj::saleslist::dyfpqd(zpchj::saleslist::StoreListView(zpchj::document::documentStore()),
-                                                  printer, 0, 0, 0, !overlay);
+    const zpchj::saleslist::StoreListView list(zpchj::document::documentStore());
+    const auto outcome = zpchj::saleslist::dyfpqd(zpchj::saleslist::salesListJob(list, 0, 0, 0, !overlay), printer);
     const qint64 printed = clock.elapsed();
-    if (outcome != zpchj::dialogs::PrintOutcome::Printed) {
+    if (outcome.result != zpchj::print::PrintResult::Printed) {
         std::fprintf(stderr, "not printed: %s\n", qPrintable(printer.lastError()));
         return 1;
     }

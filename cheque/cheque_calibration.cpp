@@ -3,7 +3,6 @@
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "core/runtime_error.h"
-#include "dialogs/print_outcome.h"
 #include "dialogs/setting_rules.h"
 #include "dialogs/settings_section.h"
 #include "numerals/capital_date.h"
@@ -12,32 +11,6 @@
 
 namespace zpchj::cheque {
 
-namespace {
-
-// A view in front of the sample that remembers which control's text was
-// read last. The print job reads a control's text as the argument of the
-// call that prints it, so at each printed item the control read last is the
-// one the item shows; the recorder asks at every item and the answer is
-// taken, so an item printed from no control (a fixed text) gets none.
-class TracingView : public ChequeView {
-public:
-    explicit TracingView(const ChequeView &inner) : m_inner(inner) {}
-    bool visible(const QString &control) const override { return m_inner.visible(control); }
-    QString text(const QString &control) const override
-    {
-        m_last = control;
-        return m_inner.text(control);
-    }
-    int cb1Count() const override { return m_inner.cb1Count(); }
-    int cb1Index() const override { return m_inner.cb1Index(); }
-    QString takeLast() const { return std::exchange(m_last, QString()); }
-
-private:
-    const ChequeView &m_inner;
-    mutable QString m_last;
-};
-
-}  // namespace
 
 ChequeShifts storedChequeShifts()
 {
@@ -55,40 +28,40 @@ QString sampleChequePayee()
     return QStringLiteral("北京某某商贸有限责任公司");
 }
 
-ChequeValues sampleCheque(const ChequeShifts &shifts, int printerCount, int printerPosition)
+ChequeJob sampleCheque(const ChequeShifts &shifts, int printerPosition)
 {
     using namespace fields;
-    ChequeValues v;
+    ChequeJob v;
     const numerals::DatePair year = numerals::yearRule(u"2024");
     const numerals::DatePair month = numerals::monthRule(u"11");
     const numerals::DatePair day = numerals::dayRule(u"28");
-    v.set(Tdn, year.capital);
-    v.set(Tdy, month.capital);
-    v.set(Tdr, day.capital);
-    v.set(Txn, year.lowercase);
-    v.set(Txy, month.lowercase);
-    v.set(Txr, day.lowercase);
+    v.Tdn = {year.capital};
+    v.Tdy = {month.capital};
+    v.Tdr = {day.capital};
+    v.Txn = {year.lowercase};
+    v.Txy = {month.lowercase};
+    v.Txr = {day.lowercase};
 
     const QString payee = sampleChequePayee();
-    v.set(Tskr, payee);
-    v.set(Tsk, payeeRule(payee).stub);
+    v.Tskr = {payee};
+    v.Tsk = {payeeRule(payee).stub};
 
     const AmountFields amount = amountRule(u"9876543.21");
-    v.set(Trmb, amount.capital);
-    v.set(Tje, amount.stub);
+    v.Trmb = {amount.capital};
+    v.Tje = {amount.stub};
     for (int i = 1; i <= 8; ++i)
-        v.set(L(i), amount.L[size_t(i - 1)]);
-    v.set(L1, amount.L1);
-    v.set(L2, amount.L2);
+        v.L[size_t(i - 1)] = {amount.L[size_t(i - 1)]};
+    v.L1 = {amount.L1};
+    v.L2 = {amount.L2};
 
-    v.set(Tytu, QStringLiteral("货款"));
-    v.set(Tyt, QStringLiteral("货款"));
-    v.set(fields::Tl, shifts.Tl);
-    v.set(fields::Tt, shifts.Tt);
-    v.set(Pcg, QString(), false);  // the stub is printed
-    v.set(Sh1, QString(), true);   // and the payee written across it
-    // Entry 0 of Cb1 is "无".
-    v.setCb1(printerCount + 1, printerPosition + 1);
+    v.Tytu = {QStringLiteral("货款")};
+    v.Tyt = {QStringLiteral("货款")};
+    v.H = chequeShift(shifts.Tl);
+    v.V = chequeShift(shifts.Tt);
+    v.noStub = false;     // the stub is printed
+    v.circleMark = true;  // and the payee written across it
+    v.chequePayee = payee;
+    v.printer = printerPosition;
     return v;
 }
 
@@ -129,27 +102,23 @@ QString chequeFieldName(const QString &control, bool angled)
 
 std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position, const ChequeShifts &shifts)
 {
-    // The shifts as the dialog hands them over, refused where the cheque's
-    // print refuses them: a sheet without its boxes would calibrate nothing.
+    // The shifts as the dialog hands them over, refused where the dialog
+    // refuses them: a sheet off the paper would calibrate nothing.
     if (!shiftCentimetres(shifts.Tl))
         throw RuntimeError(errors::kInvalidArgument,
                            refusedChequeShift(QStringLiteral("水平调整"), shifts.Tl).toStdString());
     if (!shiftCentimetres(shifts.Tt))
         throw RuntimeError(errors::kInvalidArgument,
                            refusedChequeShift(QStringLiteral("垂直调整"), shifts.Tt).toStdString());
-    const ChequeValues sample = sampleCheque(shifts, printers.count(), position);
-    const TracingView view(sample);
+    const ChequeJob sample = sampleCheque(shifts, position);
     print::LayoutRecorderPrinters recording(printers);
-    recording.setSourceProbe([&view] { return view.takeLast(); });
-
-    // The job ends by recording its outcome for the host; this run printed
-    // nothing, so the record is put back as it was.
-    const dialogs::LastPrint before = dialogs::lastPrintOutcome();
-    printCheque(view, recording, sampleChequePayee(), [](const QString &, const QString &) { return true; });
-    dialogs::resetPrintOutcome();
-    if (before.outcome)
-        dialogs::recordPrintOutcome(*before.outcome, before.reason);
-
+    // The job reads a field's text as the argument of the call that prints
+    // it, so at each printed item the field read last is the one the item
+    // shows; the recorder asks at every item and the answer is taken, so an
+    // item printed from no field (a fixed text) gets none.
+    QString last;
+    recording.setSourceProbe([&last] { return std::exchange(last, QString()); });
+    printCheque(sample, recording, [&last](const QString &control) { last = control; });
     if (!recording.recorder())
         return {};
     return recording.recorder()->items();

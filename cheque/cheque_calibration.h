@@ -11,7 +11,7 @@
 // The shifts are the dialog's: 水平调整 (Tl) and 垂直调整 (Tt) in hundredths of
 // a centimetre, a positive value moving the print right or down.
 
-#include "cheque/cheque_values.h"
+#include "cheque/cheque_job.h"
 #include "print/calibration_sheet.h"
 #include "print/layout_recorder.h"
 #include "print/printer_surface.h"
@@ -44,8 +44,8 @@ QString sampleChequePayee();
 // wordings), payee sampleChequePayee() (so the stub's diagonal inscription
 // prints), amount 9876543.21 (every digit cell filled, the ￥ sign in the
 // highest), purpose 货款; every option ticked, the stub printed, the circle
-// mark shown, and Cb1 choosing printer position of printerCount printers.
-ChequeValues sampleCheque(const ChequeShifts &shifts, int printerCount, int printerPosition);
+// mark shown, printed on printer position of the printer list.
+ChequeJob sampleCheque(const ChequeShifts &shifts, int printerPosition);
 
 // The name of the field a control holds, as the sheet labels it: "收款人",
 // "存根 金额", the digit cells by their places "千" ... "元", "角", "分".
@@ -55,10 +55,9 @@ QString chequeFieldName(const QString &control, bool angled = false);
 
 // The items the cheque print job prints for the sample cheque on printer
 // position of printers, each with the control it was printed from as its
-// source. Nothing is printed, and the thread's record of the last print
-// (dialogs/print_outcome.h) stays as it was. Throws RuntimeError
-// (errors::kInvalidArgument) for a shift the print job refuses
-// (shiftCentimetres: beyond 1000 mm either way, "1e18").
+// source. Nothing is printed. Throws RuntimeError (errors::kInvalidArgument)
+// for a shift the dialog refuses (shiftCentimetres: beyond 1000 mm either
+// way, "1e18").
 std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position,
                                                    const ChequeShifts &shifts);
 

@@ -1,11 +1,8 @@
 #include "cheque/cheque_print.h"
 
 #include "cheque/cheque_stub.h"
-#include "cheque/cheque_view.h"
-#include "cheque/field_rules.h"
 #include "cheque/print_steps.h"
-#include "dialogs/printer_choice.h"
-#include "numerals/leading_number.h"
+#include "print/print_job.h"
 
 #include <exception>
 #include <optional>
@@ -29,20 +26,20 @@ QString digitCell(int k)
 
 // The cheque face. All places in centimetres from the page's corner plus the
 // shifts h (across) and v (down).
-void printFace(const ChequeView &view, print::PrinterSurface &device, double h, double v)
+void printFace(const ChequeReader &view, print::PrinterSurface &device, double h, double v)
 {
     using namespace fields;
 
     // Date row in capital numerals: the year from its box's left edge, month
     // and day centred in boxes 1.3 and 1.4 cm wide.
-    if (shownOrFailed(view, Tdn))
+    if (view.shown(Tdn))
         printItem(device, kSongTi, 10, [&] { return h + 8.45; }, [&] { return v + 1.45; },
                   [&] { return view.text(Tdn); });
-    if (shownOrFailed(view, Tdy))
+    if (view.shown(Tdy))
         printItem(
             device, kSongTi, 10, [&] { return h + 10.35 + (1.3 - device.TextWidth(view.text(Tdy))) / 2; },
             [&] { return v + 1.45; }, [&] { return view.text(Tdy); });
-    if (shownOrFailed(view, Tdr))
+    if (view.shown(Tdr))
         printItem(
             device, kSongTi, 10, [&] { return h + 11.9 + (1.4 - device.TextWidth(view.text(Tdr))) / 2; },
             [&] { return v + 1.45; }, [&] { return view.text(Tdr); });
@@ -77,7 +74,7 @@ void printFace(const ChequeView &view, print::PrinterSurface &device, double h, 
     // column so that it clears the leading digit.
     for (int k = 0; k < 10; ++k) {
         const QString cell = digitCell(k);
-        const bool print = shownOrFailed(view, cell) && holdsOrFailed([&] { return !view.text(cell).isEmpty(); });
+        const bool print = view.shown(cell) && holdsOrFailed([&] { return !view.text(cell).isEmpty(); });
         if (!print)
             continue;
         const bool yuanSign = k < 8 && holdsOrFailed([&] { return view.text(cell) == QStringLiteral("￥"); });
@@ -105,103 +102,49 @@ QString chequeConfirmText(const QString &payee, const QString &amount)
         + CR + QStringLiteral("  金  额：") + amount + CR + CR + QStringLiteral(" 继续请按‘确定’！");
 }
 
-dialogs::PrintOutcome printCheque(const ChequeView &view, print::Printers &printers, const QString &chequePayee,
-                                  const dialogs::Confirm &confirm)
+print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printers, const FieldTrace &trace)
 {
-    // Guard: nothing happens until a printer other than "无" is chosen. A list
-    // that cannot be read counts as none chosen.
-    int position = -1;
-    try {
-        const std::optional<int> chosen = dialogs::chosenPrinterPosition(view.cb1Count(), view.cb1Index());
-        if (!chosen)
-            return dialogs::PrintOutcome::Guarded;
-        position = *chosen;
-    } catch (...) {
-        return dialogs::PrintOutcome::Guarded;
-    }
+    print::PrintOutcome outcome;
+    // No printer chosen: nothing happens.
+    if (cheque.printer < 0)
+        return outcome;
 
-    // Confirmation of payee and amount. An answer that cannot be had is no
-    // answer: nothing is printed.
-    try {
-        const QString text = chequeConfirmText(view.text(fields::Tskr), view.text(fields::Tje));
-        if (!confirm || !confirm(chequeConfirmTitle(), text))
-            return dialogs::PrintOutcome::Cancelled;
-    } catch (...) {
-        return dialogs::PrintOutcome::Cancelled;
-    }
+    // The chosen printer becomes current; if it cannot (gone since the
+    // dialog filled its list), nothing is printed anywhere.
+    print::PrinterSurface *chosen = print::useChosenPrinter(printers, cheque.printer, cheque.printerName, outcome);
+    if (!chosen)
+        return outcome;
+    print::PrinterSurface &device = *chosen;
+    const ChequeReader view(cheque, trace);
 
-    // The chosen printer becomes current; if it cannot (the list changed
-    // since the dialog filled Cb1), the current printer prints.
-    guarded([&] { printers.setCurrent(position); });
-    print::PrinterSurface *device = nullptr;
-    QString failure;
-    guarded([&] {
-        try {
-            device = &printers.current();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-            throw;
-        }
-    });
-    if (!device) {
-        guarded([&] { dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, failure); });
-        return dialogs::PrintOutcome::Failed;
-    }
     // The job's name in the printer queue; the PDF printer names its file
     // after it ("支票 2026-12-30 153000.pdf").
-    guarded([&] { device->setJobTitle(QStringLiteral("支票")); });
+    guarded([&] { device.setJobTitle(QStringLiteral("支票")); });
 
-    // Shifts, typed in hundredths of a centimetre. One that would move the
-    // print off the paper altogether is refused before anything is drawn:
-    // the cheque is not printed, and the dialog says why.
-    double h = 0, v = 0;
-    QString refused;
-    guarded([&] {
-        if (const std::optional<double> across = shiftCentimetres(view.text(fields::Tl)))
-            h = *across;
-        else
-            refused = refusedChequeShift(QStringLiteral("水平调整"), view.text(fields::Tl));
-    });
-    guarded([&] {
-        if (const std::optional<double> down = shiftCentimetres(view.text(fields::Tt)))
-            v = *down;
-        else if (refused.isEmpty())
-            refused = refusedChequeShift(QStringLiteral("垂直调整"), view.text(fields::Tt));
-    });
-    if (!refused.isEmpty()) {
-        guarded([&] { dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, refused); });
-        return dialogs::PrintOutcome::Failed;
-    }
-
+    double h = cheque.H;
+    const double v = cheque.V;
     std::optional<int> savedScaleMode;
-    guarded([&] { savedScaleMode = device->ScaleMode(); });
-    guarded([&] { device->setScaleMode(print::kScaleCentimetres); });
+    guarded([&] { savedScaleMode = device.ScaleMode(); });
+    guarded([&] { device.setScaleMode(print::kScaleCentimetres); });
 
-    // The stub, or for a cheque without stub (its cover Pcg shown) the face
-    // moved 5.5 cm left. A cover whose visibility cannot be read does not
-    // silently cost the stub: the stub is printed and the face stays put.
-    if (holdsOrFailed([&] { return !view.visible(fields::Pcg); }))
-        guarded([&] { printChequeStub(view, *device, chequePayee, h, v); });
+    // The stub, or for a cheque without stub the face moved 5.5 cm left.
+    if (!cheque.noStub)
+        guarded([&] { printChequeStub(cheque, device, h, v, trace); });
     else
         h -= 5.5;
 
-    printFace(view, *device, h, v);
+    printFace(view, device, h, v);
 
     // The page goes to the printer. A document the printer refuses as a
     // whole is not a printed cheque: the dialog must not close as if it were.
-    // The outcome is kept for the host, which zpdy tells nothing.
-    const bool delivered = guarded([&] {
-        try {
-            device->EndDoc();
-        } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
-            throw;
-        }
-    });
-    const dialogs::PrintOutcome outcome = delivered ? dialogs::PrintOutcome::Printed : dialogs::PrintOutcome::Failed;
-    guarded([&] { dialogs::recordPrintOutcome(outcome, failure); });
+    try {
+        device.EndDoc();
+        print::recordDelivery(device, outcome);
+    } catch (...) {
+        print::recordFailure(outcome, print::failureText(std::current_exception()));
+    }
     if (savedScaleMode)
-        guarded([&] { device->setScaleMode(*savedScaleMode); });
+        guarded([&] { device.setScaleMode(*savedScaleMode); });
     return outcome;
 }
 

@@ -1,31 +1,36 @@
 #pragma once
-// The cheque print job: what the dialog's 打印 button runs.
+// The cheque print job: what the dialog's 打印 button runs once the user has
+// confirmed payee and amount.
 //
-// It checks that a printer is chosen, asks the user to confirm payee and
-// amount, makes the chosen printer current, sets centimetres, prints the stub
+// It makes the chosen printer current, sets centimetres, prints the stub
 // (unless the cheque has no stub, which moves the whole face 5.5 cm left) and
-// the cheque face, ends the document and puts the printer's unit back.
+// the cheque face, ends the document and puts the printer's unit back. A
+// printer that is gone or cannot be made current prints nothing: the cheque
+// never goes to a printer the user did not choose.
 
-#include "dialogs/print_outcome.h"
+#include "cheque/cheque_job.h"
+#include "print/print_outcome.h"
 #include "print/printer_surface.h"
 
 #include <QString>
 
 namespace zpchj::cheque {
 
-class ChequeView;
-
-// Title and text of the confirmation before a cheque is printed. CR is
-// character 13 alone.
+// Title and text of the confirmation the dialog asks before a cheque is
+// printed. CR is character 13 alone.
 QString chequeConfirmTitle();
 QString chequeConfirmText(const QString &payee, const QString &amount);
 
-// Runs the job. view: the dialog's controls; printers: the printer list whose
-// position (Cb1 index - 1) is chosen; chequePayee: the payee the host handed
-// over (for the stub's diagonal inscription). Never throws: every step runs on
-// its own and a failing one is skipped. When the cheque did not go out
-// (PrintOutcome::Failed), the printer's unit is put back all the same.
-dialogs::PrintOutcome printCheque(const ChequeView &view, print::Printers &printers,
-                                  const QString &chequePayee, const dialogs::Confirm &confirm);
+// Runs the job on printer position cheque.printer of printers.
+//
+// NotPrinted: no printer chosen (position below 0); nothing happened.
+// Printed (Held: the queue took the cheque but holds it): the document was
+// ended and its printer took it; file, job and pages say what it delivered.
+// Failed: the cheque did not go out, with the reason: the printer is gone or
+// could not be made current (nothing printed anywhere), or it refused the
+// document; the printer's unit is put back all the same.
+// The outcome names the printer. Never throws: every step runs on its own and
+// a failing one is skipped.
+print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printers, const FieldTrace &trace = {});
 
 }  // namespace zpchj::cheque

@@ -1,6 +1,5 @@
 #include "cheque/cheque_stub.h"
 
-#include "cheque/cheque_view.h"
 #include "cheque/print_steps.h"
 #include "cheque/rotated_text.h"
 #include "core/directional_formatting.h"
@@ -26,10 +25,10 @@ int16_t devicePixel(double value)
 }
 
 // One of the stub's six items, printed when its control is shown.
-void printShown(const ChequeView &view, print::PrinterSurface &device, const QString &control, float size,
+void printShown(const ChequeReader &view, print::PrinterSurface &device, const QString &control, float size,
                 double x, double y)
 {
-    if (!shownOrFailed(view, control))
+    if (!view.shown(control))
         return;
     printItem(device, kSongTi, size, [&] { return x; }, [&] { return y; }, [&] { return view.text(control); });
 }
@@ -69,7 +68,7 @@ void printFirmBlock(print::PrinterSurface &device, double h, double v)
 // The full payee written across the stub at 26 degrees, starting 0.1 cm from
 // the left and 4 cm from the top (plus the shifts), at most 4.6 cm wide unless
 // even 5 points is wider.
-void printInscription(const ChequeView &view, print::PrinterSurface &device, double h, double v)
+void printInscription(const ChequeReader &view, print::PrinterSurface &device, double h, double v)
 {
     guarded([&] { device.setFontName(kKaiTi); });
     guarded([&] { shrinkToFit(device, 10, view.text(fields::Tskr), 4.6); });
@@ -88,9 +87,10 @@ void printInscription(const ChequeView &view, print::PrinterSurface &device, dou
 
 }  // namespace
 
-void printChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
-                     double h, double v)
+void printChequeStub(const ChequeJob &cheque, print::PrinterSurface &device, double h, double v,
+                     const FieldTrace &trace)
 {
+    const ChequeReader view(cheque, trace);
     // Date in digits.
     printShown(view, device, fields::Txn, 10, h + 1.45, v + 4.50);
     printShown(view, device, fields::Txy, 10, h + 2.70, v + 4.50);
@@ -104,7 +104,7 @@ void printChequeStub(const ChequeView &view, print::PrinterSurface &device, cons
         firm = view.text(fields::Tskr) == kFirmName && view.text(fields::Tsk) == kFirmStubName;
     });
     if (firm) {
-        if (shownOrFailed(view, fields::Tsk)) {
+        if (view.shown(fields::Tsk)) {
             printItem(device, kSongTi, 9, [&] { return h + 1.15; }, [&] { return v + 5.08; },
                       [&] { return view.text(fields::Tsk); });
             printFirmBlock(device, h, v);
@@ -115,8 +115,8 @@ void printChequeStub(const ChequeView &view, print::PrinterSurface &device, cons
         // directional formatting characters a host's payee may carry, so
         // the two are compared without them.
         const bool inscribe = holdsOrFailed([&] {
-            return withoutDirectionalFormatting(view.text(fields::Tskr)) == withoutDirectionalFormatting(chequePayee)
-                && view.visible(fields::Sh1);
+            return withoutDirectionalFormatting(view.text(fields::Tskr)) == withoutDirectionalFormatting(cheque.chequePayee)
+                && cheque.circleMark;
         });
         if (inscribe)
             printInscription(view, device, h, v);

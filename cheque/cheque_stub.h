@@ -13,24 +13,23 @@
 //    circle mark Sh1 is shown, the full payee is written across the stub at
 //    26 degrees, rising to the right.
 
+#include "cheque/cheque_job.h"
 #include "print/printer_surface.h"
 
 #include <QString>
 
 namespace zpchj::cheque {
 
-class ChequeView;
-
 // The firm whose own cheques carry its mark (Label18) on the dialog and its
 // inscription on the stub: its full name and its nine-character stub form.
 inline const QString kFirmName = QStringLiteral("上海云柏达五金机电有限公司");
 inline const QString kFirmStubName = QStringLiteral("上海云柏达五金机电");
 
-// Prints the stub. device must already be in centimetres; h and v are the
-// user's shifts in centimetres (across and down). chequePayee: the payee the
-// host handed over. Every step runs on its own; never throws. Leaves the
-// device's font as the last item set it.
-void printChequeStub(const ChequeView &view, print::PrinterSurface &device, const QString &chequePayee,
-                     double h, double v);
+// Prints the stub of the cheque. device must already be in centimetres; h
+// and v are the shifts in centimetres (across and down). trace: as for the
+// print job. Every step runs on its own; never throws. Leaves the device's
+// font as the last item set it.
+void printChequeStub(const ChequeJob &cheque, print::PrinterSurface &device, double h, double v,
+                     const FieldTrace &trace = {});
 
 }  // namespace zpchj::cheque

@@ -2,7 +2,7 @@
 // Building blocks of the cheque print job and its stub, beside the layout
 // steps every print job uses (print/layout_steps.h).
 
-#include "cheque/cheque_view.h"
+#include "cheque/cheque_job.h"
 #include "core/guarded_step.h"
 #include "print/layout_steps.h"
 #include "print/printer_surface.h"
@@ -16,8 +16,20 @@ using zpchj::holdsOrFailed;
 using print::printItem;
 using print::single;
 
-// Whether the control is shown; true when that cannot be read.
-bool shownOrFailed(const ChequeView &view, const QString &control) noexcept;
+// The job's fields by control name, each text read telling the trace.
+class ChequeReader {
+public:
+    ChequeReader(const ChequeJob &cheque, const FieldTrace &trace) : m_cheque(cheque), m_trace(trace) {}
+    // Throws RuntimeError for a name that is no printed field.
+    QString text(const QString &control) const;
+    bool shown(const QString &control) const;
+    const ChequeJob &cheque() const { return m_cheque; }
+
+private:
+    const ChequeField &field(const QString &control) const;
+    const ChequeJob &m_cheque;
+    const FieldTrace &m_trace;
+};
 
 // The face and size every cheque item is printed in.
 inline const QString kSongTi = QStringLiteral("宋体");

@@ -14,10 +14,11 @@
 // file when it closes. Its clock, printer list and message box come from the
 // thread's dialog environment (dialogs/dialog_environment.h).
 
-#include "cheque/cheque_view.h"
+#include "cheque/cheque_job.h"
 #include "dialogs/dialog_environment.h"
 #include "dialogs/settings_section.h"
 #include "forms/dialog_controls.h"
+#include "print/print_outcome.h"
 
 #include <QString>
 
@@ -37,10 +38,10 @@ namespace zpchj::cheque {
 // The settings section of the cheque dialog.
 inline constexpr char16_t kSettingsSection[] = u"zhpdy";
 
-class Zhpdy1 final : public ChequeView {
+class Zhpdy1 final {
 public:
     Zhpdy1();
-    ~Zhpdy1() override;
+    ~Zhpdy1();
     Zhpdy1(const Zhpdy1 &) = delete;
     Zhpdy1 &operator=(const Zhpdy1 &) = delete;
 
@@ -50,12 +51,16 @@ public:
     // has closed (the closing sequence has then written the settings).
     void showModal();
 
-    // ChequeView: what the print job reads. A name the dialog has no control
-    // for throws zpchj::RuntimeError (subscript out of range).
-    bool visible(const QString &control) const override;
-    QString text(const QString &control) const override;
-    int cb1Count() const override;
-    int cb1Index() const override;
+    // The cheque as it stands in the controls now, for the print job: each
+    // printed field's text and whether it is shown, the shifts read as
+    // centimetres, and the printer chosen in Cb1 (-1 for none). A control
+    // that cannot be read leaves its field empty, a visibility that cannot
+    // be read prints the field rather than silently leaving it off.
+    ChequeJob chequeJob() const;
+
+    // How the last print of this dialog ended: NotPrinted until a print was
+    // confirmed, and again after a declined confirmation.
+    const print::PrintOutcome &outcome() const { return m_outcome; }
 
     // The digit cell L(i), i = 1 (元) … 8 (千万).
     forms::Label *L(int i) const { return m_L.at(i); }
@@ -117,6 +122,7 @@ private:
     dialogs::SettingsSection m_settings{QString::fromUtf16(kSettingsSection)};
     mutable dialogs::DialogPrinters m_printers;
     QString m_chequePayee;  // the host's payee, as it stood when the dialog opened
+    print::PrintOutcome m_outcome;
 
     // The controls the rules, the sequences and the print job work with;
     // the rest of the picture (captions, frames, shapes) is the layout's
@@ -147,8 +153,9 @@ private:
 };
 
 // Shows the cheque dialog modally on the calling thread and returns when it
-// has closed: what the automation member zpdy runs. Throws
+// has closed, with how its last print ended (NotPrinted when none was
+// confirmed): what the automation member zpdy runs. Throws
 // zpchj::RuntimeError when no dialog can be shown at all (no display).
-void showChequeDialog();
+print::PrintOutcome showChequeDialog();
 
 }  // namespace zpchj::cheque

@@ -11,9 +11,12 @@
 #include "core/guarded_step.h"
 #include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
+#include "dialogs/print_outcome.h"
+#include "dialogs/printer_choice.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "numerals/capital_date.h"
+#include "print/print_job.h"
 #include "print/printer_list.h"
 
 namespace zpchj::cheque {
@@ -21,17 +24,6 @@ namespace zpchj::cheque {
 namespace {
 
 const QString kYuanSignText = QString(QChar(kYuanSign));
-// What the dialog says when the cheque did not go out; reason is the job's
-// own word (a refused shift, the printer's message), if any.
-QString printFailedText(const QString &reason)
-{
-    QString why = reason.trimmed();
-    while (why.endsWith(u'.') || why.endsWith(u'。'))
-        why.chop(1);
-    if (why.isEmpty())
-        why = QStringLiteral("打印机没有接收这份文档");
-    return QStringLiteral("支票没有打印出来：") + why + QStringLiteral("。\r\r请检查打印机后再按‘打印’。");
-}
 
 void selectAll(forms::TextBox *box)
 {
@@ -212,17 +204,54 @@ void Zhpdy1::Cm1Click()
 
 void Zhpdy1::Cm2Click()
 {
-    const dialogs::PrintOutcome outcome = printCheque(
-        *this, printers(), m_chequePayee, [](const QString &title, const QString &text) {
-            return dialogs::showMessage(title, text) == forms::MessageBox::Answer::Ok;
-        });
-    if (outcome == dialogs::PrintOutcome::Printed) {
+    // Nothing happens until a printer other than "无" is chosen. A list that
+    // cannot be read counts as none chosen.
+    const ChequeJob cheque = chequeJob();
+    if (cheque.printer < 0)
+        return;
+
+    // Confirmation of payee and amount. An answer that cannot be had is no
+    // answer: nothing is printed.
+    m_outcome = print::PrintOutcome{};
+    bool confirmed = false;
+    guarded([&] {
+        confirmed = dialogs::showMessage(chequeConfirmTitle(), chequeConfirmText(cheque.Tskr.text, cheque.Tje.text))
+            == forms::MessageBox::Answer::Ok;
+    });
+    if (!confirmed)
+        return;
+
+    // A shift that would move the cheque off the paper altogether is
+    // refused: nothing is printed, and the dialog says why.
+    QString refused;
+    guarded([&] {
+        if (!shiftCentimetres(Tl->text()))
+            refused = refusedChequeShift(QStringLiteral("水平调整"), Tl->text());
+        else if (!shiftCentimetres(Tt->text()))
+            refused = refusedChequeShift(QStringLiteral("垂直调整"), Tt->text());
+    });
+    print::Printers *list = nullptr;
+    if (!refused.isEmpty()) {
+        m_outcome.printer = cheque.printerName;
+        print::recordFailure(m_outcome, refused);
+    } else {
+        try {
+            list = &printers();
+        } catch (...) {
+            m_outcome.printer = cheque.printerName;
+            print::recordFailure(m_outcome, print::failureText(std::current_exception()));
+        }
+    }
+    if (list)
+        m_outcome = printCheque(cheque, *list);
+    if (m_outcome.result == print::PrintResult::Printed || m_outcome.result == print::PrintResult::Held) {
+        if (m_outcome.result == print::PrintResult::Held)
+            guarded([&] { dialogs::showPrintHeld(chequeConfirmTitle(), QStringLiteral("支票"), m_outcome); });
         m_form->close();
-    } else if (outcome == dialogs::PrintOutcome::Failed) {
+    } else if (m_outcome.result == print::PrintResult::Failed) {
         // The cheque did not go out; the user must not take the silence for a
         // printed cheque. The dialog stays open for another try.
-        dialogs::showMessage(QStringLiteral("支票打印"), printFailedText(dialogs::lastPrintOutcome().reason),
-                             forms::MessageBox::Buttons::Ok);
+        guarded([&] { dialogs::showPrintFailed(chequeConfirmTitle(), QStringLiteral("支票"), m_outcome); });
     }
 }
 
@@ -334,35 +363,58 @@ print::Printers &Zhpdy1::printers() const
     return m_printers.list();
 }
 
-bool Zhpdy1::visible(const QString &control) const
+ChequeJob Zhpdy1::chequeJob() const
 {
-    forms::Control *c = m_form->control(control);
-    if (!c)
-        throw RuntimeError(errors::kSubscriptOutOfRange, "no such control on the cheque dialog");
-    return c->visible();
+    ChequeJob cheque;
+    const auto read = [](ChequeField &field, const forms::Control *control, auto text) {
+        guarded([&] { field.text = text(); });
+        field.shown = holdsOrFailed([&] { return control->visible(); });
+    };
+    const auto box = [&](ChequeField &field, const forms::TextBox *b) { read(field, b, [b] { return b->text(); }); };
+    const auto label = [&](ChequeField &field, const forms::Label *l) {
+        read(field, l, [l] { return l->caption(); });
+    };
+    box(cheque.Tdn, Tdn);
+    box(cheque.Tdy, Tdy);
+    box(cheque.Tdr, Tdr);
+    box(cheque.Tskr, Tskr);
+    box(cheque.Trmb, Trmb);
+    box(cheque.Tytu, Tytu);
+    for (int i = 1; i <= 8; ++i)
+        label(cheque.L[size_t(i - 1)], m_L[size_t(i)]);
+    label(cheque.L1, L1);
+    label(cheque.L2, L2);
+    box(cheque.Txn, Txn);
+    box(cheque.Txy, Txy);
+    box(cheque.Txr, Txr);
+    box(cheque.Tsk, Tsk);
+    box(cheque.Tje, Tje);
+    box(cheque.Tyt, Tyt);
+    // A cover whose visibility cannot be read does not silently cost the
+    // stub: the stub is printed and the face stays put.
+    guarded([&] { cheque.noStub = Pcg->visible(); });
+    cheque.circleMark = holdsOrFailed([&] { return Sh1->visible(); });
+    cheque.chequePayee = m_chequePayee;
+    guarded([&] { cheque.H = chequeShift(Tl->text()); });
+    guarded([&] { cheque.V = chequeShift(Tt->text()); });
+    guarded([&] {
+        if (const std::optional<int> chosen = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex())) {
+            cheque.printer = *chosen;
+            cheque.printerName = Cb1->text();
+        }
+    });
+    return cheque;
 }
-
-QString Zhpdy1::text(const QString &control) const
-{
-    forms::Control *c = m_form->control(control);
-    if (auto *box = dynamic_cast<forms::TextBox *>(c))
-        return box->text();
-    if (auto *label = dynamic_cast<forms::Label *>(c))
-        return label->caption();
-    throw RuntimeError(errors::kSubscriptOutOfRange, "no text box or label of this name on the cheque dialog");
-}
-
-int Zhpdy1::cb1Count() const { return Cb1->listCount(); }
-int Zhpdy1::cb1Index() const { return Cb1->listIndex(); }
 
 // ------------------------------------------------------------ opening
 
-void showChequeDialog()
+print::PrintOutcome showChequeDialog()
 {
     // A fresh dialog for every opening: nothing survives it but the settings
-    // file and the document store.
+    // file, the document store and the outcome of its print.
     Zhpdy1 dialog;
     dialog.showModal();
+    return dialog.outcome();
 }
 
 }  // namespace zpchj::cheque

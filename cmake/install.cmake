@@ -1,8 +1,8 @@
 # What `cmake --install build --prefix DIR` puts into DIR, the way C and C++
 # libraries are laid out on Debian:
 #
-#   lib/libzpchj.so.0.1.0         the library, SONAME libzpchj.so.0
-#   lib/libzpchj.so.0             -> libzpchj.so.0.1.0 (what programs load)
+#   lib/libzpchj.so.0.2.0         the library, SONAME libzpchj.so.0
+#   lib/libzpchj.so.0             -> libzpchj.so.0.2.0 (what programs load)
 #   lib/libzpchj.so               -> libzpchj.so.0 (what `-lzpchj` finds)
 #   include/zpchj/zpchj.h         the C interface
 #   include/zpchj/automation/zpchj.h, numerals/, core/   the C++ interface
@@ -36,12 +36,14 @@ set(ZPCHJ_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/zpchj)
 # code written for an installed library reads the same here.
 add_library(zpchj::zpchj ALIAS zpchj)
 
-# The C++ interface: the class Zpchj, the exception its members throw, and
+# The C++ interface: the class Zpchj, the exception its members throw, the
+# outcome of its prints, and
 # every header of this tree that those include, so that the installed headers
 # compile on their own (the install test builds a host from them alone).
 set(ZPCHJ_PUBLIC_CXX_HEADERS
   automation/zpchj.h
   numerals/currency.h
+  print/print_outcome.h
   core/runtime_error.h)
 
 # A public header that includes another header of this tree that is not in

@@ -16,10 +16,11 @@ QDate today()
     return clock ? clock() : QDate::currentDate();
 }
 
-forms::MessageBox::Answer showMessage(const QString &title, const QString &text, forms::MessageBox::Buttons buttons)
+forms::MessageBox::Answer showMessage(const QString &title, const QString &text, forms::MessageBox::Buttons buttons,
+                                      forms::MessageBox::Icon icon)
 {
     const auto &box = dialogEnvironment().messageBox;
-    return box ? box(title, text, buttons) : forms::MessageBox::show(title, text, buttons);
+    return box ? box(title, text, buttons, icon) : forms::MessageBox::show(title, text, buttons, icon);
 }
 
 DialogPrinters::DialogPrinters() = default;

@@ -28,7 +28,7 @@ struct DialogEnvironment {
     // The message box; empty: forms::MessageBox::show (whose own queue of
     // answers the tests and the host driver may fill).
     std::function<forms::MessageBox::Answer(const QString &title, const QString &text,
-                                            forms::MessageBox::Buttons buttons)>
+                                            forms::MessageBox::Buttons buttons, forms::MessageBox::Icon icon)>
         messageBox;
 };
 
@@ -40,7 +40,8 @@ QDate today();
 
 // Shows a message box through the environment; returns the button pressed.
 forms::MessageBox::Answer showMessage(const QString &title, const QString &text,
-                                      forms::MessageBox::Buttons buttons = forms::MessageBox::Buttons::OkCancel);
+                                      forms::MessageBox::Buttons buttons = forms::MessageBox::Buttons::OkCancel,
+                                      forms::MessageBox::Icon icon = forms::MessageBox::Icon::Information);
 
 // The printer list one dialog works with from its opening to its closing:
 // the environment's, else the system's, read once when first asked for so

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <deque>
+#include <utility>
 
 namespace zpchj::forms {
 
@@ -25,7 +26,28 @@ Seam &seam()
     return s;
 }
 
+// The Chinese text of each standard button a box may carry.
+void setChineseButtonTexts(QMessageBox &box)
+{
+    static const std::pair<QMessageBox::StandardButton, const char16_t *> texts[] = {
+        {QMessageBox::Ok, u"确定"},
+        {QMessageBox::Cancel, u"取消"},
+        {QMessageBox::Yes, u"是"},
+        {QMessageBox::No, u"否"},
+    };
+    for (const auto &[button, text] : texts)
+        if (QAbstractButton *b = box.button(button))
+            b->setText(QString::fromUtf16(text));
+}
+
 }  // namespace
+
+QStringList MessageBox::buttonTexts(Buttons buttons)
+{
+    if (buttons == Buttons::OkCancel)
+        return {QStringLiteral("确定"), QStringLiteral("取消")};
+    return {QStringLiteral("确定")};
+}
 
 QString MessageBox::displayText(const QString &text)
 {
@@ -35,7 +57,7 @@ QString MessageBox::displayText(const QString &text)
     return shown;
 }
 
-MessageBox::Answer MessageBox::show(const QString &title, const QString &text, Buttons buttons)
+MessageBox::Answer MessageBox::show(const QString &title, const QString &text, Buttons buttons, Icon icon)
 {
     Seam &s = seam();
     std::optional<Answer> answer;
@@ -55,7 +77,7 @@ MessageBox::Answer MessageBox::show(const QString &title, const QString &text, B
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);
         box.setText(displayText(text));
-        box.setIcon(QMessageBox::Information);
+        box.setIcon(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::Information);
         // Above the dialog, which itself stays above other windows.
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         if (buttons == Buttons::OkCancel) {
@@ -66,10 +88,11 @@ MessageBox::Answer MessageBox::show(const QString &title, const QString &text, B
             box.setEscapeButton(QMessageBox::Ok);
         }
         box.setDefaultButton(QMessageBox::Ok);
+        setChineseButtonTexts(box);
         const int pressed = box.exec();
         answer = pressed == QMessageBox::Ok ? Answer::Ok : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     }
-    s.log.push_back({title, text, *answer});
+    s.log.push_back({title, text, *answer, icon, buttonTexts(buttons)});
     return *answer;
 }
 

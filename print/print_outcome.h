@@ -9,11 +9,11 @@ namespace zpchj::print {
 // What a destination did with a finished document (the report of the last
 // EndDoc that succeeded). A destination that failed throws instead.
 struct Delivery {
-    QString file;        // the PDF printer: the file written, full path
+    QString file{};      // the PDF printer: the file written, full path
     int job = 0;         // a CUPS printer: the job id CUPS gave, 0 for none
     int pages = 0;       // pages of the document
     bool held = false;   // CUPS took the job but holds it (a stopped queue, a held job)
-    QString reason;      // held: why, as CUPS says it, in Chinese where we can
+    QString reason{};    // held: why, as CUPS says it, in Chinese where we can
 };
 
 // How a print job ended, in the words the host sees.
@@ -30,11 +30,11 @@ const char *printResultWord(PrintResult result);
 // The outcome of one print job.
 struct PrintOutcome {
     PrintResult result = PrintResult::NotPrinted;
-    QString printer;  // as the printer list shows it
-    QString file;     // the PDF printer: the file written
-    int job = 0;      // a CUPS printer: the job id
+    QString printer{};  // as the printer list shows it
+    QString file{};     // the PDF printer: the file written
+    int job = 0;        // a CUPS printer: the job id
     int pages = 0;
-    QString reason;   // Failed or Held: why, in Chinese
+    QString reason{};   // Failed or Held: why, in Chinese
 };
 
 }  // namespace zpchj::print

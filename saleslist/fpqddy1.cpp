@@ -7,6 +7,7 @@
 #include "dialogs/setting_rules.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
+#include "print/print_job.h"
 #include "print/printer_list.h"
 #include "saleslist/list_print.h"
 #include "saleslist/store_list_view.h"
@@ -272,6 +273,7 @@ void Fpqddy1::Cm2Click()
 
     // 2. Confirmation of the invoice the list belongs to. An answer that
     // cannot be had is no answer: nothing is printed.
+    m_outcome = print::PrintOutcome{};
     bool confirmed = false;
     guarded([&] {
         confirmed = dialogs::showMessage(listConfirmTitle(), listConfirmText(T1[2]->text(), T1[3]->text()))
@@ -286,27 +288,32 @@ void Fpqddy1::Cm2Click()
         guarded([&] { store.ListHeader[std::size_t(i)] = T1[i]->text(); });
 
     // 4. The print job, with the shifts in millimetres and the mode.
-    dialogs::PrintOutcome outcome = dialogs::PrintOutcome::Failed;
-    QString reason;
+    guarded([&] { m_outcome.printer = Cb1->text(); });
     const std::optional<float> top = shiftMillimetres(Tt->text());
     const std::optional<float> left = shiftMillimetres(Tl->text());
     if (!top || !left) {
-        reason = refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
-                                         top ? Tl->text() : Tt->text());
-        guarded([&] { dialogs::recordPrintOutcome(outcome, reason); });
+        print::recordFailure(m_outcome, refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
+                                                                top ? Tl->text() : Tt->text()));
     } else {
-        outcome = printList(int16_t(*position), *top, *left, Op[1]->value());
-        if (outcome == dialogs::PrintOutcome::Failed)
-            reason = dialogs::lastPrintOutcome().reason;
+        SalesListJob job;
+        job.printer = *position;
+        job.printerName = m_outcome.printer;
+        job.OffsetTop = *top;
+        job.OffsetLeft = *left;
+        guarded([&] { job.FullPrint = Op[1]->value(); });
+        guarded([&] { job.window = uint32_t(m_form->widget()->winId()); });
+        for (int i = 0; i < kListHeaderFields; ++i)
+            guarded([&] { job.header[std::size_t(i)] = T1[i]->text(); });
+        printList(job);
     }
-    if (outcome == dialogs::PrintOutcome::Printed) {
+    if (m_outcome.result == print::PrintResult::Printed || m_outcome.result == print::PrintResult::Held) {
+        if (m_outcome.result == print::PrintResult::Held)
+            guarded([&] { dialogs::showPrintHeld(listConfirmTitle(), QStringLiteral("发票清单"), m_outcome); });
         m_form->close();
-    } else if (outcome == dialogs::PrintOutcome::Failed) {
+    } else if (m_outcome.result == print::PrintResult::Failed) {
         // The list did not go out; the user must not take the silence for a
         // printed list. The dialog stays open for another try.
-        guarded([&] {
-            dialogs::showMessage(listConfirmTitle(), listPrintFailedText(reason), forms::MessageBox::Buttons::Ok);
-        });
+        guarded([&] { dialogs::showPrintFailed(listConfirmTitle(), QStringLiteral("发票清单"), m_outcome); });
     }
 }
 
@@ -315,25 +322,18 @@ void Fpqddy1::Cm3Click()
     m_form->close();
 }
 
-dialogs::PrintOutcome Fpqddy1::printList(int16_t printerIndex, float offsetTop, float offsetLeft, bool fullPrint)
+void Fpqddy1::printList(SalesListJob job)
 {
-    // The dialog's window is the parent for the printer driver while the
-    // list's paper form is put on the printer.
-    uint32_t window = 0;
-    guarded([&] { window = uint32_t(m_form->widget()->winId()); });
     print::Printers *list = nullptr;
-    QString failure;
     try {
         list = &printers();
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    if (!list) {
-        guarded([&] { dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, failure); });
-        return dialogs::PrintOutcome::Failed;
+    } catch (...) {
+        print::recordFailure(m_outcome, print::failureText(std::current_exception()));
+        return;
     }
     const StoreListView document(document::documentStore());
-    return dyfpqd(document, *list, printerIndex, offsetTop, offsetLeft, fullPrint, window);
+    job.lines = &document;
+    m_outcome = dyfpqd(job, *list);
 }
 
 print::Printers &Fpqddy1::printers() const
@@ -343,12 +343,13 @@ print::Printers &Fpqddy1::printers() const
 
 // ---------------------------------------------------------------- opening
 
-void showSalesListDialog()
+print::PrintOutcome showSalesListDialog()
 {
     // A fresh dialog for every opening: nothing survives it but the settings
-    // file and the document store.
+    // file, the document store and the outcome of its print.
     Fpqddy1 dialog;
     dialog.showModal();
+    return dialog.outcome();
 }
 
 }  // namespace zpchj::saleslist

@@ -17,10 +17,11 @@
 // from the thread's dialog environment (dialogs/dialog_environment.h).
 
 #include "dialogs/dialog_environment.h"
-#include "dialogs/print_outcome.h"
 #include "dialogs/settings_section.h"
 #include "forms/dialog_controls.h"
+#include "print/print_outcome.h"
 #include "saleslist/list_dialog_rules.h"
+#include "saleslist/list_job.h"
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,10 @@ public:
     /// has closed (the closing sequence has then written the settings).
     void showModal();
 
+    // How the last print of this dialog ended: NotPrinted until a print was
+    // confirmed, and again after a declined confirmation.
+    const print::PrintOutcome &outcome() const { return m_outcome; }
+
 private:
     void build();
     void setTabOrder();
@@ -66,14 +71,15 @@ private:
     void Cm2Click();
     void Cm3Click();
 
-    // The print job dyfpqd on the list in the document store; printerIndex
-    // is the zero-based printer position, the shifts are in millimetres.
-    dialogs::PrintOutcome printList(int16_t printerIndex, float offsetTop, float offsetLeft, bool fullPrint);
+    // The print job dyfpqd on the goods lines in the document store, its
+    // outcome kept in m_outcome.
+    void printList(SalesListJob job);
     print::Printers &printers() const;
 
     std::unique_ptr<forms::Form> m_form;
     dialogs::SettingsSection m_settings{QString::fromUtf16(kSalesListSection)};
     mutable dialogs::DialogPrinters m_printers;
+    print::PrintOutcome m_outcome;
 
     forms::Label *Lb1 = nullptr;
     std::array<forms::Label *, 6> L1{};
@@ -89,8 +95,9 @@ private:
 };
 
 /// Shows the sales-list dialog modally on the calling thread and returns when
-/// it has closed: what the automation member fpqddy runs. Throws
+/// it has closed, with how its last print ended (NotPrinted when none was
+/// confirmed): what the automation member fpqddy runs. Throws
 /// zpchj::RuntimeError when no dialog can be shown at all (no display).
-void showSalesListDialog();
+print::PrintOutcome showSalesListDialog();
 
 }  // namespace zpchj::saleslist

@@ -1,7 +1,6 @@
 #include "saleslist/list_calibration.h"
 
 #include "core/runtime_error.h"
-#include "dialogs/print_outcome.h"
 #include "dialogs/setting_rules.h"
 #include "dialogs/settings_section.h"
 #include "numerals/amount_format.h"
@@ -116,8 +115,7 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
     print::LayoutRecorderPrinters recording(printers);
 
     // The shifts as the dialog hands them over, refused where it refuses
-    // them. The job ends by recording its outcome for the host; this run
-    // printed nothing, so the record is put back as it was.
+    // them.
     const std::optional<float> top = shiftMillimetres(shifts.Tt);
     const std::optional<float> left = shiftMillimetres(shifts.Tl);
     if (!top || !left)
@@ -125,11 +123,7 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
                            refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
                                                    top ? shifts.Tl : shifts.Tt)
                                .toStdString());
-    const dialogs::LastPrint before = dialogs::lastPrintOutcome();
-    dyfpqd(sample, recording, int16_t(position), *top, *left, false);
-    dialogs::resetPrintOutcome();
-    if (before.outcome)
-        dialogs::recordPrintOutcome(*before.outcome, before.reason);
+    dyfpqd(salesListJob(sample, position, *top, *left, false), recording);
 
     if (!recording.recorder())
         return {};

@@ -53,9 +53,7 @@ QHash<QString, QString> sampleSalesListFieldNames(const SalesListData &sample);
 
 // The items the sales-list print job prints for the sample list in overlay
 // print on printer position of printers, with the shifts as the dialog
-// hands them to the job (ShiftMillimetres). Nothing is printed, and the
-// thread's record of the last print (dialogs/print_outcome.h) stays as it
-// was. The printer is left on the list's paper, as after a real print.
+// hands them to the job (ShiftMillimetres). Nothing is printed. The printer is left on the list's paper, as after a real print.
 // Throws RuntimeError (errors::kInvalidArgument) for a shift the dialog
 // would not print with either (beyond 1000 mm: "1001", "1e18", "9e99").
 std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers, int position,

@@ -1,5 +1,6 @@
 #include "saleslist/list_dialog_rules.h"
 
+#include "dialogs/print_outcome.h"
 #include "dialogs/setting_rules.h"
 #include "forms/dialog_controls.h"
 #include "numerals/leading_number.h"
@@ -35,13 +36,7 @@ QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber
 
 QString listPrintFailedText(const QString &reason)
 {
-    QString why = reason.trimmed();
-    while (why.endsWith(u'.') || why.endsWith(u'。'))
-        why.chop(1);
-    if (why.isEmpty())
-        why = QStringLiteral("打印机没有接收这份文档");
-    return QStringLiteral("发票清单没有打印出来：") + why + QStringLiteral("。") + CR + CR
-        + QStringLiteral("请检查打印机后再按‘打印’。");
+    return dialogs::printFailedText(QStringLiteral("发票清单"), reason);
 }
 
 ModeColours modeColoursFor(bool fullPrint)

@@ -2,6 +2,7 @@
 
 #include "numerals/currency.h"
 #include "numerals/leading_number.h"
+#include "print/print_job.h"
 #include "saleslist/list_page.h"
 #include "saleslist/list_rows.h"
 #include "saleslist/list_steps.h"
@@ -40,12 +41,24 @@ bool stepWithReason(Step &&step, QString &reason)
     });
 }
 
-// Every end of the job: the outcome is recorded for the host and returned.
-dialogs::PrintOutcome finish(dialogs::PrintOutcome outcome, const QString &reason = {})
-{
-    guarded([&] { dialogs::recordPrintOutcome(outcome, reason); });
-    return outcome;
-}
+// The list as the job prints it: the header fields the dialog handed over,
+// the goods lines and totals of the host's view.
+class JobListView : public SalesListView {
+public:
+    explicit JobListView(const SalesListJob &job) : m_job(job) {}
+    QString header(int field) const override { return m_job.header.at(size_t(field)); }
+    int32_t rowCount() const override { return m_job.lines ? m_job.lines->rowCount() : 0; }
+    const QString &cell(int32_t row, int column) const override
+    {
+        static const QString none;
+        return m_job.lines ? m_job.lines->cell(row, column) : none;
+    }
+    QString totalAmount() const override { return m_job.lines ? m_job.lines->totalAmount() : QString(); }
+    QString totalTax() const override { return m_job.lines ? m_job.lines->totalTax() : QString(); }
+
+private:
+    const SalesListJob &m_job;
+};
 
 }  // namespace
 
@@ -56,15 +69,15 @@ int32_t PageCount(int32_t lines)
     return lines / kLinesPerPage + (lines % kLinesPerPage > 0 ? 1 : 0);
 }
 
-dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printers, int16_t PrinterIndex,
-                             float OffsetTop, float OffsetLeft, bool FullPrint, uint32_t window)
+print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printers)
 {
-    using dialogs::PrintOutcome;
+    print::PrintOutcome outcome;
+    const JobListView list(listJob);
+    const bool FullPrint = listJob.FullPrint;
 
-    // 1. No printer chosen: nothing happens (and the record of the last
-    // print stays as it was).
-    if (PrinterIndex < 0)
-        return finish(PrintOutcome::Guarded);
+    // 1. No printer chosen: nothing happens.
+    if (listJob.printer < 0)
+        return outcome;
 
     // 2. Pages.
     int32_t lines = 0;
@@ -79,8 +92,8 @@ dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printer
     job.widths = &widths;
     job.FullPrint = FullPrint;
     job.RowHeight = FullPrint ? 5.8 : 6.8;
-    job.OffsetTop = FullPrint ? OffsetTop : OffsetTop - 10.0f;
-    job.OffsetLeft = OffsetLeft;
+    job.OffsetTop = FullPrint ? listJob.OffsetTop : listJob.OffsetTop - 10.0f;
+    job.OffsetLeft = listJob.OffsetLeft;
 
     // 4. From here on every step runs on its own.
 
@@ -88,22 +101,17 @@ dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printer
     // past the end of the list, a printer removed since the list was read)
     // prints nothing: the list must not land on whatever printer happens to
     // be current, perhaps one loaded with cheques.
-    QString failure;
-    bool chosen = false;
-    stepWithReason([&] { chosen = printers.setCurrent(PrinterIndex); }, failure);
-    if (!chosen)
-        return finish(PrintOutcome::Failed, failure);
-    print::PrinterSurface *current = nullptr;
-    stepWithReason([&] { current = &printers.current(); }, failure);
+    print::PrinterSurface *current = print::useChosenPrinter(printers, listJob.printer, listJob.printerName, outcome);
     if (!current)
-        return finish(PrintOutcome::Failed, failure);
+        return outcome;
     print::PrinterSurface &device = *current;
+    QString failure;
 
     // 6. to 10. The job's name in the printer queue, millimetres, the list's
     // own paper, the base font and the height every text is centred on.
     guarded([&] { device.setJobTitle(QStringLiteral("发票清单")); });
     guarded([&] { device.setScaleMode(print::kScaleMillimetres); });
-    guarded([&] { PutPaperForm(device, QStringLiteral("Xshqd"), window, 2200, 2790); });
+    guarded([&] { PutPaperForm(device, QStringLiteral("Xshqd"), listJob.window, 2200, 2790); });
     setFont(device, SongTi, job.BaseFontSize, false);
     guarded([&] { job.RefTextHeight = float(device.TextHeight(QStringLiteral("翔"))); });
     int32_t rowNumber = 0;
@@ -137,8 +145,10 @@ dialogs::PrintOutcome dyfpqd(const SalesListView &list, print::Printers &printer
     QString endFailure;
     const bool delivered = stepWithReason([&] { device.EndDoc(); }, endFailure);
     if (delivered && whole)
-        return finish(PrintOutcome::Printed);
-    return finish(PrintOutcome::Failed, whole ? endFailure : failure);
+        print::recordDelivery(device, outcome);
+    else
+        print::recordFailure(outcome, whole ? endFailure : failure);
+    return outcome;
 }
 
 }  // namespace zpchj::saleslist

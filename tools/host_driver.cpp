@@ -2,11 +2,11 @@
 
 #include "automation/zpchj.h"
 #include "core/runtime_error.h"
-#include "dialogs/print_outcome.h"
 #include "forms/dialog_application.h"
 #include "forms/dialog_form.h"
 #include "forms/dialog_message_box.h"
 #include "forms/dialog_script.h"
+#include "print/print_outcome.h"
 #include "settings/settings.h"
 #include "tools/host_document.h"
 #include "tools/pdf_folder.h"
@@ -14,6 +14,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <optional>
@@ -31,17 +35,86 @@ struct Invocation {
     std::optional<QString> payee;
     std::optional<QString> amount;
     std::optional<QString> pdfDir;
+    std::optional<QString> resultJson;
     std::vector<forms::ScriptAction> actions;
 };
 
-constexpr const char *kChequeUsage =
-    "usage: zpchj-host cheque (--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [actions]\n";
-constexpr const char *kSalesListUsage = "usage: zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [actions]\n";
+constexpr const char *kChequeUsage = "usage: zpchj-host cheque (--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR]\n"
+                                     "                         [--result-json FILE] [actions]\n";
+constexpr const char *kSalesListUsage =
+    "usage: zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [--result-json FILE] [actions]\n";
 constexpr const char *kActionsHelp =
     "the document file: JSON as in examples/, a regular file of at most 16 MiB\n"
     "actions, run in order once the dialog is shown:\n"
     "  --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME\n"
     "  --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close\n";
+
+QJsonValue orNull(const QString &text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+QJsonValue orNull(int number)
+{
+    return number == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(number);
+}
+
+}  // namespace
+
+QJsonObject printResultJson(const print::PrintOutcome &outcome)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("outcome"), QString::fromLatin1(print::printResultWord(outcome.result)));
+    o.insert(QStringLiteral("printer"), orNull(outcome.printer));
+    o.insert(QStringLiteral("file"), orNull(outcome.file));
+    o.insert(QStringLiteral("job"), orNull(outcome.job));
+    o.insert(QStringLiteral("pages"), orNull(outcome.pages));
+    o.insert(QStringLiteral("reason"), orNull(outcome.reason));
+    return o;
+}
+
+QString printResultLine(const print::PrintOutcome &outcome)
+{
+    QString line = QString::fromLatin1(print::printResultWord(outcome.result));
+    if (!outcome.printer.isEmpty())
+        line += QStringLiteral(": ") + outcome.printer;
+    if (!outcome.file.isEmpty())
+        line += QStringLiteral(": ") + outcome.file;
+    else if (outcome.job != 0)
+        line += QStringLiteral(": job %1").arg(outcome.job);
+    if (outcome.pages > 0)
+        line += outcome.pages == 1 ? QStringLiteral(" (1 page)") : QStringLiteral(" (%1 pages)").arg(outcome.pages);
+    if (!outcome.reason.isEmpty())
+        line += QStringLiteral(": ") + outcome.reason;
+    return line;
+}
+
+int printResultStatus(const print::PrintOutcome &outcome)
+{
+    switch (outcome.result) {
+    case print::PrintResult::Failed: return 1;
+    case print::PrintResult::Held: return 3;
+    case print::PrintResult::Printed:
+    case print::PrintResult::NotPrinted: break;
+    }
+    return 0;
+}
+
+namespace {
+
+// Writes the outcome as one JSON object to file; false with a message on err
+// when it cannot.
+bool writeResultJson(const QString &file, const print::PrintOutcome &outcome, QTextStream &err)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(QJsonDocument(printResultJson(outcome)).toJson(QJsonDocument::Compact) + '\n') < 0
+        || !out.commit()) {
+        err << "zpchj-host: cannot write the result to \"" << file << "\": " << out.errorString() << '\n';
+        return false;
+    }
+    return true;
+}
 
 // Reads the arguments; returns a message for wrong usage, empty when fine.
 QString parse(Dialog dialog, const QStringList &arguments, Invocation &call)
@@ -66,6 +139,8 @@ QString parse(Dialog dialog, const QStringList &arguments, Invocation &call)
             target = &call.amount;
         else if (a == QLatin1String("--pdf-dir"))
             target = &call.pdfDir;
+        else if (a == QLatin1String("--result-json"))
+            target = &call.resultJson;
         if (target) {
             *target = value();
             if (!*target)
@@ -88,6 +163,7 @@ QString parse(Dialog dialog, const QStringList &arguments, Invocation &call)
 int run(Dialog dialog, const QStringList &arguments)
 {
     QTextStream err(stderr);
+    QTextStream out(stdout);
     Invocation call;
     const QString usageError = parse(dialog, arguments, call);
     if (!usageError.isEmpty()) {
@@ -166,8 +242,6 @@ int run(Dialog dialog, const QStringList &arguments)
         });
     }
 
-    // zpdy tells nothing of the print; the print job's outcome does.
-    dialogs::resetPrintOutcome();
     try {
         if (dialog == Dialog::Cheque)
             object.zpdy();
@@ -175,10 +249,16 @@ int run(Dialog dialog, const QStringList &arguments)
             object.fpqddy();
     } catch (const RuntimeError &e) {
         forms::Form::setNextShownHook(nullptr);
+        forms::MessageBox::setFallbackAnswer(std::nullopt);
         if (settings::lastSaveFailure())  // the dialog ran, but its closing could not save
             err << "zpchj-host: " << e.what() << '\n';
         else
             err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
+        // What the dialog printed before stands: a cheque may have gone out.
+        out << printResultLine(object.lastPrint()) << '\n';
+        out.flush();
+        if (call.resultJson)
+            writeResultJson(*call.resultJson, object.lastPrint(), err);
         return 1;
     }
     forms::Form::setNextShownHook(nullptr);
@@ -195,8 +275,14 @@ int run(Dialog dialog, const QStringList &arguments)
     }
     // A print the dialog reported as failed (it said so in a message box and
     // stayed open) and that no later try made good: nothing was printed.
-    const dialogs::LastPrint last = dialogs::lastPrintOutcome();
-    if (last.outcome == dialogs::PrintOutcome::Failed) {
+    const print::PrintOutcome &last = object.lastPrint();
+    out << printResultLine(last) << '\n';
+    out.flush();
+    if (call.resultJson && !writeResultJson(*call.resultJson, last, err))
+        status = 1;
+    if (last.result == print::PrintResult::Held && status == 0)
+        status = printResultStatus(last);
+    if (last.result == print::PrintResult::Failed) {
         err << "zpchj-host: the " << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " was not printed"
             << (last.reason.isEmpty() ? QString() : QStringLiteral(": ") + last.reason) << '\n';
         status = 1;

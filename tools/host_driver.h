@@ -2,16 +2,24 @@
 // The scriptable host: opens a dialog as a host does and, once it is shown,
 // runs actions on it through the toolkit's real events (forms/dialog_script.h).
 //
-//   zpchj-host cheque --payee TEXT --amount TEXT [--pdf-dir DIR] [actions]
-//   zpchj-host cheque CHEQUE.json [--pdf-dir DIR] [actions]
-//   zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [actions]
+//   zpchj-host cheque --payee TEXT --amount TEXT [--pdf-dir DIR] [--result-json FILE] [actions]
+//   zpchj-host cheque CHEQUE.json [--pdf-dir DIR] [--result-json FILE] [actions]
+//   zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [--result-json FILE] [actions]
 //
-// Exit status: 0 done, 1 a document, the component or an action failed, or
-// the dialog's last print put nothing on paper (dialogs/print_outcome.h),
-// 2 wrong usage. Without a display, a run with actions goes to Qt's offscreen
+// After the dialog closes it writes one result line on stdout (printResultLine)
+// and, with --result-json, the same outcome as one JSON object to FILE
+// (printResultJson). Exit status: 0 the run ended as asked (printed, or closed
+// without printing), 1 a document, the component or an action failed, or the
+// dialog's last print failed, 2 wrong usage, 3 the printer's queue holds the
+// document. Without a display, a run with actions goes to Qt's offscreen
 // platform; there, a dialog still open after the last action is closed (its
-// closing sequence runs), and a message box no --answer provided for answers Cancel.
+// closing sequence runs), and a message box no --answer provided for answers
+// Cancel.
 
+#include "print/print_outcome.h"
+
+#include <QJsonObject>
+#include <QString>
 #include <QStringList>
 
 namespace zpchj::tools {
@@ -21,5 +29,18 @@ int runChequeDialog(const QStringList &arguments);
 
 // zpchj-host saleslist ...
 int runSalesListDialog(const QStringList &arguments);
+
+// The outcome as --result-json writes it: the keys outcome ("printed", "not
+// printed", "failed", "held"), printer, file, job, pages and reason, null
+// where there is nothing.
+QJsonObject printResultJson(const print::PrintOutcome &outcome);
+
+// The result line: "printed: 另存为 PDF: /tmp/out/支票 ….pdf (1 page)",
+// "held: 办公室: job 42 (1 page): <reason>", "failed: 另存为 PDF: <reason>",
+// "not printed".
+QString printResultLine(const print::PrintOutcome &outcome);
+
+// The exit status an outcome alone gives: 1 failed, 3 held, else 0.
+int printResultStatus(const print::PrintOutcome &outcome);
 
 }  // namespace zpchj::tools

@@ -29,9 +29,9 @@ struct Command {
 constexpr Command kCommands[] = {
     {"demo", "CHEQUE.json SALESLIST.json",
      "fill the document store from the two files, show what the library computes and the commands that print them", zpchj::tools::runDemo},
-    {"cheque", "(--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [actions]",
+    {"cheque", "(--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [--result-json FILE] [actions]",
      "open the cheque dialog; actions run in order once it is shown", zpchj::tools::runChequeDialog},
-    {"saleslist", "SALESLIST.json [--pdf-dir DIR] [actions]",
+    {"saleslist", "SALESLIST.json [--pdf-dir DIR] [--result-json FILE] [actions]",
      "open the sales-list dialog; actions run in order once it is shown", zpchj::tools::runSalesListDialog},
     {"printers", "", "list the printers in the order the dialogs show them after \"无\"", zpchj::tools::runPrinters},
     {"calibrate", "cheque|saleslist [--printer NAME] [--pdf-dir DIR]",
@@ -85,6 +85,10 @@ void help(QTextStream &out)
 {
     commands(out);
     out << "\n--pdf-dir DIR stores DIR as the folder of the printer \"另存为 PDF\" in the settings file\n"
+           "\nafter the dialog closes, cheque and saleslist write one result line on stdout: the outcome,\n"
+           "the printer, the file or job, the pages, the reason; --result-json FILE writes the same to FILE\n"
+           "as one JSON object with the keys outcome (\"printed\", \"not printed\", \"failed\", \"held\"),\n"
+           "printer, file, job, pages and reason, null where there is nothing\n"
            "\nactions of cheque and saleslist, run in order once the dialog is shown:\n";
     for (const Action &a : kActions)
         out << "  " << qSetFieldWidth(24) << Qt::left << a.option << qSetFieldWidth(0) << a.summary << '\n';

@@ -9,6 +9,8 @@
  *     zpchj_Zptt(o, "北京某某商贸有限公司");
  *     zpchj_Je_put(o, "12345.67");
  *     zpchj_zpdy(o);                       opens the cheque dialog
+ *     zpchj_print_outcome r;
+ *     zpchj_last_print(o, &r);             was the cheque printed?
  *     zpchj_release(o);
  *
  * Threads. An object and the document store it fills belong to the thread
@@ -82,8 +84,9 @@ ZPCHJ_API void zpchj_release(zpchj_object *obj);
 /* ChequePayee = text. */
 ZPCHJ_API int zpchj_Zptt(zpchj_object *obj, const char *text);
 
-/* Shows the cheque dialog modally and returns when it has closed. Nothing is
- * reported about what the user did. A host without a Qt application object
+/* Shows the cheque dialog modally and returns when it has closed. Whether
+ * the cheque was printed is not in the return code (0 also when the user
+ * closed without printing or the print failed): ask zpchj_last_print. A host without a Qt application object
  * gets one created on the calling thread by the first dialog. Error 440 when
  * no display is available (the message names what is missing; it never
  * hangs), or when called from a thread other than the one that runs the
@@ -96,9 +99,38 @@ ZPCHJ_API int zpchj_zpdy(zpchj_object *obj);
 
 /* Shows the sales-list dialog modally and returns when it has closed. A
  * confirmed print writes the header texts the user corrected back into the
- * store (zpchj_Ts11's positions). Errors 440 and 75 as for zpchj_zpdy. */
+ * store (zpchj_Ts11's positions). Errors 440 and 75 as for zpchj_zpdy; what
+ * became of the print, from zpchj_last_print. */
 ZPCHJ_API int zpchj_fpqddy(zpchj_object *obj);
 
+/* How a print ended (zpchj_print_outcome.outcome). */
+enum {
+    ZPCHJ_NOT_PRINTED = 0,  /* closed or cancelled, the 无 entry, no dialog */
+    ZPCHJ_PRINTED = 1,      /* the whole document reached its printer or file */
+    ZPCHJ_PRINT_FAILED = 2, /* nothing (or not all of it) reached the printer */
+    ZPCHJ_PRINT_HELD = 3    /* CUPS took the job but holds it (a stopped queue) */
+};
+/* The outcome of an object's last zpchj_zpdy or zpchj_fpqddy (a dialog prints
+ * at most once: its last attempt). Texts are UTF-8, NULL where there is
+ * nothing. */
+typedef struct zpchj_print_outcome {
+    int outcome;          /* ZPCHJ_NOT_PRINTED ... ZPCHJ_PRINT_HELD */
+    const char *word;     /* "not printed", "printed", "failed", "held" */
+    const char *printer;  /* the printer as the dialog's list shows it */
+    const char *file;     /* "另存为 PDF": the PDF file written, full path */
+    int32_t job;          /* a CUPS printer: the job id, 0 for none */
+    int32_t pages;        /* pages delivered, 0 when nothing was */
+    const char *reason;   /* failed or held: why, in Chinese */
+} zpchj_print_outcome;
+/* *result = how this object's last zpchj_zpdy or zpchj_fpqddy ended;
+ * ZPCHJ_NOT_PRINTED (all texts NULL) before the first, and after one that
+ * could not show its dialog (error 440). Also set when that call returned 75:
+ * the cheque may have printed although the settings were not saved. The
+ * texts belong to the object and stay valid until the next zpchj_last_print
+ * on it or its zpchj_release; word is a static text. Call it on the
+ * object's own thread (error 440 otherwise); error 5 for a NULL result or no
+ * object, with *result left as not printed. */
+ZPCHJ_API int zpchj_last_print(zpchj_object *obj, zpchj_print_outcome *result);
 /* *result = ChequeAmount; free it with zpchj_free_string. */
 ZPCHJ_API int zpchj_Je_get(zpchj_object *obj, char **result);
 

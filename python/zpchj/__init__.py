@@ -7,13 +7,21 @@ libzpchj.so through its C interface. Its members keep their own names:
     o = zpchj.Zpchj()
     o.Zptt = "北京某某商贸有限公司"      # payee
     o.Je = "12345.67"                  # amount, as decimal text
-    o.zpdy()                           # the cheque dialog, modal
+    result = o.zpdy()                  # the cheque dialog, modal
+    if result:                         # printed
+        print(result.printer, result.file or result.job, result.pages)
 
 Properties (as the automation object has them): Zptt, Zje1, Zshe1 (texts)
 and xTs (an integer) are write-only; Je is read and written. Methods: Fpqds,
 Fpqd1, Ts11, Djksh, zpdy, fpqddy. Texts are str; the tax rate of Djksh is a
 decimal.Decimal (Decimal("0.17") for 17 %), since the component counts it in
 ten-thousandths and a float cannot hold most such rates exactly.
+
+zpdy and fpqddy return a PrintResult: how the dialog's last print ended
+(.outcome "printed", "not printed", "failed" or "held"), on which printer
+(.printer), the PDF file (.file) or CUPS job (.job), the pages (.pages) and,
+for "failed" and "held", the reason in Chinese (.reason); None where there is
+nothing. bool(result) is true only when printed.
 
 Every thread has its own document store, shared by all objects of that
 thread and by both dialogs, and never cleared. Use an object on the thread
@@ -23,7 +31,9 @@ A failing member raises ZpchjError with the run-time error number (.number)
 and the component's message (.message): 5 invalid argument, 6 overflow, 7 out
 of memory, 9 subscript out of range, 11 division by zero, 440 the dialog
 cannot open (no display, wrong thread) and 75 a settings value that could not
-be stored. A failing member leaves the store as it was.
+be stored. A failing member leaves the store as it was. A dialog that ran
+but could not save its settings (75) may have printed: the error's .result
+holds its PrintResult (None for every other error).
 
 The library is looked for, in this order: the file named by the environment
 variable ZPCHJ_LIBRARY; libzpchj.so.0 or libzpchj.so next to this package;
@@ -39,6 +49,7 @@ import threading
 from pathlib import Path
 
 __all__ = [
+    "PrintResult",
     "Zpchj",
     "ZpchjError",
     "capital_amount",
@@ -51,19 +62,64 @@ __all__ = [
 class ZpchjError(Exception):
     """A member of the component failed with a run-time error number."""
 
-    def __init__(self, number, message):
+    def __init__(self, number, message, result=None):
         super().__init__(number, message)
         self.number = number
         self.message = message
+        self.result = result
 
     def __str__(self):
         return f"error {self.number}: {self.message}"
+
+
+class PrintResult:
+    """How a dialog's last print ended; true only when printed."""
+
+    __slots__ = ("outcome", "printer", "file", "job", "pages", "reason")
+
+    def __init__(self, outcome, printer=None, file=None, job=None, pages=None, reason=None):
+        self.outcome = outcome  # "printed", "not printed", "failed", "held"
+        self.printer = printer  # the printer as the dialog's list shows it
+        self.file = file        # "另存为 PDF": the PDF file written
+        self.job = job          # a CUPS printer: the job id
+        self.pages = pages      # pages delivered
+        self.reason = reason    # failed or held: why, in Chinese
+
+    def __bool__(self):
+        return self.outcome == "printed"
+
+    def __eq__(self, other):
+        if not isinstance(other, PrintResult):
+            return NotImplemented
+        return all(getattr(self, k) == getattr(other, k) for k in self.__slots__)
+
+    def __repr__(self):
+        fields = ", ".join(f"{k}={getattr(self, k)!r}" for k in self.__slots__)
+        return f"PrintResult({fields})"
+
+
+class _PrintOutcome(ctypes.Structure):
+    # zpchj_print_outcome of zpchj.h
+    _fields_ = [
+        ("outcome", ctypes.c_int),
+        ("word", ctypes.c_char_p),
+        ("printer", ctypes.c_char_p),
+        ("file", ctypes.c_char_p),
+        ("job", ctypes.c_int32),
+        ("pages", ctypes.c_int32),
+        ("reason", ctypes.c_char_p),
+    ]
+
+
+def _optional_text(raw):
+    return raw.decode("utf-8", "replace") if raw else None
 
 
 # Error numbers that the Python side itself raises, as the component would.
 _INVALID_ARGUMENT = 5
 _OVERFLOW = 6
 _OUT_OF_MEMORY = 7
+_PATH_FILE_ACCESS_ERROR = 75
 _AUTOMATION_ERROR = 440
 
 _lock = threading.Lock()
@@ -110,6 +166,7 @@ def _declare(lib):
         "zpchj_Zptt": (ctypes.c_int, [obj, text]),
         "zpchj_zpdy": (ctypes.c_int, [obj]),
         "zpchj_fpqddy": (ctypes.c_int, [obj]),
+        "zpchj_last_print": (ctypes.c_int, [obj, ctypes.POINTER(_PrintOutcome)]),
         "zpchj_Je_get": (ctypes.c_int, [obj, out]),
         "zpchj_Je_put": (ctypes.c_int, [obj, text]),
         "zpchj_Fpqds": (ctypes.c_int, [obj, i32]),
@@ -297,15 +354,31 @@ class Zpchj:
     def Je(self, text):
         self._call("zpchj_Je_put", _text(text, "Je"))
 
+    def _last_print(self):
+        out = _PrintOutcome()
+        self._call("zpchj_last_print", ctypes.byref(out))
+        word = _optional_text(out.word) or "not printed"
+        return PrintResult(word, _optional_text(out.printer), _optional_text(out.file),
+                           out.job or None, out.pages or None, _optional_text(out.reason))
+
+    def _dialog(self, name):
+        try:
+            self._call(name)
+        except ZpchjError as e:
+            if e.number == _PATH_FILE_ACCESS_ERROR:  # the dialog ran; its print stands
+                e.result = self._last_print()
+            raise
+        return self._last_print()
+
     def zpdy(self):
-        """Shows the cheque dialog modally; returns when it has closed.
-        Error 440 when no display is available."""
-        self._call("zpchj_zpdy")
+        """Shows the cheque dialog modally; returns its PrintResult when it
+        has closed. Error 440 when no display is available."""
+        return self._dialog("zpchj_zpdy")
 
     def fpqddy(self):
-        """Shows the sales-list dialog modally; returns when it has closed.
-        Error 440 when no display is available."""
-        self._call("zpchj_fpqddy")
+        """Shows the sales-list dialog modally; returns its PrintResult when
+        it has closed. Error 440 when no display is available."""
+        return self._dialog("zpchj_fpqddy")
 
     def Fpqds(self, Ts1):
         """A new, empty goods table of lines 0 to Ts1 (goods lines are 1 to

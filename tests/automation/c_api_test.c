@@ -159,9 +159,22 @@ int main(void)
     CHECK_RC(zpchj_Zshe1(first, "136.50"), 0);
     CHECK_RC(zpchj_Zshe1(first, NULL), 5);
 
+    /* Before any dialog: not printed, nothing named. */
+    zpchj_print_outcome outcome;
+    CHECK_RC(zpchj_last_print(first, &outcome), 0);
+    CHECK(outcome.outcome == ZPCHJ_NOT_PRINTED);
+    CHECK(strcmp(outcome.word, "not printed") == 0);
+    CHECK(outcome.printer == NULL && outcome.file == NULL && outcome.reason == NULL);
+    CHECK(outcome.job == 0 && outcome.pages == 0);
+    CHECK_RC(zpchj_last_print(first, NULL), 5);
+    CHECK_RC(zpchj_last_print(NULL, &outcome), 5);
+    CHECK(outcome.outcome == ZPCHJ_NOT_PRINTED && outcome.printer == NULL);
+
     /* This test runs with no display: neither dialog can open, and each
        says why. */
     CHECK_RC(zpchj_zpdy(first), 440);
+    CHECK_RC(zpchj_last_print(first, &outcome), 0);
+    CHECK(outcome.outcome == ZPCHJ_NOT_PRINTED);
     CHECK(strstr(zpchj_last_error_message(), "display") != NULL);
     /* A platform that is not there, or a setting that names none, is named
        in the message. */

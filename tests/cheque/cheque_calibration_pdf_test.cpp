@@ -65,9 +65,8 @@ TEST_F(ChequeCalibrationPdf, EveryFieldOfTheChequeLiesInItsBoxOnTheSheet)
     print::SystemPrinters printers;
     const int pdf = printers.count() - 1;
     ASSERT_EQ(printers.deviceName(pdf), print::pdfPrinterName());
-    const ChequeValues sample = sampleCheque(storedChequeShifts(), printers.count(), pdf);
-    ASSERT_EQ(printCheque(sample, printers, sampleChequePayee(), [](const QString &, const QString &) { return true; }),
-              dialogs::PrintOutcome::Printed);
+    const ChequeJob sample = sampleCheque(storedChequeShifts(), pdf);
+    ASSERT_EQ(printCheque(sample, printers).result, print::PrintResult::Printed);
     const QStringList cheques = pdfs(path("cheque"));
     ASSERT_EQ(cheques.size(), 1);
 
@@ -88,9 +87,9 @@ TEST_F(ChequeCalibrationPdf, EveryFieldOfTheChequeLiesInItsBoxOnTheSheet)
     // leading digit read as one, the diagonal payee in pieces).
     QStringList fields;
     for (const char *c : {"Tdn", "Tdy", "Tdr", "Tskr", "Trmb", "Txn", "Txy", "Txr", "Tsk", "Tje", "Tytu"})
-        fields << sample.text(QString::fromLatin1(c));
+        fields << sample.field(QString::fromLatin1(c))->text;
     for (const char *c : {"L(6)", "L(5)", "L(4)", "L(3)", "L(2)", "L(1)", "L1", "L2"})
-        fields << sample.text(QString::fromLatin1(c));
+        fields << sample.field(QString::fromLatin1(c))->text;
     int checked = 0;
     for (const pdftest::Word &w : words) {
         if (!fields.contains(w.text))

@@ -6,7 +6,6 @@
 
 #include "cheque/cheque_print.h"
 #include "core/runtime_error.h"
-#include "dialogs/print_outcome.h"
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
 #include "tests/support/recording_surface.h"
@@ -25,14 +24,12 @@ using print::RecordingPrinters;
 
 constexpr double TwipsPerCm = 1440 / 2.54;
 
-bool yes(const QString &, const QString &) { return true; }
 
 class ChequeCalibration : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_config.isValid());
-        dialogs::resetPrintOutcome();
     }
 
     tests::ScopedConfigHome m_config;
@@ -67,8 +64,8 @@ TEST_F(ChequeCalibration, ShiftsAreTheOnesTheDialogOpensWith)
 
 TEST_F(ChequeCalibration, SampleChequeFillsEveryField)
 {
-    const ChequeValues v = sampleCheque({QStringLiteral("12"), QStringLiteral("-7")}, 3, 2);
-    auto text = [&](const char *c) { return v.text(QString::fromLatin1(c)); };
+    const ChequeJob v = sampleCheque({QStringLiteral("12"), QStringLiteral("-7")}, 2);
+    auto text = [&](const char *c) { return v.field(QString::fromLatin1(c))->text; };
     EXPECT_EQ(text("Tdn"), QStringLiteral("贰零贰肆"));
     EXPECT_EQ(text("Tdy"), QStringLiteral("壹拾壹"));
     EXPECT_EQ(text("Tdr"), QStringLiteral("贰拾捌"));
@@ -82,16 +79,16 @@ TEST_F(ChequeCalibration, SampleChequeFillsEveryField)
     const char *cells[] = {"L(8)", "L(7)", "L(6)", "L(5)", "L(4)", "L(3)", "L(2)", "L(1)", "L1", "L2"};
     QString digits;
     for (const char *c : cells) {
-        EXPECT_TRUE(v.visible(QString::fromLatin1(c))) << c;
+        EXPECT_TRUE(v.field(QString::fromLatin1(c))->shown) << c;
         digits += text(c);
     }
     EXPECT_EQ(digits, QStringLiteral("￥987654321"));
-    EXPECT_EQ(text("Tl"), QStringLiteral("12"));
-    EXPECT_EQ(text("Tt"), QStringLiteral("-7"));
-    EXPECT_FALSE(v.visible(QStringLiteral("Pcg")));
-    EXPECT_TRUE(v.visible(QStringLiteral("Sh1")));
-    EXPECT_EQ(v.cb1Count(), 4);  // "无" and three printers
-    EXPECT_EQ(v.cb1Index(), 3);
+    EXPECT_DOUBLE_EQ(v.H, 0.12);
+    EXPECT_DOUBLE_EQ(v.V, -0.07);
+    EXPECT_FALSE(v.noStub);
+    EXPECT_TRUE(v.circleMark);
+    EXPECT_EQ(v.chequePayee, sampleChequePayee());
+    EXPECT_EQ(v.printer, 2);
 }
 
 // The recorded items are those the job prints on a printer, at the same
@@ -100,7 +97,7 @@ TEST_F(ChequeCalibration, RecordedItemsAreWhatTheJobPrints)
 {
     const ChequeShifts shifts{QStringLiteral("73"), QStringLiteral("-41")};
     RecordingPrinters printed({QStringLiteral("甲"), QStringLiteral("乙")});
-    ASSERT_EQ(printCheque(sampleCheque(shifts, 2, 1), printed, sampleChequePayee(), yes), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(printCheque(sampleCheque(shifts, 1), printed).result, print::PrintResult::Printed);
     const auto texts = printed.surface(1).texts();
     const auto angled = printed.surface(1).deviceTexts();
     ASSERT_EQ(angled.size(), 1u);
@@ -169,19 +166,6 @@ TEST_F(ChequeCalibration, EveryFieldHasItsNameOnTheSheet)
     EXPECT_TRUE(sheet.notes[0].contains(QStringLiteral("打印机：甲")));
     EXPECT_TRUE(sheet.notes[0].contains(QStringLiteral("水平调整 -59")));
     EXPECT_TRUE(sheet.notes[0].contains(QStringLiteral("垂直调整 -18")));
-}
-
-TEST_F(ChequeCalibration, TheRecordOfTheLastPrintStaysAsItWas)
-{
-    RecordingPrinters printers({QStringLiteral("甲")});
-    recordSampleCheque(printers, 0, {});
-    EXPECT_FALSE(dialogs::lastPrintOutcome().outcome);
-
-    dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, QStringLiteral("纸张用完"));
-    recordSampleCheque(printers, 0, {});
-    const dialogs::LastPrint last = dialogs::lastPrintOutcome();
-    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
-    EXPECT_EQ(last.reason, QStringLiteral("纸张用完"));
 }
 
 TEST_F(ChequeCalibration, SheetPrintsOnTheChosenPrinterWithTheStoredShifts)

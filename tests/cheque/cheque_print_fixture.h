@@ -10,7 +10,6 @@
 
 #include "cheque/cheque_print.h"
 #include "core/runtime_error.h"
-#include "tests/support/cheque_snapshot.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +24,56 @@ namespace zpchj::cheque::printtest {
 using print::RecordedItem;
 using print::RecordingSurface;
 
+// A cheque job with the fields set by their controls' names, as a test
+// reads most naturally: "Tl" and "Tt" set the shifts as the dialog reads its
+// boxes, "Pcg" the no-stub mode, "Sh1" the circle mark, setCb1 the printer
+// as the dialog picks it from its list.
+struct ChequeDraft : ChequeJob {
+    void set(const QString &control, const QString &text, bool shown = true)
+    {
+        if (control == u"Tl")
+            H = chequeShift(text);
+        else if (control == u"Tt")
+            V = chequeShift(text);
+        else if (control == u"Pcg")
+            noStub = shown;
+        else if (control == u"Sh1")
+            circleMark = shown;
+        else
+            *must(control) = ChequeField{text, shown};
+    }
+    void setText(const QString &control, const QString &text)
+    {
+        if (control == u"Tl" || control == u"Tt")
+            set(control, text);
+        else
+            must(control)->text = text;
+    }
+    void setVisible(const QString &control, bool shown)
+    {
+        if (control == u"Pcg" || control == u"Sh1")
+            set(control, {}, shown);
+        else
+            must(control)->shown = shown;
+    }
+    // Cb1 of count entries with index selected: printer index - 1, none for "无".
+    void setCb1(int count, int index) { printer = count > 1 && index >= 1 ? index - 1 : -1; }
+
+private:
+    ChequeField *must(const QString &control)
+    {
+        ChequeField *f = field(control);
+        if (!f)
+            throw RuntimeError(errors::kSubscriptOutOfRange, "no such cheque field");
+        return f;
+    }
+};
+
 // The dialog after opening with payee 上海某某公司 and amount 12345.67 on
 // 15 March 2024, every option ticked, shifts -59 / -18, printer 1 chosen.
-inline ChequeSnapshot defaultCheque()
+inline ChequeDraft defaultCheque()
 {
-    ChequeSnapshot s;
+    ChequeDraft s;
     s.set("Tdn", "贰零贰肆");
     s.set("Tdy", "零叁");
     s.set("Tdr", "壹拾伍");
@@ -55,16 +99,17 @@ inline ChequeSnapshot defaultCheque()
     return s;
 }
 
-inline bool alwaysOk(const QString &, const QString &) { return true; }
-
-// Runs the job on a list of two recording printers and answers OK.
+// Runs the job on a list of two recording printers.
 struct Job {
     print::RecordingPrinters printers{{QStringLiteral("甲"), QStringLiteral("乙")}};
-    dialogs::PrintOutcome run(const ChequeView &view, const QString &chequePayee = QStringLiteral("某人"))
+    print::PrintResult run(ChequeJob cheque, const QString &chequePayee = QStringLiteral("某人"))
     {
-        return printCheque(view, printers, chequePayee, alwaysOk);
+        cheque.chequePayee = chequePayee;
+        last = printCheque(cheque, printers);
+        return last.result;
     }
     RecordingSurface &first() { return printers.surface(0); }
+    print::PrintOutcome last;
 };
 
 inline std::optional<RecordedItem> findText(const std::vector<RecordedItem> &items, const QString &text)

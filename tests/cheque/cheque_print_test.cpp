@@ -4,11 +4,9 @@
 
 #include "cheque/print_steps.h"
 #include "cheque_print_fixture.h"
-#include "dialogs/print_outcome.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace zpchj::cheque {
 namespace {
@@ -19,7 +17,7 @@ using namespace printtest;
 TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
 {
     Job job;
-    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Printed);
     const auto texts = job.first().texts();
 
     EXPECT_EQ(textsOf(texts), QStringList({// stub
@@ -72,7 +70,7 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
         view.setText("Tl", c.tl);
         view.setText("Tt", c.tt);
         Job job;
-        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), print::PrintResult::Printed);
         const auto texts = job.first().texts();
         expectItem(texts, "2024", "宋体", 10, c.h + 1.45, c.v + 4.50);
         expectItem(texts, "贰零贰肆", "宋体", 10, c.h + 8.45, c.v + 1.45);
@@ -80,39 +78,19 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
     }
 }
 
-// A shift that moves the cheque off the paper (more than 1000 mm, 10000
-// hundredths of a centimetre, either way) prints nothing: the job fails with
-// the reason before anything is drawn. It used to print every item at
-// whatever place was in force, or off the page, and report a printed cheque.
-TEST(ChequeFace, AShiftOffThePaperPrintsNothingAndSaysWhy)
+// A shift too far for the printer: every X overflows single precision and
+// is skipped; the items still print, at whatever X was in force, and the job
+// ends. (The dialog and the calibration sheet refuse such a shift before
+// any job runs.)
+TEST(ChequeFace, AShiftTooFarForThePrinterSkipsThePositionsOnly)
 {
-    struct Case {
-        const char *tl, *tt, *reason;
-    };
-    const Case cases[] = {
-        {"1e99", "0", "水平调整“1e99”"},
-        {"0", "1e18", "垂直调整“1e18”"},
-        {"10001", "-10001", "水平调整“10001”"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.reason);
-        auto view = defaultCheque();
-        view.setText("Tl", c.tl);
-        view.setText("Tt", c.tt);
-        Job job;
-        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Failed);
-        EXPECT_TRUE(job.first().items().empty());
-        EXPECT_FALSE(job.first().ended());
-        EXPECT_TRUE(dialogs::lastPrintOutcome().reason.startsWith(QString::fromUtf8(c.reason)))
-            << dialogs::lastPrintOutcome().reason.toStdString();
-    }
-    // 1000 mm either way still prints.
     auto view = defaultCheque();
-    view.setText("Tl", "-10000");
-    view.setText("Tt", "10000");
+    view.setText("Tl", "1e99");
+    view.setText("Tt", "0");
     Job job;
-    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), print::PrintResult::Printed);
     EXPECT_EQ(job.first().texts().size(), 20u);
+    EXPECT_TRUE(job.first().ended());
 }
 
 TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
@@ -121,7 +99,7 @@ TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
     view.setVisible("Pcg", true);
     view.setVisible("Sh1", true);
     Job job;
-    ASSERT_EQ(job.run(view, "上海某某公司"), dialogs::PrintOutcome::Printed);  // inscription would apply
+    ASSERT_EQ(job.run(view, "上海某某公司"), print::PrintResult::Printed);  // inscription would apply
     const auto texts = job.first().texts();
     EXPECT_EQ(textsOf(texts), QStringList({"贰零贰肆", "零叁", "壹拾伍", "上海某某公司", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥",
                                            "1", "2", "3", "4", "5", "6", "7", "货款"}));
@@ -155,7 +133,7 @@ TEST(ChequeFace, PayeeShrinksFrom11Straight9AndDropsByTheHeightDifference)
         view.setText("Tskr", payee);
         view.setText("Tsk", "stub");
         Job job;
-        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), print::PrintResult::Printed);
         expectItem(job.first().texts(), payee, "宋体", c.size, 6.31, c.y);
     }
 }
@@ -171,7 +149,7 @@ TEST(ChequeFace, DirectionalFormattingCharactersPrintNowhereAndTakeNoRoom)
     view.setText("Tsk", spoofed);
     view.setVisible("Sh1", true);
     Job job;
-    ASSERT_EQ(job.run(view, spoofed), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(view, spoofed), print::PrintResult::Printed);
     const auto texts = job.first().texts();
     EXPECT_EQ(textsOf(texts), QStringList({"2024", "03", "15", "公司ABC", "12345.67", "货款", "贰零贰肆", "零叁",
                                            "壹拾伍", "公司ABC", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥", "1", "2", "3",
@@ -191,7 +169,7 @@ TEST(ChequeFace, DirectionalFormattingCharactersPrintNowhereAndTakeNoRoom)
     // host's payee, so it is still inscribed.
     view.setText("Tskr", "公司ABC");
     Job shown;
-    ASSERT_EQ(shown.run(view, spoofed), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(shown.run(view, spoofed), print::PrintResult::Printed);
     ASSERT_EQ(shown.first().deviceTexts().size(), 1u);
     EXPECT_EQ(shown.first().deviceTexts()[0].text, QStringLiteral("公司ABC"));
 
@@ -202,7 +180,7 @@ TEST(ChequeFace, DirectionalFormattingCharactersPrintNowhereAndTakeNoRoom)
     marked.setText("Tskr", QStringLiteral("\u2067") + name.left(9) + QStringLiteral("\u200F\u202E") + name.mid(9)
                                + QStringLiteral("\u2069"));
     Job second;
-    ASSERT_EQ(second.run(marked), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(second.run(marked), print::PrintResult::Printed);
     expectItem(second.first().texts(), name, "宋体", 11, 6.31, 1.81);
 }
 
@@ -218,7 +196,7 @@ TEST(ChequeFace, AmountWordingShrinksFrom12Straight9)
         const QString words(c.chars, QChar(0x58F9));  // 壹...
         view.set("Trmb", words, false);  // printed even when hidden
         Job job;
-        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), print::PrintResult::Printed);
         expectItem(job.first().texts(), words, "宋体", c.size, 6.73, 2.49);
     }
 }
@@ -238,7 +216,7 @@ TEST(ChequeFace, DigitCellsPrintWhenShownAndNotEmpty)
         for (const char *cell : {"L(5)", "L(4)", "L(3)", "L(2)", "L(1)", "L1", "L2", "L(7)", "L(8)"})
             view.setVisible(cell, c.digitsShown);
         Job job;
-        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
+        ASSERT_EQ(job.run(view), print::PrintResult::Printed);
         QStringList printed;
         for (const auto &t : job.first().texts())
             if (t.y > 2.74 && t.y < 2.76)
@@ -257,7 +235,7 @@ TEST(ChequeFace, YuanSignInAHighCellAndTenthsAreAlwaysInTheirColumn)
     view.setText("L1", "5");
     view.setText("L2", "0");
     Job job;
-    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), print::PrintResult::Printed);
     std::vector<double> xs;
     for (const auto &t : job.first().texts())
         if (t.y > 2.74 && t.y < 2.76)
@@ -272,14 +250,14 @@ TEST(ChequeFace, PurposePrintsWhenNotEmptyWhetherShownOrNot)
     auto hidden = defaultCheque();
     hidden.set("Tytu", "材料", false);
     Job a;
-    ASSERT_EQ(a.run(hidden), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(a.run(hidden), print::PrintResult::Printed);
     expectItem(a.first().texts(), "材料", "宋体", 11, 5.91, 3.61);
 
     auto empty = defaultCheque();
     empty.setText("Tytu", "");
     empty.setText("Tyt", "stub");
     Job b;
-    ASSERT_EQ(b.run(empty), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(b.run(empty), print::PrintResult::Printed);
     for (const auto &t : b.first().texts())
         EXPECT_GT(std::abs(t.y - 3.61), 1e-3) << t.text.toStdString();
 }
@@ -290,123 +268,121 @@ TEST(ChequeFace, HiddenCapitalDateLeavesTheDateRowEmpty)
     for (const char *c : {"Tdn", "Tdy", "Tdr"})
         view.setVisible(c, false);
     Job job;
-    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(view), print::PrintResult::Printed);
     for (const auto &t : job.first().texts())
         EXPECT_GT(std::abs(t.y - 1.27), 1e-3) << t.text.toStdString();
 }
 
 TEST(ChequeJob, ConfirmationTextByteForByte)
 {
-    auto view = defaultCheque();
-    QString title, text;
-    print::RecordingPrinters printers({QStringLiteral("甲")});
-    auto outcome = printCheque(view, printers, QStringLiteral("某人"), [&](const QString &t, const QString &x) {
-        title = t;
-        text = x;
-        return false;
-    });
-    EXPECT_EQ(outcome, dialogs::PrintOutcome::Cancelled);
+    const auto cheque = defaultCheque();
+    const QString title = chequeConfirmTitle();
+    const QString text = chequeConfirmText(cheque.Tskr.text, cheque.Tje.text);
     EXPECT_EQ(title.toUtf8(), QByteArray("\xE6\x94\xAF\xE7\xA5\xA8\xE6\x89\x93\xE5\x8D\xB0"));  // 支票打印
     EXPECT_EQ(text.toUtf8(), QByteArray("将打印支票--\r\r  收款人：上海某某公司   \r  金  额：12345.67\r\r"
                                         " 继续请按\xE2\x80\x98确定\xE2\x80\x99！"));
     EXPECT_FALSE(text.contains(QChar('\n')));
 }
 
-TEST(ChequeJob, GuardStopsSilentlyWithoutAPrinterChosen)
+// The job needs no dialog: a cheque of two fields on the first printer.
+TEST(ChequeJob, BuiltInOneLineWithoutADialog)
 {
-    struct Case { int count, index; };
-    const Case cases[] = {{1, 0}, {1, -1}, {0, -1}, {3, 0}, {3, -1}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.count << "/" << c.index);
-        auto view = defaultCheque();
-        view.setCb1(c.count, c.index);
+    print::RecordingPrinters printers({QStringLiteral("甲")});
+    const print::PrintOutcome outcome =
+        printCheque(ChequeJob{.Tskr = {QStringLiteral("某人")}, .Trmb = {QStringLiteral("壹元整")}, .printer = 0}, printers);
+    EXPECT_EQ(outcome.result, print::PrintResult::Printed);
+    QStringList printed = textsOf(printers.surface(0).texts());
+    printed.removeAll(QString());  // the fields left empty, which are shown
+    EXPECT_EQ(printed, QStringList({"某人", "壹元整"}));
+    EXPECT_EQ(outcome.printer, u"甲"_qs);
+}
+
+TEST(ChequeJob, NoPrinterChosenDoesNothing)
+{
+    for (const int position : {-1, -5}) {
+        SCOPED_TRACE(position);
+        auto cheque = defaultCheque();
+        cheque.printer = position;
         Job job;
         job.first().setScaleMode(print::kScaleMillimetres);
-        bool asked = false;
-        auto outcome = printCheque(view, job.printers, "某人", [&](const QString &, const QString &) {
-            asked = true;
-            return true;
-        });
-        EXPECT_EQ(outcome, dialogs::PrintOutcome::Guarded);
-        EXPECT_FALSE(asked);
+        EXPECT_EQ(job.run(cheque), print::PrintResult::NotPrinted);
+        EXPECT_TRUE(job.last.printer.isEmpty());
+        EXPECT_TRUE(job.last.reason.isEmpty());
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
         EXPECT_EQ(job.printers.currentPosition(), 0);
     }
+}
 
-    // A printer list that cannot be read counts as none chosen.
+TEST(ChequeJob, TheChosenPrinterPrints)
+{
     auto view = defaultCheque();
-    view.failVisible("Cb1");
+    view.setCb1(3, 2);  // 乙
     Job job;
-    EXPECT_EQ(job.run(view), dialogs::PrintOutcome::Guarded);
+    ASSERT_EQ(job.run(view), print::PrintResult::Printed);
+    EXPECT_EQ(job.printers.currentPosition(), 1);
     EXPECT_TRUE(job.first().items().empty());
+    EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
+    EXPECT_TRUE(job.printers.surface(1).ended());
+    EXPECT_EQ(job.printers.surface(1).JobTitle(), u"支票"_qs);
+    EXPECT_EQ(job.last.printer, u"乙"_qs);
+    EXPECT_EQ(job.last.pages, 1);
 }
 
-TEST(ChequeJob, CancelOrAFailingConfirmationPrintsNothing)
+// A printer that cannot be used prints nothing, on it or on any other: the
+// cheque must not land on a printer the user did not choose. The outcome
+// names the printer and why.
+TEST(ChequeJob, APrinterThatCannotBeUsedPrintsNothingAnywhere)
 {
-    auto view = defaultCheque();
-    view.setCb1(3, 2);
-    {
+    struct Case { const char *name; int position; const char *shown; bool gone; const char *printer, *reason; };
+    const Case cases[] = {
+        {"deleted since the list was read", 1, "乙", true, "乙", "打印机“乙”已不存在或无法使用"},
+        {"past the end of the list", 4, "", false, "", "打印机列表里没有第 5 台打印机"},
+        {"another printer at its place now", 1, "丙", false, "丙", "打印机列表已改变，“丙”已不在原来的位置"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cheque = defaultCheque();
+        cheque.printer = c.position;
+        cheque.printerName = QString::fromUtf8(c.shown);
         Job job;
-        job.first().setScaleMode(print::kScaleMillimetres);
-        EXPECT_EQ(printCheque(view, job.printers, "某人", [](const QString &, const QString &) { return false; }),
-                  dialogs::PrintOutcome::Cancelled);
+        if (c.gone)
+            job.printers.remove(c.position);
+        EXPECT_EQ(job.run(cheque), print::PrintResult::Failed);
+        EXPECT_EQ(job.last.printer, QString::fromUtf8(c.printer));
+        EXPECT_EQ(job.last.reason, QString::fromUtf8(c.reason));
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
-        EXPECT_EQ(job.printers.currentPosition(), 0);  // the chosen printer did not become current
-        EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
-    }
-    {
-        Job job;
-        EXPECT_EQ(printCheque(view, job.printers, "某人",
-                              [](const QString &, const QString &) -> bool {
-                                  throw RuntimeError(errors::kAutomationError, "no message box");
-                              }),
-                  dialogs::PrintOutcome::Cancelled);
-        EXPECT_TRUE(job.printers.surface(1).items().empty());
-    }
-    {
-        // The payee for the confirmation cannot be read: nobody confirmed it.
-        auto unreadable = view;
-        unreadable.failText("Tskr");
-        bool asked = false;
-        Job job;
-        EXPECT_EQ(printCheque(unreadable, job.printers, "某人",
-                              [&](const QString &, const QString &) { return asked = true; }),
-                  dialogs::PrintOutcome::Cancelled);
-        EXPECT_FALSE(asked);
-        EXPECT_TRUE(job.printers.surface(1).items().empty());
-    }
-    {
-        Job job;
-        EXPECT_EQ(printCheque(view, job.printers, "某人", dialogs::Confirm()), dialogs::PrintOutcome::Cancelled);
-        EXPECT_TRUE(job.printers.surface(1).items().empty());
+        EXPECT_EQ(job.printers.currentPosition(), 0);
     }
 }
 
-TEST(ChequeJob, ChosenPrinterPrintsAndAFailedChoicePrintsOnTheCurrentOne)
+// What the printer did with the cheque: the file or CUPS job it delivered,
+// or that its queue holds it.
+TEST(ChequeJob, TheOutcomeSaysWhatThePrinterDelivered)
 {
     {
-        auto view = defaultCheque();
-        view.setCb1(3, 2);  // 乙
         Job job;
-        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
-        EXPECT_EQ(job.printers.currentPosition(), 1);
-        EXPECT_TRUE(job.first().items().empty());
-        EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
-        EXPECT_TRUE(job.printers.surface(1).ended());
-        EXPECT_EQ(job.printers.surface(1).JobTitle(), u"支票"_qs);
+        job.first().setDelivery({.file = QStringLiteral("/tmp/支票.pdf"), .pages = 1});
+        ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Printed);
+        EXPECT_EQ(job.last.printer, u"甲"_qs);
+        EXPECT_EQ(job.last.file, u"/tmp/支票.pdf"_qs);
+        EXPECT_EQ(job.last.job, 0);
+        EXPECT_EQ(job.last.pages, 1);
+        EXPECT_TRUE(job.last.reason.isEmpty());
     }
     {
-        // The list has lost printers since the dialog filled Cb1.
-        auto view = defaultCheque();
-        view.setCb1(6, 5);
         Job job;
-        job.printers.setCurrent(1);
-        ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
-        EXPECT_EQ(job.printers.currentPosition(), 1);
-        EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
-        EXPECT_TRUE(job.first().items().empty());
+        job.first().setDelivery({.job = 17, .pages = 1, .held = true, .reason = QStringLiteral("打印机已停止")});
+        ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Held);
+        EXPECT_EQ(job.last.job, 17);
+        EXPECT_EQ(job.last.reason, u"打印机已停止"_qs);
+    }
+    {
+        Job job;
+        job.first().setDelivery({.job = 18, .pages = 1, .held = true});
+        ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Held);
+        EXPECT_FALSE(job.last.reason.isEmpty());
     }
 }
 
@@ -414,7 +390,7 @@ TEST(ChequeJob, UnitIsPutBackAfterPrinting)
 {
     Job job;
     job.first().setScaleMode(print::kScaleMillimetres);
-    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Printed);
     EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
     for (const auto &t : job.first().texts())
         EXPECT_EQ(t.scaleMode, print::kScaleCentimetres);
@@ -441,7 +417,7 @@ TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
     OnePrinter printers(surface);
     auto view = defaultCheque();
     view.setCb1(2, 1);
-    ASSERT_EQ(printCheque(view, printers, "某人", alwaysOk), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(printCheque(view, printers).result, print::PrintResult::Printed);
     const auto texts = surface.texts();
     EXPECT_EQ(texts.size(), 19u);
     EXPECT_FALSE(findText(texts, "贰零贰肆"));
@@ -456,7 +432,7 @@ TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestores
 {
     Job job;
     job.first().failOn("Print");
-    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Printed);
     EXPECT_TRUE(job.first().texts().empty());
     EXPECT_TRUE(job.first().ended());
     EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
@@ -468,7 +444,7 @@ TEST(ChequeJobFailures, AFailingSettingCostsEachItemOnlyThatSetting)
         SCOPED_TRACE(op);
         Job job;
         job.first().failOn(op);
-        ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
+        ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Printed);
         EXPECT_TRUE(job.first().ended());
         EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
         EXPECT_EQ(job.first().texts().size(), 20u);
@@ -481,88 +457,18 @@ TEST(ChequeJobFailures, ADocumentRefusedAtItsEndDidNotPrint)
     // stays open.
     Job job;
     job.first().failOn("EndDoc");
-    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Failed);
+    ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Failed);
     EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
 }
 
-// zpdy tells the host nothing, so the job keeps its outcome for a host that
-// must know whether the cheque went out.
-TEST(ChequeJobFailures, TheOutcomeIsKeptForTheHost)
+TEST(ChequeJobFailures, TheReasonOfARefusedDocumentIsKept)
 {
-    dialogs::resetPrintOutcome();
-    EXPECT_FALSE(dialogs::lastPrintOutcome().outcome.has_value());
-
     Job refused;
     refused.first().failOn("EndDoc");
-    ASSERT_EQ(refused.run(defaultCheque()), dialogs::PrintOutcome::Failed);
-    dialogs::LastPrint last = dialogs::lastPrintOutcome();
-    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
-    EXPECT_TRUE(last.reason.contains(QStringLiteral("EndDoc"))) << last.reason.toStdString();
-
-    // A job that did not try to print leaves the failure standing: the
-    // cheque is still not printed.
-    Job job;
-    EXPECT_EQ(printCheque(defaultCheque(), job.printers, "某人",
-                          [](const QString &, const QString &) { return false; }),
-              dialogs::PrintOutcome::Cancelled);
-    auto none = defaultCheque();
-    none.setCb1(3, 0);
-    EXPECT_EQ(job.run(none), dialogs::PrintOutcome::Guarded);
-    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
-
-    // Another try that goes out makes it good.
-    ASSERT_EQ(job.run(defaultCheque()), dialogs::PrintOutcome::Printed);
-    last = dialogs::lastPrintOutcome();
-    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Printed);
-    EXPECT_TRUE(last.reason.isEmpty());
-
-    // Each thread keeps its own.
-    dialogs::LastPrint elsewhere{dialogs::PrintOutcome::Failed, QStringLiteral("x")};
-    std::thread([&] { elsewhere = dialogs::lastPrintOutcome(); }).join();
-    EXPECT_FALSE(elsewhere.outcome.has_value());
-    dialogs::resetPrintOutcome();
-}
-
-TEST(ChequeJobFailures, AControlWhoseVisibilityCannotBeReadIsPrinted)
-{
-    auto view = defaultCheque();
-    view.setVisible("Tdn", false);
-    view.failVisible("Tdn");
-    view.setVisible("L(6)", false);
-    view.failVisible("L(6)");
-    Job job;
-    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
-    expectItem(job.first().texts(), "贰零贰肆", "宋体", 10, 7.86, 1.27);
-    expectItem(job.first().texts(), "￥", "宋体", 11, 16.51, 2.75);
-}
-
-TEST(ChequeJobFailures, AStubCoverWhoseVisibilityCannotBeReadPrintsTheStub)
-{
-    // The test "not in no-stub mode" failed: its step, the stub, runs, and
-    // the face keeps its place.
-    auto view = defaultCheque();
-    view.setVisible("Pcg", true);
-    view.failVisible("Pcg");
-    Job job;
-    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
-    const auto texts = job.first().texts();
-    EXPECT_EQ(texts.size(), 20u);
-    expectItem(texts, "2024", "宋体", 10, 0.86, 4.32);
-    expectItem(texts, "贰零贰肆", "宋体", 10, 7.86, 1.27);
-    expectItem(texts, "7", "宋体", 11, 19.32, 2.75);
-}
-
-TEST(ChequeJobFailures, AnUnreadableTextCostsOnlyItsItem)
-{
-    auto view = defaultCheque();
-    view.failText("Tdy");
-    view.failText("Tl");  // H then stays 0
-    Job job;
-    ASSERT_EQ(job.run(view), dialogs::PrintOutcome::Printed);
-    const auto texts = job.first().texts();
-    EXPECT_EQ(texts.size(), 19u);
-    expectItem(texts, "贰零贰肆", "宋体", 10, 8.45, 1.27);
-    expectItem(texts, "壹拾伍", "宋体", 10, 12.070833, 1.27);
+    ASSERT_EQ(refused.run(defaultCheque()), print::PrintResult::Failed);
+    EXPECT_TRUE(refused.last.reason.contains(QStringLiteral("EndDoc"))) << refused.last.reason.toStdString();
+    EXPECT_EQ(refused.last.printer, u"甲"_qs);
+    EXPECT_EQ(refused.last.pages, 0);
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ using namespace printtest;
 struct Stub {
     RecordingSurface surface;
     Stub() { surface.setScaleMode(print::kScaleCentimetres); }
-    void print(const ChequeView &view, const QString &chequePayee, double h, double v)
+    void print(ChequeJob cheque, const QString &chequePayee, double h, double v)
     {
-        printChequeStub(view, surface, chequePayee, h, v);
+        cheque.chequePayee = chequePayee;
+        printChequeStub(cheque, surface, h, v);
     }
 };
 
@@ -95,32 +96,20 @@ TEST(ChequeStub, FirmPayeeRowFollowsTheStubPayee)
     edited.print(view, "上海云柏达五金机电有限公司", 0, 0);
     EXPECT_EQ(textsOf(edited.surface.texts()), QStringList({"2024", "03", "15", "上海云柏达", "12345.67", "货款"}));
     ASSERT_EQ(edited.surface.deviceTexts().size(), 1u);
-
-    // A payee that cannot be read never gets the firm's name printed.
-    auto unreadable = defaultCheque();
-    unreadable.setText("Tsk", "上海云柏达五金机电");
-    unreadable.failText("Tskr");
-    Stub failing;
-    failing.print(unreadable, "某人", 0, 0);
-    EXPECT_EQ(textsOf(failing.surface.texts()), QStringList({"2024", "03", "15", "上海云柏达五金机电", "12345.67", "货款"}));
-    EXPECT_TRUE(failing.surface.deviceTexts().empty());
 }
 
 TEST(ChequeStub, InscriptionOnlyForTheHostsPayeeWithTheCircleShown)
 {
-    struct Case { const char *name; const char *chequePayee; bool circle; bool failCircle; bool inscribed; };
+    struct Case { const char *name; const char *chequePayee; bool circle; bool inscribed; };
     const Case cases[] = {
-        {"host's payee, circle shown", "上海某某公司", true, false, true},
-        {"payee edited in the dialog", "上海某某", true, false, false},
-        {"circle hidden", "上海某某公司", false, false, false},
-        {"circle unreadable", "上海某某公司", false, true, true},
+        {"host's payee, circle shown", "上海某某公司", true, true},
+        {"payee edited in the dialog", "上海某某", true, false},
+        {"circle hidden", "上海某某公司", false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         auto view = defaultCheque();
         view.setVisible("Sh1", c.circle);
-        if (c.failCircle)
-            view.failVisible("Sh1");
         Stub stub;
         stub.print(view, QString::fromUtf8(c.chequePayee), 0, 0);
         EXPECT_EQ(stub.surface.deviceTexts().size(), c.inscribed ? 1u : 0u);

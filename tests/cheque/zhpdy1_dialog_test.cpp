@@ -555,10 +555,10 @@ TEST_F(ChequeDialogTest, AClockThatCannotBeReadLeavesTheDateEmpty)
     EXPECT_EQ(storedLines().size(), 14);
 }
 
-// An event handler that fails part way (打印 while the printer list has
-// become unreadable) costs that press alone: the amount's focus-lost rule
-// before it ran, the dialog stays open and working, and the next press
-// prints.
+// A press of 打印 while the printer list has become unreadable costs that
+// press alone: the amount's focus-lost rule before it ran, the cheque is not
+// printed and the box says why, the dialog stays open and working, and the
+// next press prints.
 TEST_F(ChequeDialogTest, AHandlerThatFailsLeavesTheDialogWorking)
 {
     bool listGone = false;
@@ -572,11 +572,17 @@ TEST_F(ChequeDialogTest, AHandlerThatFailsLeavesTheDialogWorking)
         listGone = true;
         box("Trmb")->setFocus();
         box("Trmb")->setText(QStringLiteral("88"));
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the confirmation
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the failure notice
         click("Cm2");
         EXPECT_EQ(box("Trmb")->text(), q("捌拾捌元整"));
         EXPECT_EQ(box("Tje")->text(), q("88.00"));
         EXPECT_TRUE(d.form().isOpen());
-        EXPECT_TRUE(MessageBox::log().empty());
+        ASSERT_EQ(MessageBox::log().size(), 2u);
+        EXPECT_EQ(MessageBox::log()[1].text,
+                  q("支票没有打印出来：the printer list cannot be read。\r\r请检查打印机后再按‘打印’。"));
+        EXPECT_EQ(MessageBox::log()[1].icon, MessageBox::Icon::Warning);
+        EXPECT_EQ(d.outcome().result, print::PrintResult::Failed);
         EXPECT_FALSE(m_printers->surface(0).ended());
 
         listGone = false;
@@ -1139,10 +1145,10 @@ TEST_F(ChequeDialogTest, AShiftOffThePaperIsRefusedAndNothingPrints)
                       q("支票没有打印出来：垂直调整“") + QString::fromUtf8(typed)
                           + q("”不是可用的调整值（单位 0.01 厘米，最多移动 10000，即 1000 毫米）。\r\r请检查打印机后再按‘打印’。"));
             EXPECT_TRUE(d.form().isOpen());
+            EXPECT_EQ(d.outcome().result, print::PrintResult::Failed);
         });
         EXPECT_TRUE(m_printers->surface(0).items().empty());
         EXPECT_FALSE(m_printers->surface(0).ended());
-        EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
     }
 
     // The largest shift either way still prints.
@@ -1167,8 +1173,53 @@ TEST_F(ChequeDialogTest, PrinterRefusingTheDocumentKeepsTheDialogOpenAndSaysSo)
         click("Cm2");
         ASSERT_EQ(MessageBox::log().size(), 2u);
         EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("支票没有打印出来")));
+        EXPECT_EQ(MessageBox::log()[1].icon, MessageBox::Icon::Warning);
+        EXPECT_TRUE(MessageBox::log()[1].text.contains(QStringLiteral("EndDoc"))) << MessageBox::log()[1].text.toStdString();
         EXPECT_TRUE(d.form().isOpen());
     });
+}
+
+// A printer deleted between opening the dialog and 打印: the cheque goes
+// nowhere, not to another printer, and the box names the printer.
+TEST_F(ChequeDialogTest, APrinterDeletedSinceOpeningPrintsNothing)
+{
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(2);  // Printer B
+        m_printers->remove(1);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_TRUE(d.form().isOpen());
+        ASSERT_EQ(MessageBox::log().size(), 2u);
+        EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("支票没有打印出来：打印机“Printer B”已不存在或无法使用。")))
+            << MessageBox::log()[1].text.toStdString();
+        EXPECT_EQ(d.outcome().result, print::PrintResult::Failed);
+        EXPECT_EQ(d.outcome().printer, QStringLiteral("Printer B"));
+    });
+    EXPECT_TRUE(m_printers->surface(0).items().empty());
+    EXPECT_TRUE(m_printers->surface(1).items().empty());
+}
+
+// A queue that takes the cheque but holds it: the dialog closes (the cheque
+// will print once the printer goes on; a second one must not), after saying
+// the printer is paused and the cheque waits.
+TEST_F(ChequeDialogTest, AHeldChequeClosesTheDialogAndSaysItWaits)
+{
+    m_printers->surface(0).setDelivery({.job = 9, .pages = 1, .held = true, .reason = q("打印机已停止")});
+    print::PrintOutcome outcome;
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(1);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_FALSE(d.form().isOpen());
+        outcome = d.outcome();
+    });
+    ASSERT_EQ(MessageBox::log().size(), 2u);
+    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("打印机已暂停"))) << MessageBox::log()[1].text.toStdString();
+    EXPECT_EQ(MessageBox::log()[1].icon, MessageBox::Icon::Warning);
+    EXPECT_EQ(outcome.result, print::PrintResult::Held);
+    EXPECT_EQ(outcome.job, 9);
 }
 
 // The host's route: Zptt and Je, then zpdy, which returns once the dialog
@@ -1193,20 +1244,31 @@ TEST_F(ChequeDialogTest, ZpdyShowsTheDialogModallyWithTheHostsData)
     EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")), q("主机收款人"));
 }
 
-// The print job reads the dialog through its view.
-TEST_F(ChequeDialogTest, ViewReadsVisibilityAndTexts)
+// What the dialog hands the print job: its controls' texts and visibility,
+// the shifts read as centimetres, the printer chosen.
+TEST_F(ChequeDialogTest, TheJobIsFilledFromTheControls)
 {
     document::documentStore().ChequeAmount = QStringLiteral("0.5");
     run([&](Zhpdy1 &d) {
-        const ChequeView &view = d;
-        EXPECT_EQ(view.text(QStringLiteral("L(2)")), q("￥"));
-        EXPECT_EQ(view.text(QStringLiteral("Tje")), q("0.50"));
-        EXPECT_TRUE(view.visible(QStringLiteral("Sh1")));
-        EXPECT_FALSE(view.visible(QStringLiteral("Pcg")));
-        EXPECT_EQ(view.cb1Count(), 3);
-        EXPECT_EQ(view.cb1Index(), 0);
-        EXPECT_THROW(view.text(QStringLiteral("Nothing")), RuntimeError);
-        EXPECT_THROW(view.visible(QStringLiteral("Nothing")), RuntimeError);
+        ChequeJob cheque = d.chequeJob();
+        EXPECT_EQ(cheque.L[1].text, q("￥"));  // L(2)
+        EXPECT_EQ(cheque.Tje.text, q("0.50"));
+        EXPECT_TRUE(cheque.circleMark);
+        EXPECT_FALSE(cheque.noStub);
+        EXPECT_DOUBLE_EQ(cheque.H, -0.59);
+        EXPECT_DOUBLE_EQ(cheque.V, -0.18);
+        EXPECT_EQ(cheque.printer, -1);  // "无"
+        EXPECT_EQ(cheque.chequePayee, document::documentStore().ChequePayee);
+
+        get<ComboBox>("Cb1")->setListIndex(2);
+        check("Ch5")->setValue(0);  // the capital date hidden
+        box("Tl")->setText(QStringLiteral("12ab"));
+        cheque = d.chequeJob();
+        EXPECT_EQ(cheque.printer, 1);
+        EXPECT_EQ(cheque.printerName, get<ComboBox>("Cb1")->text());
+        EXPECT_FALSE(cheque.Tdn.shown);
+        EXPECT_FALSE(cheque.Tdr.shown);
+        EXPECT_DOUBLE_EQ(cheque.H, 0.12);
     });
 }
 

@@ -534,7 +534,7 @@ TEST_F(ToolkitControls, MessageBoxTakesQueuedAnswersThenTheFallback)
 }
 
 // Without an answer queued the real box opens; it shows the text plain, with
-// the line breaks, the information icon and OK/Cancel.
+// the line breaks, the information icon and OK/Cancel reading 确定/取消.
 TEST_F(ToolkitControls, RealMessageBoxIsPlainTextAndReturnsTheButtonPressed)
 {
     QString shownText;
@@ -547,6 +547,8 @@ TEST_F(ToolkitControls, RealMessageBoxIsPlainTextAndReturnsTheButtonPressed)
         format = box->textFormat();
         icon = box->icon();
         EXPECT_EQ(box->windowTitle(), QStringLiteral("支票"));
+        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
         box->button(QMessageBox::Cancel)->click();
     });
     const auto answer = MessageBox::show(QStringLiteral("支票"), QStringLiteral("<b>收款人</b>\r\r金额"));
@@ -561,6 +563,34 @@ TEST_F(ToolkitControls, RealMessageBoxIsPlainTextAndReturnsTheButtonPressed)
         QTest::keyClick(box, Qt::Key_Return);
     });
     EXPECT_EQ(MessageBox::show(QStringLiteral("支票"), QStringLiteral("x")), MessageBox::Answer::Ok);
+}
+
+// A notice (OK alone) with the warning icon, its one button 确定; the log
+// keeps the button texts, for a box answered from the queue too.
+TEST_F(ToolkitControls, RealNoticeHasTheWarningIconAndAChineseButton)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            texts << b->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(MessageBox::show(QStringLiteral("支票打印"), QStringLiteral("支票没有打印出来：x"), MessageBox::Buttons::Ok,
+                               MessageBox::Icon::Warning),
+              MessageBox::Answer::Ok);
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(texts, QStringList({QStringLiteral("确定")}));
+    ASSERT_FALSE(MessageBox::log().empty());
+    EXPECT_EQ(MessageBox::log().back().buttons, QStringList({QStringLiteral("确定")}));
+    EXPECT_EQ(MessageBox::log().back().icon, MessageBox::Icon::Warning);
+
+    MessageBox::queueAnswer(MessageBox::Answer::Cancel);
+    MessageBox::show(QStringLiteral("支票打印"), QStringLiteral("y"));
+    EXPECT_EQ(MessageBox::log().back().buttons, QStringList({QStringLiteral("确定"), QStringLiteral("取消")}));
 }
 
 TEST_F(ToolkitControls, ColoursAndSystemColours)

@@ -9,7 +9,6 @@
 #include "print/printer_list.h"
 #include "print/qt_spooler.h"
 #include "saleslist/paper_form.h"
-#include "tests/support/cheque_snapshot.h"
 #include "tests/support/recording_surface.h"
 
 #include "pdf_tools.h"
@@ -400,21 +399,20 @@ TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
 
     OnePrinter printers(*p.surface);
 
-    cheque::ChequeSnapshot view;
-    for (const char *c : {"Tdn", "Tdy", "Tdr", "Txn", "Txy", "Txr", "Tje", "Tyt", "Tytu", "Tl", "Tt", "L1", "L2"})
-        view.set(QString::fromLatin1(c), u"1"_qs);
-    for (int k = 1; k <= 8; ++k)
-        view.set(QStringLiteral("L(%1)").arg(k), u"1"_qs);
-    view.set(u"Tskr"_qs, u"上海某某公司"_qs);
-    view.set(u"Tsk"_qs, u"上海某某公司"_qs);
-    view.set(u"Trmb"_qs, u"壹元整"_qs);
-    view.set(u"Pcg"_qs, {}, false);
-    view.set(u"Sh1"_qs, {}, true);
-    view.setCb1(2, 1);
+    cheque::ChequeJob cheque;
+    for (const char *c : {"Tdn", "Tdy", "Tdr", "Txn", "Txy", "Txr", "Tje", "Tyt", "Tytu", "L1", "L2"})
+        cheque.field(QString::fromLatin1(c))->text = u"1"_qs;
+    for (auto &cell : cheque.L)
+        cell.text = u"1"_qs;
+    cheque.Tskr.text = cheque.Tsk.text = cheque.chequePayee = u"上海某某公司"_qs;
+    cheque.Trmb.text = u"壹元整"_qs;
+    cheque.circleMark = true;
+    cheque.H = cheque.V = 0.01;
+    cheque.printer = 0;
 
-    const auto outcome = cheque::printCheque(view, printers, u"上海某某公司"_qs,
-                                             [](const QString &, const QString &) { return true; });
-    EXPECT_EQ(outcome, dialogs::PrintOutcome::Failed);
+    const print::PrintOutcome outcome = cheque::printCheque(cheque, printers);
+    EXPECT_EQ(outcome.result, print::PrintResult::Failed);
+    EXPECT_FALSE(outcome.reason.isEmpty());
     EXPECT_EQ(p.surface->ScaleMode(), kScaleTwips);
     EXPECT_FALSE(p.surface->inDocument());
     EXPECT_TRUE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());

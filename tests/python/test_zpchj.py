@@ -209,6 +209,87 @@ class ErrorTest(unittest.TestCase):
         self.assertEqual(o.Je, "88.00")
 
 
+class FakeDialogLibrary:
+    """Stands in for libzpchj.so where a dialog would run: its zpdy and
+    fpqddy end with the given return code and last-print outcome."""
+
+    def __init__(self, real, rc, outcome, word, printer=None, file=None, job=0, pages=0, reason=None):
+        self._real = real
+        self._rc = rc
+        self._values = (outcome, word, printer, file, job, pages, reason)
+
+    def __getattr__(self, name):
+        return getattr(self._real, name)
+
+    def zpchj_zpdy(self, handle):
+        return self._rc
+
+    zpchj_fpqddy = zpchj_zpdy
+
+    def zpchj_last_error_message(self):
+        return "the settings file is read-only".encode()
+
+    def zpchj_last_print(self, handle, out):
+        target = out._obj
+        outcome, word, printer, file, job, pages, reason = self._values
+        target.outcome = outcome
+        target.word = word.encode()
+        target.printer = printer.encode() if printer else None
+        target.file = file.encode() if file else None
+        target.job = job
+        target.pages = pages
+        target.reason = reason.encode() if reason else None
+        return 0
+
+
+class PrintResultTest(unittest.TestCase):
+    def assertFails(self, number, call):
+        with self.assertRaises(ZpchjError) as caught:
+            call()
+        self.assertEqual(caught.exception.number, number, caught.exception)
+        return caught.exception
+
+    def fake(self, *args, **kwargs):
+        real = zpchj._lib()
+        zpchj._library = FakeDialogLibrary(real, *args, **kwargs)
+        self.addCleanup(setattr, zpchj, "_library", real)
+
+    def test_every_outcome_reaches_the_result(self):
+        cases = [
+            ((0, 1, "printed", "另存为 PDF", "/tmp/支票.pdf", 0, 1, None),
+             zpchj.PrintResult("printed", "另存为 PDF", "/tmp/支票.pdf", None, 1, None), True),
+            ((0, 1, "printed", "办公室", None, 42, 2, None),
+             zpchj.PrintResult("printed", "办公室", None, 42, 2, None), True),
+            ((0, 0, "not printed"), zpchj.PrintResult("not printed"), False),
+            ((0, 2, "failed", "另存为 PDF", None, 0, 0, "文件夹不存在: /无"),
+             zpchj.PrintResult("failed", "另存为 PDF", None, None, None, "文件夹不存在: /无"), False),
+            ((0, 3, "held", "办公室", None, 43, 1, "打印机已停止"),
+             zpchj.PrintResult("held", "办公室", None, 43, 1, "打印机已停止"), False),
+        ]
+        for values, expected, printed in cases:
+            for dialog in ("zpdy", "fpqddy"):
+                with self.subTest(outcome=values[2], dialog=dialog):
+                    self.fake(*values)
+                    result = getattr(Zpchj(), dialog)()
+                    self.assertEqual(result, expected)
+                    self.assertIs(bool(result), printed)
+
+    def test_a_dialog_that_could_not_save_its_settings_still_tells_its_print(self):
+        self.fake(75, 1, "printed", "另存为 PDF", "/tmp/支票.pdf", 0, 1)
+        e = self.assertFails(75, Zpchj().zpdy)
+        self.assertTrue(e.result)
+        self.assertEqual(e.result.file, "/tmp/支票.pdf")
+
+    def test_the_real_library_says_not_printed_before_and_after_a_dialog_that_cannot_open(self):
+        o = Zpchj()
+        result = o._last_print()
+        self.assertEqual(result, zpchj.PrintResult("not printed"))
+        self.assertFalse(result)
+        e = self.assertFails(440, o.zpdy)
+        self.assertIsNone(e.result)
+        self.assertEqual(o._last_print().outcome, "not printed")
+
+
 class TaxExclusivePriceTest(unittest.TestCase):
     def test_prices(self):
         o = Zpchj()

@@ -62,7 +62,6 @@ public:
         MessageBox::clearQueue();
         MessageBox::clearLog();
         MessageBox::setFallbackAnswer(MessageBox::Answer::Cancel);
-        dialogs::resetPrintOutcome();
     }
 
     void TearDown() override
@@ -88,6 +87,7 @@ public:
                 click("Cm3");
         });
         dialog.showModal();
+        m_outcome = dialog.outcome();
         m_dialog = nullptr;
     }
 
@@ -167,6 +167,7 @@ public:
 
     tests::ScopedConfigHome m_config;
     std::unique_ptr<print::RecordingPrinters> m_printers;
+    print::PrintOutcome m_outcome;  // of the dialog run() showed last
     Fpqddy1 *m_dialog = nullptr;
 };
 
@@ -515,7 +516,7 @@ TEST_F(SalesListDialogTest, CancelLeavesTheStoreAsItWasAndTheDialogOpen)
     EXPECT_EQ(header(0), q(kHeader[0]));
     EXPECT_EQ(header(2), q(kHeader[2]));
     EXPECT_FALSE(m_printers->surface(0).ended());
-    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, std::nullopt);
+    EXPECT_EQ(m_outcome.result, print::PrintResult::NotPrinted);
 }
 
 TEST_F(SalesListDialogTest, CorrectedInvoiceNumberLeftWithExitIsRememberedButNotStored)
@@ -589,7 +590,7 @@ TEST_F(SalesListDialogTest, ConfirmedPrintWritesTheCorrectionsBackPrintsThemAndC
         EXPECT_TRUE(at[r].has_value());
         EXPECT_FALSE(printedAt(b, buyer35).has_value());
         printedItems[r] = int(b.items().size());
-        EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Printed);
+        EXPECT_EQ(m_outcome.result, print::PrintResult::Printed);
     }
     // Full print draws the grid and headings as well; the shifts move the
     // buyer's name 2 mm down and 3 mm left. (Full print lays the header out
@@ -616,7 +617,46 @@ TEST_F(SalesListDialogTest, PrinterRefusingTheListKeepsTheDialogOpenAndSaysWhy)
         EXPECT_TRUE(MessageBox::log()[1].text.endsWith(q("。\r\r请检查打印机后再按‘打印’。")));
         EXPECT_TRUE(d.form().isOpen());
     });
-    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(m_outcome.result, print::PrintResult::Failed);
+}
+
+// A printer deleted between opening the dialog and 打印: the list goes
+// nowhere, not to another printer, and the box names the printer.
+TEST_F(SalesListDialogTest, APrinterDeletedSinceOpeningPrintsNothing)
+{
+    usePrinters({QStringLiteral("Printer A"), QStringLiteral("Printer B")});
+    run([&](Fpqddy1 &d) {
+        cb1()->setListIndex(2);
+        m_printers->remove(1);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_TRUE(d.form().isOpen());
+        ASSERT_EQ(MessageBox::log().size(), 2u);
+        EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("发票清单没有打印出来：打印机“Printer B”已不存在或无法使用。")))
+            << MessageBox::log()[1].text.toStdString();
+        EXPECT_EQ(MessageBox::log()[1].icon, MessageBox::Icon::Warning);
+    });
+    EXPECT_EQ(m_outcome.result, print::PrintResult::Failed);
+    EXPECT_EQ(m_outcome.printer, QStringLiteral("Printer B"));
+    EXPECT_TRUE(m_printers->surface(0).items().empty());
+    EXPECT_TRUE(m_printers->surface(1).items().empty());
+}
+
+TEST_F(SalesListDialogTest, AHeldListClosesTheDialogAndSaysItWaits)
+{
+    m_printers->surface(0).setDelivery({.job = 12, .pages = 1, .held = true, .reason = q("打印机已停止")});
+    run([&](Fpqddy1 &d) {
+        cb1()->setListIndex(1);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_FALSE(d.form().isOpen());
+    });
+    ASSERT_EQ(MessageBox::log().size(), 2u);
+    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("打印机已暂停"))) << MessageBox::log()[1].text.toStdString();
+    EXPECT_EQ(m_outcome.result, print::PrintResult::Held);
+    EXPECT_EQ(m_outcome.job, 12);
 }
 
 TEST_F(SalesListDialogTest, ShiftTooLargeForThePrintIsReportedAndNothingPrints)
@@ -638,7 +678,7 @@ TEST_F(SalesListDialogTest, ShiftTooLargeForThePrintIsReportedAndNothingPrints)
             EXPECT_TRUE(d.form().isOpen());
         });
         EXPECT_FALSE(m_printers->surface(0).ended());
-        EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+        EXPECT_EQ(m_outcome.result, print::PrintResult::Failed);
     }
 }
 

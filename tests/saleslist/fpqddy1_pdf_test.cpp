@@ -124,9 +124,13 @@ TEST(SalesListDialogOnPdf, HostProgramPrintsTheCorrectedListAndTheDialogCloses)
     const QString err = QString::fromUtf8(host.readAllStandardError());
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 0) << err.toStdString();
-    // Not a word from the host or from Qt: the dialog closed itself after the
-    // print (a dialog still open after the last action would be reported).
-    EXPECT_EQ((QString::fromUtf8(host.readAllStandardOutput()) + err).toStdString(), "");
+    // Not a word from the host or from Qt but the result line: the dialog
+    // closed itself after the print (a dialog still open after the last
+    // action would be reported).
+    EXPECT_EQ(err.toStdString(), "");
+    const QString result = QString::fromUtf8(host.readAllStandardOutput());
+    EXPECT_TRUE(result.startsWith(QStringLiteral("printed: 另存为 PDF: ") + out)) << result.toStdString();
+    EXPECT_TRUE(result.endsWith(QStringLiteral(" (2 pages)\n"))) << result.toStdString();
 
     const QStringList pdfs = pdfsIn(out);
     ASSERT_EQ(pdfs.size(), 1);

@@ -7,7 +7,6 @@
 #include "saleslist/list_calibration.h"
 
 #include "core/runtime_error.h"
-#include "dialogs/print_outcome.h"
 #include "numerals/amount_format.h"
 #include "saleslist/list_print.h"
 #include "settings/settings.h"
@@ -34,7 +33,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_config.isValid());
-        dialogs::resetPrintOutcome();
     }
 
     tests::ScopedConfigHome m_config;
@@ -86,7 +84,7 @@ TEST_F(SalesListCalibration, SampleIsOneFullPageWhoseTotalsAreItsSums)
 
     // The totals the subtotal line also prints.
     RecordingPrinters printers({QStringLiteral("甲")});
-    ASSERT_EQ(dyfpqd(list, printers, 0, 0, 0, false), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(dyfpqd(salesListJob(list, 0, 0, 0, false), printers).result, print::PrintResult::Printed);
     QStringList printed;
     for (const RecordedItem &i : printers.surface(0).texts())
         printed << i.text;
@@ -100,7 +98,7 @@ TEST_F(SalesListCalibration, RecordedItemsAreWhatTheJobPrintsInOverlayPrint)
 {
     const SalesListShifts shifts{QStringLiteral("-3"), QStringLiteral("2.5")};
     RecordingPrinters printed({QStringLiteral("甲"), QStringLiteral("乙")});
-    ASSERT_EQ(dyfpqd(sampleSalesList(), printed, 1, 2.5f, -3.0f, false), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(dyfpqd(salesListJob(sampleSalesList(), 1, 2.5f, -3.0f, false), printed).result, print::PrintResult::Printed);
     const auto texts = printed.surface(1).texts();
 
     RecordingPrinters measured({QStringLiteral("甲"), QStringLiteral("乙")});
@@ -172,7 +170,6 @@ TEST_F(SalesListCalibration, SheetPrintsOnTheListsPaperWithTheStoredShifts)
 {
     settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tl"), QStringLiteral("4"));
     settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tt"), QStringLiteral("-6"));
-    dialogs::recordPrintOutcome(dialogs::PrintOutcome::Failed, QStringLiteral("纸张用完"));
     RecordingPrinters printers({QStringLiteral("甲"), QStringLiteral("乙")});
     printSalesListCalibration(printers, 1);
     EXPECT_TRUE(printers.surface(0).items().empty());
@@ -193,8 +190,6 @@ TEST_F(SalesListCalibration, SheetPrintsOnTheListsPaperWithTheStoredShifts)
         return std::abs(b.x - (4 + 5 + 7 * 3.8805556 + 5)) < 1e-3 && std::abs(b.y - (-6 - 10 + 31)) < 1e-3;
     });
     EXPECT_NE(buyer, boxes.end());
-    // The record of the last print is the one before the sheet's.
-    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
 }
 
 TEST_F(SalesListCalibration, AShiftTheDialogWouldNotPrintWithIsAnError)

@@ -19,7 +19,7 @@ const QString Footnote = "注：本清单一式两份：第一联，销售方留
 TEST(ListPage, FullPrintDrawsTheGridFromItsCornerPlusTheShifts)
 {
     Job job;
-    ASSERT_EQ(job.run(numberedList(1), true, -1.5f, 2), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(numberedList(1), true, -1.5f, 2), print::PrintResult::Printed);
     struct Expect { RecordedItem::Kind kind; double x1, y1, x2, y2; };
     using K = RecordedItem::Kind;
     const Expect expected[] = {
@@ -53,7 +53,7 @@ TEST(ListPage, FullPrintDrawsTheGridFromItsCornerPlusTheShifts)
 TEST(ListPage, FullPrintTitleLabelsHeadingsAndFootnote)
 {
     Job job;
-    ASSERT_EQ(job.run(numberedList(1), true, -1.5f, 2), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(numberedList(1), true, -1.5f, 2), print::PrintResult::Printed);
     const auto texts = job.first().texts();
 
     QStringList expectedOrder;
@@ -118,7 +118,7 @@ TEST(ListPage, FullPrintTitleLabelsHeadingsAndFootnote)
 TEST(ListPage, OverlayPrintPlacesOnlyTheValuesTenMillimetresHigher)
 {
     Job job;
-    ASSERT_EQ(job.run(numberedList(1), false, 4, -3), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(numberedList(1), false, 4, -3), print::PrintResult::Printed);
     for (const auto &i : job.first().items())
         EXPECT_TRUE(i.kind == RecordedItem::Kind::Text || i.kind == RecordedItem::Kind::EndDoc);
     const auto texts = job.first().texts();
@@ -146,7 +146,7 @@ TEST(ListPage, EmptyHeaderTextsPrintNothingButTheLabels)
         SalesListData list = numberedList(1);
         list.headers = {};
         Job job;
-        ASSERT_EQ(job.run(list, full), dialogs::PrintOutcome::Printed);
+        ASSERT_EQ(job.run(list, full), print::PrintResult::Printed);
         const QStringList texts = textsOf(job.first().texts());
         EXPECT_EQ(texts.contains("填开日期："), full);
         EXPECT_EQ(texts.contains("购货单位名称："), full);
@@ -159,7 +159,7 @@ TEST(ListPage, EmptyHeaderTextsPrintNothingButTheLabels)
 TEST(ListPage, EveryPageCarriesTheSameHeaderOnlyThePageNumberChanges)
 {
     Job job;
-    ASSERT_EQ(job.run(numberedList(60), true), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(numberedList(60), true), print::PrintResult::Printed);
     const auto texts = job.first().texts();
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(page);
@@ -182,7 +182,7 @@ TEST(ListRows, CellsOfAGoodsLineWithTheirFontsAndAlignments)
     SalesListData list = numberedList(0);
     list.addRow({"办公椅", "A4", "把", "10", "125.5", "1255", "13%", "163.15"});
     Job job;
-    ASSERT_EQ(job.run(list, true), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(list, true), print::PrintResult::Printed);
     const auto texts = job.first().texts();
     const QStringList all = textsOf(texts);
     EXPECT_EQ(all.mid(all.indexOf("1")),
@@ -206,7 +206,7 @@ TEST(ListRows, LongQuantitiesAndPricesRunLeftIntoTheirNeighbours)
     SalesListData list = numberedList(0);
     list.addRow({"", "", "", "1234567890123456", "12345678901234567890", "", "", ""});
     Job job;
-    ASSERT_EQ(job.run(list, true), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(list, true), print::PrintResult::Printed);
     const auto texts = job.first().texts();
     expectItem(texts, "1234567890123456", "宋体", 9, 93.6, 66.3125);        // 25.4 wide
     expectItem(texts, "12345678901234567890", "宋体", 8, 116.777778, 66.3125);  // 28.222222 wide
@@ -224,7 +224,7 @@ TEST(ListRows, SlotsInBothModes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.full);
         Job job;
-        ASSERT_EQ(job.run(numberedList(3), c.full), dialogs::PrintOutcome::Printed);
+        ASSERT_EQ(job.run(numberedList(3), c.full), print::PrintResult::Printed);
         const auto texts = job.first().texts();
         for (int s = 1; s <= 3; ++s) {
             expectItem(texts, QString::number(s), "宋体", 9, 10.70625, c.first + c.pitch * (s - 1));
@@ -286,7 +286,7 @@ TEST(PrintFittedCell, NamesShrinkByTenthsOfAPointThenBreakOntoTwoLines)
         row[2] = "把";  // the unit after the fitted cells: back at 9 pt
         list.addRow(row);
         Job job;
-        ASSERT_EQ(job.run(list, true), dialogs::PrintOutcome::Printed);
+        ASSERT_EQ(job.run(list, true), print::PrintResult::Printed);
         std::vector<RecordedItem> cell;
         for (const auto &t : job.first().texts())
             if (std::abs(t.x - (c.column == 0 ? 19 : 63)) < 1e-4)

@@ -52,12 +52,14 @@ inline SalesListData numberedList(int lines)
 // Runs the job on two recording printers, on the first one.
 struct Job {
     print::RecordingPrinters printers{{QStringLiteral("甲"), QStringLiteral("乙")}};
-    dialogs::PrintOutcome run(const SalesListView &list, bool fullPrint, float offsetTop = 0, float offsetLeft = 0,
-                         int16_t printerIndex = 0)
+    print::PrintResult run(const SalesListView &list, bool fullPrint, float offsetTop = 0, float offsetLeft = 0,
+                           int printerIndex = 0)
     {
-        return dyfpqd(list, printers, printerIndex, offsetTop, offsetLeft, fullPrint);
+        last = dyfpqd(salesListJob(list, printerIndex, offsetTop, offsetLeft, fullPrint), printers);
+        return last.result;
     }
     RecordingSurface &first() { return printers.surface(0); }
+    print::PrintOutcome last;
 };
 
 inline std::vector<RecordedItem> onPage(const std::vector<RecordedItem> &items, int page)

@@ -129,7 +129,7 @@ bool embedded(const QString &fonts, const char *face)
 TEST_F(ListPdf, TwoPagesOfFullPrintLandAtTheirPlacesOnTheListsPaper)
 {
     PdfPrinters printers(m_dir.path());
-    ASSERT_EQ(dyfpqd(twoPages(), printers, 0, float(Dy), float(Dx), true), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(dyfpqd(salesListJob(twoPages(), 0, float(Dy), float(Dx), true), printers).result, print::PrintResult::Printed);
     ASSERT_TRUE(QFileInfo::exists(file())) << QDir(m_dir.path()).entryList().join(", ").toStdString();
 
     // The paper form: both pages are the 220 x 279 mm sheet.
@@ -311,7 +311,7 @@ TEST_F(ListPdf, EveryPageOfALongListIsTheListsPaper)
                      QString::number(n % 97), QString::number(n * 0.0173, 'f', 4), QString::number(n * 1.37, 'f', 2),
                      "13%", QString::number(n * 0.1781, 'f', 2)});
     PdfPrinters printers(m_dir.path());
-    ASSERT_EQ(dyfpqd(list, printers, 0, 0, 0, true), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(dyfpqd(salesListJob(list, 0, 0, 0, true), printers).result, print::PrintResult::Printed);
     ASSERT_GT(QFileInfo(file()).size(), 1 << 20);
     const auto sizes = pageSizes(file());
     ASSERT_EQ(sizes.size(), 308u);  // 8000 / 26, the last page with 18 lines
@@ -331,7 +331,7 @@ TEST_F(ListPdf, EveryPageOfALongListIsTheListsPaper)
 TEST_F(ListPdf, OverlayPrintPutsOnlyTheValuesOnThePaper)
 {
     PdfPrinters printers(m_dir.path());
-    ASSERT_EQ(dyfpqd(twoPages(), printers, 0, 0, 0, false), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(dyfpqd(salesListJob(twoPages(), 0, 0, 0, false), printers).result, print::PrintResult::Printed);
     const auto all = words(file());
     ASSERT_FALSE(all.empty());
     for (const Word &w : all) {

@@ -79,7 +79,7 @@ TEST(ListJob, PagesAndTheirPageNumbersInBothModes)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.lines << (c.full ? " full" : " overlay"));
         Job job;
-        ASSERT_EQ(job.run(numberedList(c.lines), c.full), dialogs::PrintOutcome::Printed);
+        ASSERT_EQ(job.run(numberedList(c.lines), c.full), print::PrintResult::Printed);
         const auto &items = job.first().items();
         ASSERT_FALSE(items.empty());
         EXPECT_EQ(items.back().kind, RecordedItem::Kind::EndDoc);
@@ -109,7 +109,7 @@ TEST(ListJob, PagesAndTheirPageNumbersInBothModes)
 TEST(ListJob, LineTwentySevenStandsAloneOnPageTwoWithItsOwnSubtotals)
 {
     Job job;
-    ASSERT_EQ(job.run(numberedList(27), true), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(numberedList(27), true), print::PrintResult::Printed);
     const auto texts = job.first().texts();
     const auto page2 = onPage(texts, 1);
 
@@ -158,7 +158,7 @@ TEST(ListJob, AmountCellsThroughThePatternAndIntoTheSubtotals)
     for (const Cell &c : cells)
         list.addRow(goodsLine("货品", c.amount, "3.4"));
     Job job;
-    ASSERT_EQ(job.run(list, true), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(list, true), print::PrintResult::Printed);
     const auto texts = job.first().texts();
     for (size_t i = 0; i < std::size(cells); ++i) {
         SCOPED_TRACE(cells[i].amount);
@@ -193,7 +193,7 @@ TEST(ListJob, SubtotalsOfEmptyCellsAndBeyondTheCurrencyRange)
         for (const char *a : c.amounts)
             list.addRow(goodsLine("货品", a));
         Job job;
-        ASSERT_EQ(job.run(list, true), dialogs::PrintOutcome::Printed);
+        ASSERT_EQ(job.run(list, true), print::PrintResult::Printed);
         QStringList subtotal;
         for (const auto &t : job.first().texts())
             if (std::abs(t.y - fullSlotY(27)) < 1e-4)
@@ -210,7 +210,7 @@ TEST(ListJob, SetUpNamesTheJobSetsMillimetresAndPutsTheListsPaper)
     spooler.printers["甲"] = {};
     Job job;
     job.first().setSpooler(&spooler);
-    ASSERT_EQ(job.run(numberedList(1), true), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(numberedList(1), true), print::PrintResult::Printed);
     EXPECT_EQ(job.first().JobTitle(), "发票清单");
     EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
     ASSERT_EQ(spooler.printers["甲"].forms.size(), 1);
@@ -222,7 +222,7 @@ TEST(ListJob, SetUpNamesTheJobSetsMillimetresAndPutsTheListsPaper)
 
     // Without a spooler the page size itself is set, in twips.
     Job plain;
-    ASSERT_EQ(plain.run(numberedList(1), false), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(plain.run(numberedList(1), false), print::PrintResult::Printed);
     EXPECT_EQ(plain.first().Width(), 12471);
     EXPECT_EQ(plain.first().Height(), 15815);
     EXPECT_EQ(plain.first().JobTitle(), "发票清单");
@@ -232,7 +232,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
 {
     {
         Job job;
-        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, 1), dialogs::PrintOutcome::Printed);
+        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, 1), print::PrintResult::Printed);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).ended());
         EXPECT_EQ(job.printers.surface(1).JobTitle(), "发票清单");
@@ -240,7 +240,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
     // A negative index: nothing happens anywhere.
     for (int16_t index : {int16_t(-1), std::numeric_limits<int16_t>::min()}) {
         Job job;
-        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), dialogs::PrintOutcome::Guarded);
+        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), print::PrintResult::NotPrinted);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
         EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
@@ -250,7 +250,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
     // current.
     for (int16_t index : {int16_t(2), std::numeric_limits<int16_t>::max()}) {
         Job job;
-        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), dialogs::PrintOutcome::Failed);
+        EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), print::PrintResult::Failed);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
         EXPECT_EQ(job.first().JobTitle(), "");
@@ -258,7 +258,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
     }
     // No printers at all.
     print::RecordingPrinters none{{}};
-    EXPECT_EQ(dyfpqd(numberedList(3), none, 0, 0, 0, true), dialogs::PrintOutcome::Failed);
+    EXPECT_EQ(dyfpqd(salesListJob(numberedList(3), 0, 0, 0, true), none).result, print::PrintResult::Failed);
 }
 
 TEST(ListJob, ARefusedDocumentOrPageIsNotPrinted)
@@ -266,14 +266,14 @@ TEST(ListJob, ARefusedDocumentOrPageIsNotPrinted)
     {
         Job job;
         job.first().failOn("EndDoc");
-        EXPECT_EQ(job.run(numberedList(3), true), dialogs::PrintOutcome::Failed);
+        EXPECT_EQ(job.run(numberedList(3), true), print::PrintResult::Failed);
     }
     {
         // Without a second page the rest of the list would print over the
         // first: the job stops after page 1 and ends the document.
         Job job;
         job.first().failOn("NewPage");
-        EXPECT_EQ(job.run(numberedList(27), true), dialogs::PrintOutcome::Failed);
+        EXPECT_EQ(job.run(numberedList(27), true), print::PrintResult::Failed);
         const auto texts = job.first().texts();
         EXPECT_TRUE(findText(texts, "26"));
         EXPECT_FALSE(findText(texts, "27"));
@@ -284,54 +284,78 @@ TEST(ListJob, ARefusedDocumentOrPageIsNotPrinted)
         // One page needs no new page.
         Job job;
         job.first().failOn("NewPage");
-        EXPECT_EQ(job.run(numberedList(26), true), dialogs::PrintOutcome::Printed);
+        EXPECT_EQ(job.run(numberedList(26), true), print::PrintResult::Printed);
     }
 }
 
-// fpqddy tells the host nothing, so the job keeps its outcome, with the
-// printer's reason for a failure, for a host that must know whether the list
-// went out.
-TEST(ListJob, TheOutcomeIsKeptForTheHost)
+// What the host learns of the list: the printer, what it delivered, or why
+// it did not go out.
+TEST(ListJob, TheOutcomeSaysWhatBecameOfTheList)
 {
-    dialogs::resetPrintOutcome();
     {
         Job refused;
         refused.first().failOn("EndDoc");
-        ASSERT_EQ(refused.run(numberedList(3), true), dialogs::PrintOutcome::Failed);
-        const dialogs::LastPrint last = dialogs::lastPrintOutcome();
-        EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
-        EXPECT_TRUE(last.reason.contains(QStringLiteral("EndDoc"))) << last.reason.toStdString();
+        ASSERT_EQ(refused.run(numberedList(3), true), print::PrintResult::Failed);
+        EXPECT_EQ(refused.last.printer, u"甲"_qs);
+        EXPECT_TRUE(refused.last.reason.contains(QStringLiteral("EndDoc"))) << refused.last.reason.toStdString();
     }
     {
         // The reason of a list cut short is the page that could not be
         // started, even though the part printed went out.
         Job cut;
         cut.first().failOn("NewPage");
-        ASSERT_EQ(cut.run(numberedList(27), true), dialogs::PrintOutcome::Failed);
-        const dialogs::LastPrint last = dialogs::lastPrintOutcome();
-        EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Failed);
-        EXPECT_TRUE(last.reason.contains(QStringLiteral("NewPage"))) << last.reason.toStdString();
+        ASSERT_EQ(cut.run(numberedList(27), true), print::PrintResult::Failed);
+        EXPECT_TRUE(cut.last.reason.contains(QStringLiteral("NewPage"))) << cut.last.reason.toStdString();
+        EXPECT_EQ(cut.last.pages, 0);
     }
-    // No printer chosen: the job did not try, the failure stands.
-    Job job;
-    EXPECT_EQ(job.run(numberedList(3), true, 0, 0, -1), dialogs::PrintOutcome::Guarded);
-    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
+    {
+        Job job;
+        ASSERT_EQ(job.run(numberedList(30), true), print::PrintResult::Printed);
+        EXPECT_EQ(job.last.printer, u"甲"_qs);
+        EXPECT_EQ(job.last.pages, 2);
+        EXPECT_TRUE(job.last.reason.isEmpty());
+    }
+    {
+        // A queue that holds the list.
+        Job job;
+        job.first().setDelivery({.job = 41, .pages = 1, .held = true, .reason = QStringLiteral("打印机已停止")});
+        ASSERT_EQ(job.run(numberedList(3), true), print::PrintResult::Held);
+        EXPECT_EQ(job.last.job, 41);
+        EXPECT_EQ(job.last.reason, u"打印机已停止"_qs);
+    }
+    {
+        // A printer deleted since the dialog listed it: nothing anywhere.
+        Job job;
+        job.printers.remove(1);
+        SalesListData list = numberedList(3);
+        SalesListJob listJob{.header = headerOf(list), .lines = &list, .printer = 1, .printerName = u"乙"_qs};
+        const print::PrintOutcome outcome = dyfpqd(listJob, job.printers);
+        EXPECT_EQ(outcome.result, print::PrintResult::Failed);
+        EXPECT_EQ(outcome.printer, u"乙"_qs);
+        EXPECT_EQ(outcome.reason, u"打印机“乙”已不存在或无法使用"_qs);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_TRUE(job.printers.surface(1).items().empty());
+    }
+}
 
-    // A try that goes out makes it good; one on a printer that is gone
-    // failed again.
-    ASSERT_EQ(job.run(numberedList(3), true), dialogs::PrintOutcome::Printed);
-    dialogs::LastPrint last = dialogs::lastPrintOutcome();
-    EXPECT_EQ(last.outcome, dialogs::PrintOutcome::Printed);
-    EXPECT_TRUE(last.reason.isEmpty());
-    EXPECT_EQ(job.run(numberedList(3), true, 0, 0, 5), dialogs::PrintOutcome::Failed);
-    EXPECT_EQ(dialogs::lastPrintOutcome().outcome, dialogs::PrintOutcome::Failed);
-    dialogs::resetPrintOutcome();
+// The header printed is the one the job was handed (the dialog's corrected
+// boxes), not the view's own.
+TEST(ListJob, PrintsTheHeaderItWasHanded)
+{
+    SalesListData list = numberedList(1);
+    print::RecordingPrinters printers({QStringLiteral("甲")});
+    SalesListJob job{.header = headerOf(list), .lines = &list, .FullPrint = true, .printer = 0};
+    job.header[0] = QStringLiteral("改过的购货单位");
+    ASSERT_EQ(dyfpqd(job, printers).result, print::PrintResult::Printed);
+    const auto texts = printers.surface(0).texts();
+    EXPECT_TRUE(findText(texts, "改过的购货单位"));
+    EXPECT_FALSE(findText(texts, "上海某某贸易有限公司"));
 }
 
 TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
 {
     Job reference;
-    ASSERT_EQ(reference.run(numberedList(30), true), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(reference.run(numberedList(30), true), print::PrintResult::Printed);
     const QStringList all = textsOf(reference.first().texts());
 
     for (const char *operation : {"TextWidth", "TextHeight", "setFontName", "setFontSize", "setFontBold",
@@ -339,7 +363,7 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
         SCOPED_TRACE(operation);
         Job job;
         job.first().failOn(operation);
-        EXPECT_EQ(job.run(numberedList(30), true), dialogs::PrintOutcome::Printed);
+        EXPECT_EQ(job.run(numberedList(30), true), print::PrintResult::Printed);
         // Every text still goes out (only where and in what font differs).
         EXPECT_EQ(textsOf(job.first().texts()), all);
         EXPECT_TRUE(job.first().ended());
@@ -347,7 +371,7 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
     {
         Job job;
         job.first().failOn("Print");
-        EXPECT_EQ(job.run(numberedList(30), true), dialogs::PrintOutcome::Printed);
+        EXPECT_EQ(job.run(numberedList(30), true), print::PrintResult::Printed);
         EXPECT_TRUE(job.first().texts().empty());
         EXPECT_EQ(countKind(job.first().items(), RecordedItem::Kind::Line), 20);
         EXPECT_EQ(countKind(job.first().items(), RecordedItem::Kind::NewPage), 1);
@@ -369,7 +393,7 @@ TEST(ListJob, LinesBeyondTheHostsTableAreEmpty)
     store.ListTotalTax = "";
 
     Job job;
-    ASSERT_EQ(job.run(StoreListView(store), true), dialogs::PrintOutcome::Printed);
+    ASSERT_EQ(job.run(StoreListView(store), true), print::PrintResult::Printed);
     const auto texts = job.first().texts();
     EXPECT_FALSE(findText(texts, "货品0"));  // row 0 is never printed
     EXPECT_TRUE(findText(texts, "货品20"));

@@ -103,6 +103,17 @@ void RecordingSurface::EndDoc()
     m_ended = true;
 }
 
+Delivery RecordingSurface::lastDelivery() const
+{
+    if (!m_ended)
+        return {};
+    if (m_delivery)
+        return *m_delivery;
+    Delivery d;
+    d.pages = pageCount();
+    return d;
+}
+
 int RecordingSurface::Width() const { check("Width"); return m_width; }
 void RecordingSurface::setWidth(int twips) { check("setWidth"); m_width = twips; }
 int RecordingSurface::Height() const { check("Height"); return m_height; }
@@ -193,7 +204,7 @@ QString RecordingPrinters::deviceName(int position) const
 
 bool RecordingPrinters::setCurrent(int position)
 {
-    if (position < 0 || position >= count())
+    if (position < 0 || position >= count() || m_gone.count(position))
         return false;
     m_current = position;
     return true;

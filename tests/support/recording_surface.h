@@ -20,6 +20,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace zpchj::print {
@@ -140,6 +142,11 @@ public:
 
     void setTwipsPerPixel(double twips) { m_twipsPerPixel = twips; }
 
+    // What the last EndDoc delivered: by default the pages recorded; a
+    // test sets what a destination would report (a CUPS job, a held queue).
+    Delivery lastDelivery() const override;
+    void setDelivery(const Delivery &delivery) { m_delivery = delivery; }
+
 private:
     void check(const char *operation) const;
     // A new item of the given kind on the current page, in the current unit.
@@ -166,6 +173,7 @@ private:
     std::vector<LogFont> m_created;
     RecordingSpooler *m_spooler = nullptr;
     std::vector<DevMode> m_reset;
+    std::optional<Delivery> m_delivery;
 };
 
 // A printer list of one printer, the surface given (which the test keeps):
@@ -193,8 +201,12 @@ public:
     PrinterSurface &current() override { return m_current < 0 ? m_none : *m_surfaces.at(m_current); }
     RecordingSurface &surface(int position) { return *m_surfaces.at(position); }
     int currentPosition() const { return m_current; }
+    // The printer at position is gone (deleted since the list was read):
+    // it stays listed, but cannot be made current.
+    void remove(int position) { m_gone.insert(position); }
 
 private:
+    std::set<int> m_gone;
     std::vector<std::unique_ptr<RecordingSurface>> m_surfaces;
     RecordingSurface m_none{QStringLiteral("Recorder")};
     int m_current = -1;

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -123,7 +125,10 @@ TEST_F(HostProgram, CommandsTheDemoSuggestsWorkAsPrinted)
         const QString err = QString::fromUtf8(shell.readAllStandardError());
         EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(shell.exitCode(), 0) << err.toStdString();
-        EXPECT_EQ((out + err).toStdString(), "");
+        // Not a word on stderr; the result line alone on stdout.
+        EXPECT_EQ(err.toStdString(), "");
+        EXPECT_TRUE(out.startsWith(QStringLiteral("printed: 另存为 PDF: ") + pdfDir)) << out.toStdString();
+        EXPECT_EQ(out.count(QLatin1Char('\n')), 1) << out.toStdString();
         EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), ++printed);
     }
 }
@@ -486,6 +491,95 @@ TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
     }
 }
 
+
+// What a host records after a dialog: the result line on stdout and the
+// --result-json file, for a printed document, a dialog closed with 退出, a
+// declined confirmation and a print that failed, with the exit status of each.
+TEST_F(HostProgram, TheOutcomeOfTheDialogReachesTheHost)
+{
+    const QString list = write("list.json", kList);
+    const QString pdfDir = m_dir.filePath(QStringLiteral("outcome-pdf"));
+    const QString json = m_dir.filePath(QStringLiteral("result.json"));
+    const QStringList cheque = {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"),
+                                QStringLiteral("--amount"), QStringLiteral("1234.5"), QStringLiteral("--pdf-dir"),
+                                pdfDir, QStringLiteral("--result-json"), json};
+    const QStringList saleslist = {QStringLiteral("saleslist"), list, QStringLiteral("--pdf-dir"), pdfDir,
+                                   QStringLiteral("--result-json"), json};
+    const QStringList printCheque = {QStringLiteral("--click"), QStringLiteral("Cm5"), QStringLiteral("--printer"),
+                                     QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"),
+                                     QStringLiteral("--click"), QStringLiteral("Cm2")};
+    const QStringList printList = {QStringLiteral("--click"), QStringLiteral("Cm1"), QStringLiteral("--printer"),
+                                   QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"),
+                                   QStringLiteral("--click"), QStringLiteral("Cm2")};
+    const auto readJson = [&] {
+        QFile f(json);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        f.remove();
+        return o;
+    };
+    ASSERT_TRUE(QDir().mkpath(pdfDir));
+
+    for (const auto &[document, print, pages] :
+         {std::tuple{cheque, printCheque, 1}, std::tuple{saleslist, printList, 1}}) {
+        SCOPED_TRACE(document[0].toStdString());
+        // Printed on "另存为 PDF": the file exists and is a whole PDF.
+        HostRun run = runHost(document + print);
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QJsonObject o = readJson();
+        EXPECT_EQ(o.value(QStringLiteral("outcome")).toString(), QStringLiteral("printed"));
+        EXPECT_EQ(o.value(QStringLiteral("printer")).toString(), QStringLiteral("另存为 PDF"));
+        const QString file = o.value(QStringLiteral("file")).toString();
+        EXPECT_TRUE(file.startsWith(pdfDir + QLatin1Char('/'))) << file.toStdString();
+        QFile pdf(file);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray bytes = pdf.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF-"));
+        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+        EXPECT_TRUE(o.value(QStringLiteral("job")).isNull());
+        EXPECT_EQ(o.value(QStringLiteral("pages")).toInt(), pages);
+        EXPECT_TRUE(o.value(QStringLiteral("reason")).isNull());
+        EXPECT_EQ(o.keys(), QStringList({"file", "job", "outcome", "pages", "printer", "reason"}));
+        EXPECT_EQ(run.out, QStringLiteral("printed: 另存为 PDF: %1 (1 page)\n").arg(file)) << run.out.toStdString();
+
+        // Closed with 退出: not printed, and that is what was asked.
+        run = runHost(document + QStringList{QStringLiteral("--click"), QStringLiteral("Cm3")});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QStringLiteral("not printed\n"));
+        o = readJson();
+        EXPECT_EQ(o.value(QStringLiteral("outcome")).toString(), QStringLiteral("not printed"));
+        for (const char *key : {"printer", "file", "job", "pages", "reason"})
+            EXPECT_TRUE(o.value(QLatin1String(key)).isNull()) << key;
+
+        // A declined confirmation: not printed.
+        QStringList declined = print;
+        declined[declined.indexOf(QStringLiteral("ok"))] = QStringLiteral("cancel");
+        run = runHost(document + declined);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(readJson().value(QStringLiteral("outcome")).toString(), QStringLiteral("not printed"));
+
+        // A folder that does not exist: failed, with the reason, exit 1.
+        QStringList gone = document;
+        gone.remove(gone.indexOf(pdfDir) - 1, 2);  // --pdf-dir would make the folder
+        const QString config = m_dir.filePath(QStringLiteral("config-gone-%1").arg(document[0]));
+        ASSERT_TRUE(QDir().mkpath(config));
+        QFile settings(config + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[pdf]\nDir=" + m_dir.filePath(QStringLiteral("no-such-folder/pdf")).toUtf8() + "\n");
+        settings.close();
+        run = runHost(gone + print, HostOptions().config(config));
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        o = readJson();
+        EXPECT_EQ(o.value(QStringLiteral("outcome")).toString(), QStringLiteral("failed"));
+        EXPECT_EQ(o.value(QStringLiteral("printer")).toString(), QStringLiteral("另存为 PDF"));
+        EXPECT_TRUE(o.value(QStringLiteral("file")).isNull());
+        EXPECT_TRUE(o.value(QStringLiteral("reason")).toString().contains(QStringLiteral("no-such-folder")))
+            << o.value(QStringLiteral("reason")).toString().toStdString();
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("failed: 另存为 PDF: "))) << run.out.toStdString();
+    }
+}
 
 // Usage errors and documents that cannot be read, for a dialog command run
 // without any display: each a clear message and its exit status.

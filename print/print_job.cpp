@@ -1,0 +1,93 @@
+#include "print/print_job.h"
+
+#include <exception>
+
+namespace zpchj::print {
+
+QString failureText(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return {};
+}
+
+void recordFailure(PrintOutcome &outcome, const QString &reason) noexcept
+{
+    try {
+        outcome.result = PrintResult::Failed;
+        outcome.file.clear();
+        outcome.job = 0;
+        outcome.pages = 0;
+        outcome.reason = reason.isEmpty() ? QStringLiteral("打印机没有接收这份文档") : reason;
+    } catch (...) {
+        outcome.result = PrintResult::Failed;
+    }
+}
+
+PrinterSurface *useChosenPrinter(Printers &printers, int position, const QString &shownName,
+                                 PrintOutcome &outcome) noexcept
+{
+    try {
+        outcome.printer = shownName;
+        QString listed;
+        const bool inList = position >= 0 && position < printers.count();
+        if (inList)
+            listed = printers.deviceName(position);
+        if (outcome.printer.isEmpty())
+            outcome.printer = listed;
+        const QString name = QStringLiteral("“%1”").arg(outcome.printer);
+        if (!inList) {
+            recordFailure(outcome, outcome.printer.isEmpty()
+                              ? QStringLiteral("打印机列表里没有第 %1 台打印机").arg(position + 1)
+                              : QStringLiteral("打印机%1已不在打印机列表里").arg(name));
+            return nullptr;
+        }
+        if (!shownName.isEmpty() && listed != shownName) {
+            recordFailure(outcome, QStringLiteral("打印机列表已改变，%1已不在原来的位置").arg(name));
+            return nullptr;
+        }
+        QString why;
+        bool chosen = false;
+        try {
+            chosen = printers.setCurrent(position);
+        } catch (...) {
+            why = failureText(std::current_exception());
+        }
+        if (!chosen) {
+            recordFailure(outcome, why.isEmpty() ? QStringLiteral("打印机%1已不存在或无法使用").arg(name)
+                                                 : QStringLiteral("打印机%1无法使用：%2").arg(name, why));
+            return nullptr;
+        }
+        return &printers.current();
+    } catch (...) {
+        recordFailure(outcome, failureText(std::current_exception()));
+        return nullptr;
+    }
+}
+
+void recordDelivery(const PrinterSurface &device, PrintOutcome &outcome) noexcept
+{
+    try {
+        const Delivery delivery = device.lastDelivery();
+        outcome.file = delivery.file;
+        outcome.job = delivery.job;
+        outcome.pages = delivery.pages;
+        if (delivery.held) {
+            outcome.result = PrintResult::Held;
+            outcome.reason = delivery.reason.isEmpty() ? QStringLiteral("打印机已暂停，文档在队列里等候") : delivery.reason;
+        } else {
+            outcome.result = PrintResult::Printed;
+            outcome.reason.clear();
+        }
+    } catch (...) {
+        // The document went out; only the report of it is missing.
+        outcome.result = PrintResult::Printed;
+    }
+}
+
+}  // namespace zpchj::print

@@ -1,0 +1,163 @@
+// What a host learns through the C interface of a dialog's print:
+// zpchj_last_print after zpchj_zpdy and zpchj_fpqddy, for every outcome.
+// The dialogs run offscreen on recording printers, driven as a user would.
+#include <zpchj.h>
+
+#include "dialogs/dialog_environment.h"
+#include "forms/dialog_script.h"
+#include "forms/dialog_toolkit.h"
+#include "tests/support/config_home.h"
+#include "tests/support/recording_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+using zpchj::forms::ControlName;
+using zpchj::forms::Form;
+using zpchj::forms::MessageBox;
+
+// A dialog opened through the C interface, with printers and a settings file
+// of the test's own; the user picks the printer at position + 1 of Cb1 and
+// presses 打印, answering every box with OK, or closes with 退出.
+class CDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        zpchj::dialogs::dialogEnvironment().printers = [this]() -> zpchj::print::Printers & { return m_printers; };
+        MessageBox::clearQueue();
+        MessageBox::setFallbackAnswer(MessageBox::Answer::Ok);
+        m_object = zpchj_create();
+        ASSERT_NE(m_object, nullptr);
+    }
+    void TearDown() override
+    {
+        zpchj_release(m_object);
+        zpchj::dialogs::dialogEnvironment() = {};
+        MessageBox::setFallbackAnswer(std::nullopt);
+        Form::setNextShownHook(nullptr);
+    }
+
+    // Opens the dialog with open, prints on position (or closes with 退出
+    // for -1), closes it if it stayed open, and reads the outcome.
+    zpchj_print_outcome run(int (*open)(zpchj_object *), int position, int expectedRc = 0)
+    {
+        const QString settingsButton = open == &zpchj_zpdy ? QStringLiteral("Cm5") : QStringLiteral("Cm1");
+        Form::setNextShownHook([this, position, settingsButton](Form &form) {
+            QStringList actions;
+            // 打印设置 shows the frame with the printer list.
+            if (position >= 0 && !form.find<zpchj::forms::Control>(ControlName::parse(QStringLiteral("F2")))->visible())
+                actions << QStringLiteral("--click") << settingsButton;
+            if (position >= 0)
+                actions << QStringLiteral("--printer") << m_printers.deviceName(position) << QStringLiteral("--click")
+                        << QStringLiteral("Cm2");
+            QString error;
+            EXPECT_TRUE(zpchj::forms::runScriptActions(form, zpchj::forms::parseScriptActions(actions), &error))
+                << error.toStdString();
+            if (form.isOpen()) {
+                EXPECT_TRUE(zpchj::forms::runScriptActions(
+                    form, zpchj::forms::parseScriptActions({QStringLiteral("--click"), QStringLiteral("Cm3")}), &error));
+            }
+        });
+        EXPECT_EQ(open(m_object), expectedRc) << zpchj_last_error_message();
+        zpchj_print_outcome outcome;
+        EXPECT_EQ(zpchj_last_print(m_object, &outcome), 0);
+        return outcome;
+    }
+
+    static std::string text(const char *value) { return value ? value : "(null)"; }
+
+    zpchj::tests::ScopedConfigHome m_config;
+    zpchj::print::RecordingPrinters m_printers{{QStringLiteral("甲"), QStringLiteral("乙")}};
+    zpchj_object *m_object = nullptr;
+};
+
+TEST_F(CDialog, EveryOutcomeOfBothDialogsReachesTheHost)
+{
+    for (int (*open)(zpchj_object *) : {&zpchj_zpdy, &zpchj_fpqddy}) {
+        SCOPED_TRACE(open == &zpchj_zpdy ? "zpdy" : "fpqddy");
+
+        // Closed with 退出: not printed.
+        zpchj_print_outcome o = run(open, -1);
+        EXPECT_EQ(o.outcome, ZPCHJ_NOT_PRINTED);
+        EXPECT_STREQ(o.word, "not printed");
+        EXPECT_EQ(o.printer, nullptr);
+
+        // Printed on 甲, which delivered a file.
+        m_printers.surface(0).setDelivery({.file = QStringLiteral("/tmp/文档.pdf"), .pages = 1});
+        o = run(open, 0);
+        EXPECT_EQ(o.outcome, ZPCHJ_PRINTED);
+        EXPECT_STREQ(o.word, "printed");
+        EXPECT_EQ(text(o.printer), "甲");
+        EXPECT_EQ(text(o.file), "/tmp/文档.pdf");
+        EXPECT_EQ(o.job, 0);
+        EXPECT_EQ(o.pages, 1);
+        EXPECT_EQ(o.reason, nullptr);
+
+        // Held by 乙's queue.
+        m_printers.surface(1).setDelivery(
+            {.job = 7, .pages = 1, .held = true, .reason = QStringLiteral("打印机已停止")});
+        o = run(open, 1);
+        EXPECT_EQ(o.outcome, ZPCHJ_PRINT_HELD);
+        EXPECT_STREQ(o.word, "held");
+        EXPECT_EQ(text(o.printer), "乙");
+        EXPECT_EQ(o.job, 7);
+        EXPECT_EQ(text(o.reason), "打印机已停止");
+    }
+
+    // Refused by the printer: failed, with its reason, for both dialogs,
+    // whose box names the reason under the warning icon, its button 确定.
+    m_printers.surface(0).failOn(QStringLiteral("EndDoc"));
+    for (int (*open)(zpchj_object *) : {&zpchj_zpdy, &zpchj_fpqddy}) {
+        MessageBox::clearLog();
+        const zpchj_print_outcome o = run(open, 0);
+        ASSERT_EQ(MessageBox::log().size(), 2u);
+        const MessageBox::Shown &failure = MessageBox::log()[1];
+        EXPECT_TRUE(failure.text.contains(QStringLiteral("没有打印出来：") + QString::fromUtf8(o.reason)))
+            << failure.text.toStdString();
+        EXPECT_EQ(failure.icon, MessageBox::Icon::Warning);
+        EXPECT_EQ(failure.buttons, QStringList({QStringLiteral("确定")}));
+        EXPECT_EQ(MessageBox::log()[0].buttons, QStringList({QStringLiteral("确定"), QStringLiteral("取消")}));
+        EXPECT_EQ(o.outcome, ZPCHJ_PRINT_FAILED);
+        EXPECT_STREQ(o.word, "failed");
+        EXPECT_EQ(text(o.printer), "甲");
+        EXPECT_EQ(o.file, nullptr);
+        EXPECT_EQ(o.pages, 0);
+        EXPECT_NE(text(o.reason).find("EndDoc"), std::string::npos) << text(o.reason);
+    }
+}
+
+TEST_F(CDialog, ACancelledConfirmationIsNotPrinted)
+{
+    MessageBox::setFallbackAnswer(MessageBox::Answer::Cancel);
+    for (int (*open)(zpchj_object *) : {&zpchj_zpdy, &zpchj_fpqddy}) {
+        const zpchj_print_outcome o = run(open, 0);
+        EXPECT_EQ(o.outcome, ZPCHJ_NOT_PRINTED);
+        EXPECT_FALSE(m_printers.surface(0).ended());
+    }
+}
+
+// Each object keeps its own last outcome; the texts stay valid until the
+// next zpchj_last_print on that object.
+TEST_F(CDialog, TheOutcomeIsTheObjectsOwn)
+{
+    const zpchj_print_outcome printed = run(&zpchj_zpdy, 0);
+    ASSERT_EQ(printed.outcome, ZPCHJ_PRINTED);
+    zpchj_object *other = zpchj_create();
+    zpchj_print_outcome o;
+    ASSERT_EQ(zpchj_last_print(other, &o), 0);
+    EXPECT_EQ(o.outcome, ZPCHJ_NOT_PRINTED);
+    EXPECT_EQ(text(printed.printer), "甲");
+    zpchj_release(other);
+}
+
+}  // namespace
