@@ -43,7 +43,8 @@ fuzz:
 	@cmake --build build-fuzz -j $(JOBS) --target $(addsuffix _fuzzer,$(FUZZ_TARGETS))
 	@FUZZ_TARGETS="$(FUZZ_TARGETS)" scripts/fuzz
 
-# The benchmarks, then the sales-list job as a whole process (scripts/bench).
+# The benchmarks, then the sales-list job as a whole process, and against
+# reportlab drawing the same pages (scripts/bench).
 bench: build
 	@scripts/bench
 

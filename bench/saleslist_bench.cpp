@@ -1,7 +1,8 @@
 // zpchj-bench-saleslist: prints a generated sales list to the built-in PDF
 // printer, as a host would have it printed, and reports how long that took.
 //
-//   zpchj-bench-saleslist --lines N --out FILE.pdf [--overlay]
+//   zpchj-bench-saleslist --lines N --out FILE.pdf [--overlay] [--level L]
+//   zpchj-bench-saleslist --lines N --layout FILE.txt [--overlay]
 //
 // The host's calls fill the document store with N goods lines: Chinese names
 // of 2 to 30 characters (most fit their column at 9 pt, about a quarter must
@@ -11,10 +12,19 @@
 // printer in full print (or overlay print with --overlay) and the file is
 // moved to FILE.pdf. Meant to be timed as a whole process (e.g. with
 // /usr/bin/time -v); it prints its own phases and its peak memory too.
+// --level sets the deflate level of the file (for comparing levels).
+// --layout prints nothing but writes what the job would draw, one item a
+// line, for bench/saleslist_reportlab.py to draw the same pages with
+// reportlab: "T page family size bold x y ascent text" (millimetres from the
+// sheet's corner, the text's top-left corner and its ascent) and
+// "L page x1 y1 x2 y2" or "B page x1 y1 x2 y2".
 // Needs no display: without one it uses Qt's offscreen platform.
 
 #include "document/document_store.h"
 #include "automation/zpchj.h"
+#include "fonts/font_mapping.h"
+#include "print/layout_recorder.h"
+#include "print/printer_dots.h"
 #include "print/printer_list.h"
 #include "print/qt_surface.h"
 #include "saleslist/list_print.h"
@@ -109,15 +119,61 @@ public:
     zpchj::print::PrinterSurface &current() override { return *m_surface; }
     QString lastFile() const { return m_destination->lastFile(); }
     QString lastError() const { return m_surface->lastError(); }
+    zpchj::print::QtSurface &surface() { return *m_surface; }
 
 private:
     zpchj::print::PdfDestination *m_destination = nullptr;
     std::unique_ptr<zpchj::print::QtSurface> m_surface;
 };
 
+// The job's items as the printer would get them, on a recorder.
+class RecordingPrinter : public zpchj::print::Printers {
+public:
+    explicit RecordingPrinter(zpchj::print::PrinterSurface &measuring) : m_recorder(measuring) {}
+    int count() const override { return 1; }
+    QString deviceName(int) const override { return m_recorder.DeviceName(); }
+    bool setCurrent(int position) override { return position == 0; }
+    zpchj::print::PrinterSurface &current() override { return m_recorder; }
+    const zpchj::print::LayoutRecorder &recorder() const { return m_recorder; }
+
+private:
+    zpchj::print::LayoutRecorder m_recorder;
+};
+
+bool writeLayout(const zpchj::print::LayoutRecorder &recorder, const QString &file)
+{
+    using zpchj::print::LaidOutItem;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    zpchj::print::PrinterDots dots;
+    QByteArray out;
+    for (const LaidOutItem &item : recorder.items()) {
+        auto mm = [&](double v) { return QByteArray::number(zpchj::print::toMillimetres(v, item.scaleMode, 1.2), 'f', 4); };
+        if (item.kind == LaidOutItem::Kind::Text) {
+            const QFont font(zpchj::fonts::mappedFont(item.fontName, item.fontSize, item.bold), &dots);
+            const double ascent = QFontMetricsF(font, &dots).ascent() * 25.4 / 1200;
+            for (const QString &line : item.text.split(u'\n'))
+                out += "T " + QByteArray::number(item.page) + ' ' + zpchj::fonts::mappedFamily(item.fontName).toUtf8()
+                    .replace(' ', '_') + ' ' + QByteArray::number(item.fontSize) + ' ' + (item.bold ? '1' : '0') + ' '
+                    + mm(item.x) + ' ' + mm(item.y) + ' ' + QByteArray::number(ascent, 'f', 4) + ' '
+                    + line.toUtf8() + '\n';
+        } else if (item.kind == LaidOutItem::Kind::Line || item.kind == LaidOutItem::Kind::Box) {
+            out += (item.kind == LaidOutItem::Kind::Line ? "L " : "B ") + QByteArray::number(item.page) + ' '
+                + mm(item.x) + ' ' + mm(item.y) + ' ' + mm(item.x2) + ' ' + mm(item.y2) + '\n';
+        }
+        if (out.size() > (1 << 20)) {
+            if (f.write(out) != out.size())
+                return false;
+            out.clear();
+        }
+    }
+    return f.write(out) == out.size() && f.flush();
+}
+
 int usage(const char *program)
 {
-    std::fprintf(stderr, "usage: %s --lines N --out FILE.pdf [--overlay]\n", program);
+    std::fprintf(stderr, "usage: %s --lines N (--out FILE.pdf [--level L] | --layout FILE.txt) [--overlay]\n", program);
     return 2;
 }
 
@@ -127,6 +183,8 @@ int main(int argc, char **argv)
 {
     long lines = -1;
     QString out;
+    QString layout;
+    int level = -1;
     bool overlay = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--lines") && i + 1 < argc) {
@@ -136,13 +194,19 @@ int main(int argc, char **argv)
                 return usage(argv[0]);
         } else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) {
             out = QString::fromLocal8Bit(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--layout") && i + 1 < argc) {
+            layout = QString::fromLocal8Bit(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--level") && i + 1 < argc) {
+            level = std::atoi(argv[++i]);
+            if (level < 0 || level > 12)
+                return usage(argv[0]);
         } else if (!std::strcmp(argv[i], "--overlay")) {
             overlay = true;
         } else {
             return usage(argv[0]);
         }
     }
-    if (lines < 0 || out.isEmpty())
+    if (lines < 0 || out.isEmpty() == layout.isEmpty())
         return usage(argv[0]);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -157,8 +221,22 @@ int main(int argc, char **argv)
     fillStore(host, int32_t(lines));
     const qint64 filled = clock.elapsed();
 
+    if (!layout.isEmpty()) {
+        PdfPrinter measuring(QFileInfo(layout).absolutePath());
+        RecordingPrinter recording(measuring.surface());
+        const zpchj::saleslist::StoreListView list(zpchj::document::documentStore());
+        zpchj::saleslist::dyfpqd(zpchj::saleslist::salesListJob(list, 0, 0, 0, !overlay), recording);
+        if (!writeLayout(recording.recorder(), layout)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(layout));
+            return 1;
+        }
+        return 0;
+    }
+
     const QFileInfo target(out);
     PdfPrinter printer(target.absolutePath());
+    if (level >= 0)
+        printer.surface().setCompressionLevel(level);
     const zpchj::saleslist::StoreListView list(zpchj::document::documentStore());
     const auto outcome = zpchj::saleslist::dyfpqd(zpchj::saleslist::salesListJob(list, 0, 0, 0, !overlay), printer);
     const qint64 printed = clock.elapsed();

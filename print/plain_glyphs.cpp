@@ -257,8 +257,10 @@ PlainFaces::~PlainFaces() = default;
 
 std::shared_ptr<PlainFace> PlainFaces::face(const QRawFont &raw)
 {
-    const QString key = raw.familyName() + u'\n' + raw.styleName() + u'\n' + QString::number(raw.weight()) + u'\n'
-        + QString::number(int(raw.style()));
+    // The face by its own naming and header tables: Qt 6.4 cannot name
+    // every face it falls back on (asking it the family crashes).
+    const QByteArray key = raw.fontTable("name") + raw.fontTable("head") + QByteArray::number(raw.weight()) + ' '
+        + QByteArray::number(int(raw.style()));
     if (auto it = m_faces.constFind(key); it != m_faces.constEnd())
         return *it;
     auto face = std::make_shared<PlainFace>(raw);
@@ -307,6 +309,15 @@ bool PlainGlyphs::width(QStringView text, double *width)
     for (double a : m_glyphAdvances)
         w += a;
     *width = w;
+    return true;
+}
+
+bool PlainGlyphs::glyphs(QStringView text, const std::vector<quint32> **glyphs, const std::vector<double> **advances)
+{
+    if (!layout(text))
+        return false;
+    *glyphs = &m_glyphs;
+    *advances = &m_glyphAdvances;
     return true;
 }
 

@@ -43,7 +43,7 @@ public:
     std::shared_ptr<PlainFace> face(const QRawFont &raw);
 
 private:
-    QHash<QString, std::shared_ptr<PlainFace>> m_faces;
+    QHash<QByteArray, std::shared_ptr<PlainFace>> m_faces;
 };
 
 // One font at one size: the glyphs and advances of plain texts.
@@ -62,6 +62,12 @@ public:
     // Draws text with its baseline starting at origin when it is plain;
     // false, and nothing drawn, when it is not.
     bool draw(QPainter &painter, const QPointF &origin, QStringView text);
+    // The glyphs of text, one for each of its characters, and their
+    // advances in pixels when it is plain; false when it is not. The
+    // vectors hold until the next call.
+    bool glyphs(QStringView text, const std::vector<quint32> **glyphs, const std::vector<double> **advances);
+    // The face at the size measured and drawn in.
+    const QRawFont &rawFont() const { return m_raw; }
 
 private:
     // The glyphs of text and their advances, false when it is not plain.

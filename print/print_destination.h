@@ -31,6 +31,14 @@ public:
     virtual Delivery finishJob(const QString &file, const QString &title, const QPageSize &page) = 0;
     // The rendering failed: remove the file.
     virtual void abortJob(const QString &file) = 0;
+    // The message for a job whose file could not be written (cause: what
+    // went wrong, e.g. "打印文件没有写完整（磁盘空间已满）"), naming this
+    // destination and where the file was.
+    virtual QString jobFileFailure(const QString &file, const QString &cause) const
+    {
+        (void)file;
+        return cause;
+    }
     virtual Spooler *spooler() { return nullptr; }
 };
 

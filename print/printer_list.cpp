@@ -333,6 +333,11 @@ QString PdfDestination::beginJob(const QString &)
     return m_job.path();
 }
 
+QString PdfDestination::jobFileFailure(const QString &file, const QString &cause) const
+{
+    return QStringLiteral("另存为 PDF：%1：%2").arg(cause, QFileInfo(file).absolutePath());
+}
+
 Delivery PdfDestination::finishJob(const QString &file, const QString &title, const QPageSize &)
 {
     m_job.adopt(file);
@@ -469,6 +474,11 @@ void readJobState(const CupsConnection &cups, const cups_dest_t *dest, const QSt
 }
 
 }  // namespace
+
+QString CupsDestination::jobFileFailure(const QString &file, const QString &cause) const
+{
+    return QStringLiteral("打印机 %1：%2：%3").arg(m_name, cause, QFileInfo(file).absolutePath());
+}
 
 Delivery CupsDestination::finishJob(const QString &file, const QString &title, const QPageSize &page)
 {

@@ -78,6 +78,7 @@ public:
     QString beginJob(const QString &title) override;
     Delivery finishJob(const QString &file, const QString &title, const QPageSize &page) override;
     void abortJob(const QString &file) override;
+    QString jobFileFailure(const QString &file, const QString &cause) const override;
     Spooler *spooler() override;
     // The full path of the last file written.
     QString lastFile() const { return m_lastFile; }
@@ -100,6 +101,7 @@ public:
     QString beginJob(const QString &title) override;
     Delivery finishJob(const QString &file, const QString &title, const QPageSize &page) override;
     void abortJob(const QString &file) override;
+    QString jobFileFailure(const QString &file, const QString &cause) const override;
     Spooler *spooler() override;
     int lastJobId() const { return m_lastJobId; }
 

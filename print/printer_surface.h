@@ -2,8 +2,9 @@
 // The printer surface the print layouts draw on: a page on which texts are put
 // by their top-left corner at coordinates in a chosen unit, plus the printer's
 // device context for the few direct drawing calls (text at an angle, paper
-// forms). Layouts only ever see these interfaces; the Qt implementation drives
-// QPrinter/QPainter, the recording one (tests/support) serves the tests.
+// forms). Layouts only ever see these interfaces; the system's printers
+// (print/qt_surface.h) write them with the component's PDF writer, the
+// recording one (tests/support) serves the tests.
 //
 // Any operation may fail by throwing zpchj::RuntimeError; layouts run each step
 // guarded on its own and go on with the next.

@@ -6,11 +6,9 @@
 #include "print/face_runs.h"
 
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrinter>
-#include <QFile>
+#include <QGlyphRun>
 #include <QStringDecoder>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -23,6 +21,11 @@ namespace {
 // Lines are as thick as one dot of a 600 dpi printer, the resolution the
 // stationery layouts were drawn for.
 constexpr double kLineWidthPixels = QtSurface::kResolution / 600.0;
+
+// Points in one device pixel.
+constexpr double kPointsPerPixel = 72.0 / QtSurface::kResolution;
+
+double mmToPoints(double mm) { return mm / 25.4 * 72; }
 
 double pageWidthMm(const QPageSize &size)
 {
@@ -44,16 +47,15 @@ QString printedText(const QString &text) { return withoutDirectionalFormatting(t
 int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * kTwipsPerInch)); }
 
 // Nothing is drawn farther than 10 m from the page's corner: it could not be
-// on any sheet, and Qt's PDF writer writes coordinates of some 2^31 device
-// pixels and more as broken numbers that spoil the whole page ("Illegal
-// character ')'" for a shift of 1e18). Such a drawing is refused, never
-// written; the print jobs refuse the shifts that would lead there first.
+// on any sheet, and numbers of that size go beyond what PDF readers and
+// printer drivers take (a page drawn with a shift of 1e18 was one no reader
+// could open). Such a drawing is left out, never written; the dialogs refuse
+// the shifts that would lead there first.
 constexpr double kFarthestDrawingPixels = 10'000 / 25.4 * QtSurface::kResolution;
 
-void checkDrawable(double x, double y)
+bool drawable(double x, double y)
 {
-    if (!(std::fabs(x) <= kFarthestDrawingPixels) || !(std::fabs(y) <= kFarthestDrawingPixels))
-        throw RuntimeError(errors::kInvalidArgument, "a position more than 10 m off the page is not drawn");
+    return std::fabs(x) <= kFarthestDrawingPixels && std::fabs(y) <= kFarthestDrawingPixels;
 }
 
 QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
@@ -61,86 +63,11 @@ QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
     return QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, name, QPageSize::ExactMatch);
 }
 
-// Qt writes each page's box in whole points ("/MediaBox [0 0 624.000000
-// 791.000000]" for 220 x 279 mm) and draws from the top of that box. The box
-// is rewritten in place, same length, to the exact sheet: its top edge stays
-// where the drawing counts from, its bottom and right edges move to the
-// exact size. Nothing else in the file changes, so its cross-reference table
-// stays valid. The file is read a block at a time, so that a document of
-// thousands of pages is never held in memory whole.
-
-// "<digits>.<digits>" at data[at]: its value, and `at` moved past it.
-bool readDecimal(const QByteArray &data, qsizetype &at, double &value)
-{
-    const qsizetype start = at;
-    auto digits = [&] {
-        const qsizetype from = at;
-        while (at < data.size() && data[at] >= '0' && data[at] <= '9')
-            ++at;
-        return at > from;
-    };
-    if (!digits() || at >= data.size() || data[at] != '.')
-        return false;
-    ++at;
-    if (!digits())
-        return false;
-    value = QByteArray::fromRawData(data.constData() + start, at - start).toDouble();
-    return true;
-}
-
-void exactMediaBoxes(const QString &file, const std::vector<QPageSize> &pages)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadWrite))
-        return;
-    static const QByteArray key = "/MediaBox [0 0 ";
-    constexpr qint64 Block = 1 << 20;
-    constexpr qsizetype Overlap = 128;  // longer than any box, so none is missed at a block's end
-    size_t page = 0;
-    qint64 blockStart = 0;
-    while (page < pages.size() && f.seek(blockStart)) {
-        const QByteArray data = f.read(Block);
-        if (data.isEmpty())
-            return;
-        const bool last = data.size() < Block;
-        // Boxes starting in the overlap are left to the next block.
-        const qsizetype limit = last ? data.size() : data.size() - Overlap;
-        for (qsizetype at = data.indexOf(key); at >= 0 && at < limit && page < pages.size();
-             at = data.indexOf(key, at + 1)) {
-            qsizetype end = at + key.size();
-            double w = 0, h = 0;
-            if (!readDecimal(data, end, w) || end >= data.size() || data[end++] != ' ' || !readDecimal(data, end, h)
-                || end >= data.size() || data[end++] != ']')
-                continue;
-            const QSizeF exact(pageWidthMm(pages[page]) / 25.4 * 72, pageHeightMm(pages[page]) / 25.4 * 72);
-            ++page;
-            if (std::abs(exact.width() - w) >= 1 || std::abs(exact.height() - h) >= 1)
-                continue;  // not the box of this page size
-            const qsizetype length = end - at;
-            QByteArray exactBox = "/MediaBox [0 " + QByteArray::number(h - exact.height(), 'f', 4) + ' '
-                + QByteArray::number(exact.width(), 'f', 4) + ' ' + QByteArray::number(h, 'g', 10) + ']';
-            if (exactBox.size() > length)
-                continue;
-            exactBox.insert(exactBox.size() - 1, QByteArray(length - exactBox.size(), ' '));
-            if (!f.seek(blockStart + at) || f.write(exactBox) != exactBox.size())
-                return;
-        }
-        if (last)
-            return;
-        blockStart += limit;
-    }
-}
-
 }  // namespace
 
 QtSurface::QtSurface(QString deviceName, std::unique_ptr<PrintDestination> destination)
-    : m_deviceName(std::move(deviceName)), m_destination(std::move(destination)),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : m_deviceName(std::move(deviceName)), m_destination(std::move(destination))
 {
-    m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setResolution(kResolution);
-    m_printer->setFullPage(true);
-    m_printer->setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
 
 QtSurface::~QtSurface() { abandonDocument(); }
@@ -175,9 +102,9 @@ const QtSurface::FontInUse &QtSurface::fontInUse() const
     if (m_fontsInUse.size() >= 64)
         m_fontsInUse.clear();  // a layout uses a handful; never let them pile up
     // A font made for the printer's resolution shares its glyph data with
-    // the painter's and the metrics' copies instead of each making its own.
-    const QFont font(mappedFont(m_fontName, m_fontSize, m_bold), m_printer.get());
-    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, m_printer.get()), faceCoverage(font),
+    // the metrics' copies instead of each making its own.
+    const QFont font(mappedFont(m_fontName, m_fontSize, m_bold), &m_device);
+    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, &m_device), faceCoverage(font),
                                                 std::make_shared<PlainGlyphs>(font, m_plainFaces)});
 }
 
@@ -211,7 +138,7 @@ double QtSurface::lineWidth(const FontInUse &font, const QString &line) const
         return width;
     if (coveredWhole(font.coverage, line))
         return font.metrics.horizontalAdvance(line);
-    return faceRunsWidth(faceRuns(font.font, line), m_printer.get());
+    return faceRunsWidth(faceRuns(font.font, line), const_cast<PrinterDots *>(&m_device));
 }
 
 double QtSurface::TextWidth(const QString &text)
@@ -251,150 +178,248 @@ void QtSurface::beginDocument()
         m_lastError = QStringLiteral("%1: 无法开始打印").arg(m_deviceName);
         throw;
     }
-    m_docPageSize = m_pageSize;
-    m_docPages = {m_pageSize};
-    m_printer->setOutputFileName(m_file);
-    m_printer->setDocName(m_jobTitle);
-    m_printer->setCreator(QStringLiteral("zpchj"));
-    m_printer->setFullPage(true);
-    m_printer->setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    m_pagePending = false;
-    auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(m_printer.get())) {
+    try {
+        m_writer = std::make_unique<PdfWriter>(m_file, m_jobTitle, m_compressionLevel);
+    } catch (const std::exception &e) {
         m_destination->abortJob(m_file);
+        m_lastError = m_destination->jobFileFailure(m_file, QString::fromStdString(e.what()));
         m_file.clear();
-        m_lastError = QStringLiteral("%1: 无法开始打印").arg(m_deviceName);
         m_startFailed = true;
         throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
-    m_painter = std::move(painter);
-    m_painterFont = QFont();
-    const QMarginsF m = marginsMm();
-    m_painter->translate(m.left() / 25.4 * kResolution, m.top() / 25.4 * kResolution);
+    m_docPageSize = m_pageSize;
+    m_docPages = 0;
+    beginPage();
 }
 
-QPainter &QtSurface::painter()
+void QtSurface::beginPage()
 {
-    if (!m_painter)
+    m_writer->beginPage(mmToPoints(pageWidthMm(m_pageSize)), mmToPoints(pageHeightMm(m_pageSize)));
+    ++m_docPages;
+}
+
+PdfWriter &QtSurface::writer()
+{
+    if (!m_writer)
         beginDocument();
-    return *m_painter;
+    return *m_writer;
 }
 
 void QtSurface::abandonDocument()
 {
-    if (!m_painter)
+    if (!m_writer)
         return;
-    m_painter->end();
-    m_painter.reset();
+    m_writer.reset();
     m_destination->abortJob(m_file);
     m_file.clear();
 }
 
-void QtSurface::drawLine(QPainter &painter, const FontInUse &font, const QPointF &origin, const QString &line)
+void QtSurface::laidOutGlyphs(const QFont &font, const QString &text, double x, std::vector<GlyphRun> &runs) const
 {
-    if (font.plain->draw(painter, origin, line))
-        return;  // the painter's font stays as it was
-    if (coveredWhole(font.coverage, line)) {
-        // Giving the painter a font, even the one it has, costs it a fresh
-        // lookup of the font's glyphs at the next text.
-        if (!m_painterFont.isCopyOf(font.font)) {
-            painter.setFont(font.font);
-            m_painterFont = font.font;
+    // Laid out as Qt lays it out for measuring; each glyph is given the
+    // characters the face's own character map takes to it.
+    QTextLayout layout(text, font, const_cast<PrinterDots *>(&m_device));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    const double ascent = line.ascent();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        // Each glyph stands for the characters from where the one before
+        // ended up to the character of the next glyph: one character for
+        // most glyphs, several for a ligature such as "ffi".
+        QStringList characters;
+        std::vector<quint32> characterGlyphs;
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype length =
+                text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            characters << text.mid(i, length);
+            const QList<quint32> g = raw.glyphIndexesForString(characters.last());
+            characterGlyphs.push_back(g.size() == 1 ? g[0] : 0);
+            i += length;
         }
-        painter.drawText(origin, line);
+        std::vector<QString> glyphTexts(size_t(indexes.size()));
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < indexes.size() && at < characters.size(); ++i) {
+            if (characterGlyphs[size_t(at)] == indexes[i] && indexes[i] != 0) {
+                glyphTexts[size_t(i)] = characters[at++];
+                continue;
+            }
+            qsizetype end = at + 1;
+            if (i + 1 < indexes.size()) {
+                while (end < characters.size() && characterGlyphs[size_t(end)] != indexes[i + 1])
+                    ++end;
+                if (end == characters.size())
+                    end = at + 1;  // not in order (right to left): one character each
+            } else {
+                end = characters.size();
+            }
+            for (; at < end; ++at)
+                glyphTexts[size_t(i)] += characters[at];
+        }
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+        GlyphRun out{raw, {}};
+        out.glyphs.reserve(size_t(indexes.size()));
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            out.glyphs.push_back({indexes[i], x + positions.value(i).x(), positions.value(i).y() - ascent,
+                                  glyphTexts[size_t(i)], advances.value(i).x()});
+        runs.push_back(std::move(out));
+    }
+}
+
+void QtSurface::faceRunGlyphs(const QFont &font, const QString &text, std::vector<GlyphRun> &runs) const
+{
+    // Side by side, each run where the one before ends by its measured
+    // width, as faceRunsWidth measures them.
+    double x = 0;
+    for (const FaceRun &run : faceRuns(font, text)) {
+        laidOutGlyphs(run.font, run.text, x, runs);
+        x += QFontMetricsF(run.font, const_cast<PrinterDots *>(&m_device)).horizontalAdvance(run.text);
+    }
+}
+
+void QtSurface::lineGlyphs(const FontInUse &font, const QString &line, std::vector<GlyphRun> &runs) const
+{
+    const std::vector<quint32> *glyphs = nullptr;
+    const std::vector<double> *advances = nullptr;
+    if (font.plain->glyphs(line, &glyphs, &advances)) {
+        // One glyph for each character.
+        GlyphRun run{font.plain->rawFont(), {}};
+        run.glyphs.reserve(glyphs->size());
+        double x = 0;
+        for (size_t i = 0; i < glyphs->size(); ++i) {
+            run.glyphs.push_back({(*glyphs)[i], x, 0, QString(line[qsizetype(i)]), (*advances)[i]});
+            x += (*advances)[i];
+        }
+        if (!run.glyphs.empty())
+            runs.push_back(std::move(run));
         return;
     }
-    drawFaceRuns(painter, origin, faceRuns(font.font, line));
-    m_painterFont = QFont();  // the painter now has the last run's face
+    if (coveredWhole(font.coverage, line)) {
+        laidOutGlyphs(font.font, line, 0, runs);
+        return;
+    }
+    faceRunGlyphs(font.font, line, runs);
+}
+
+void QtSurface::drawRuns(std::vector<GlyphRun> &runs, double x, double y, double angle, bool bold)
+{
+    PdfWriter &w = writer();
+    const QMarginsF m = marginsMm();
+    const double left = mmToPoints(m.left()), top = mmToPoints(m.top());
+    for (GlyphRun &run : runs) {
+        if (run.glyphs.empty())
+            continue;
+        const int face = w.face(run.raw);
+        const double size = run.raw.pixelSize() * kPointsPerPixel;
+        for (PdfWriter::Glyph &g : run.glyphs) {
+            g.x *= kPointsPerPixel;
+            g.y *= kPointsPerPixel;
+            g.advance *= kPointsPerPixel;
+        }
+        w.text(face, size, left + x * kPointsPerPixel, top + y * kPointsPerPixel, angle, bold, run.glyphs);
+    }
 }
 
 void QtSurface::Print(const QString &text)
 {
-    checkDrawable(unitToPixels(m_x), unitToPixels(m_y));
-    QPainter &p = painter();
+    if (!drawable(unitToPixels(m_x), unitToPixels(m_y)))
+        return;
+    writer();
     const FontInUse &font = fontInUse();
     const QFontMetricsF &fm = font.metrics;
-    p.setPen(Qt::black);
     double y = unitToPixels(m_y);
     const double x = unitToPixels(m_x);
     const QString printed = printedText(text);
-    if (!printed.contains(u'\n')) {
-        drawLine(p, font, QPointF(x, y + fm.ascent()), printed);  // one line, the usual case
+    std::vector<GlyphRun> runs;
+    auto drawOne = [&](const QString &line) {
+        runs.clear();
+        lineGlyphs(font, line, runs);
+        drawRuns(runs, x, y + fm.ascent(), 0, m_bold);
         y += fm.height();
+    };
+    if (!printed.contains(u'\n')) {
+        drawOne(printed);  // one line, the usual case
     } else {
-        for (const QString &line : printed.split(u'\n')) {
-            drawLine(p, font, QPointF(x, y + fm.ascent()), line);
-            y += fm.height();
-        }
+        for (const QString &line : printed.split(u'\n'))
+            drawOne(line);
     }
     // As after a printed line: back to the left edge, one line down.
     m_x = 0;
     m_y = pixelsToUnit(y);
 }
 
-void QtSurface::Line(double x1, double y1, double x2, double y2, bool box)
+void QtSurface::deviceText(double x, double y, double angle, const QFont &font, const QString &text)
 {
-    checkDrawable(unitToPixels(x1), unitToPixels(y1));
-    checkDrawable(unitToPixels(x2), unitToPixels(y2));
-    QPainter &p = painter();
-    QPen pen(Qt::black, kLineWidthPixels, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const QPointF a(unitToPixels(x1), unitToPixels(y1));
-    const QPointF b(unitToPixels(x2), unitToPixels(y2));
-    if (box)
-        p.drawRect(QRectF(a, b).normalized());
-    else
-        p.drawLine(a, b);
+    writer();
+    const QFontMetricsF fm(font, &m_device);
+    std::vector<GlyphRun> runs;
+    faceRunGlyphs(font, text, runs);
+    // The point is the top-left corner of the text; the text runs
+    // counter-clockwise from the horizontal by the angle, its baseline one
+    // ascent below the point, square to the text.
+    const double a = angle * M_PI / 180;
+    drawRuns(runs, x + fm.ascent() * std::sin(a), y + fm.ascent() * std::cos(a), angle, font.bold());
 }
 
-void QtSurface::applyPendingPage()
+void QtSurface::Line(double x1, double y1, double x2, double y2, bool box)
 {
-    if (!m_pagePending)
+    if (!drawable(unitToPixels(x1), unitToPixels(y1)) || !drawable(unitToPixels(x2), unitToPixels(y2)))
         return;
-    m_printer->setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    m_pagePending = false;
+    PdfWriter &w = writer();
+    const QMarginsF m = marginsMm();
+    const double left = mmToPoints(m.left()), top = mmToPoints(m.top());
+    const double ax = left + unitToPixels(x1) * kPointsPerPixel, ay = top + unitToPixels(y1) * kPointsPerPixel;
+    const double bx = left + unitToPixels(x2) * kPointsPerPixel, by = top + unitToPixels(y2) * kPointsPerPixel;
+    const double width = kLineWidthPixels * kPointsPerPixel;
+    if (box)
+        w.rectangle(std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay), width);
+    else
+        w.line(ax, ay, bx, by, width);
 }
 
 void QtSurface::NewPage()
 {
-    if (!m_painter) {
+    if (!m_writer) {
         beginDocument();  // the first page of a fresh document is the new page
         return;
     }
-    applyPendingPage();
-    m_docPages.push_back(m_pageSize);
-    if (!m_printer->newPage()) {
-        m_lastError = QStringLiteral("%1: 无法开始新的一页").arg(m_deviceName);
+    try {
+        beginPage();
+    } catch (const std::exception &e) {
+        m_lastError = m_destination->jobFileFailure(m_file, QString::fromStdString(e.what()));
         throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
-    m_painter->resetTransform();
-    const QMarginsF m = marginsMm();
-    m_painter->translate(m.left() / 25.4 * kResolution, m.top() / 25.4 * kResolution);
     m_x = m_y = 0;
 }
 
 void QtSurface::EndDoc()
 {
-    if (!m_painter) {
+    if (!m_writer) {
         // A document that never started went nowhere; one without any
         // output is no job at all.
         if (std::exchange(m_startFailed, false))
             throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
         return;
     }
-    const bool written = m_painter->end();
-    m_painter.reset();
     const QString file = std::exchange(m_file, QString());
-    if (!written || m_printer->printerState() == QPrinter::Error) {
+    try {
+        m_writer->finish();
+    } catch (const std::exception &e) {
+        // Never a part of a file handed on as the document.
+        m_writer.reset();
         m_destination->abortJob(file);
-        m_lastError = QStringLiteral("%1: 打印文件写入失败").arg(m_deviceName);
+        m_lastError = m_destination->jobFileFailure(file, QString::fromStdString(e.what()));
         throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
-    exactMediaBoxes(file, m_docPages);
+    m_writer.reset();
     try {
         m_lastDelivery = m_destination->finishJob(file, m_jobTitle, m_docPageSize);
-        m_lastDelivery.pages = int(m_docPages.size());
+        m_lastDelivery.pages = m_docPages;
     } catch (const RuntimeError &e) {
         m_lastError = QString::fromStdString(e.what());
         throw;
@@ -406,11 +431,7 @@ void QtSurface::setPageSize(const QPageSize &size)
 {
     if (!size.isValid())
         throw RuntimeError(errors::kInvalidArgument, "invalid paper size");
-    m_pageSize = size;
-    if (m_painter)
-        m_pagePending = true;
-    else
-        m_printer->setPageLayout(QPageLayout(m_pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    m_pageSize = size;  // from the next page on
 }
 
 int QtSurface::Width() const { return mmToTwips(pageWidthMm(m_pageSize)); }
@@ -478,9 +499,8 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
 {
     if (count < 0 || count > text.size())
         return false;
-    if (!(std::fabs(double(x)) <= kFarthestDrawingPixels) || !(std::fabs(double(y)) <= kFarthestDrawingPixels))
-        return false;  // off any sheet (see checkDrawable)
-    QPainter &p = m_surface.painter();
+    if (!drawable(x, y))
+        return false;  // off any sheet
     const LogFont lf = m_fonts.value(m_selected);
     QFont font;
     double angle = 0;
@@ -497,7 +517,8 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
             // Cell height: ascent plus descent.
             QFont probe = font;
             probe.setPixelSize(1000);
-            QFontMetricsF fm(probe, p.device());
+            PrinterDots dots;
+            QFontMetricsF fm(probe, &dots);
             font.setPixelSize(std::max(1, int(std::lround(lf.lfHeight * 1000.0 / fm.height()))));
         } else {
             font.setPixelSize(int(std::lround(12.0 / 72.0 * QtSurface::kResolution)));
@@ -508,16 +529,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
     }
     auto decode = QStringDecoder("GBK");
     const QString s = printedText(decode(text.left(count)));
-    QFontMetricsF fm(font, p.device());
-    p.save();
-    p.setFont(font);
-    p.setPen(Qt::black);
-    // The point is the top-left corner of the text; the text runs
-    // counter-clockwise from the horizontal by the escapement.
-    p.translate(x, y);
-    p.rotate(-angle);
-    drawFaceRuns(p, QPointF(0, fm.ascent()), faceRuns(font, s));
-    p.restore();
+    m_surface.deviceText(x, y, angle, font, s);
     return true;
 }
 

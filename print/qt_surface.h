@@ -1,17 +1,21 @@
 #pragma once
-// The printer surface over QPrinter and QPainter.
+// The printer surface of the system's printers: every job is written as a
+// PDF by the component's own writer (print/pdf_writer.h) and handed to a
+// destination: the built-in PDF printer keeps the file, a CUPS printer gets
+// the same file as its print job.
 //
-// Every job is rendered as a vector PDF at 1200 dots per inch (the printer's
-// high resolution; TwipsPerPixel 1.2) and handed to a destination: the
-// built-in PDF printer keeps the file, a CUPS printer gets it as a print job.
-// Texts are placed by their top-left corner (baseline = top + ascent) and
-// measured with the font metrics of that same printer device, never scaled,
-// in the mapped face, a character that face lacks in an installed face that
-// has it (face_runs.h).
+// Qt finds the faces (through the font mapping of fonts/) and measures
+// them, on a device of 1200 dots per inch (TwipsPerPixel 1.2); the writer
+// draws the very glyphs, at the very advances and sizes, that were
+// measured, so a text's measured width is the width it prints. Texts are
+// placed by their top-left corner (baseline = top + ascent), in the mapped
+// face, a character that face lacks in an installed face that has it
+// (face_runs.h). Bold in a face without a bold cut prints as fill and
+// stroke.
 // Positions count from the top-left corner of the printable area: the paper
 // corner for the PDF printer, the corner of the imageable area the CUPS
-// driver reports for a CUPS printer. The page itself is always the whole
-// paper size asked for.
+// driver reports for a CUPS printer. Each page is exactly the paper size
+// asked for.
 //
 // A document starts with the first output (Print, Line, NewPage, hDC) and
 // goes to its destination with EndDoc. Unit, font, position, page size and
@@ -19,10 +23,14 @@
 // be started (destination gone, folder missing) stays failed until EndDoc:
 // its later output throws at once rather than starting a document that lacks
 // the items before it, and EndDoc throws too, so that a job that put nothing
-// on paper is never taken for a delivered one.
+// on paper is never taken for a delivered one. A document whose file could
+// not be written whole (disk full, folder gone) fails at EndDoc with the
+// system's reason, and its file is removed.
 
+#include "print/pdf_writer.h"
 #include "print/plain_glyphs.h"
 #include "print/print_destination.h"
+#include "print/printer_dots.h"
 #include "print/printer_surface.h"
 
 #include <QFont>
@@ -34,16 +42,13 @@
 #include <memory>
 #include <vector>
 
-class QPainter;
-class QPointF;
-class QPrinter;
 
 namespace zpchj::print {
 
 class QtSurface;
 
 // The device context of a QtSurface: draws in device pixels on the
-// surface's own painter (same page, same origin as the surface).
+// surface's page (same page, same origin as the surface).
 class QtDeviceContext : public DeviceContext {
 public:
     explicit QtDeviceContext(QtSurface &surface) : m_surface(surface) {}
@@ -64,7 +69,7 @@ private:
 
 class QtSurface : public PrinterSurface {
 public:
-    static constexpr int kResolution = 1200;
+    static constexpr int kResolution = PrinterDots::kResolution;
 
     QtSurface(QString deviceName, std::unique_ptr<PrintDestination> destination);
     ~QtSurface() override;
@@ -105,10 +110,14 @@ public:
     QPageSize pageSize() const { return m_pageSize; }
     void setPageSize(const QPageSize &size);
     // True between the first output of a document and EndDoc.
-    bool inDocument() const { return m_painter != nullptr; }
-    // The painter of the open document, started if need be; device pixels
-    // from the corner of the printable area.
-    QPainter &painter();
+    bool inDocument() const { return m_writer != nullptr; }
+    // Draws text with its top-left corner at (x, y), device pixels from the
+    // corner of the printable area, turned counter-clockwise by angle
+    // degrees, in font (its pixel size is the size drawn). Starts the
+    // document if need be. For the device context.
+    void deviceText(double x, double y, double angle, const QFont &font, const QString &text);
+    // The deflate level of the files (PdfWriter::kDefaultLevel unless set).
+    void setCompressionLevel(int level) { m_compressionLevel = level; }
     // Why the last document failed, empty after a good one.
     QString lastError() const { return m_lastError; }
     Delivery lastDelivery() const override { return m_lastDelivery; }
@@ -131,19 +140,30 @@ private:
     const FontInUse &fontInUse() const;
     // Width in pixels of one line as Print draws it.
     double lineWidth(const FontInUse &font, const QString &line) const;
-    // Draws one line with its baseline at origin.
-    void drawLine(QPainter &painter, const FontInUse &font, const QPointF &origin, const QString &line);
+    // The glyphs of one line as measured, in runs of one face each; pixels
+    // from the line's baseline origin.
+    struct GlyphRun {
+        QRawFont raw;
+        std::vector<PdfWriter::Glyph> glyphs;  // x, y and advance in pixels until drawn
+    };
+    void lineGlyphs(const FontInUse &font, const QString &line, std::vector<GlyphRun> &runs) const;
+    void laidOutGlyphs(const QFont &font, const QString &text, double x, std::vector<GlyphRun> &runs) const;
+    void faceRunGlyphs(const QFont &font, const QString &text, std::vector<GlyphRun> &runs) const;
+    // Draws runs with the baseline origin at (x, y), device pixels.
+    void drawRuns(std::vector<GlyphRun> &runs, double x, double y, double angle, bool bold);
+    PdfWriter &writer();
+    void beginPage();
     double unitToPixels(double value) const;
     double pixelsToUnit(double pixels) const;
     QMarginsF marginsMm() const;
     void beginDocument();
     void abandonDocument();
-    void applyPendingPage();
 
     QString m_deviceName;
     std::unique_ptr<PrintDestination> m_destination;
-    std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QPainter> m_painter;
+    PrinterDots m_device;
+    std::unique_ptr<PdfWriter> m_writer;
+    int m_compressionLevel = PdfWriter::kDefaultLevel;
     QtDeviceContext m_dc{*this};
     QString m_file;
     QString m_jobTitle;
@@ -156,8 +176,7 @@ private:
     double m_x = 0, m_y = 0;
     QPageSize m_pageSize{QPageSize::A4};
     QPageSize m_docPageSize{QPageSize::A4};  // paper of the job's first page
-    std::vector<QPageSize> m_docPages;       // paper of each page of the job
-    bool m_pagePending = false;              // a new paper for the next page
+    int m_docPages = 0;                      // pages of the job so far
     bool m_startFailed = false;              // this document could not be started
     mutable QHash<QString, QMarginsF> m_marginCache;
     struct FontKey {
@@ -172,7 +191,6 @@ private:
     };
     mutable QHash<FontKey, FontInUse> m_fontsInUse;
     mutable PlainFaces m_plainFaces;
-    QFont m_painterFont;  // the font last given to the painter of this document
 };
 
 }  // namespace zpchj::print

@@ -348,11 +348,11 @@ TEST_F(ChequePdf, ExtensionBCharacterInThePayeePrintsFromAFaceThatHasIt)
     const QString song = zpchj::fonts::mappedFamily(u"宋体"_qs);
     EXPECT_TRUE(std::any_of(f.begin(), f.end(), [&](const QString &n) { return sameFace(song, n); }))
         << f.join(", ").toStdString();
-    // The PDF writer gives the Extension B glyph no text mapping, so the
-    // name reads back as two words on either side of it.
+    // Every glyph maps back to its characters, the Extension B one as its
+    // surrogate pair: the name reads back whole.
     const auto w = words(files[0]);
-    expectLeftAligned(w, "上海", 6.31, 1.81);  // face
-    expectLeftAligned(w, "上海", 0.56, 4.90);  // stub
+    expectLeftAligned(w, payee, 6.31, 1.81);  // face
+    expectLeftAligned(w, payee, 0.56, 4.90);  // stub
 }
 
 TEST_F(ChequePdf, CancelledConfirmationPrintsNothingAndLeavesTheDialogOpen)

@@ -55,10 +55,13 @@ for name in "${!deb[@]}"; do
     [[ $(dpkg-deb -f "${deb[$name]}" Package) == "$name" ]] || fail "${deb[$name]} is not the package $name"
     [[ $(dpkg-deb -f "${deb[$name]}" Version) == "$version" ]] || fail "$name has version $(dpkg-deb -f "${deb[$name]}" Version)"
 done
-# dpkg-shlibdeps found what the binaries link: Qt and CUPS.
+# dpkg-shlibdeps found what the binaries link: Qt, CUPS, and the PDF
+# writer's fontconfig, HarfBuzz subsetter and libdeflate (Qt's print support
+# no longer).
 for name in "libzpchj$major" zpchj-tools; do
     depends=$(dpkg-deb -f "${deb[$name]}" Depends)
-    for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcups2 libc6; do
+    grep -Eq "(^|, )libqt6printsupport6( |,|$)" <<<"$depends" && fail "$name still depends on libqt6printsupport6: $depends"
+    for needed in libqt6core6 libqt6gui6 libqt6widgets6 libcups2 libc6 libfontconfig1 libharfbuzz-subset0 libdeflate0; do
         grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "$name does not depend on $needed: $depends"
     done
 done

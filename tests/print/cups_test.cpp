@@ -501,11 +501,11 @@ TEST_F(CupsPrinting, ASchedulerKilledBeforeTheJobSaysCupsIsNotRunning)
 }
 
 // A job file cut off in the temporary folder never reaches the queue.
-void expectCutOffJobRefused(Scheduler &cups, const QString &cause)
+void expectCutOffJobRefused(Scheduler &cups, const QString &cause, int pages = 20)
 {
     SystemPrinters printers;
     try {
-        printOnePage(printers, 0, u"发票清单"_qs, 20);
+        printOnePage(printers, 0, u"发票清单"_qs, pages);
         ADD_FAILURE() << "a cut-off job was sent";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);
@@ -534,7 +534,7 @@ TEST_F(CupsPrinting, AJobFileOnAFullTemporaryFolderIsNeverSubmitted)
     ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
     const QByteArray oldTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(disk.path()));
-    expectCutOffJobRefused(*m_cups, u"磁盘空间已满"_qs);
+    expectCutOffJobRefused(*m_cups, u"磁盘空间已满"_qs, 200);  // well over the 32 KB
     EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(u' ').toStdString();
     qputenv("TMPDIR", oldTmp);
 }

@@ -171,7 +171,7 @@ TEST(PdfJobFile, AFullDiskFailsTheJobWithItsCause)
         GTEST_SKIP() << "this process may not mount a tmpfs (needs root)";
     QtSurface s(pdfPrinterName(), std::make_unique<PdfDestination>(disk.path(), jobTime));
     s.setJobTitle(u"发票清单"_qs);
-    printPages(s, 20);
+    printPages(s, 200);  // well over the 32 KB the disk holds
     try {
         s.EndDoc();
         ADD_FAILURE() << "a cut-off file was reported printed";

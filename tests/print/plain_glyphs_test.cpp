@@ -4,9 +4,9 @@
 // would change is left to the layout.
 #include "fonts/font_mapping.h"
 #include "print/plain_glyphs.h"
+#include "print/printer_dots.h"
 
 #include <QFontMetricsF>
-#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@ using fonts::mappedFont;
 
 TEST(PlainGlyphs, APlainLineIsAsWideAsItsLayoutInEveryMappedFace)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(1200);
+    PrinterDots printer;
     const QStringList texts = {u"不锈钢保温杯"_qs, u"办公用品电脑显示器键盘鼠标打印机墨盒"_qs, u"XH-12345"_qs,
                                u"12345.67"_qs, u"999.9999"_qs, u"13%"_qs, u"第 1 页／共 3 页"_qs,
                                u"购货单位：　北京某某科技有限公司"_qs, u"2024年03月15日"_qs, u"AVATAR To fi"_qs,
@@ -47,8 +46,7 @@ TEST(PlainGlyphs, APlainLineIsAsWideAsItsLayoutInEveryMappedFace)
 
 TEST(PlainGlyphs, ALineTheShaperWouldChangeIsLeftToTheLayout)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(1200);
+    PrinterDots printer;
     PlainFaces faces;
     PlainGlyphs plain(QFont(mappedFont(u"宋体"_qs, 9), &printer), faces);
     const QStringList texts = {

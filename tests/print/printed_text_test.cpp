@@ -176,18 +176,16 @@ TEST(QtSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace)
     EXPECT_TRUE(fonts.contains(u"UMing"_qs)) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(u"HanaMin"_qs)) << fonts.toStdString();
 
-    // Every character one em wide, measured as drawn: the last two start
-    // three ems in and end where TextWidth said. (The PDF writer of Qt 6.4
-    // gives glyphs outside the Basic Multilingual Plane no text mapping, so
-    // pdftotext leaves a gap where 𠀀 stands.)
+    // Every character one em wide, measured as drawn: the text ends where
+    // TextWidth said. Its glyph outside the Basic Multilingual Plane maps
+    // back to 𠀀, so pdftotext reads the name whole, as copying and
+    // searching find it.
     EXPECT_NEAR(width, 5 * em, 0.1);
     const auto all = words(p.file());
-    const Word *left = findWord(all, u"上海"_qs);
-    const Word *right = findWord(all, u"公司"_qs);
-    ASSERT_TRUE(left && right);
+    const Word *left = findWord(all, payee);
+    ASSERT_TRUE(left) << (all.empty() ? std::string() : all.front().text.toStdString());
     EXPECT_NEAR(left->xMin, 20, Tolerance);
-    EXPECT_NEAR(right->xMin, 20 + 3 * em, Tolerance);
-    EXPECT_NEAR(right->xMax, 20 + width, Tolerance);
+    EXPECT_NEAR(left->xMax, 20 + width, Tolerance);
     // And the character itself is on the paper, between them.
     constexpr int dpi = 400;
     const QImage page = render(p.file(), 0, dpi);

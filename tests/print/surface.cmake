@@ -15,3 +15,12 @@ zpchj_add_gtest(zpchj_print_cups_tests
   LIBS zpchj_print zpchj_saleslist Cups::Cups)
 # It also runs the host program's printer list.
 add_dependencies(zpchj_print_cups_tests zpchj-host)
+
+# The PDF writer's files read back by qpdf, Ghostscript and poppler, and
+# their word boxes against those the Qt PDF engine wrote for the same
+# documents.
+zpchj_add_gtest(zpchj_print_pdf_writer_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/pdf_writer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pdf_words_reference_test.cpp
+  LIBS zpchj_print zpchj_cheque zpchj_saleslist zpchj_test_support)

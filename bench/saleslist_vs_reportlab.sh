@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The sales list printed by the component against the same pages drawn with
+# reportlab (bench/saleslist_reportlab.py), in alternating runs:
+#   bench/saleslist_vs_reportlab.sh [BUILD_DIR] [LINES...]   (default: build 10000 50000)
+# For each size: our whole process (start-up, store, job, file) and its peak
+# memory, reportlab's drawing and saving alone and its whole process, each
+# the median of three; then the deflate levels of our file.
+set -euo pipefail
+build=${1:-build}
+shift || true
+sizes=("${@:-10000}")
+if (($# == 0)); then sizes=(10000 50000); fi
+bin=$build/bin/zpchj-bench-saleslist
+here=$(cd "$(dirname "$0")" && pwd)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+ms() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
+for n in "${sizes[@]}"; do
+  "$bin" --lines "$n" --layout "$out/layout.txt" 2>/dev/null
+  ours=() peak=() rl=() rlwhole=()
+  for round in 1 2 3; do
+    t=$(date +%s%N)
+    line=$("$bin" --lines "$n" --out "$out/ours.pdf" 2>/dev/null)
+    ours+=("$(ms "$t")")
+    peak+=("$(sed -E 's/.*peak ([0-9.]+) MB.*/\1/' <<<"$line")")
+    t=$(date +%s%N)
+    rl+=("$(/usr/bin/python3 "$here/saleslist_reportlab.py" "$out/layout.txt" "$out/reportlab.pdf")")
+    rlwhole+=("$(ms "$t")")
+  done
+  o=$(median "${ours[@]}") r=$(median "${rl[@]}") w=$(median "${rlwhole[@]}")
+  printf '%d lines: ours %d ms (whole process, peak %s MB, %s bytes); reportlab %d ms drawing, %d ms whole: %.2fx / %.2fx\n' \
+    "$n" "$o" "$(median "${peak[@]}")" "$(stat -c %s "$out/ours.pdf")" "$r" "$w" \
+    "$(echo "$r / $o" | bc -l)" "$(echo "$w / $o" | bc -l)"
+done
+n=${sizes[0]}
+for level in 0 1 3 6 9 12; do
+  times=()
+  for round in 1 2 3; do
+    t=$(date +%s%N)
+    "$bin" --lines "$n" --out "$out/l.pdf" --level "$level" >/dev/null 2>&1
+    times+=("$(ms "$t")")
+  done
+  printf 'level %2d: %d ms, %s bytes\n' "$level" "$(median "${times[@]}")" "$(stat -c %s "$out/l.pdf")"
+done
