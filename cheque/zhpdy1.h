@@ -58,6 +58,13 @@ public:
     // be read prints the field rather than silently leaving it off.
     ChequeJob chequeJob() const;
 
+    // Runs the opening sequence without showing the window, so that
+    // chequeJob() gives the cheque the dialog would open with (today's
+    // date, the host's payee and amount, the stored options, printer and
+    // shifts). The window is never shown and its closing sequence never runs,
+    // so nothing is stored.
+    void openUnshown();
+
     // How the last print of this dialog ended: NotPrinted until a print was
     // confirmed, and again after a declined confirmation.
     const print::PrintOutcome &outcome() const { return m_outcome; }
@@ -98,6 +105,7 @@ private:
     void Cm2Click();
     void Cm3Click();
     void Cm5Click();
+    void CmylClick();
     void Image1DblClick();
     void stubLayout();
 
@@ -131,7 +139,7 @@ private:
     forms::Label *Label18 = nullptr;
     forms::TextBox *Tdn = nullptr, *Tdy = nullptr, *Tdr = nullptr, *Tskr = nullptr, *Trmb = nullptr,
                    *Tytu = nullptr, *Tt = nullptr, *Tl = nullptr;
-    forms::CommandButton *Cm1 = nullptr, *Cm2 = nullptr, *Cm3 = nullptr, *Cm5 = nullptr;
+    forms::CommandButton *Cm1 = nullptr, *Cm2 = nullptr, *Cm3 = nullptr, *Cm5 = nullptr, *Cmyl = nullptr;
     std::array<forms::Label *, 9> m_L{};  // m_L[1] … m_L[8]; m_L[0] unused
     forms::Label *L1 = nullptr, *L2 = nullptr;
     forms::ListBox *Li1 = nullptr;

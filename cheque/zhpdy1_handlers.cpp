@@ -4,6 +4,7 @@
 
 #include "cheque/zhpdy1.h"
 
+#include "cheque/cheque_preview.h"
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "cheque/zhpdy1_picture.h"
@@ -12,6 +13,7 @@
 #include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
 #include "dialogs/print_outcome.h"
+#include "dialogs/preview_window.h"
 #include "dialogs/printer_choice.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
@@ -24,6 +26,17 @@ namespace zpchj::cheque {
 namespace {
 
 const QString kYuanSignText = QString(QChar(kYuanSign));
+
+// Why the shifts as typed (水平调整 tl, 垂直调整 tt) cannot print: one that
+// would move the cheque off the paper altogether. Empty when both can.
+QString shiftRefusal(const QString &tl, const QString &tt)
+{
+    if (!shiftCentimetres(tl))
+        return refusedChequeShift(QStringLiteral("水平调整"), tl);
+    if (!shiftCentimetres(tt))
+        return refusedChequeShift(QStringLiteral("垂直调整"), tt);
+    return {};
+}
 
 void selectAll(forms::TextBox *box)
 {
@@ -57,6 +70,7 @@ void Zhpdy1::wireEvents()
     Cm2->onClick([this] { Cm2Click(); });
     Cm3->onClick([this] { Cm3Click(); });
     Cm5->onClick([this] { Cm5Click(); });
+    Cmyl->onClick([this] { CmylClick(); });
     Image1->onDblClick([this] { Image1DblClick(); });
 
     const DatePairBoxes pairs[] = {
@@ -109,6 +123,11 @@ void Zhpdy1::wireEvents()
 void Zhpdy1::showModal()
 {
     m_form->showModal();
+}
+
+void Zhpdy1::openUnshown()
+{
+    openingSequence();
 }
 
 // ------------------------------------------------------------ option rules
@@ -224,12 +243,7 @@ void Zhpdy1::Cm2Click()
     // A shift that would move the cheque off the paper altogether is
     // refused: nothing is printed, and the dialog says why.
     QString refused;
-    guarded([&] {
-        if (!shiftCentimetres(Tl->text()))
-            refused = refusedChequeShift(QStringLiteral("水平调整"), Tl->text());
-        else if (!shiftCentimetres(Tt->text()))
-            refused = refusedChequeShift(QStringLiteral("垂直调整"), Tt->text());
-    });
+    guarded([&] { refused = shiftRefusal(Tl->text(), Tt->text()); });
     print::Printers *list = nullptr;
     if (!refused.isEmpty()) {
         m_outcome.printer = cheque.printerName;
@@ -263,6 +277,45 @@ void Zhpdy1::Cm3Click()
 void Zhpdy1::Cm5Click()
 {
     F2->setVisible(!F2->visible());
+}
+
+void Zhpdy1::CmylClick()
+{
+    // The same guard as 打印: nothing while no printer is chosen.
+    const ChequeJob cheque = chequeJob();
+    if (cheque.printer < 0)
+        return;
+
+    // The job itself, on the chosen printer, printing nothing. A printer
+    // that cannot be used is said so, as 打印 would say it.
+    std::optional<print::PreviewPages> pages;
+    print::PrintOutcome refused;
+    QString shifts;
+    guarded([&] { shifts = shiftRefusal(Tl->text(), Tt->text()); });
+    try {
+        if (!shifts.isEmpty()) {
+            refused.printer = cheque.printerName;
+            print::recordFailure(refused, shifts);
+        } else {
+            pages = previewCheque(cheque, printers(), refused);
+        }
+    } catch (...) {
+        refused.printer = cheque.printerName;
+        print::recordFailure(refused, print::failureText(std::current_exception()));
+    }
+    if (!pages) {
+        if (refused.result == print::PrintResult::Failed)
+            guarded([&] { dialogs::showPrintFailed(chequeConfirmTitle(), QStringLiteral("支票"), refused); });
+        return;
+    }
+
+    dialogs::PreviewWindowOptions options;
+    options.messageTitle = chequeConfirmTitle();
+    std::optional<dialogs::PreviewChoice> choice;
+    guarded([&] { choice = dialogs::showPreviewWindow(*pages, options); });
+    // 打印 in the preview: the dialog's own print, with its confirmation.
+    if (choice)
+        Cm2Click();
 }
 
 void Zhpdy1::Image1DblClick()

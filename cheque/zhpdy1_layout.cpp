@@ -207,6 +207,10 @@ void Zhpdy1::buildFace()
     Cm3->setCancel(true);
     Cm2 = f.addCommandButton("Cm2", {10080, 2640, 615, 375});
     Cm2->setCaption(QStringLiteral("打印"));
+    // 预览 stands above 打印, in the free strip below the amount's frame.
+    Cmyl = f.addCommandButton("Cmyl", {10080, 2235, 615, 375});
+    Cmyl->setCaption(QStringLiteral("预览"));
+    Cmyl->bringToFront();
 
     // The purpose pick list overlaps the print settings frame's corner; when
     // both are open the list the user is picking from must lie on top.
@@ -320,7 +324,7 @@ void Zhpdy1::buildStub()
 void Zhpdy1::setTabOrder()
 {
     m_form->setTabOrder({Tdn, Tdy, Tdr, Tskr, Trmb, Tytu, Cm2, Txn, Txy, Txr, Tsk, Tje, Tyt, Cm1,
-                         Ch1, Ch2, Ch3, Ch4, Cm3, Tl, Tt, Cb1, Cm5, Li1, Chcg, Ch5, Chxb});
+                         Ch1, Ch2, Ch3, Ch4, Cm3, Tl, Tt, Cb1, Cm5, Li1, Chcg, Ch5, Chxb, Cmyl});
 }
 
 // The newer stub form, which the opening always puts in place: the payee,

@@ -397,18 +397,46 @@ void runOne(Form &form, const ScriptAction &action)
 
 }  // namespace
 
-bool runScriptActions(Form &form, const std::vector<ScriptAction> &actions, QString *error)
+namespace {
+
+// Runs actions from `next` on form. A window that an action opens (the
+// preview window of 预览) takes the actions after it, until it closes; the
+// rest then go on with the window below. Without a screen a window still
+// open after the last action is closed, so that the run ends.
+bool runFrom(Form &form, const std::vector<ScriptAction> &actions, size_t &next, QString *error, bool nested)
 {
-    for (const ScriptAction &action : actions) {
+    while (next < actions.size()) {
+        if (nested && !form.isOpen())
+            return true;
+        const ScriptAction &action = actions[next++];
+        bool innerOk = true;
+        Form::setNextShownHook([&](Form &inner) {
+            innerOk = runFrom(inner, actions, next, error, true);
+            const bool unattended = QGuiApplication::platformName() == QLatin1String("offscreen");
+            if (inner.isOpen() && (!innerOk || (next >= actions.size() && unattended)))
+                inner.close();
+        });
         try {
             runOne(form, action);
         } catch (const std::exception &e) {
+            Form::setNextShownHook(nullptr);
             if (error)
                 *error = QString::fromStdString(e.what());
             return false;
         }
+        Form::setNextShownHook(nullptr);
+        if (!innerOk)
+            return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool runScriptActions(Form &form, const std::vector<ScriptAction> &actions, QString *error)
+{
+    size_t next = 0;
+    return runFrom(form, actions, next, error, false);
 }
 
 QJsonObject dumpForm(const Form &form)

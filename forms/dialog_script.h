@@ -43,7 +43,9 @@ struct ScriptAction {
 // zpchj::RuntimeError(errors::kInvalidArgument, message) for a malformed action.
 std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringList *rest = nullptr);
 
-// Runs the actions in order on an open form. Stops at the first action that
+// Runs the actions in order on an open form. A window an action opens on
+// top of it (the preview window of 预览) takes the actions that follow, until
+// it closes; those left then go on with the form. Stops at the first action that
 // fails and returns false with *error set (unknown control, wrong kind of
 // control, entry not in the list, file not writable, dialog already closed).
 // Dump and screenshot also work after the dialog has closed.

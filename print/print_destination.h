@@ -40,6 +40,9 @@ public:
         return cause;
     }
     virtual Spooler *spooler() { return nullptr; }
+    // Copies of the next job, collated (PrinterSurface::setCopies): true
+    // when the destination makes them itself. The job after it makes one.
+    virtual bool setCopies(int copies) { return copies == 1; }
 };
 
 }  // namespace zpchj::print

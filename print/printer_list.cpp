@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zpchj::print {
@@ -482,6 +483,7 @@ QString CupsDestination::jobFileFailure(const QString &file, const QString &caus
 
 Delivery CupsDestination::finishJob(const QString &file, const QString &title, const QPageSize &page)
 {
+    const int copies = std::exchange(m_copies, 1);  // the next job makes one again
     m_job.adopt(file);
     // Only a whole file goes to the queue.
     const QString cutOff = m_job.verify();
@@ -490,7 +492,7 @@ Delivery CupsDestination::finishJob(const QString &file, const QString &title, c
         fail(QStringLiteral("打印机 %1：%2：%3").arg(m_name, cutOff, QFileInfo(file).absolutePath()));
     }
     try {
-        Delivery delivered = submit(file, title, page);
+        Delivery delivered = submit(file, title, page, copies);
         m_job.remove();
         return delivered;
     } catch (...) {
@@ -499,7 +501,7 @@ Delivery CupsDestination::finishJob(const QString &file, const QString &title, c
     }
 }
 
-Delivery CupsDestination::submit(const QString &file, const QString &title, const QPageSize &page)
+Delivery CupsDestination::submit(const QString &file, const QString &title, const QPageSize &page, int copies)
 {
     CupsConnection cups;
     cups_dest_t *dest = namedDest(cups, m_name);
@@ -518,6 +520,12 @@ Delivery CupsDestination::submit(const QString &file, const QString &title, cons
     for (int i = 0; i < dest->num_options; ++i)
         n = cupsAddOption(dest->options[i].name, dest->options[i].value, n, &options);
     n = cupsAddOption("media", cupsMediaName(page).toUtf8().constData(), n, &options);
+    // Copies come out as whole sets, one after the other, as a reprinted
+    // list must.
+    if (copies > 1) {
+        n = cupsAddOption("copies", QByteArray::number(copies).constData(), n, &options);
+        n = cupsAddOption("collate", "true", n, &options);
+    }
     std::unique_ptr<cups_option_t, std::function<void(cups_option_t *)>> optionsHolder(
         options, [n](cups_option_t *o) { cupsFreeOptions(n, o); });
     const QByteArray titleBytes = title.isEmpty() ? QByteArray("打印") : title.toUtf8();
@@ -558,8 +566,17 @@ Delivery CupsDestination::submit(const QString &file, const QString &title, cons
     return delivered;
 }
 
+bool CupsDestination::setCopies(int copies)
+{
+    if (copies < 1 || copies > 999)
+        return false;
+    m_copies = copies;
+    return true;
+}
+
 void CupsDestination::abortJob(const QString &file)
 {
+    m_copies = 1;
     if (file.isEmpty())
         return;
     m_job.adopt(file);

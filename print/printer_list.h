@@ -103,12 +103,15 @@ public:
     void abortJob(const QString &file) override;
     QString jobFileFailure(const QString &file, const QString &cause) const override;
     Spooler *spooler() override;
+    // CUPS makes the copies: options copies and collate of the next job.
+    bool setCopies(int copies) override;
     int lastJobId() const { return m_lastJobId; }
 
 private:
-    Delivery submit(const QString &file, const QString &title, const QPageSize &page);
+    Delivery submit(const QString &file, const QString &title, const QPageSize &page, int copies);
     QString m_name;
     int m_lastJobId = 0;
+    int m_copies = 1;  // of the next job
     JobFile m_job;
 };
 

@@ -190,6 +190,14 @@ public:
     virtual QString JobTitle() const = 0;
     virtual void setJobTitle(const QString &title) = 0;
 
+    // Asks for copies of the next document, collated: each set whole, one
+    // after the other. True when the printer makes them itself (a CUPS
+    // queue, through its copies and collate options); false when it cannot,
+    // and a job that wants copies then puts the sets into its document one
+    // after another. Holds for the next document only: after it the printer
+    // makes one copy again. One copy is always possible.
+    virtual bool setCopies(int copies) { return copies == 1; }
+
     // What the last EndDoc that succeeded delivered: the file, the CUPS job
     // and its state, the pages. Empty before any and after a failed one.
     virtual Delivery lastDelivery() const { return {}; }

@@ -105,6 +105,7 @@ public:
     Spooler *spooler() override { return m_destination->spooler(); }
     QString JobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
+    bool setCopies(int copies) override { return m_destination->setCopies(copies); }
 
     // The paper of the pages to come (the current page keeps its own).
     QPageSize pageSize() const { return m_pageSize; }

@@ -3,12 +3,14 @@
 #include "core/guarded_step.h"
 #include "dialogs/print_outcome.h"
 #include "dialogs/print_settings_frame.h"
+#include "dialogs/preview_window.h"
 #include "dialogs/printer_choice.h"
 #include "dialogs/setting_rules.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "print/print_job.h"
 #include "print/printer_list.h"
+#include "saleslist/list_preview.h"
 #include "saleslist/list_print.h"
 #include "saleslist/store_list_view.h"
 
@@ -114,6 +116,9 @@ void Fpqddy1::build()
     Cm2->setCaption(QStringLiteral("打印"));
     Cm2->setDefault(true);
     Cm1 = dialogs::addPrintSettingsButton(f, "Cm1", {360, 3840, 975, 300});
+    // 预览 below 打印, between the invoice number and the grid picture.
+    Cmyl = f.addCommandButton("Cmyl", {6840, 1950, 615, 315});
+    Cmyl->setCaption(QStringLiteral("预览"));
 
     // Printer and print shifts, behind 打印设置; it lies over the grid
     // picture when shown.
@@ -129,7 +134,7 @@ void Fpqddy1::build()
 
 void Fpqddy1::setTabOrder()
 {
-    m_form->setTabOrder({T1[0], T1[1], T1[2], T1[3], T1[4], T1[5], Cm2, Cm3, Op[0], Op[1], Cm1, Cb1, Tt, Tl});
+    m_form->setTabOrder({T1[0], T1[1], T1[2], T1[3], T1[4], T1[5], Cm2, Cm3, Op[0], Op[1], Cm1, Cb1, Tt, Tl, Cmyl});
 }
 
 void Fpqddy1::wireEvents()
@@ -144,6 +149,7 @@ void Fpqddy1::wireEvents()
     Cm1->onClick([this] { Cm1Click(); });
     Cm2->onClick([this] { Cm2Click(); });
     Cm3->onClick([this] { Cm3Click(); });
+    Cmyl->onClick([this] { CmylClick(); });
     for (int i = 0; i < 6; ++i)
         T1[i]->onKeyUp([this, i](int keyCode, int) { headerKeyUp(i, keyCode); });
 }
@@ -194,6 +200,14 @@ void Fpqddy1::openingSequence()
 
     // 9., 10. The printer chosen last time: by name, else by its place.
     dialogs::restorePrinterChoice(*Cb1, m_settings);
+
+    // The copies the preview offers first.
+    guarded([&] { m_copies = copiesFromSetting(m_settings.read(QStringLiteral("Fs"))); });
+}
+
+void Fpqddy1::openUnshown()
+{
+    openingSequence();
 }
 
 void Fpqddy1::activation()
@@ -223,6 +237,7 @@ void Fpqddy1::closingSequence()
     add("Hm", [&] { return T1[3]->text(); });
     add("Kp", [&] { return T1[5]->text(); });
     dialogs::addPrinterChoice(*Cb1, values);
+    add("Fs", [&] { return QString::number(m_copies); });
     guarded([&] { m_settings.write(values); });
 }
 
@@ -262,6 +277,38 @@ void Fpqddy1::Cm1Click()
 
 void Fpqddy1::Cm2Click()
 {
+    // 打印 in the dialog prints the whole list, once.
+    printWith(1, 0, 1);
+}
+
+std::optional<SalesListJob> Fpqddy1::listJob(QString *refusal) const
+{
+    SalesListJob job;
+    guarded([&] {
+        if (const std::optional<int> chosen = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex());
+            chosen && *chosen <= std::numeric_limits<int16_t>::max())
+            job.printer = *chosen;
+    });
+    guarded([&] { job.printerName = Cb1->text(); });
+    const std::optional<float> top = shiftMillimetres(Tt->text());
+    const std::optional<float> left = shiftMillimetres(Tl->text());
+    if (!top || !left) {
+        if (refusal)
+            *refusal = refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
+                                               top ? Tl->text() : Tt->text());
+        return std::nullopt;
+    }
+    job.OffsetTop = *top;
+    job.OffsetLeft = *left;
+    guarded([&] { job.FullPrint = Op[1]->value(); });
+    guarded([&] { job.window = uint32_t(m_form->widget()->winId()); });
+    for (int i = 0; i < kListHeaderFields; ++i)
+        guarded([&] { job.header[std::size_t(i)] = T1[i]->text(); });
+    return job;
+}
+
+void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
+{
     // 1. Nothing happens until a printer other than "无" is chosen. A
     // selection that cannot be read counts as none chosen, and so does a
     // place beyond the print job's 16-bit printer index.
@@ -281,6 +328,9 @@ void Fpqddy1::Cm2Click()
     });
     if (!confirmed)
         return;
+    // The copies asked for in the preview are remembered once confirmed.
+    if (fromPage != 1 || toPage != 0 || copies != 1)
+        m_copies = copies;
 
     // 3. The corrections reach the store, and so the print.
     document::DocumentStore &store = document::documentStore();
@@ -289,22 +339,17 @@ void Fpqddy1::Cm2Click()
 
     // 4. The print job, with the shifts in millimetres and the mode.
     guarded([&] { m_outcome.printer = Cb1->text(); });
-    const std::optional<float> top = shiftMillimetres(Tt->text());
-    const std::optional<float> left = shiftMillimetres(Tl->text());
-    if (!top || !left) {
-        print::recordFailure(m_outcome, refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
-                                                                top ? Tl->text() : Tt->text()));
+    QString refusal;
+    std::optional<SalesListJob> job = listJob(&refusal);
+    if (!job) {
+        print::recordFailure(m_outcome, refusal);
     } else {
-        SalesListJob job;
-        job.printer = *position;
-        job.printerName = m_outcome.printer;
-        job.OffsetTop = *top;
-        job.OffsetLeft = *left;
-        guarded([&] { job.FullPrint = Op[1]->value(); });
-        guarded([&] { job.window = uint32_t(m_form->widget()->winId()); });
-        for (int i = 0; i < kListHeaderFields; ++i)
-            guarded([&] { job.header[std::size_t(i)] = T1[i]->text(); });
-        printList(job);
+        job->printer = *position;
+        job->printerName = m_outcome.printer;
+        job->FromPage = fromPage;
+        job->ToPage = toPage;
+        job->Copies = copies;
+        printList(*job);
     }
     if (m_outcome.result == print::PrintResult::Printed || m_outcome.result == print::PrintResult::Held) {
         if (m_outcome.result == print::PrintResult::Held)
@@ -315,6 +360,53 @@ void Fpqddy1::Cm2Click()
         // printed list. The dialog stays open for another try.
         guarded([&] { dialogs::showPrintFailed(listConfirmTitle(), QStringLiteral("发票清单"), m_outcome); });
     }
+}
+
+void Fpqddy1::CmylClick()
+{
+    // The same guard as 打印: nothing while no printer is chosen.
+    print::PrintOutcome refused;
+    QString refusal;
+    std::optional<SalesListJob> job = listJob(&refusal);
+    if (job && job->printer < 0)
+        return;
+    if (!job) {
+        bool chosen = false;
+        guarded([&] { chosen = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex()).has_value(); });
+        if (!chosen)
+            return;
+        guarded([&] { refused.printer = Cb1->text(); });
+        print::recordFailure(refused, refusal);
+        guarded([&] { dialogs::showPrintFailed(listConfirmTitle(), QStringLiteral("发票清单"), refused); });
+        return;
+    }
+
+    // The job itself, with the boxes' header fields and the store's goods
+    // lines, on the chosen printer, printing nothing.
+    std::optional<print::PreviewPages> pages;
+    try {
+        const StoreListView document(document::documentStore());
+        job->lines = &document;
+        pages = previewSalesList(*job, printers(), refused);
+    } catch (...) {
+        refused.printer = job->printerName;
+        print::recordFailure(refused, print::failureText(std::current_exception()));
+    }
+    if (!pages) {
+        if (refused.result == print::PrintResult::Failed)
+            guarded([&] { dialogs::showPrintFailed(listConfirmTitle(), QStringLiteral("发票清单"), refused); });
+        return;
+    }
+
+    dialogs::PreviewWindowOptions options;
+    options.pagesAndCopies = true;
+    options.copies = m_copies;
+    options.messageTitle = listConfirmTitle();
+    std::optional<dialogs::PreviewChoice> choice;
+    guarded([&] { choice = dialogs::showPreviewWindow(*pages, options); });
+    // 打印 in the preview: the dialog's own print, with its confirmation.
+    if (choice)
+        printWith(choice->fromPage, choice->toPage, choice->copies);
 }
 
 void Fpqddy1::Cm3Click()

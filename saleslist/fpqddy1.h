@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace zpchj::forms {
 class Form;
@@ -54,6 +55,22 @@ public:
     // confirmed, and again after a declined confirmation.
     const print::PrintOutcome &outcome() const { return m_outcome; }
 
+    // Runs the opening sequence without showing the window, so that
+    // listJob() gives the list the dialog would open with. The window is
+    // never shown and its closing sequence never runs: nothing is stored.
+    void openUnshown();
+
+    // The job the dialog's boxes give now, the whole list once: the header
+    // fields as they stand in T1(0) ... T1(5) (not yet in the store), the
+    // mode, the printer (-1 for none, as for 打印) and the shifts. The goods
+    // lines are not set. Nothing when a shift is no usable number, with the
+    // reason.
+    std::optional<SalesListJob> listJob(QString *refusal = nullptr) const;
+
+    // The copies 份数 the preview window offers first: "Fs" as stored,
+    // else the last confirmed in this dialog's preview.
+    int copies() const { return m_copies; }
+
 private:
     void build();
     void setTabOrder();
@@ -70,6 +87,10 @@ private:
     void Cm1Click();
     void Cm2Click();
     void Cm3Click();
+    void CmylClick();
+    // 打印 from the dialog (the whole list once) or from the preview window
+    // (its pages and copies): the guard, the confirmation, the job.
+    void printWith(int32_t fromPage, int32_t toPage, int copies);
 
     // The print job dyfpqd on the goods lines in the document store, its
     // outcome kept in m_outcome.
@@ -80,6 +101,7 @@ private:
     dialogs::SettingsSection m_settings{QString::fromUtf16(kSalesListSection)};
     mutable dialogs::DialogPrinters m_printers;
     print::PrintOutcome m_outcome;
+    int m_copies = 1;
 
     forms::Label *Lb1 = nullptr;
     std::array<forms::Label *, 6> L1{};
@@ -87,7 +109,7 @@ private:
     forms::Shape *Sh1 = nullptr;
     std::array<forms::LineControl *, 9> Ln{};
     std::array<forms::OptionButton *, 2> Op{};
-    forms::CommandButton *Cm1 = nullptr, *Cm2 = nullptr, *Cm3 = nullptr;
+    forms::CommandButton *Cm1 = nullptr, *Cm2 = nullptr, *Cm3 = nullptr, *Cmyl = nullptr;
     forms::Frame *F2 = nullptr;
     forms::ComboBox *Cb1 = nullptr;
     forms::Label *Label28 = nullptr, *Label29 = nullptr;

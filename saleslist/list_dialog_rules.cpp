@@ -1,5 +1,7 @@
 #include "saleslist/list_dialog_rules.h"
 
+#include "print/preview_pages.h"
+
 #include "dialogs/print_outcome.h"
 #include "dialogs/setting_rules.h"
 #include "forms/dialog_controls.h"
@@ -73,6 +75,13 @@ std::optional<float> shiftMillimetres(QStringView typed)
 QString refusedShiftMillimetres(const QString &caption, const QString &typed)
 {
     return dialogs::refusedShiftText(caption, typed, 1);
+}
+
+int copiesFromSetting(QStringView stored)
+{
+    bool ok = false;
+    const int copies = stored.trimmed().toInt(&ok);
+    return ok && print::copiesAllowed(copies) ? copies : 1;
 }
 
 }  // namespace zpchj::saleslist

@@ -61,6 +61,11 @@ bool fullPrintFromSetting(QStringView stored);
 /// any other key (or an index outside 0 ... 5).
 int headerBoxAfterKey(int index, int keyCode);
 
+/// The copies 份数 a stored "Fs" gives: a whole number from 1 to 9 as
+/// written ("2", " 3 "); anything else, the empty text of a missing key
+/// included, gives 1.
+int copiesFromSetting(QStringView stored);
+
 /// A print shift typed in millimetres (Tt, Tl) as the print job takes it:
 /// its numeric reading in single precision ("12abc" gives 12, "abc" 0).
 /// std::nullopt when it moves the print more than 1000 mm either way

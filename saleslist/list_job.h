@@ -38,6 +38,15 @@ struct SalesListJob {
     // The dialog's window, the parent for driver interaction while the
     // paper form is put; 0 for none.
     uint32_t window = 0;
+    // The pages to print, from FromPage to ToPage of the whole list (1 is
+    // the first; ToPage 0: to the last). A reprinted page is the very page
+    // of the whole list: its page number of the same page count, its lines
+    // with their running numbers, its subtotals and the totals.
+    int32_t FromPage = 1;
+    int32_t ToPage = 0;
+    // Collated copies of those pages, 1 to 9: each set whole, one after the
+    // other.
+    int Copies = 1;
 };
 
 // The header fields of a list view, for a job that prints the view as it

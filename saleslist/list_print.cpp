@@ -2,6 +2,7 @@
 
 #include "numerals/currency.h"
 #include "numerals/leading_number.h"
+#include "print/preview_pages.h"
 #include "print/print_job.h"
 #include "saleslist/list_page.h"
 #include "saleslist/list_rows.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace zpchj::saleslist {
 
@@ -79,10 +81,24 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     if (listJob.printer < 0)
         return outcome;
 
-    // 2. Pages.
+    // 2. Pages, and the ones asked for. The whole list is the default; a
+    // range or a number of copies the list cannot give prints nothing.
     int32_t lines = 0;
     guarded([&] { lines = list.rowCount(); });
     const int32_t pageCount = PageCount(lines);
+    const bool wholeList = listJob.FromPage == 1 && listJob.ToPage == 0;
+    const int32_t fromPage = listJob.FromPage;
+    const int32_t toPage = listJob.ToPage == 0 ? pageCount : listJob.ToPage;
+    if (!wholeList || !print::copiesAllowed(listJob.Copies)) {
+        std::optional<QString> refusal = print::pageRangeRefusal(fromPage, toPage, pageCount);
+        if (!print::copiesAllowed(listJob.Copies))
+            refusal = QStringLiteral("份数 %1 不在 1 至 %2 之间").arg(listJob.Copies).arg(print::kMaxCopies);
+        if (refusal) {
+            outcome.printer = listJob.printerName;
+            print::recordFailure(outcome, *refusal);
+            return outcome;
+        }
+    }
 
     // 3. Row height and the overlay shift: the pre-printed stationery's body
     // and fields lie 10 mm higher than the blank-paper layout's, so in
@@ -114,28 +130,47 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     guarded([&] { PutPaperForm(device, QStringLiteral("Xshqd"), listJob.window, 2200, 2790); });
     setFont(device, SongTi, job.BaseFontSize, false);
     guarded([&] { job.RefTextHeight = float(device.TextHeight(QStringLiteral("翔"))); });
-    int32_t rowNumber = 0;
+
+    // Copies: made by the printer where it can, else set after set in the
+    // document.
+    int sets = 1;
+    bool printerCopies = false;
+    if (listJob.Copies > 1 && pageCount > 0) {
+        guarded([&] { printerCopies = device.setCopies(listJob.Copies); });
+        sets = printerCopies ? 1 : listJob.Copies;
+    }
 
     bool whole = true;
-    for (int32_t page = 1; page <= pageCount; ++page) {
-        drawPageFurniture(device, job, list, pageNumberText(pageCount, page, FullPrint));
+    bool pageStarted = false;  // a page of this document is drawn on
+    for (int set = 1; set <= sets && whole; ++set) {
+        int32_t rowNumber = 0;
+        for (int32_t page = 1; page <= pageCount; ++page) {
+            const int32_t onThisPage =
+                int32_t(std::min<int64_t>(int64_t(rowNumber) + kLinesPerPage, lines) - rowNumber);
+            // A page outside the range is passed over: its lines still
+            // count, so the pages printed keep their running numbers.
+            if (page < fromPage || page > toPage) {
+                rowNumber += onThisPage;
+                continue;
+            }
+            // A new page for every page after the first. One that cannot be
+            // started would have the rest printed over the page before: the
+            // job stops here and reports the list as not printed.
+            if (pageStarted && !stepWithReason([&] { device.NewPage(); }, failure)) {
+                whole = false;
+                break;
+            }
+            pageStarted = true;
+            drawPageFurniture(device, job, list, pageNumberText(pageCount, page, FullPrint));
 
-        numerals::Currency subtotalAmount, subtotalTax;
-        const int32_t onThisPage = int32_t(std::min<int64_t>(int64_t(rowNumber) + kLinesPerPage, lines) - rowNumber);
-        for (int slot = 1; slot <= onThisPage; ++slot) {
-            ++rowNumber;
-            printGoodsLine(device, job, list, slot, rowNumber);
-            addToSubtotal(subtotalAmount, list.cell(rowNumber, 5));
-            addToSubtotal(subtotalTax, list.cell(rowNumber, 7));
-        }
-        printClosingLines(device, job, list, subtotalAmount, subtotalTax);
-
-        // A new page only while lines remain. One that cannot be started
-        // would have the rest of the list printed over this page: the job
-        // stops here and reports the list as not printed.
-        if (rowNumber < lines && !stepWithReason([&] { device.NewPage(); }, failure)) {
-            whole = false;
-            break;
+            numerals::Currency subtotalAmount, subtotalTax;
+            for (int slot = 1; slot <= onThisPage; ++slot) {
+                ++rowNumber;
+                printGoodsLine(device, job, list, slot, rowNumber);
+                addToSubtotal(subtotalAmount, list.cell(rowNumber, 5));
+                addToSubtotal(subtotalTax, list.cell(rowNumber, 7));
+            }
+            printClosingLines(device, job, list, subtotalAmount, subtotalTax);
         }
     }
 
@@ -144,9 +179,11 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     // started the reason is that page's; the part printed still goes out.
     QString endFailure;
     const bool delivered = stepWithReason([&] { device.EndDoc(); }, endFailure);
-    if (delivered && whole)
+    if (delivered && whole) {
         print::recordDelivery(device, outcome);
-    else
+        if (printerCopies)
+            outcome.pages *= listJob.Copies;  // the printer makes each set
+    } else
         print::recordFailure(outcome, whole ? endFailure : failure);
     return outcome;
 }

@@ -33,6 +33,14 @@ int32_t PageCount(int32_t lines);
 // the printer. The job asks for no confirmation (the dialog does that
 // first). Never throws: every step runs on its own and a failing one is
 // skipped.
+//
+// Pages and copies (job.FromPage, ToPage, Copies): only those pages are
+// printed, each exactly as in the whole list. Copies are whole sets one after
+// the other: the printer makes them where it can (a CUPS queue), else the
+// sets follow each other in the one document (the PDF printer's file).
+// A range outside the list, or from after to, and a number of copies
+// outside 1 to 9 print nothing: Failed, with the reason. pages: the pages
+// that came out, every copy counted.
 print::PrintOutcome dyfpqd(const SalesListJob &job, print::Printers &printers);
 
 }  // namespace zpchj::saleslist

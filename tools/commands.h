@@ -16,4 +16,7 @@ int runPrinters(const QStringList &arguments);
 /// zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]
 int runCalibrate(const QStringList &arguments);
 
+// zpchj-host preview cheque|saleslist DOCUMENT.json [--pages A-B] --png DIR
+int runPreview(const QStringList &arguments);
+
 }  // namespace zpchj::tools

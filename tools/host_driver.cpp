@@ -47,7 +47,8 @@ constexpr const char *kActionsHelp =
     "the document file: JSON as in examples/, a regular file of at most 16 MiB\n"
     "actions, run in order once the dialog is shown:\n"
     "  --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME\n"
-    "  --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close\n";
+    "  --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close\n"
+    "a window an action opens (--click Cmyl, the preview) takes the actions after it until it closes\n";
 
 QJsonValue orNull(const QString &text)
 {

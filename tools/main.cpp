@@ -37,6 +37,9 @@ constexpr Command kCommands[] = {
     {"calibrate", "cheque|saleslist [--printer NAME] [--pdf-dir DIR]",
      "print the document's calibration sheet on plain paper (default printer \"另存为 PDF\")",
      zpchj::tools::runCalibrate},
+    {"preview", "cheque|saleslist DOCUMENT.json [--pages A-B] --png DIR",
+     "write what the dialog's 预览 shows, one PNG per page at 150 dpi, with the stored printer, shifts and options",
+     zpchj::tools::runPreview},
 };
 
 // The actions of cheque and saleslist (forms/dialog_script.h), one line each.

@@ -6,11 +6,13 @@
 
 #include "automation/zpchj.h"
 #include "cheque/cheque_calibration.h"
+#include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "core/runtime_error.h"
 #include "dialogs/print_outcome.h"
 #include "dialogs/setting_rules.h"
 #include "document/document_store.h"
+#include "forms/dialog_script.h"
 #include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
@@ -323,12 +325,12 @@ TEST_F(ChequeDialogTest, TabGoesThroughTheFaceFieldsToPrintThenTheStubAndTheOpti
         ASSERT_TRUE(QTest::qWaitForWindowActive(d.form().widget()));
         // The print settings frame open, so that its boxes take part; the pick
         // list takes no focus and the disabled 新版 is passed over, so Tab
-        // comes round to the year box again.
+        // comes round through 预览, the last, to the year box again.
         click("Cm5");
         box("Tdn")->setFocus();
         const char *order[] = {"Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "Cm2", "Txn", "Txy", "Txr", "Tsk",
                                "Tje", "Tyt", "Cm1", "Ch1", "Ch2", "Ch3", "Ch4", "Cm3", "Tl", "Tt",
-                               "Cb1", "Cm5", "Chcg", "Ch5", "Tdn"};
+                               "Cb1", "Cm5", "Chcg", "Ch5", "Cmyl", "Tdn"};
         const char *from = "Tdn";
         for (const char *next : order) {
             SCOPED_TRACE(next);
@@ -1269,6 +1271,117 @@ TEST_F(ChequeDialogTest, TheJobIsFilledFromTheControls)
         EXPECT_FALSE(cheque.Tdn.shown);
         EXPECT_FALSE(cheque.Tdr.shown);
         EXPECT_DOUBLE_EQ(cheque.H, 0.12);
+    });
+}
+
+// ------------------------------------------------------------------ 预览
+
+// Clicks a button of the preview window as a user does.
+void clickIn(forms::Form &window, const char *name)
+{
+    forms::Control *c = window.control(QString::fromUtf8(name));
+    ASSERT_NE(c, nullptr) << name;
+    QTest::mouseClick(c->widget(), Qt::LeftButton, Qt::NoModifier, c->widget()->rect().center());
+}
+
+TEST_F(ChequeDialogTest, PreviewDoesNothingWhileNoPrinterIsChosen)
+{
+    store("Cb1", "0");
+    bool shown = false;
+    run([&](Zhpdy1 &d) {
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            shown = true;
+            w.close();
+        });
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+        EXPECT_TRUE(d.form().isOpen());
+    });
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(MessageBox::log().empty());
+}
+
+// The preview refuses a shift off the paper as 打印 does, and shows no page.
+TEST_F(ChequeDialogTest, PreviewRefusesAShiftOffThePaper)
+{
+    store("Cb1", "1");
+    bool shown = false;
+    run([&](Zhpdy1 &d) {
+        box("Tl")->setText(QStringLiteral("1e18"));
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            shown = true;
+            w.close();
+        });
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+        EXPECT_TRUE(d.form().isOpen());
+    });
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(MessageBox::log().size(), 1u);
+    EXPECT_TRUE(MessageBox::log()[0].text.startsWith(q("支票没有打印出来：水平调整“1e18”不是可用的调整值")))
+        << MessageBox::log()[0].text.toStdString();
+}
+
+TEST_F(ChequeDialogTest, PreviewClosedLeavesTheDialogAsItWas)
+{
+    store("Cb1", "2");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    run([&](Zhpdy1 &d) {
+        click("Cm5");
+        const QJsonObject before = forms::dumpForm(d.form());
+        bool shown = false;
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            shown = true;
+            EXPECT_EQ(w.name(), QStringLiteral("yl"));
+            EXPECT_EQ(w.caption(), q("打印预览"));
+            auto *count = w.find<Label>("PvCount");
+            ASSERT_NE(count, nullptr);
+            EXPECT_EQ(count->caption(), q("共 1 页"));
+            // The cheque is printed whole: no page range, no copies.
+            EXPECT_EQ(w.control(QStringLiteral("PvFrom")), nullptr);
+            EXPECT_EQ(w.control(QStringLiteral("PvCopies")), nullptr);
+            clickIn(w, "PvClose");
+            EXPECT_FALSE(w.isOpen());
+        });
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(d.form().isOpen());
+        EXPECT_EQ(forms::dumpForm(d.form()), before);
+    });
+    EXPECT_TRUE(MessageBox::log().empty());
+    EXPECT_TRUE(m_printers->surface(1).items().empty());
+}
+
+TEST_F(ChequeDialogTest, PrintInThePreviewIsTheDialogsPrintWithItsConfirmation)
+{
+    store("Cb1", "2");
+    document::documentStore().ChequeAmount = QStringLiteral("1234.5");
+    run([&](Zhpdy1 &d) {
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);
+            clickIn(w, "PvPrint");
+        });
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+        EXPECT_FALSE(d.form().isOpen());
+        EXPECT_EQ(d.outcome().result, print::PrintResult::Printed);
+    });
+    ASSERT_EQ(MessageBox::log().size(), 1u);
+    EXPECT_EQ(MessageBox::log()[0].text, chequeConfirmText(q("上海五金公司"), QStringLiteral("1234.50")));
+    EXPECT_TRUE(m_printers->surface(1).ended());
+}
+
+TEST_F(ChequeDialogTest, PreviewIsLastInTheTabOrderAndMovesNothing)
+{
+    run([&](Zhpdy1 &) {
+        Control *cmyl = control("Cmyl");
+        EXPECT_EQ(get<forms::CommandButton>("Cmyl")->caption(), q("预览"));
+        EXPECT_EQ(cmyl->left(), control("Cm2")->left());
+        EXPECT_EQ(cmyl->width(), control("Cm2")->width());
+        EXPECT_EQ(cmyl->height(), control("Cm2")->height());
+        EXPECT_LE(cmyl->top() + cmyl->height(), control("Cm2")->top());
     });
 }
 

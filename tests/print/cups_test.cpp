@@ -5,6 +5,7 @@
 #include "print/printer_list.h"
 
 #include "core/runtime_error.h"
+#include "saleslist/list_print.h"
 #include "saleslist/paper_form.h"
 
 #include "output_limits.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,6 +207,20 @@ int jobInteger(int jobId, const char *name)
     return value;
 }
 
+// One yes-or-no attribute of a job, if it has it.
+std::optional<bool> jobBoolean(int jobId, const char *name)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    std::optional<bool> value;
+    if (ipp_attribute_t *a = ippFindAttribute(response, name, IPP_TAG_BOOLEAN))
+        value = ippGetBoolean(a, 0) != 0;
+    ippDelete(response);
+    return value;
+}
+
 // The ids of all jobs the scheduler has for the queue, finished or not.
 std::vector<int> allJobs(const QString &queue)
 {
@@ -377,6 +393,40 @@ TEST_F(CupsPrinting, AJobForAPrinterRemovedWhilePrintingIsRefusedAtTheEnd)
     EXPECT_TRUE(s.lastError().contains(u"Gone"_qs)) << s.lastError().toStdString();
     EXPECT_EQ(QDir::tempPath(), m_cups->path(u"tmp"_qs));
     EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());  // the job file is not left behind
+}
+
+TEST_F(CupsPrinting, CopiesOfTheListAreAskedOfCupsAsCollatedCopiesOfOneSet)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"copies.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_EQ(printers.deviceName(0), u"Test"_qs);
+    saleslist::SalesListData list;
+    for (int r = 1; r <= 60; ++r)  // three pages
+        list.addRow({QStringLiteral("货品%1").arg(r), {}, {}, {}, {}, QStringLiteral("%1.00").arg(r), {}, {}});
+    saleslist::SalesListJob job = saleslist::salesListJob(list, 0);
+    job.printerName = u"Test"_qs;
+    job.FromPage = 2;
+    job.ToPage = 3;
+    job.Copies = 2;
+    const PrintOutcome outcome = saleslist::dyfpqd(job, printers);
+    ASSERT_EQ(outcome.result, PrintResult::Printed) << outcome.reason.toStdString();
+    ASSERT_GT(outcome.job, 0);
+    // Two sets of the two pages come out of the printer.
+    EXPECT_EQ(outcome.pages, 4);
+    EXPECT_EQ(completedJobTitle(u"Test"_qs, outcome.job, 30000), u"发票清单"_qs) << m_cups->log().toStdString();
+    EXPECT_EQ(jobInteger(outcome.job, "copies"), 2);
+    EXPECT_EQ(jobBoolean(outcome.job, "collate"), std::optional<bool>(true));
+
+    // The next job makes one copy again.
+    job.FromPage = 1;
+    job.ToPage = 1;
+    job.Copies = 1;
+    const PrintOutcome once = saleslist::dyfpqd(job, printers);
+    ASSERT_EQ(once.result, PrintResult::Printed) << once.reason.toStdString();
+    EXPECT_EQ(once.pages, 1);
+    completedJobTitle(u"Test"_qs, once.job, 30000);
+    const int copies = jobInteger(once.job, "copies");
+    EXPECT_TRUE(copies == -1 || copies == 1) << copies;
 }
 
 TEST_F(CupsPrinting, ANormalQueueGetsExactlyOnePdfUnderTheJobsTitleAndSheet)

@@ -11,6 +11,7 @@
 #include "dialogs/print_outcome.h"
 #include "dialogs/setting_rules.h"
 #include "document/document_store.h"
+#include "forms/dialog_script.h"
 #include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -684,7 +686,7 @@ TEST_F(SalesListDialogTest, ShiftTooLargeForThePrintIsReportedAndNothingPrints)
 
 // ------------------------------------------------------------------ closing
 
-TEST_F(SalesListDialogTest, ClosingWritesItsTenKeysInOrderAndTheNextOpeningRestoresThem)
+TEST_F(SalesListDialogTest, ClosingWritesItsElevenKeysInOrderAndTheNextOpeningRestoresThem)
 {
     double top = 0;
     run([&](Fpqddy1 &d) {
@@ -698,7 +700,7 @@ TEST_F(SalesListDialogTest, ClosingWritesItsTenKeysInOrderAndTheNextOpeningResto
     });
     const QStringList expected = {
         "Tl=-3", "Tt=2.5", "L=1740", "T=" + dialogs::positionText(float(top)), "Qd=1",
-        "Dm=3100094140", "Hm=08123456", q("Kp=王丽"), "Cb1t=Printer B", "Cb1=2",
+        "Dm=3100094140", "Hm=08123456", q("Kp=王丽"), "Cb1t=Printer B", "Cb1=2", "Fs=1",
     };
     EXPECT_EQ(storedLines(), expected);
 
@@ -747,7 +749,7 @@ TEST_F(SalesListDialogTest, EveryWayOfClosingSavesTheSettings)
             EXPECT_FALSE(d.form().isOpen());
         });
         EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Hm")), QString::number(n));
-        EXPECT_EQ(storedLines().size(), 10);
+        EXPECT_EQ(storedLines().size(), 11);
     }
     EXPECT_TRUE(m_printers->surface(0).ended());
 }
@@ -799,6 +801,261 @@ TEST_F(SalesListDialogTest, FpqddyShowsTheDialogModallyAndAFailedSaveFailsTheCal
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     QDir(lock).removeRecursively();
+}
+
+// ------------------------------------------------------------------ 预览
+
+// The preview window's controls, as a user works them.
+struct PreviewWindow {
+    forms::Form &w;
+    forms::Control *get(const char *name) const
+    {
+        forms::Control *c = w.control(QString::fromUtf8(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void click(const char *name) const
+    {
+        QWidget *widget = get(name)->widget();
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    }
+    TextBox *box(const char *name) const { return dynamic_cast<TextBox *>(get(name)); }
+    QString caption(const char *name) const { return dynamic_cast<Label *>(get(name))->caption(); }
+};
+
+// A store of 60 goods lines: pages of 26, 26 and 8.
+void storeSixtyLines()
+{
+    document::DocumentStore &store = document::documentStore();
+    store.ListGrid.emplace(60);
+    for (int r = 1; r <= 60; ++r) {
+        store.ListGrid->setCell(r, 0, QStringLiteral("货品%1").arg(r));
+        store.ListGrid->setCell(r, 5, QStringLiteral("%1.00").arg(r));
+    }
+    store.ListRowCount = 60;
+}
+
+// The page-number texts printed on the first printer, page by page.
+QStringList printedPageNumbers(print::RecordingSurface &surface)
+{
+    QStringList numbers;
+    for (const print::RecordedItem &i : surface.texts())
+        if (i.text.startsWith(QChar(0x3000)) && i.text.size() > 8)
+            numbers << i.text.simplified();
+    return numbers;
+}
+
+TEST_F(SalesListDialogTest, PreviewDoesNothingWithTheNoPrinterEntry)
+{
+    bool shown = false;
+    run([&](Fpqddy1 &d) {
+        ASSERT_EQ(cb1()->listIndex(), 0);
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            shown = true;
+            w.close();
+        });
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+        EXPECT_TRUE(d.form().isOpen());
+    });
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(MessageBox::log().empty());
+}
+
+TEST_F(SalesListDialogTest, PreviewClosedLeavesTheDialogAsItWas)
+{
+    storeSixtyLines();
+    run([&](Fpqddy1 &d) {
+        cb1()->setListIndex(1);
+        box("T1(3)")->setText(QStringLiteral("08123457"));
+        const QJsonObject before = forms::dumpForm(d.form());
+        bool shown = false;
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            shown = true;
+            const PreviewWindow pv{w};
+            EXPECT_EQ(w.caption(), q("打印预览"));
+            EXPECT_EQ(pv.caption("PvCount"), q("共 3 页"));
+            EXPECT_EQ(pv.box("PvPage")->text(), QStringLiteral("1"));
+            EXPECT_EQ(pv.box("PvFrom")->text(), QStringLiteral("1"));
+            EXPECT_EQ(pv.box("PvTo")->text(), QStringLiteral("3"));
+            EXPECT_EQ(pv.box("PvCopies")->text(), QStringLiteral("1"));
+            // Through the pages and back.
+            EXPECT_FALSE(pv.get("PvPrev")->enabled());
+            pv.click("PvNext");
+            pv.click("PvNext");
+            EXPECT_EQ(pv.box("PvPage")->text(), QStringLiteral("3"));
+            EXPECT_FALSE(pv.get("PvNext")->enabled());
+            pv.click("PvPrev");
+            EXPECT_EQ(pv.box("PvPage")->text(), QStringLiteral("2"));
+            pv.box("PvCopies")->setText(QStringLiteral("3"));
+            pv.click("PvClose");
+            EXPECT_FALSE(w.isOpen());
+        });
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(d.form().isOpen());
+        EXPECT_EQ(forms::dumpForm(d.form()), before);
+    });
+    EXPECT_TRUE(MessageBox::log().empty());
+    EXPECT_TRUE(m_printers->surface(0).items().empty());
+    // The host's header stays; the copies typed and left are not remembered.
+    EXPECT_EQ(header(3), q(kHeader[3]));
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Fs")), QStringLiteral("1"));
+}
+
+TEST_F(SalesListDialogTest, ThePreviewsPageBoxGoesToThePageTyped)
+{
+    storeSixtyLines();
+    run([&](Fpqddy1 &) {
+        cb1()->setListIndex(1);
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            const PreviewWindow pv{w};
+            w.widget()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.widget()));
+            TextBox *page = pv.box("PvPage");
+            const auto typeAndEnter = [&](const char *text) {
+                page->setFocus();
+                page->setText(QString::fromUtf8(text));
+                QTest::keyClick(page->widget(), Qt::Key_Return);
+                return page->text();
+            };
+            EXPECT_EQ(typeAndEnter("3"), QStringLiteral("3"));
+            EXPECT_FALSE(pv.get("PvNext")->enabled());
+            EXPECT_TRUE(pv.get("PvPrev")->enabled());
+            EXPECT_EQ(typeAndEnter("x"), QStringLiteral("3"));  // no page: the page shown stays
+            EXPECT_EQ(typeAndEnter("9"), QStringLiteral("3"));  // past the end: the last
+            EXPECT_EQ(typeAndEnter("0"), QStringLiteral("1"));  // before the start: the first
+            EXPECT_FALSE(pv.get("PvPrev")->enabled());
+            pv.click("PvClose");
+        });
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+    });
+}
+
+TEST_F(SalesListDialogTest, PrintInThePreviewPrintsItsPagesAndCopiesAfterTheConfirmation)
+{
+    storeSixtyLines();
+    run([&](Fpqddy1 &d) {
+        cb1()->setListIndex(1);
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            const PreviewWindow pv{w};
+            pv.box("PvFrom")->setText(QStringLiteral("2"));
+            pv.box("PvTo")->setText(QStringLiteral("3"));
+            pv.box("PvCopies")->setText(QStringLiteral("2"));
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);
+            pv.click("PvPrint");
+        });
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+        EXPECT_FALSE(d.form().isOpen());
+    });
+    ASSERT_EQ(MessageBox::log().size(), 1u);
+    EXPECT_EQ(MessageBox::log()[0].title, listConfirmTitle());
+    EXPECT_EQ(m_outcome.result, print::PrintResult::Printed);
+    EXPECT_EQ(m_outcome.pages, 4);
+    // Pages 2 and 3 of 3, twice, in order (the recorder makes no copies).
+    const QStringList expected = {"3 2", "3 3", "3 2", "3 3"};
+    EXPECT_EQ(printedPageNumbers(m_printers->surface(0)), expected);
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Fs")), QStringLiteral("2"));
+
+    // The next preview offers the copies printed last.
+    run([&](Fpqddy1 &) {
+        cb1()->setListIndex(1);
+        QString offered;
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            const PreviewWindow pv{w};
+            offered = pv.box("PvCopies")->text();
+            pv.click("PvClose");
+        });
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+        EXPECT_EQ(offered, QStringLiteral("2"));
+    });
+}
+
+TEST_F(SalesListDialogTest, ARangeOrCopiesThePreviewCannotPrintAreRefusedAndItStaysOpen)
+{
+    storeSixtyLines();
+    struct Case {
+        const char *from, *to, *copies, *says;
+    };
+    const Case cases[] = {
+        {"3", "2", "1", "大于"}, {"1", "4", "1", "第 1 至 3 页"}, {"0", "2", "1", "第 1 至 3 页"},
+        {"a", "2", "1", "整数"}, {"1", "3", "0", "份数"},        {"1", "3", "x", "份数"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.says);
+        MessageBox::clearLog();
+        run([&](Fpqddy1 &d) {
+            cb1()->setListIndex(1);
+            forms::Form::setNextShownHook([&](forms::Form &w) {
+                const PreviewWindow pv{w};
+                pv.box("PvFrom")->setText(QString::fromUtf8(c.from));
+                pv.box("PvTo")->setText(QString::fromUtf8(c.to));
+                pv.box("PvCopies")->setText(QString::fromUtf8(c.copies));
+                MessageBox::queueAnswer(MessageBox::Answer::Ok);
+                pv.click("PvPrint");
+                EXPECT_TRUE(w.isOpen());
+                pv.click("PvClose");
+            });
+            click("Cmyl");
+            forms::Form::setNextShownHook(nullptr);
+            EXPECT_TRUE(d.form().isOpen());
+        });
+        ASSERT_EQ(MessageBox::log().size(), 1u);
+        EXPECT_EQ(MessageBox::log()[0].icon, MessageBox::Icon::Warning);
+        EXPECT_TRUE(MessageBox::log()[0].text.contains(QString::fromUtf8(c.says)))
+            << MessageBox::log()[0].text.toStdString();
+        MessageBox::clearQueue();
+    }
+    EXPECT_TRUE(m_printers->surface(0).items().empty());
+}
+
+TEST_F(SalesListDialogTest, CancelAfterPrintInThePreviewPrintsNothingAndRemembersNothing)
+{
+    storeSixtyLines();
+    run([&](Fpqddy1 &d) {
+        cb1()->setListIndex(1);
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            const PreviewWindow pv{w};
+            pv.box("PvCopies")->setText(QStringLiteral("3"));
+            MessageBox::queueAnswer(MessageBox::Answer::Cancel);
+            pv.click("PvPrint");
+        });
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+        EXPECT_TRUE(d.form().isOpen());
+    });
+    EXPECT_EQ(m_outcome.result, print::PrintResult::NotPrinted);
+    EXPECT_TRUE(m_printers->surface(0).items().empty());
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Fs")), QStringLiteral("1"));
+}
+
+TEST_F(SalesListDialogTest, StoredCopiesThatCannotBeReadOfferOne)
+{
+    for (const char *stored : {"x", "0", "12", ""}) {
+        SCOPED_TRACE(stored);
+        store("Fs", stored);
+        run([&](Fpqddy1 &d) {
+            EXPECT_EQ(d.copies(), 1);
+        });
+    }
+    store("Fs", "4");
+    run([&](Fpqddy1 &d) { EXPECT_EQ(d.copies(), 4); });
+}
+
+TEST_F(SalesListDialogTest, PreviewSitsBelowPrintAndIsLastInTheTabOrder)
+{
+    run([&](Fpqddy1 &) {
+        Control *cmyl = control("Cmyl");
+        EXPECT_EQ(get<forms::CommandButton>("Cmyl")->caption(), q("预览"));
+        EXPECT_EQ(cmyl->left(), control("Cm2")->left());
+        EXPECT_EQ(cmyl->width(), control("Cm2")->width());
+        EXPECT_GE(cmyl->top(), control("T1(3)")->top() + control("T1(3)")->height());
+        EXPECT_LE(cmyl->top() + cmyl->height(), control("Sh1")->top());
+    });
 }
 
 }  // namespace

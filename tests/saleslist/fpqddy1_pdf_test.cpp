@@ -138,7 +138,7 @@ TEST(SalesListDialogOnPdf, HostProgramPrintsTheCorrectedListAndTheDialogCloses)
     expectCorrectedList(QDir(out).filePath(pdfs[0]));
 
     const QStringList keys = salesListSection(config + QStringLiteral("/Xshst.jx"));
-    ASSERT_EQ(keys.size(), 10) << keys.join(u' ').toStdString();
+    ASSERT_EQ(keys.size(), 11) << keys.join(u' ').toStdString();
     const QStringList expectedStart = {"Tl=0", "Tt=0", "L=0"};
     EXPECT_EQ(keys.mid(0, 3), expectedStart);
     EXPECT_TRUE(keys[3].startsWith(QStringLiteral("T="))) << keys[3].toStdString();
@@ -146,6 +146,8 @@ TEST(SalesListDialogOnPdf, HostProgramPrintsTheCorrectedListAndTheDialogCloses)
     EXPECT_EQ(keys.mid(4, 5), expectedEnd);
     EXPECT_TRUE(keys[9].startsWith(QStringLiteral("Cb1="))) << keys[9].toStdString();
     EXPECT_NE(keys[9], QStringLiteral("Cb1=0"));
+    // 打印 in the dialog prints one copy and leaves the copies as they were.
+    EXPECT_EQ(keys[10], QStringLiteral("Fs=1"));
 }
 
 // In-process, as a host calls fpqddy: after the print the store holds the

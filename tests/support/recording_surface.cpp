@@ -114,6 +114,13 @@ Delivery RecordingSurface::lastDelivery() const
     return d;
 }
 
+bool RecordingSurface::setCopies(int copies)
+{
+    check("setCopies");
+    m_copiesAsked = copies;
+    return copies == 1 || m_makesCopies;
+}
+
 int RecordingSurface::Width() const { check("Width"); return m_width; }
 void RecordingSurface::setWidth(int twips) { check("setWidth"); m_width = twips; }
 int RecordingSurface::Height() const { check("Height"); return m_height; }

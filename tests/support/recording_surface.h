@@ -146,6 +146,12 @@ public:
     // test sets what a destination would report (a CUPS job, a held queue).
     Delivery lastDelivery() const override;
     void setDelivery(const Delivery &delivery) { m_delivery = delivery; }
+    // Copies: by default the surface cannot make them, as the PDF printer
+    // cannot; with setMakesCopies(true) it takes them as a CUPS queue does.
+    // copiesAsked: the last number asked for, taken or not.
+    bool setCopies(int copies) override;
+    void setMakesCopies(bool makes) { m_makesCopies = makes; }
+    int copiesAsked() const { return m_copiesAsked; }
 
 private:
     void check(const char *operation) const;
@@ -164,6 +170,8 @@ private:
     double m_x = 0, m_y = 0;
     int m_width = 11906, m_height = 16838;
     double m_twipsPerPixel = 2.4;
+    bool m_makesCopies = false;
+    int m_copiesAsked = 1;
     int m_page = 0;
     bool m_ended = false;
     // Device context: the stock font is handle 1 and is selected at the start.

@@ -1,0 +1,62 @@
+#include "saleslist/list_preview.h"
+
+#include "core/guarded_step.h"
+#include "print/layout_recorder.h"
+#include "saleslist/list_calibration.h"
+#include "saleslist/list_dialog_rules.h"
+#include "saleslist/list_print.h"
+
+#include <algorithm>
+
+namespace zpchj::saleslist {
+
+std::vector<QLineF> stationeryGrid(std::vector<QLineF> lines, double offsetTop)
+{
+    // Full print's body starts 65 mm down with rows of 5.8 mm; the
+    // stationery's lies 10 mm higher with rows of 6.8 mm.
+    const double bodyTop = offsetTop + 65;
+    const auto fit = [&](double y) { return y - 10 + std::max(0.0, y - bodyTop) * (6.8 / 5.8 - 1); };
+    for (QLineF &l : lines)
+        l = QLineF(l.x1(), fit(l.y1()), l.x2(), fit(l.y2()));
+    return lines;
+}
+
+std::optional<print::PreviewPages> previewSalesList(const SalesListJob &job, print::Printers &printers,
+                                                    print::PrintOutcome &outcome)
+{
+    outcome = {};
+    if (job.printer < 0)
+        return std::nullopt;
+    SalesListJob whole = job;
+    whole.FromPage = 1;
+    whole.ToPage = 0;
+    whole.Copies = 1;
+    print::LayoutRecorderPrinters recording(printers);
+    outcome = dyfpqd(whole, recording);
+    if (outcome.result == print::PrintResult::Failed || !recording.recorder())
+        return std::nullopt;
+    outcome = {};
+    print::PreviewPages pages = print::previewPagesOf(*recording.recorder());
+    pages.pageCount = std::max(pages.pageCount, 1);
+
+    // The stationery's grid: full print's page furniture of one empty line,
+    // its lines alone, fitted to the overlay's rows (stationeryGrid).
+    if (!job.FullPrint) {
+        guarded([&] {
+            const SalesListShifts shifts = storedSalesListShifts();
+            const float top = shiftMillimetres(shifts.Tt).value_or(0);
+            SalesListData empty;
+            empty.count = 1;
+            SalesListJob grid = salesListJob(empty, job.printer, top, shiftMillimetres(shifts.Tl).value_or(0), true);
+            grid.printerName = job.printerName;
+            print::LayoutRecorderPrinters furniture(printers);
+            dyfpqd(grid, furniture);
+            if (furniture.recorder())
+                pages.outline.lines =
+                    stationeryGrid(print::outlineLines(furniture.recorder()->items(), pages.twipsPerPixel), top);
+        });
+    }
+    return pages;
+}
+
+}  // namespace zpchj::saleslist

@@ -1,0 +1,157 @@
+// The cheque's preview: the job's own texts where the job prints them, over
+// the fields' outline at the shifts the dialog stored; and the page painted
+// into an image, the outline in light grey and the print in black.
+
+#include "cheque/cheque_calibration.h"
+#include "cheque/cheque_preview.h"
+#include "cheque/cheque_print.h"
+#include "settings/settings.h"
+#include "tests/support/config_home.h"
+#include "tests/support/recording_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <tuple>
+
+namespace zpchj::cheque {
+namespace {
+
+using Mark = std::tuple<QString, double, double, QString, float, bool>;
+
+class ChequePreview : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "cheque_preview_test";
+        static char *argv[] = {name, nullptr};
+        if (!QGuiApplication::instance())
+            s_app = new QGuiApplication(argc, argv);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_app;
+        s_app = nullptr;
+    }
+
+    static ChequeJob cheque()
+    {
+        ChequeJob c = sampleCheque(ChequeShifts{QStringLiteral("-40"), QStringLiteral("25")}, 1);
+        c.printerName = QStringLiteral("乙");
+        return c;
+    }
+
+    tests::ScopedConfigHome m_config;
+    print::RecordingPrinters m_printers{{QStringLiteral("甲"), QStringLiteral("乙")}};
+    static inline QGuiApplication *s_app = nullptr;
+};
+
+TEST_F(ChequePreview, ShowsTheTextsTheJobPrintsWhereItPrintsThem)
+{
+    print::RecordingPrinters printed{{QStringLiteral("甲"), QStringLiteral("乙")}};
+    ASSERT_EQ(printCheque(cheque(), printed).result, print::PrintResult::Printed);
+    std::vector<Mark> expected;
+    for (const print::RecordedItem &i : printed.surface(1).texts())
+        expected.emplace_back(i.text, i.x, i.y, i.fontName, i.fontSize, i.bold);
+    int angled = int(printed.surface(1).deviceTexts().size());
+    ASSERT_GT(expected.size(), 10u);
+    ASSERT_EQ(angled, 1);
+
+    print::PrintOutcome outcome;
+    const std::optional<print::PreviewPages> pages = previewCheque(cheque(), m_printers, outcome);
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(outcome.result, print::PrintResult::NotPrinted);
+    EXPECT_EQ(pages->pageCount, 1);
+    std::vector<Mark> shown;
+    for (const print::LaidOutItem &i : pages->items) {
+        if (i.kind == print::LaidOutItem::Kind::Text)
+            shown.emplace_back(i.text, i.x, i.y, i.fontName, i.fontSize, i.bold);
+        else if (i.kind == print::LaidOutItem::Kind::AngledText)
+            --angled;
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(angled, 0);
+    // Nothing reached the printer.
+    EXPECT_TRUE(m_printers.surface(1).items().empty());
+    EXPECT_FALSE(m_printers.surface(1).ended());
+}
+
+TEST_F(ChequePreview, TheOutlineIsTheCalibrationSheetsBoxesAtTheStoredShifts)
+{
+    settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QStringLiteral("-40"));
+    settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tt"), QStringLiteral("25"));
+    print::PrintOutcome outcome;
+    ChequeJob moved = cheque();
+    moved.H += 0.3;  // typed 30 further right in the dialog than stored
+    const std::optional<print::PreviewPages> pages = previewCheque(moved, m_printers, outcome);
+    ASSERT_TRUE(pages);
+
+    print::RecordingPrinters sheet{{QStringLiteral("甲"), QStringLiteral("乙")}};
+    const auto items = recordSampleCheque(sheet, 1, ChequeShifts{QStringLiteral("-40"), QStringLiteral("25")});
+    const auto boxes = chequeCalibrationSheet(items, 2.4, {}, QString()).boxes;
+    ASSERT_EQ(pages->outline.boxes.size(), boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_DOUBLE_EQ(pages->outline.boxes[i].x, boxes[i].x);
+        EXPECT_DOUBLE_EQ(pages->outline.boxes[i].y, boxes[i].y);
+        EXPECT_EQ(pages->outline.boxes[i].label, boxes[i].label);
+    }
+    // The payee box and the payee printed 3 mm right of it.
+    const auto payee = std::find_if(pages->items.begin(), pages->items.end(), [](const print::LaidOutItem &i) {
+        return i.kind == print::LaidOutItem::Kind::Text && i.text == sampleChequePayee() && i.x > 5;
+    });
+    ASSERT_NE(payee, pages->items.end());
+    const auto box = std::find_if(boxes.begin(), boxes.end(), [](const print::SheetBox &b) {
+        return b.label == QStringLiteral("收款人");
+    });
+    ASSERT_NE(box, boxes.end());
+    EXPECT_NEAR(print::toMillimetres(payee->x, payee->scaleMode) - box->x, 3, 1e-4);
+}
+
+TEST_F(ChequePreview, ThePageImageHasTheOutlineInLightGreyAndThePrintInBlack)
+{
+    print::PrintOutcome outcome;
+    const std::optional<print::PreviewPages> pages = previewCheque(cheque(), m_printers, outcome);
+    ASSERT_TRUE(pages);
+    const QImage image = print::renderPreviewPage(*pages, 0);
+    // A4 at 150 dpi.
+    EXPECT_EQ(image.width(), 1240);
+    EXPECT_EQ(image.height(), 1754);
+    int grey = 0, black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            grey += p == print::kOutlineGrey;
+            black += qGray(p) < 64;
+        }
+    EXPECT_GT(grey, 1000);
+    EXPECT_GT(black, 1000);
+
+    // The outline alone is no ink.
+    print::PreviewPages outlineOnly = *pages;
+    outlineOnly.items.clear();
+    const QImage paper = print::renderPreviewPage(outlineOnly, 0);
+    int dark = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x)
+            dark += qGray(paper.pixel(x, y)) < 128;
+    EXPECT_EQ(dark, 0);
+}
+
+TEST_F(ChequePreview, NoPrinterOrAPrinterThatIsGoneShowsNothing)
+{
+    print::PrintOutcome outcome;
+    ChequeJob none = cheque();
+    none.printer = -1;
+    EXPECT_FALSE(previewCheque(none, m_printers, outcome));
+    EXPECT_EQ(outcome.result, print::PrintResult::NotPrinted);
+
+    m_printers.remove(1);
+    EXPECT_FALSE(previewCheque(cheque(), m_printers, outcome));
+    EXPECT_EQ(outcome.result, print::PrintResult::Failed);
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("乙")));
+}
+
+}  // namespace
+}  // namespace zpchj::cheque
