@@ -223,11 +223,15 @@ void Zhpdy1::Cm1Click()
 
 void Zhpdy1::Cm2Click()
 {
-    // Nothing happens until a printer other than "无" is chosen. A list that
+    // Nothing prints until a printer other than "无" is chosen. A list that
     // cannot be read counts as none chosen.
     const ChequeJob cheque = chequeJob();
-    if (cheque.printer < 0)
+    if (cheque.printer < 0) {
+        // Where the print service left the list without its printers, the
+        // book-keeper is told why instead of silence.
+        guarded([&] { dialogs::explainMissingPrinters(chequeConfirmTitle(), m_printers); });
         return;
+    }
 
     // Confirmation of payee and amount. An answer that cannot be had is no
     // answer: nothing is printed.

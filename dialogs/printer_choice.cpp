@@ -17,6 +17,12 @@ void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers)
         const int n = list.count();
         for (int i = 0; i < n; ++i)
             guarded([&] { cb1.addItem(list.deviceName(i)); });
+        // The book-keeper whose printer is missing learns why on the list
+        // itself, without a control more in the frame.
+        guarded([&] {
+            if (const QString why = list.message(); !why.isEmpty())
+                cb1.setToolTipText(why);
+        });
     });
 }
 
@@ -58,6 +64,24 @@ std::optional<int> chosenPrinterPosition(int entryCount, int selectedIndex)
     if (entryCount <= 1 || selectedIndex < 1)
         return std::nullopt;
     return selectedIndex - 1;
+}
+
+QString missingPrintersText(const QString &listMessage)
+{
+    const QChar CR(13);
+    return listMessage + CR + CR
+        + QStringLiteral("CUPS 打印服务恢复后，请关闭这个窗口再重新打开，打印机就会回到列表里；"
+                         "现在也可以在‘打印设置’里选择“另存为 PDF”。");
+}
+
+bool explainMissingPrinters(const QString &title, DialogPrinters &printers)
+{
+    QString why;
+    guarded([&] { why = printers.list().message(); });
+    if (why.isEmpty())
+        return false;
+    showMessage(title, missingPrintersText(why), forms::MessageBox::Buttons::Ok, forms::MessageBox::Icon::Warning);
+    return true;
 }
 
 }  // namespace zpchj::dialogs

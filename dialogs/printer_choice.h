@@ -11,6 +11,7 @@
 #include "settings/profile_file.h"
 
 #include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -24,7 +25,9 @@ class DialogPrinters;
 class SettingsSection;
 
 // Fills Cb1: "无", then the device name of every printer of the list. The
-// list is asked for after "无" is in.
+// list is asked for after "无" is in. A list that holds fewer printers than
+// the system has, because the print service did not answer or is not
+// running, says why as Cb1's tool tip (print::Printers::message()).
 void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers);
 
 // Selects the printer chosen last time: the entry with the stored text
@@ -47,5 +50,14 @@ void storePrinterChoice(const forms::ComboBox &cb1, const SettingsSection &secti
 // when Cb1 holds at most one entry or the selected index is below 1 ("无" or
 // nothing chosen).
 std::optional<int> chosenPrinterPosition(int entryCount, int selectedIndex);
+
+// The box for 打印 pressed while no printer is chosen, when the list lacks the
+// system's printers because the print service failed: the list's message,
+// then what to do. Without such a message 打印 stays silent, as ever.
+QString missingPrintersText(const QString &listMessage);
+
+// Shows that box (warning icon, 确定 alone) under the dialog's title when the
+// list has a message; true when it was shown.
+bool explainMissingPrinters(const QString &title, DialogPrinters &printers);
 
 }  // namespace zpchj::dialogs

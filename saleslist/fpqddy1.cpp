@@ -309,13 +309,19 @@ std::optional<SalesListJob> Fpqddy1::listJob(QString *refusal) const
 
 void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
 {
-    // 1. Nothing happens until a printer other than "无" is chosen. A
+    // 1. Nothing prints until a printer other than "无" is chosen. A
     // selection that cannot be read counts as none chosen, and so does a
     // place beyond the print job's 16-bit printer index.
     std::optional<int> position;
     if (!guarded([&] { position = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex()); }))
         return;
-    if (!position || *position > std::numeric_limits<int16_t>::max())
+    if (!position) {
+        // Where the print service left the list without its printers, the
+        // book-keeper is told why instead of silence.
+        guarded([&] { dialogs::explainMissingPrinters(listConfirmTitle(), m_printers); });
+        return;
+    }
+    if (*position > std::numeric_limits<int16_t>::max())
         return;
 
     // 2. Confirmation of the invoice the list belongs to. An answer that

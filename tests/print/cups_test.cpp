@@ -1,7 +1,5 @@
-// A real print job through CUPS. The test runs its own scheduler (cupsd) from
-// a configuration in a temporary folder: its own socket, spool, log and state
-// folders, and queues whose device is a file there. It never touches the
-// system's scheduler or configuration, and stops its cupsd by process id.
+// A real print job through CUPS, on a scheduler (cupsd) of the test's own
+// (tests/support/cups_scheduler.h) whose queues write into files.
 #include "print/printer_list.h"
 
 #include "core/runtime_error.h"
@@ -10,6 +8,7 @@
 
 #include "output_limits.h"
 #include "pdf_tools.h"
+#include "tests/support/cups_scheduler.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,133 +30,9 @@ namespace {
 
 using namespace pdftest;
 
-// A PDF printer of our own (tests/data): its queue writes PDF to the device,
-// takes custom sheets and reports a printable area inside the paper.
-QString testPpd() { return qEnvironmentVariable("ZPCHJ_SOURCE_DIR") + u"/tests/data/zpchj-test-pdf.ppd"_qs; }
-
-class Scheduler {
-public:
-    Scheduler()
-    {
-        // Filters run as the scheduler's unprivileged user: it must reach the
-        // folder and write the output file.
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
-        for (const char *sub : {"root", "root/ppd", "root/ssl", "spool", "log", "state", "cache", "out", "tmp"})
-            QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
-        ::chmod(QFile::encodeName(path(u"out"_qs)).constData(), 0777);
-        write(u"root/cupsd.conf"_qs, QStringLiteral("Listen %1\nLogLevel debug\nWebInterface No\nBrowsing No\nPreserveJobFiles Yes\n"
-                                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
-                                        .arg(socket()));
-        write(u"root/cups-files.conf"_qs,
-              QStringLiteral("ServerRoot %1/root\nRequestRoot %1/spool\nStateDir %1/state\nCacheDir %1/cache\n"
-                             "TempDir %1/spool\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
-                             "PageLog %1/log/page_log\nPrintcap %1/state/printcap\nFileDevice Yes\n")
-                  .arg(m_dir.path()));
-        m_process.setProgram(u"/usr/sbin/cupsd"_qs);
-        m_process.setArguments({u"-f"_qs, u"-c"_qs, path(u"root/cupsd.conf"_qs), u"-s"_qs,
-                                path(u"root/cups-files.conf"_qs)});
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start();
-        m_process.waitForStarted(10000);
-        // The library finds this scheduler through CUPS_SERVER, as any CUPS
-        // client does.
-        qputenv("CUPS_SERVER", socket().toUtf8());
-        cupsSetServer(nullptr);
-        // Job files of this test's own, apart from those of tests running
-        // alongside.
-        m_oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", path(u"tmp"_qs).toUtf8());
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000 && m_process.state() == QProcess::Running) {
-            // lpstat -r exits 0 either way; only its answer tells.
-            int rc = -1;
-            const QString answer = run(u"lpstat"_qs, {u"-h"_qs, socket(), u"-r"_qs}, &rc);
-            if (rc == 0 && answer.contains(u"scheduler is running"_qs)) {
-                m_running = true;
-                break;
-            }
-            QThread::msleep(100);
-        }
-    }
-
-    ~Scheduler()
-    {
-        if (m_oldTmp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_oldTmp);
-        qunsetenv("CUPS_SERVER");
-        cupsSetServer(nullptr);
-        if (m_process.state() != QProcess::NotRunning) {
-            ::kill(pid_t(m_process.processId()), SIGTERM);
-            if (!m_process.waitForFinished(10000)) {
-                ::kill(pid_t(m_process.processId()), SIGKILL);
-                m_process.waitForFinished(5000);
-            }
-        }
-    }
-
-    bool running() const { return m_running; }
-    // Sends the scheduler a signal (stop, continue, kill).
-    void signal(int sig)
-    {
-        ::kill(pid_t(m_process.processId()), sig);
-        if (sig == SIGKILL)
-            m_process.waitForFinished(10000);
-    }
-    QString socket() const { return path(u"cups.sock"_qs); }
-    QString path(const QString &rel) const { return m_dir.filePath(rel); }
-    QString log() const
-    {
-        QFile f(path(u"log/error_log"_qs));
-        f.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(m_process.state() == QProcess::NotRunning ? QByteArray() : QByteArray())
-            + QString::fromUtf8(f.readAll().right(4000));
-    }
-    QString output() { return QString::fromUtf8(m_process.readAll()); }
-
-    // A queue of the PDF driver that writes into out/<file>.
-    bool addQueue(const QString &name, const QString &file)
-    {
-        int rc = -1;
-        const QString out = run(u"lpadmin"_qs, {u"-h"_qs, socket(), u"-p"_qs, name, u"-v"_qs,
-                                                u"file://"_qs + path(u"out/"_qs + file), u"-P"_qs,
-                                                testPpd(), u"-E"_qs},
-                                &rc);
-        if (rc != 0)
-            ADD_FAILURE() << "lpadmin: " << out.toStdString();
-        return rc == 0;
-    }
-    // Runs one of CUPS's administration programs on this scheduler.
-    bool admin(const QString &program, QStringList args)
-    {
-        int rc = -1;
-        const QString out = run(program, QStringList{u"-h"_qs, socket()} + args, &rc);
-        if (rc != 0)
-            ADD_FAILURE() << program.toStdString() << ": " << out.toStdString();
-        return rc == 0;
-    }
-    bool removeQueue(const QString &name)
-    {
-        int rc = -1;
-        run(u"lpadmin"_qs, {u"-h"_qs, socket(), u"-x"_qs, name}, &rc);
-        return rc == 0;
-    }
-
-private:
-    void write(const QString &rel, const QString &text)
-    {
-        QFile f(path(rel));
-        f.open(QIODevice::WriteOnly);
-        f.write(text.toUtf8());
-    }
-
-    QTemporaryDir m_dir{QDir::tempPath() + u"/zpchj-cupsd-XXXXXX"_qs};
-    QProcess m_process;
-    QByteArray m_oldTmp;
-    bool m_running = false;
-};
+// The scheduler of the test's own (tests/support/cups_scheduler.h).
+using Scheduler = tests::CupsScheduler;
+QString testPpd() { return tests::CupsScheduler::testPpd(); }
 
 // The completed job's title, or empty once the time is up.
 QString completedJobTitle(const QString &queue, int jobId, int timeoutMs)

@@ -212,9 +212,13 @@ public:
     // The printer at position is gone (deleted since the list was read):
     // it stays listed, but cannot be made current.
     void remove(int position) { m_gone.insert(position); }
+    // Why the list is short, as the system's list says when CUPS failed.
+    void setMessage(const QString &message) { m_message = message; }
+    QString message() const override { return m_message; }
 
 private:
     std::set<int> m_gone;
+    QString m_message;
     std::vector<std::unique_ptr<RecordingSurface>> m_surfaces;
     RecordingSurface m_none{QStringLiteral("Recorder")};
     int m_current = -1;
