@@ -36,8 +36,8 @@ int runSalesListDialog(const QStringList &arguments);
 QJsonObject printResultJson(const print::PrintOutcome &outcome);
 
 // The result line: "printed: 另存为 PDF: /tmp/out/支票 ….pdf (1 page)",
-// "held: 办公室: job 42 (1 page): <reason>", "failed: 另存为 PDF: <reason>",
-// "not printed".
+// "held: 办公室: job 42 (1 page): <reason>", "failed: 另存为 PDF: <reason>"
+// (the printer left out where the reason names it), "not printed".
 QString printResultLine(const print::PrintOutcome &outcome);
 
 // The exit status an outcome alone gives: 1 failed, 3 held, else 0.

@@ -577,6 +577,8 @@ TEST_F(HostProgram, TheOutcomeOfTheDialogReachesTheHost)
         EXPECT_TRUE(o.value(QStringLiteral("file")).isNull());
         EXPECT_TRUE(o.value(QStringLiteral("reason")).toString().contains(QStringLiteral("no-such-folder")))
             << o.value(QStringLiteral("reason")).toString().toStdString();
+        // The reason names the printer; the line says it once.
+        EXPECT_EQ(run.out, QStringLiteral("failed: ") + o.value(QStringLiteral("reason")).toString() + u'\n');
         EXPECT_TRUE(run.out.startsWith(QStringLiteral("failed: 另存为 PDF: "))) << run.out.toStdString();
     }
 }
