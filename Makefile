@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # `make demo` after `make test` (or the other way round) rebuilds nothing.
 WERROR ?= ON
 
-.PHONY: bootstrap build build-asan test test-fast demo bench package fuzz clean
+.PHONY: bootstrap build build-asan build-tsan tsan test test-fast demo bench package fuzz clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -19,6 +19,20 @@ build: bootstrap
 
 build-asan: bootstrap
 	@scripts/build build-asan $(JOBS) -DCMAKE_BUILD_TYPE=Debug -DZPCHJ_SANITIZE=ON -DZPCHJ_WERROR=$(WERROR) $(CMAKE_FLAGS)
+
+# ThreadSanitizer on the tests that start threads: the per-thread document
+# store and error record, a release from another thread through the C
+# interface, concurrent settings writers, the per-thread print outcome. Run
+# apart from `make test`, as `make fuzz` is: Qt itself is not built with the
+# sanitizer, so the widget tests stay out.
+TSAN_TARGETS ?= zpchj_automation_tests zpchj_c_api_test settings_test settings_stress_test zpchj_dialogs_tests
+TSAN_TESTS ?= DocumentStore|zpchj_c_api_test|SettingsTest|PrintOutcome
+build-tsan: bootstrap
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZPCHJ_TSAN=ON -DZPCHJ_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TARGETS)
+
+tsan: build-tsan
+	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # Every test, then every test again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; a sanitizer report fails the run.

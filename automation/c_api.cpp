@@ -152,7 +152,7 @@ void zpchj_release(zpchj_object *obj)
 
 int zpchj_Zptt(zpchj_object *obj, const char *text_)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         const Member o(obj);
         o->Zptt(text(text_, "the payee"));
     });
@@ -160,17 +160,17 @@ int zpchj_Zptt(zpchj_object *obj, const char *text_)
 
 int zpchj_zpdy(zpchj_object *obj)
 {
-    return guarded([&] { Member(obj)->zpdy(); });
+    return errorNumberOf([&] { Member(obj)->zpdy(); });
 }
 
 int zpchj_fpqddy(zpchj_object *obj)
 {
-    return guarded([&] { Member(obj)->fpqddy(); });
+    return errorNumberOf([&] { Member(obj)->fpqddy(); });
 }
 
 int zpchj_last_print(zpchj_object *obj, zpchj_print_outcome *result)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         if (!result)
             throw RuntimeError(errors::kInvalidArgument, "the result is NULL");
         *result = zpchj_print_outcome{};
@@ -202,7 +202,7 @@ int zpchj_last_print(zpchj_object *obj, zpchj_print_outcome *result)
 
 int zpchj_Je_get(zpchj_object *obj, char **result)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         char **slot = resultSlot(result);
         *slot = toCString(Member(obj)->Je());
     });
@@ -210,7 +210,7 @@ int zpchj_Je_get(zpchj_object *obj, char **result)
 
 int zpchj_Je_put(zpchj_object *obj, const char *text_)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         const Member o(obj);
         o->Je(text(text_, "the amount"));
     });
@@ -218,17 +218,17 @@ int zpchj_Je_put(zpchj_object *obj, const char *text_)
 
 int zpchj_Fpqds(zpchj_object *obj, int32_t Ts1)
 {
-    return guarded([&] { Member(obj)->Fpqds(Ts1); });
+    return errorNumberOf([&] { Member(obj)->Fpqds(Ts1); });
 }
 
 int zpchj_xTs(zpchj_object *obj, int32_t value)
 {
-    return guarded([&] { Member(obj)->xTs(value); });
+    return errorNumberOf([&] { Member(obj)->xTs(value); });
 }
 
 int zpchj_Fpqd1(zpchj_object *obj, int32_t i, int32_t i2, const char *vNewValue)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         const Member o(obj);
         o->Fpqd1(i, i2, text(vNewValue, "the cell text"));
     });
@@ -236,7 +236,7 @@ int zpchj_Fpqd1(zpchj_object *obj, int32_t i, int32_t i2, const char *vNewValue)
 
 int zpchj_Ts11(zpchj_object *obj, int32_t i, const char *vNewValue)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         const Member o(obj);
         o->Ts11(i, text(vNewValue, "the header text"));
     });
@@ -244,7 +244,7 @@ int zpchj_Ts11(zpchj_object *obj, int32_t i, const char *vNewValue)
 
 int zpchj_Zje1(zpchj_object *obj, const char *text_)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         const Member o(obj);
         o->Zje1(text(text_, "the total amount"));
     });
@@ -252,7 +252,7 @@ int zpchj_Zje1(zpchj_object *obj, const char *text_)
 
 int zpchj_Zshe1(zpchj_object *obj, const char *text_)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         const Member o(obj);
         o->Zshe1(text(text_, "the total tax"));
     });
@@ -260,7 +260,7 @@ int zpchj_Zshe1(zpchj_object *obj, const char *text_)
 
 int zpchj_Djksh(zpchj_object *obj, const char *dj, const char *Sh, int64_t Shl, char **result)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         char **slot = resultSlot(result);
         const Member o(obj);
         const QString price = text(dj, "the unit price dj");
@@ -271,7 +271,7 @@ int zpchj_Djksh(zpchj_object *obj, const char *dj, const char *Sh, int64_t Shl, 
 
 int zpchj_capital_amount(const char *amount, char **result)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         char **slot = resultSlot(result);
         *slot = toCString(zpchj::numerals::CapitalAmount(text(amount, "the amount")));
     });

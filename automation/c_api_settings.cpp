@@ -25,7 +25,7 @@ extern "C" {
 
 int zpchj_setting_read(const char *section, const char *key, char **result)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         char **slot = resultSlot(result);
         const QString s = text(section, "the section");
         const QString k = text(key, "the key");
@@ -37,7 +37,7 @@ int zpchj_setting_read(const char *section, const char *key, char **result)
 
 int zpchj_setting_write(const char *section, const char *key, const char *value)
 {
-    return guarded([&] {
+    return errorNumberOf([&] {
         const QString s = text(section, "the section");
         const QString k = text(key, "the key");
         const QString v = text(value, "the value");
@@ -46,9 +46,11 @@ int zpchj_setting_write(const char *section, const char *key, const char *value)
             return;
         if (status == settings::WriteStatus::RefusedName)
             throw RuntimeError(errors::kInvalidArgument, "the section or key name would break the settings file");
+        const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure();
+        if (status == settings::WriteStatus::RefusedValue)
+            throw RuntimeError(errors::kInvalidArgument, failure ? failure->message.toStdString() : "the value was refused");
         // What went wrong, naming the file: the folder, the disk, the lock or
         // the file itself.
-        const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure();
         throw RuntimeError(errors::kPathFileAccessError,
                            failure ? failure->message.toStdString() : "the settings file could not be written");
     });

@@ -20,9 +20,9 @@ int fail(int number, const char *message) noexcept;
 // This thread's last error message ("" before the first failure).
 const char *lastErrorMessage() noexcept;
 
-// Runs one entry point's body; returns 0 or the error number of its failure.
+// Runs one entry point's body; returns 0, or the error number of its failure.
 template <class Body>
-int guarded(Body &&body) noexcept
+int errorNumberOf(Body &&body) noexcept
 {
     try {
         body();

@@ -1,6 +1,7 @@
 #include "automation/tax_exclusive_price.h"
 
 #include "core/runtime_error.h"
+#include "numerals/decimal_carry.h"
 #include "numerals/leading_number.h"
 
 #include <charconv>
@@ -22,16 +23,8 @@ void incrementMagnitude(std::string &integer)
     const std::size_t first = (!integer.empty() && integer[0] == '-') ? 1 : 0;
     if (integer.size() == first)
         integer.push_back('0');
-    std::size_t i = integer.size();
-    while (i > first) {
-        --i;
-        if (integer[i] != '9') {
-            ++integer[i];
-            return;
-        }
-        integer[i] = '0';
-    }
-    integer.insert(integer.begin() + static_cast<std::ptrdiff_t>(first), '1');
+    if (numerals::addOneInLastPlace(integer, first))
+        integer.insert(integer.begin() + static_cast<std::ptrdiff_t>(first), '1');
 }
 
 }  // namespace
@@ -119,23 +112,10 @@ std::string cutToElevenDigits(std::string_view s)
     if (m > k) {
         const char dropped = fraction[static_cast<std::size_t>(k)];
         fraction.resize(static_cast<std::size_t>(k));
-        if (dropped >= '5') {
-            // Round the kept digits up; past all nines they wrap to zeros and
-            // the carry goes into the integer part.
-            std::size_t i = fraction.size();
-            bool carry = true;
-            while (carry && i > 0) {
-                --i;
-                if (fraction[i] == '9') {
-                    fraction[i] = '0';
-                } else {
-                    ++fraction[i];
-                    carry = false;
-                }
-            }
-            if (carry)
-                incrementMagnitude(integer);
-        }
+        // Round the kept digits up; past all nines they wrap to zeros and the
+        // carry goes into the integer part.
+        if (dropped >= '5' && numerals::addOneInLastPlace(fraction))
+            incrementMagnitude(integer);
     }
 
     // A negative value too small for the kept digits rounds to zero, and zero

@@ -3,8 +3,7 @@
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "core/runtime_error.h"
-#include "dialogs/setting_rules.h"
-#include "dialogs/settings_section.h"
+#include "dialogs/calibration_run.h"
 #include "numerals/capital_date.h"
 
 #include <utility>
@@ -12,16 +11,7 @@
 namespace zpchj::cheque {
 
 
-ChequeShifts storedChequeShifts()
-{
-    const dialogs::SettingsSection section(QStringLiteral("zhpdy"));
-    ChequeShifts shifts;
-    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tl"))))
-        shifts.Tl = *text;
-    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tt"))))
-        shifts.Tt = *text;
-    return shifts;
-}
+ChequeShifts storedChequeShifts() { return dialogs::storedShifts<ChequeShifts>(QStringLiteral("zhpdy")); }
 
 QString sampleChequePayee()
 {
@@ -111,17 +101,15 @@ std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, in
         throw RuntimeError(errors::kInvalidArgument,
                            refusedChequeShift(QStringLiteral("垂直调整"), shifts.Tt).toStdString());
     const ChequeJob sample = sampleCheque(shifts, position);
-    print::LayoutRecorderPrinters recording(printers);
     // The job reads a field's text as the argument of the call that prints
     // it, so at each printed item the field read last is the one the item
     // shows; the recorder asks at every item and the answer is taken, so an
     // item printed from no field (a fixed text) gets none.
     QString last;
-    recording.setSourceProbe([&last] { return std::exchange(last, QString()); });
-    printCheque(sample, recording, [&last](const QString &control) { last = control; });
-    if (!recording.recorder())
-        return {};
-    return recording.recorder()->items();
+    return dialogs::recordSampleJob(printers, [&](print::LayoutRecorderPrinters &recording) {
+        recording.setSourceProbe([&last] { return std::exchange(last, QString()); });
+        printCheque(sample, recording, [&last](const QString &control) { last = control; });
+    });
 }
 
 print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
@@ -145,12 +133,12 @@ print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutI
 
 void printChequeCalibration(print::Printers &printers, int position)
 {
-    print::useSheetPrinter(printers, position);
     const ChequeShifts shifts = storedChequeShifts();
-    const std::vector<print::LaidOutItem> items = recordSampleCheque(printers, position, shifts);
-    print::PrinterSurface &device = printers.current();
-    print::printCalibrationSheet(device,
-                                 chequeCalibrationSheet(items, device.TwipsPerPixelX(), shifts, printers.deviceName(position)));
+    dialogs::printSampleCalibration(
+        printers, position, [&](print::Printers &p, int at) { return recordSampleCheque(p, at, shifts); },
+        [&](const std::vector<print::LaidOutItem> &items, double twipsPerPixel, const QString &printerName) {
+            return chequeCalibrationSheet(items, twipsPerPixel, shifts, printerName);
+        });
 }
 
 }  // namespace zpchj::cheque

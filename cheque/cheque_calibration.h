@@ -23,17 +23,17 @@
 namespace zpchj::cheque {
 
 // The texts the dialog's shift boxes show before anything was stored.
-inline const QString kDesignShiftTl = QStringLiteral("-59");
-inline const QString kDesignShiftTt = QStringLiteral("-18");
+inline const QString kDefaultShiftTl = QStringLiteral("-59");
+inline const QString kDefaultShiftTt = QStringLiteral("-18");
 
 struct ChequeShifts {
-    QString Tl = kDesignShiftTl;  // across, hundredths of a centimetre
-    QString Tt = kDesignShiftTt;  // down
+    QString Tl = kDefaultShiftTl;  // across, hundredths of a centimetre
+    QString Tt = kDefaultShiftTt;  // down
 };
 
 // The shifts the cheque dialog opens with: "Tl" and "Tt" of section "zhpdy"
 // read as the dialog restores them (dialogs::shiftTextFromSetting), a key
-// that is absent or empty keeping the design-time text.
+// that is absent or empty keeping the default text.
 ChequeShifts storedChequeShifts();
 
 // The payee the sample cheque was handed over with.

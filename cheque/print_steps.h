@@ -6,6 +6,7 @@
 #include "core/guarded_step.h"
 #include "print/layout_steps.h"
 #include "print/printer_surface.h"
+#include "fonts/face_names.h"
 
 #include <QString>
 
@@ -32,9 +33,9 @@ private:
 };
 
 // The face and size every cheque item is printed in.
-inline const QString kSongTi = QStringLiteral("宋体");
-inline const QString kKaiTi = QStringLiteral("楷体_GB2312");
-inline const QString kLiShu = QStringLiteral("隶书");
+using fonts::kKaiTi;
+using fonts::kLiShu;
+using fonts::kSongTi;
 
 // The cheque shrinks a text that is too wide in whole points, down to 5.
 inline constexpr float kShrinkSizes[] = {9, 8, 7, 6, 5};

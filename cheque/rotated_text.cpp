@@ -39,23 +39,23 @@ void RotatedTextOut(int16_t angle, print::PrinterSurface &device, const QString 
 {
     using Handle = print::DeviceContext::Handle;
 
-    // 1. The text in code page 936 and its length in bytes. The directional
+    // The text in code page 936 and its length in bytes. The directional
     // formatting characters are not part of what prints (they would come
     // out as "?" and count a byte each).
     const QByteArray bytes = print::toCodePage936(withoutDirectionalFormatting(text));
     const int count = int(bytes.size());
-    // 2. The font description.
+    // The font description.
     const print::LogFont lf = rotatedFont(angle, fontName, size, device.FontBold(), device.TwipsPerPixelY());
-    // 3. The device context.
+    // The device context.
     print::DeviceContext *dc = device.hDC();
     if (!dc)
         throw RuntimeError(errors::kInvalidArgument, "printer has no device context");
-    // 4. Create and select the font, keeping the one it replaces.
+    // Create and select the font, keeping the one it replaces.
     const Handle font = dc->CreateFontIndirect(lf);
     if (font == 0)
         throw RuntimeError(errors::kInvalidArgument, "font could not be created");
     const Handle previous = dc->SelectObject(font);
-    // 6. (also when 5 fails) Select the previous font back and delete ours.
+    // Select the previous font back and delete ours, also when drawing failed.
     struct Release {
         print::DeviceContext *dc;
         Handle font, previous;
@@ -72,7 +72,7 @@ void RotatedTextOut(int16_t angle, print::PrinterSurface &device, const QString 
             }
         }
     } release{dc, font, previous};
-    // 5. The text at (x, y), device pixels.
+    // The text at (x, y), device pixels.
     dc->TextOut(x, y, bytes, count);
 }
 

@@ -4,6 +4,8 @@
 // of it. Every field the print job prints is one of its controls, and a field
 // whose control is hidden is not printed, so what the user sees is what will
 // be printed.
+// The short names of its controls and settings keys (Tskr, Tl, Cb1t, ...)
+// are explained in docs/GLOSSARY.md.
 //
 // Geometry is in twips (1/1440 inch) from the client area's top-left corner,
 // or from the frame holding the control.

@@ -378,21 +378,27 @@ void Zhpdy1::amountRule()
 {
     AmountFields f;
     guarded([&] { f = cheque::amountRule(Trmb->text()); });
+    // Setting a text or a caption fails only when memory runs out (the boxes'
+    // change handlers swallow their own failures), so the fields go in one step.
     if (f.refused()) {
-        guarded([&] { Trmb->setText(QString()); });
-        guarded([&] { Tje->setText(QString()); });
-        for (int i = 1; i <= 8; ++i)
-            guarded([&] { m_L[i]->setCaption(QString()); });
-        guarded([&] { L1->setCaption(QString()); });
-        guarded([&] { L2->setCaption(QString()); });
+        guarded([&] {
+            Trmb->setText(QString());
+            Tje->setText(QString());
+            for (int i = 1; i <= 8; ++i)
+                m_L[i]->setCaption(QString());
+            L1->setCaption(QString());
+            L2->setCaption(QString());
+        });
         return;
     }
-    guarded([&] { Trmb->setText(f.capital); });
-    guarded([&] { Tje->setText(f.stub); });
-    for (int i = 1; i <= 8; ++i)
-        guarded([&] { m_L[i]->setCaption(f.L[i - 1]); });
-    guarded([&] { L1->setCaption(f.L1); });
-    guarded([&] { L2->setCaption(f.L2); });
+    guarded([&] {
+        Trmb->setText(f.capital);
+        Tje->setText(f.stub);
+        for (int i = 1; i <= 8; ++i)
+            m_L[i]->setCaption(f.L[i - 1]);
+        L1->setCaption(f.L1);
+        L2->setCaption(f.L2);
+    });
     guarded([&] { Ch3Click(); });
     guarded([&] { Ch2Click(); });
 }

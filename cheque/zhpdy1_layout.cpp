@@ -10,6 +10,7 @@
 #include "core/guarded_step.h"
 #include "dialogs/print_settings_frame.h"
 #include "forms/dialog_toolkit.h"
+#include "fonts/face_names.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -23,8 +24,8 @@ using namespace picture;
 
 namespace {
 
-const QString kSong = QStringLiteral("宋体");
-const QString kKai = QStringLiteral("楷体_GB2312");
+using fonts::kKaiTi;
+using fonts::kSongTi;
 
 }  // namespace
 
@@ -33,7 +34,7 @@ Zhpdy1::Zhpdy1() : m_form(std::make_unique<forms::Form>(QStringLiteral("zhpdy1")
     forms::Form &f = *m_form;
     f.setCaption(QStringLiteral("支票打印"));
     f.setClientSize(10890, 3870);
-    f.setFont(kSong, 12);
+    f.setFont(kSongTi, 12);
     f.setBackColor(forms::systemColor(forms::kSystemColorInactiveCaptionText));
     buildStub();
     buildFace();
@@ -80,24 +81,24 @@ void Zhpdy1::buildFace()
 
     forms::Label *Label2 = f.addLabel("Label2", {4920, 120, 2055, 495});
     Label2->setCaption(QStringLiteral("支票打印"));
-    Label2->setFont(kKai, 24, true);
+    Label2->setFont(kKaiTi, 24, true);
     Label2->setForeColor(kGreen);
     Label2->setTransparent(true);
 
     // Issue date in capital numerals: year, month, day.
     forms::Label *Label11 = caption(f, "Label11", {3240, 840, 1815, 255}, QStringLiteral("出票日期(大写)"));
-    Label11->setFont(kSong, 11.25);
+    Label11->setFont(kSongTi, 11.25);
     Tdn = entry(f, "Tdn", {5040, 840, 975, 230}, 7);
     Tdn->setAlignment(Alignment::Right);
-    Tdn->setFont(kSong, 11.25);
+    Tdn->setFont(kSongTi, 11.25);
     caption(f, "Label12", {6120, 840, 255, 255}, QStringLiteral("年"));
     Tdy = entry(f, "Tdy", {6480, 840, 650, 230}, 7);
     Tdy->setAlignment(Alignment::Center);
-    Tdy->setFont(kSong, 11.25);
+    Tdy->setFont(kSongTi, 11.25);
     caption(f, "Label13", {7200, 840, 255, 255}, QStringLiteral("月"));
     Tdr = entry(f, "Tdr", {7560, 840, 650, 230}, 7);
     Tdr->setAlignment(Alignment::Center);
-    Tdr->setFont(kSong, 11.25);
+    Tdr->setFont(kSongTi, 11.25);
     caption(f, "Label14", {8280, 840, 255, 255}, QStringLiteral("日"));
 
     // Payee, framed in light cyan.
@@ -105,11 +106,11 @@ void Zhpdy1::buildFace()
     forms::Shape *Shape2 = f.addShape("Shape2", {4005, 1185, 4650, 300});
     Shape2->setBorderColor(kLightCyan);
     Tskr = entry(f, "Tskr", {4020, 1208, 4605, 250}, 30);
-    Tskr->setFont(kSong, 11.25);
+    Tskr->setFont(kSongTi, 11.25);
     Cm1 = f.addCommandButton("Cm1", {8640, 1200, 300, 300});
     Cm1->setCaption(QStringLiteral("…"));
     Cm1->setGraphical(true);
-    Cm1->setFont(kSong, 8.25);
+    Cm1->setFont(kSongTi, 8.25);
 
     // Amount in capital wording and the ten digit cells under their places.
     forms::Shape *Shape1 = f.addShape("Shape1", {3240, 1560, 7455, 650});
@@ -117,9 +118,9 @@ void Zhpdy1::buildFace()
     caption(f, "Label15", {3360, 1620, 735, 255}, QStringLiteral("人民币"));
     caption(f, "Label16", {3360, 1900, 735, 255}, QStringLiteral("(大写)"));
     Trmb = entry(f, "Trmb", {4080, 1720, 4575, 330}, 0);
-    Trmb->setFont(kSong, 11.25);
+    Trmb->setFont(kSongTi, 11.25);
     forms::Label *Label17 = caption(f, "Label17", {8720, 1630, 2055, 255}, QStringLiteral("千百十万千百十元角分"));
-    Label17->setFont(kSong, 9.75);
+    Label17->setFont(kSongTi, 9.75);
 
     // Cells from the highest place (L(8), 千万) to 分 (L2), left to right.
     const double cellLeft[10] = {8720, 8900, 9116, 9320, 9488, 9690, 9896, 10085, 10288, 10480};
@@ -127,7 +128,7 @@ void Zhpdy1::buildFace()
         forms::Label *c = f.addLabel(name, {left, 1920, 195, 615});
         c->setForeColor(kEntryBlue);
         c->setAlignment(Alignment::Center);
-        c->setFont(kSong, 11.25);
+        c->setFont(kSongTi, 11.25);
         c->setTransparent(true);
         return c;
     };
@@ -156,7 +157,7 @@ void Zhpdy1::buildFace()
     Li1 = f.addListBox("Li1", {4560, 2280, 735, 420});
     Li1->addItem(QString());
     Li1->addItem(QStringLiteral("货款"));
-    Li1->setFont(kSong, 9.75);
+    Li1->setFont(kSongTi, 9.75);
     Li1->setVisible(false);
     // Picking from the list must not take the focus from the purpose box,
     // whose focus-lost rule would hide the list before the pick.
@@ -176,11 +177,11 @@ void Zhpdy1::buildFace()
     // Print options.
     forms::Frame *Frame1 = f.addFrame("Frame1", {3240, 3120, 7455, 615});
     Frame1->setCaption(QStringLiteral("打印设置"));
-    Frame1->setFont(kSong, 9.75);
+    Frame1->setFont(kSongTi, 9.75);
     auto option = [&](const char *name, const TwipsRect &rect, const char *text) {
         forms::CheckBox *c = f.addCheckBox(name, rect, Frame1);
         c->setCaption(QString::fromUtf8(text));
-        c->setFont(kSong, 9.75);
+        c->setFont(kSongTi, 9.75);
         c->setValue(1);
         return c;
     };
@@ -226,14 +227,14 @@ void Zhpdy1::buildStub()
 
     forms::Label *Label6 = f.addLabel("Label6", {960, 240, 1095, 375});
     Label6->setCaption(QStringLiteral("存根联"));
-    Label6->setFont(kKai, 15.75);
+    Label6->setFont(kKaiTi, 15.75);
     Label6->setForeColor(kDarkGreen);
 
     // Additional-information lines of the newer form (shown by the stub layout).
     Lfj = f.addLabel("Lfj", {150, 480, 855, 255});
     Lfj->setCaption(QStringLiteral("附加信息"));
     Lfj->setForeColor(kLightGrey);
-    Lfj->setFont(kSong, 9);
+    Lfj->setFont(kSongTi, 9);
     Lfj->setVisible(false);
     for (int k = 0; k < 4; ++k) {
         const double y = 1080 + 280 * k;
@@ -244,13 +245,13 @@ void Zhpdy1::buildStub()
     // Issue date in digits.
     auto stubCaption = [&](const char *name, const TwipsRect &rect, const char *text) {
         forms::Label *l = caption(f, name, rect, QString::fromUtf8(text));
-        l->setFont(kSong, 9);
+        l->setFont(kSongTi, 9);
         return l;
     };
     auto stubDate = [&](const char *name, const TwipsRect &rect) {
         forms::TextBox *b = entry(f, name, rect, 0);
         b->setLocked(true);
-        b->setFont(kSong, 9);
+        b->setFont(kSongTi, 9);
         return b;
     };
     L11 = stubCaption("L11", {150, 840, 855, 255}, "出票日期");
@@ -275,12 +276,12 @@ void Zhpdy1::buildStub()
     // Payee, amount and purpose of the stub.
     auto stubLabel = [&](const char *name, double top, const char *text) {
         forms::Label *l = caption(f, name, {240, top, 975, 255}, QString::fromUtf8(text));
-        l->setFont(kSong, 11.25);
+        l->setFont(kSongTi, 11.25);
         return l;
     };
     auto stubEntry = [&](const char *name, const TwipsRect &rect, int maxLength, const char *text) {
         forms::TextBox *b = entry(f, name, rect, maxLength);
-        b->setFont(kSong, 9);
+        b->setFont(kSongTi, 9);
         b->setText(QString::fromUtf8(text));
         return b;
     };
@@ -306,7 +307,7 @@ void Zhpdy1::buildStub()
 
     Chcg = f.addCheckBox("Chcg", {240, 3480, 1215, 255});
     Chcg->setCaption(QStringLiteral("无存根联"));
-    Chcg->setFont(kSong, 9.75);
+    Chcg->setFont(kSongTi, 9.75);
     Chxb = f.addCheckBox("Chxb", {1800, 3480, 735, 255});
     Chxb->setCaption(QStringLiteral("新版"));
     Chxb->setForeColor(kMaroon);

@@ -46,12 +46,12 @@ const std::array<Zhpdy1::OptionKey, 5> Zhpdy1::kOptionKeys = {{
 
 void Zhpdy1::openingSequence()
 {
-    // 1. The additional-information caption sits on the date row.
+    // The additional-information caption sits on the date row.
     guarded([&] { Lfj->setTop(840); });
-    // 2. Above all other windows while it is open.
+    // Above all other windows while it is open.
     guarded([&] { m_form->setStaysOnTop(true); });
 
-    // 3. Today's date, each part through its rule.
+    // Today's date, each part through its rule.
     QDate today;
     guarded([&] { today = dialogs::today(); });
     guarded([&] { Tdn->setText(QString::number(today.year()).rightJustified(4, u'0')); });
@@ -62,13 +62,13 @@ void Zhpdy1::openingSequence()
     guarded([&] { dayRule(); });
 
     guarded([&] { m_chequePayee = document::documentStore().ChequePayee; });
-    // 4. The firm's mark on its own cheques.
+    // The firm's mark on its own cheques.
     guarded([&] {
         if (holdsOrFailed([&] { return m_chequePayee == kFirmName; }))
             Label18->setVisible(true);
     });
 
-    // 5. The payee: the one remembered, else the host's. The stub's payee
+    // The payee: the one remembered, else the host's. The stub's payee
     // follows through the change rule; it is run once more here so that an
     // empty payee also empties the stub's placeholder "上海".
     guarded([&] {
@@ -80,7 +80,7 @@ void Zhpdy1::openingSequence()
     });
     guarded([&] { payeeChangeRule(); });
 
-    // 6. The print shifts.
+    // The print shifts.
     guarded([&] {
         if (const auto text = dialogs::shiftTextFromSetting(m_settings.read(kShiftLeftKey)))
             Tl->setText(*text);
@@ -90,7 +90,7 @@ void Zhpdy1::openingSequence()
             Tt->setText(*text);
     });
 
-    // 7. The window position, when it is on the screen.
+    // The window position, when it is on the screen.
     guarded([&] {
         if (const auto left =
                 dialogs::restoredLeft(m_settings.read(kLeftKey), m_form->width(), forms::screenWidthTwips()))
@@ -101,11 +101,11 @@ void Zhpdy1::openingSequence()
             m_form->setTop(*top);
     });
 
-    // 8. Always the newer stub form.
+    // Always the newer stub form.
     guarded([&] { Chxb->setValue(1); });
     guarded([&] { stubLayout(); });
 
-    // 9. The options, each rule at once.
+    // The options, each rule at once.
     for (const OptionKey &o : kOptionKeys) {
         guarded([&] {
             if (const auto state = checkStateFromSetting(m_settings.read(QString::fromUtf16(o.key)))) {
@@ -115,19 +115,19 @@ void Zhpdy1::openingSequence()
         });
     }
 
-    // 10. The circle mark.
+    // The circle mark.
     guarded([&] {
         if (Sh1HiddenBySetting(m_settings.read(kCircleMarkKey)))
             Sh1->setVisible(false);
     });
 
-    // 11. The printer list: "无" first, then the system's printers in order.
+    // The printer list: "无" first, then the system's printers in order.
     dialogs::fillPrinterList(*Cb1, m_printers);
 
-    // 12. The printer chosen last time: by name, else by its place in the list.
+    // The printer chosen last time: by name, else by its place in the list.
     dialogs::restorePrinterChoice(*Cb1, m_settings);
 
-    // 13. The host's amount through the amount rule.
+    // The host's amount through the amount rule.
     guarded([&] {
         const QString amount = document::documentStore().ChequeAmount;
         if (holdsOrFailed([&] { return !amount.isEmpty(); })) {

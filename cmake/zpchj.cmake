@@ -1,7 +1,9 @@
 # zpchj_add_gtest(NAME sources... [LIBS libs...])
 # One GoogleTest executable; each test case becomes a ctest entry. Every test
 # runs with the offscreen Qt platform and with a settings folder inside the
-# build tree, so no test can reach the user's real configuration.
+# build tree, so no test can reach the user's real configuration, and with
+# CUPS_SERVER pointed at a socket that does not exist, so no test reaches the
+# machine's print server by accident (the CUPS tests start their own).
 function(zpchj_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -9,7 +11,7 @@ function(zpchj_add_gtest name)
   set(cfg ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${cfg}/config ${cfg}/docs)
   set(env
-    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   # GoogleTest's discovery expands the properties unquoted several times on
   # the way to set_tests_properties; unescaped, every variable after the
   # first would be taken as a property name and silently dropped. Seven
@@ -35,7 +37,7 @@ function(zpchj_add_script_test name)
   set(cfg ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${cfg}/config ${cfg}/docs)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
     TIMEOUT 300)
 endfunction()
 

@@ -3,6 +3,7 @@
 #include "core/guarded_step.h"
 #include "dialogs/dialog_environment.h"
 #include "forms/dialog_toolkit.h"
+#include "fonts/face_names.h"
 
 #include <QPixmap>
 
@@ -13,7 +14,7 @@ namespace zpchj::dialogs {
 
 namespace {
 
-const QString kSong = QStringLiteral("宋体");
+using fonts::kSongTi;
 
 // The area the page is fitted into, and the row of controls below it.
 constexpr double kMargin = 120;
@@ -69,7 +70,7 @@ void PreviewWindow::build()
     forms::Form &f = m_form;
     f.setCaption(QStringLiteral("打印预览"));
     f.setClientSize(kClientWidth, kClientHeight);
-    f.setFont(kSong, 10.5);
+    f.setFont(kSongTi, 10.5);
     f.setBackColor(forms::systemColor(forms::kSystemColorButtonFace));
 
     // The page keeps its paper's proportions inside the area.

@@ -1,10 +1,11 @@
 #include "dialogs/print_settings_frame.h"
+#include "fonts/face_names.h"
 
 namespace zpchj::dialogs {
 
 namespace {
 
-const QString kSong = QStringLiteral("宋体");
+using fonts::kSongTi;
 constexpr forms::Rgb kMaroon = 0x800000;
 
 }  // namespace
@@ -16,13 +17,13 @@ PrintSettingsFrame addPrintSettingsFrame(forms::Form &form, const forms::TwipsRe
     p.F2 = form.addFrame("F2", where, container);
     p.F2->setCaption(QStringLiteral("打印设置"));
     p.F2->setBackColor(kSettingsViolet);
-    p.F2->setFont(kSong, fontSize);
+    p.F2->setFont(kSongTi, fontSize);
     p.Cb1 = form.addComboBox("Cb1", {120, 240, 2655, 315}, p.F2);
-    p.Cb1->setFont(kSong, fontSize);
+    p.Cb1->setFont(kSongTi, fontSize);
     auto shiftLabel = [&](const char *name, double top, const QString &text) {
         forms::Label *l = form.addLabel(name, {2880, top, 975, 255}, p.F2);
         l->setCaption(text);
-        l->setFont(kSong, fontSize);
+        l->setFont(kSongTi, fontSize);
         l->setBackColor(kSettingsViolet);
         return l;
     };
@@ -33,7 +34,7 @@ PrintSettingsFrame addPrintSettingsFrame(forms::Form &form, const forms::TwipsRe
         b->setMaxLength(4);
         b->setForeColor(kMaroon);
         b->setBackColor(kSettingsViolet);
-        b->setFont(kSong, fontSize);
+        b->setFont(kSongTi, fontSize);
         b->setText(text);
         return b;
     };
@@ -52,7 +53,7 @@ forms::CommandButton *addPrintSettingsButton(forms::Form &form, const forms::Con
     b->setCaption(QStringLiteral("打印设置"));
     b->setGraphical(true);
     b->setBackColor(kSettingsViolet);
-    b->setFont(QStringLiteral("楷体_GB2312"), 9, false, true);
+    b->setFont(fonts::kKaiTi, 9, false, true);
     return b;
 }
 

@@ -1,5 +1,7 @@
 #include "fonts/font_mapping.h"
 
+#include "fonts/face_names.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -22,13 +24,13 @@ struct Mapping {
 QList<Mapping> mappings()
 {
     return {
-        {u"宋体"_qs, {u"宋体"_qs, u"SimSun"_qs, u"NSimSun"_qs}, {u"AR PL UMing CN"_qs, u"AR PL UMing TW"_qs}},
-        {u"楷体_GB2312"_qs,
-         {u"楷体_GB2312"_qs, u"KaiTi_GB2312"_qs, u"楷体"_qs, u"KaiTi"_qs},
+        {kSongTi, {kSongTi, u"SimSun"_qs, u"NSimSun"_qs}, {u"AR PL UMing CN"_qs, u"AR PL UMing TW"_qs}},
+        {kKaiTi,
+         {kKaiTi, u"KaiTi_GB2312"_qs, u"楷体"_qs, u"KaiTi"_qs},
          {u"AR PL UKai CN"_qs, u"AR PL UKai TW"_qs}},
         // Debian has no free 隶书; the brush-like Kai face comes closest.
-        {u"隶书"_qs, {u"隶书"_qs, u"LiSu"_qs}, {u"AR PL UKai CN"_qs, u"AR PL UKai TW"_qs}},
-        {u"华文细黑"_qs, {u"华文细黑"_qs, u"STXihei"_qs}, {u"WenQuanYi Micro Hei"_qs}},
+        {kLiShu, {kLiShu, u"LiSu"_qs}, {u"AR PL UKai CN"_qs, u"AR PL UKai TW"_qs}},
+        {kXiHei, {kXiHei, u"STXihei"_qs}, {u"WenQuanYi Micro Hei"_qs}},
         // DejaVu Serif is a TrueType face that comes with fontconfig everywhere;
         // the URW clones are partly Type 1, which a PDF cannot take as text.
         {u"Garamond"_qs, {u"Garamond"_qs, u"EB Garamond"_qs}, {u"DejaVu Serif"_qs}},
@@ -70,7 +72,7 @@ void resolve(Table &t)
             family = m.standIns.first();  // nothing installed: let the font system pick, as a last resort
         t.families.insert(m.face, family);
     }
-    t.defaultFamily = t.families.value(u"宋体"_qs);
+    t.defaultFamily = t.families.value(kSongTi);
     t.resolved = true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // The controls a dialog is built from. Every control is created by its Form
-// (see dialog_form.h), which owns it; a control is named as the design names
-// it, alone ("Tskr") or as element of a control array ("L" index 3, written
+// (see dialog_form.h), which owns it; a control is named by its own name,
+// alone ("Tskr") or as element of a control array ("L" index 3, written
 // "L(3)"), and that full name is also the Qt objectName of its widget, so a
 // test finds it with findChild<QWidget *>("L(3)").
 //
-// Properties keep the design's meaning:
+// Properties mean what they mean in the dialogs' own definitions:
 // - geometry is in twips relative to the container (form, frame or picture
 //   box); a property reads back exactly the twips it was given;
 // - visible() is the control's own flag: a control inside a hidden frame, or

@@ -35,7 +35,7 @@ class QWidget;
 
 namespace zpchj::forms {
 
-// A control's name as the design writes it: Name alone, or Name with the
+// A control's name: Name alone, or Name with the
 // index of its element in a control array. ControlName{"L", 3} is "L(3)".
 struct ControlName {
     ControlName(const char *name) : name(QString::fromUtf8(name)) {}
@@ -53,7 +53,7 @@ struct ControlName {
 
 class Form {
 public:
-    // name: the form's design name (also the dialog widget's objectName).
+    // name: the form's name, "zhpdy1" or "fpqddy1" (also the dialog widget's objectName).
     explicit Form(const QString &name);
     ~Form();
     Form(const Form &) = delete;

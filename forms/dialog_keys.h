@@ -2,7 +2,7 @@
 // The key codes, shift states and mouse buttons that the dialog toolkit's key
 // and mouse handlers receive (dialog_controls.h): the classic virtual-key
 // numbers and state bits, whatever the keyboard layout, so that a handler
-// written for Enter (13) or the Down arrow (40) reads as the design has it.
+// written for Enter (13) or the Down arrow (40) reads as its key numbers say.
 
 namespace zpchj::forms {
 

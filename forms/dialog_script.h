@@ -18,7 +18,7 @@
 //   close             press the cancel button (Esc's button), or the close box
 //                     when the dialog has none
 //
-// NAME is the design's name, "Tskr" or "T1(2)".
+// NAME is the control's name, "Tskr" or "T1(2)".
 
 #include <QJsonObject>
 #include <QString>

@@ -17,6 +17,7 @@
 // the first call, and the file is removed before each input.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_text.h"
 
 #include <zpchj.h>
 
@@ -67,7 +68,7 @@ const fs::path &configFolder()
     return folder;
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+using zpchj::fuzz::isBlank;
 
 // The name rules of zpchj.h.
 bool nameAccepted(const QString &name, bool section)
@@ -80,15 +81,7 @@ bool nameAccepted(const QString &name, bool section)
     return !name.contains(u'=') && !name.startsWith(u'[') && !name.startsWith(u';');
 }
 
-QString trimmed(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
+QString trimmed(const QString &s) { return zpchj::fuzz::trimmedBlanks(s); }
 
 // What a read gives for a value written: line breaks as spaces, blanks
 // trimmed, at most 1023 bytes, cut before a character that would cross.

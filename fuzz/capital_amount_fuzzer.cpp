@@ -6,6 +6,7 @@
 // input has an even length it is also read once as raw UTF-16, so lone
 // surrogates and any other 16-bit unit are reached too.
 
+#include "fuzz/fuzz_text.h"
 #include "numerals/amount_format.h"
 #include "numerals/capital_amount.h"
 #include "numerals/capital_date.h"
@@ -234,13 +235,6 @@ void checkText(const QString &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size > 1 << 16)
-        return 0;  // long inputs add nothing but time
-    checkText(QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
-    if (size % 2 == 0) {
-        QString wide(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
-        std::memcpy(wide.data(), data, size);
-        checkText(wide);
-    }
+    zpchj::fuzz::checkTextReadings(data, size, [](const QString &text) { checkText(text); });
     return 0;
 }

@@ -1,12 +1,14 @@
 // The numeric reading (LeadingNumber) and the amount pattern "0.00"
 // (formatAmount), each against a reference written here from their stated
 // rules in a different way: the reading through the C library's strtod, the
-// pattern through plain decimal digit strings.
+// pattern through plain decimal digit strings, rounded by adding half a cent
+// in column addition rather than by the carry the code uses.
 //
 // Input bytes are read as UTF-8 (invalid sequences become U+FFFD) and, for an
 // even length, once more as raw UTF-16.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_text.h"
 #include "numerals/amount_format.h"
 #include "numerals/leading_number.h"
 
@@ -123,6 +125,21 @@ void checkReading(QStringView text)
 
 // --- the amount pattern ----------------------------------------------------
 
+// The sum of two non-negative integers written in decimal digits, by column
+// addition from the right.
+std::string sumOfDecimals(const std::string &a, const std::string &b)
+{
+    std::string sum;
+    int carry = 0;
+    for (std::size_t k = 0; k < a.size() || k < b.size() || carry; ++k) {
+        const int x = k < a.size() ? a[a.size() - 1 - k] - '0' : 0;
+        const int y = k < b.size() ? b[b.size() - 1 - k] - '0' : 0;
+        sum.push_back(static_cast<char>('0' + (x + y + carry) % 10));
+        carry = (x + y + carry) / 10;
+    }
+    return std::string(sum.rbegin(), sum.rend());
+}
+
 // nullopt-like: an empty result means "the text is returned unchanged".
 std::string referenceAmount(QStringView text)
 {
@@ -175,7 +192,9 @@ std::string referenceAmount(QStringView text)
     if (!m.empty() && integerDigits > 1000 && integerDigits > static_cast<long long>(m.size()))
         return {};
 
-    // Hundredths, rounded half away from zero on the first digit dropped.
+    // Hundredths, rounded half away from zero: the magnitude in thousandths,
+    // cut towards zero, plus 5 thousandths, cut to hundredths. The sum is
+    // worked out by column addition, not by the carry the code uses.
     std::string cents;
     const long long shift = scale + 2;
     if (m.empty()) {
@@ -183,19 +202,12 @@ std::string referenceAmount(QStringView text)
     } else if (shift >= 0) {
         cents = m + std::string(static_cast<std::size_t>(shift), '0');
     } else {
-        const long long dropped = -shift;
-        const long long kept = static_cast<long long>(m.size()) - dropped;
-        const bool up = kept >= 0 && m[static_cast<std::size_t>(kept)] >= '5';
-        cents = kept > 0 ? m.substr(0, static_cast<std::size_t>(kept)) : "0";
-        if (up) {
-            std::size_t j = cents.size();
-            while (j > 0 && cents[j - 1] == '9')
-                cents[--j] = '0';
-            if (j == 0)
-                cents.insert(cents.begin(), '1');
-            else
-                ++cents[j - 1];
-        }
+        const long long kept = static_cast<long long>(m.size()) + shift;  // digits of whole hundredths
+        const std::string thousandths = kept + 1 > 0 ? m.substr(0, static_cast<std::size_t>(kept + 1)) : "0";
+        cents = sumOfDecimals(thousandths, "5");
+        cents.pop_back();
+        if (cents.empty())
+            cents = "0";
     }
     cents.erase(0, std::min(cents.find_first_not_of('0'), cents.size()));
     if (cents.empty())
@@ -229,13 +241,6 @@ void checkText(QStringView text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size > 1 << 16)
-        return 0;  // long inputs add nothing but time
-    checkText(QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
-    if (size % 2 == 0) {
-        QString wide(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
-        std::memcpy(wide.data(), data, size);
-        checkText(wide);
-    }
+    zpchj::fuzz::checkTextReadings(data, size, [](const QString &text) { checkText(text); });
     return 0;
 }

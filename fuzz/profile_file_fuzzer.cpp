@@ -7,7 +7,8 @@
 //   - a name that would break the layout is refused, an unusable file is
 //     refused and left byte for byte, and no other write fails;
 //   - after a stored write the key reads back as written (line breaks made
-//     spaces, blanks trimmed, cut to 1023 bytes), every other key reads as
+//     spaces, blanks trimmed, cut to 1023 bytes; a value in quotes keeps
+//     them, while one pair of quotes in the file is taken off on reading), every other key reads as
 //     before, and the text changed only inside the key's own line (or, for a
 //     new key, only by lines inserted), so every other line survives;
 //   - no temporary file is left beside the settings file.
@@ -17,6 +18,7 @@
 // bytes. Without a NUL there is no file at first.
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_text.h"
 #include "settings/profile_file.h"
 
 #include <QByteArray>
@@ -48,7 +50,7 @@ void require(bool condition, const char *what)
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+using zpchj::fuzz::isBlank;
 
 std::string_view trimmed(std::string_view s)
 {
@@ -59,15 +61,7 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-QString trimmed(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
+QString trimmed(const QString &s) { return zpchj::fuzz::trimmedBlanks(s); }
 
 // UTF-8 to text, a byte-order mark at the start kept as the character U+FEFF
 // (QString::fromUtf8 drops it): inside the file it is part of a name or value.
@@ -141,6 +135,15 @@ bool referenceWritableKey(const QString &name)
     return !name.isEmpty() && !isBlank(name.front()) && !isBlank(name.back()) && !name.contains(u'\r')
            && !name.contains(u'\n') && !name.contains(QChar(u'\0')) && !name.contains(u'=')
            && !name.startsWith(u'[') && !name.startsWith(u';') && roundTrips(name);
+}
+
+// A stored value as a read finds it: one pair of matching quotes taken off,
+// as the Windows profile reader does.
+QString withoutQuotePair(const QString &value)
+{
+    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+                        && value.back() == value.front();
+    return quoted ? value.mid(1, value.size() - 2) : value;
 }
 
 // What a read hands back: cut to 1023 bytes of UTF-8 before the character
@@ -239,7 +242,7 @@ void checkReads(const ProfileContent &content, const QString &section, const QSt
     auto expectRead = [&](const QString &s, const QString &k) {
         QString want;
         if (referenceWritableSection(s) && referenceWritableKey(k))
-            want = cutForReading(referenceLookup(entries, s, k).value_or(QString()));
+            want = cutForReading(withoutQuotePair(referenceLookup(entries, s, k).value_or(QString())));
         if (readProfileString(filePath(), s, k) != want) {
             std::fprintf(stderr, "[%s] %s\n", s.toUtf8().constData(), k.toUtf8().constData());
             fail("a key reads otherwise than the layout rules say");
@@ -325,7 +328,8 @@ void checkWrite(const QString &section, const QString &key, const QString &value
             continue;
         if (!referenceWritableSection(e.section) || !referenceWritableKey(e.key))
             continue;
-        const QString want = cutForReading(referenceLookup(entries, e.section, e.key).value_or(QString()));
+        const QString want
+            = cutForReading(withoutQuotePair(referenceLookup(entries, e.section, e.key).value_or(QString())));
         require(readProfileString(filePath(), e.section, e.key) == want, "a write changed another key");
     }
 }

@@ -1,5 +1,7 @@
 #include "numerals/amount_format.h"
 
+#include "numerals/decimal_carry.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -97,15 +99,8 @@ QString formatAmount(QStringView text)
         const size_t k = static_cast<size_t>(keep);
         cents = digits.substr(0, k);
         cents.resize(k, '0');
-        if (k < digits.size() && digits[k] >= '5') {
-            size_t j = cents.size();
-            while (j > 0 && cents[j - 1] == '9')
-                cents[--j] = '0';
-            if (j == 0)
-                cents.insert(cents.begin(), '1');
-            else
-                ++cents[j - 1];
-        }
+        if (k < digits.size() && digits[k] >= '5' && addOneInLastPlace(cents))
+            cents.insert(cents.begin(), '1');
     }
     const size_t firstNonZero = cents.find_first_not_of('0');
     if (firstNonZero == std::string::npos)

@@ -2,6 +2,7 @@
 
 #include "core/guarded_step.h"
 #include "core/runtime_error.h"
+#include "fonts/face_names.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,7 @@ namespace zpchj::print {
 
 namespace {
 
-const QString kFace = QStringLiteral("宋体");
+using fonts::kSongTi;
 
 struct Rect {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -83,7 +84,7 @@ std::vector<Rect> cover(const SheetBox &b)
 
 void text(PrinterSurface &device, float size, double x, double y, const QString &s)
 {
-    guarded([&] { device.setFontName(kFace); });
+    guarded([&] { device.setFontName(kSongTi); });
     guarded([&] { device.setFontSize(size); });
     guarded([&] { device.setCurrentX(x); });
     guarded([&] { device.setCurrentY(y); });
@@ -97,7 +98,7 @@ struct Extent {
 Extent measure(PrinterSurface &device, float size, const QString &s)
 {
     Extent e;
-    guarded([&] { device.setFontName(kFace); });
+    guarded([&] { device.setFontName(kSongTi); });
     guarded([&] { device.setFontSize(size); });
     guarded([&] { e.width = device.TextWidth(s); });
     guarded([&] { e.height = device.TextHeight(s); });

@@ -1,6 +1,7 @@
 #include "print/layout_recorder.h"
 
 #include "core/guarded_step.h"
+#include "fonts/face_names.h"
 
 #include <QStringDecoder>
 
@@ -107,7 +108,7 @@ bool LayoutRecorder::TextOut(int x, int y, const QByteArray &text, int count)
     // The selected font as a face and a size in points: the height is the
     // character height in device pixels (a positive height, the cell's, is
     // taken the same way; it differs by the font's internal leading only).
-    QString face = QStringLiteral("宋体");
+    QString face = fonts::kSongTi;
     float points = 12;
     bool bold = false;
     double angle = 0;

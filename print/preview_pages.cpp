@@ -3,6 +3,7 @@
 #include "core/directional_formatting.h"
 #include "fonts/font_mapping.h"
 #include "print/face_runs.h"
+#include "fonts/face_names.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -116,7 +117,7 @@ QImage renderPreviewPage(const PreviewPages &pages, int page, double dpi)
     p.setBrush(Qt::NoBrush);
     for (const QLineF &l : pages.outline.lines)
         p.drawLine(QLineF(l.p1() * pxPerMm, l.p2() * pxPerMm));
-    const QFont labelFont = fontAt(QStringLiteral("宋体"), kOutlineLabelPoints, false, dpi);
+    const QFont labelFont = fontAt(fonts::kSongTi, kOutlineLabelPoints, false, dpi);
     for (const SheetBox &b : pages.outline.boxes) {
         p.save();
         p.translate(b.x * pxPerMm, b.y * pxPerMm);

@@ -4,6 +4,7 @@
 #include "core/runtime_error.h"
 #include "fonts/font_mapping.h"
 #include "print/face_runs.h"
+#include "fonts/face_names.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -525,7 +526,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
         }
         angle = lf.lfEscapement / 10.0;
     } else {
-        font = mappedFont(QStringLiteral("宋体"), 12);
+        font = mappedFont(fonts::kSongTi, 12);
     }
     auto decode = QStringDecoder("GBK");
     const QString s = printedText(decode(text.left(count)));

@@ -32,6 +32,7 @@
 #include "print/print_destination.h"
 #include "print/printer_dots.h"
 #include "print/printer_surface.h"
+#include "fonts/face_names.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -171,7 +172,7 @@ private:
     QString m_lastError;
     Delivery m_lastDelivery;
     int m_scaleMode = kScaleTwips;
-    QString m_fontName = QStringLiteral("宋体");
+    QString m_fontName = fonts::kSongTi;
     float m_fontSize = 12;
     bool m_bold = false;
     double m_x = 0, m_y = 0;

@@ -13,6 +13,7 @@
 #include "saleslist/list_preview.h"
 #include "saleslist/list_print.h"
 #include "saleslist/store_list_view.h"
+#include "fonts/face_names.h"
 
 #include <QWidget>
 
@@ -29,8 +30,8 @@ namespace {
 
 constexpr forms::Rgb kEntryBlue = 0x0000FF;      // what the host handed over, and what prints
 
-const QString kSong = QStringLiteral("宋体");
-const QString kKai = QStringLiteral("楷体_GB2312");
+using fonts::kKaiTi;
+using fonts::kSongTi;
 
 void selectAll(forms::TextBox *box)
 {
@@ -47,7 +48,7 @@ Fpqddy1::Fpqddy1() : m_form(std::make_unique<forms::Form>(QStringLiteral("fpqddy
     forms::Form &f = *m_form;
     f.setCaption(QStringLiteral("发票清单打印"));
     f.setClientSize(7725, 4380);
-    f.setFont(kSong, 12);
+    f.setFont(kSongTi, 12);
     f.setBackColor(forms::systemColor(forms::kSystemColorButtonFace));
     build();
     setTabOrder();
@@ -62,7 +63,7 @@ void Fpqddy1::build()
 
     Lb1 = f.addLabel("Lb1", {720, 120, 6375, 495});
     Lb1->setCaption(QStringLiteral("销售货物或者提供应税劳务清单"));
-    Lb1->setFont(kKai, 20.25, true);
+    Lb1->setFont(kKaiTi, 20.25, true);
     Lb1->setTransparent(true);
 
     // The header fields: a caption, then the box with the host's text.
@@ -82,7 +83,7 @@ void Fpqddy1::build()
     for (int i = 0; i < 6; ++i) {
         L1[i] = f.addLabel({"L1", i}, fields[i].label);
         L1[i]->setCaption(QString::fromUtf8(fields[i].caption));
-        L1[i]->setFont(kSong, 11.25);
+        L1[i]->setFont(kSongTi, 11.25);
         L1[i]->setTransparent(true);
     }
     for (int i = 0; i < 6; ++i) {
@@ -90,7 +91,7 @@ void Fpqddy1::build()
         T1[i]->setBorder(false);
         T1[i]->setBackColor(forms::systemColor(forms::kSystemColor3DLight));
         T1[i]->setForeColor(kEntryBlue);
-        T1[i]->setFont(kSong, i == 4 ? 12 : 11.25);
+        T1[i]->setFont(kSongTi, i == 4 ? 12 : 11.25);
         T1[i]->setMaxLength(kHeaderBoxLimits[i]);
     }
 
@@ -158,10 +159,10 @@ void Fpqddy1::wireEvents()
 
 void Fpqddy1::openingSequence()
 {
-    // 1. Above all other windows while it is open.
+    // Above all other windows while it is open.
     guarded([&] { m_form->setStaysOnTop(true); });
 
-    // 2., 3. The print shifts.
+    // The print shifts.
     guarded([&] {
         if (const auto text = dialogs::shiftTextFromSetting(m_settings.read(QStringLiteral("Tl"))))
             Tl->setText(*text);
@@ -171,7 +172,7 @@ void Fpqddy1::openingSequence()
             Tt->setText(*text);
     });
 
-    // 4. The print mode; selecting full print runs its mode rule.
+    // The print mode; selecting full print runs its mode rule.
     guarded([&] {
         if (holdsOrFailed([&] { return fullPrintFromSetting(m_settings.read(QStringLiteral("Qd"))); }))
             Op[1]->setValue(true);
@@ -179,7 +180,7 @@ void Fpqddy1::openingSequence()
             modeRule(false);
     });
 
-    // 5., 6. The window position, when it is on the screen.
+    // The window position, when it is on the screen.
     guarded([&] {
         if (const auto left = dialogs::restoredLeft(m_settings.read(QStringLiteral("L")), m_form->width(),
                                                     forms::screenWidthTwips()))
@@ -190,15 +191,15 @@ void Fpqddy1::openingSequence()
             m_form->setTop(*top);
     });
 
-    // 7. The host's header fields, whatever they hold; a text longer than its
+    // The host's header fields, whatever they hold; a text longer than its
     // box is cut to the box's limit.
     for (int i = 0; i < 6; ++i)
         guarded([&] { T1[i]->setText(document::documentStore().ListHeader[std::size_t(i)]); });
 
-    // 8. The printer list: "无" first, then the system's printers in order.
+    // The printer list: "无" first, then the system's printers in order.
     dialogs::fillPrinterList(*Cb1, m_printers);
 
-    // 9., 10. The printer chosen last time: by name, else by its place.
+    // The printer chosen last time: by name, else by its place.
     dialogs::restorePrinterChoice(*Cb1, m_settings);
 
     // The copies the preview offers first.
@@ -309,7 +310,7 @@ std::optional<SalesListJob> Fpqddy1::listJob(QString *refusal) const
 
 void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
 {
-    // 1. Nothing prints until a printer other than "无" is chosen. A
+    // Nothing prints until a printer other than "无" is chosen. A
     // selection that cannot be read counts as none chosen, and so does a
     // place beyond the print job's 16-bit printer index.
     std::optional<int> position;
@@ -324,7 +325,7 @@ void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
     if (*position > std::numeric_limits<int16_t>::max())
         return;
 
-    // 2. Confirmation of the invoice the list belongs to. An answer that
+    // Confirmation of the invoice the list belongs to. An answer that
     // cannot be had is no answer: nothing is printed.
     m_outcome = print::PrintOutcome{};
     bool confirmed = false;
@@ -338,12 +339,12 @@ void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
     if (fromPage != 1 || toPage != 0 || copies != 1)
         m_copies = copies;
 
-    // 3. The corrections reach the store, and so the print.
+    // The corrections reach the store, and so the print.
     document::DocumentStore &store = document::documentStore();
     for (int i = 0; i < 6; ++i)
         guarded([&] { store.ListHeader[std::size_t(i)] = T1[i]->text(); });
 
-    // 4. The print job, with the shifts in millimetres and the mode.
+    // The print job, with the shifts in millimetres and the mode.
     guarded([&] { m_outcome.printer = Cb1->text(); });
     QString refusal;
     std::optional<SalesListJob> job = listJob(&refusal);

@@ -5,6 +5,8 @@
 // choice between overlay print (套打) onto pre-printed stationery and full
 // print (全打) onto blank paper; and, behind 打印设置, the printer and the two
 // print shifts in millimetres.
+// The short names of its controls and settings keys (Tskr, Tl, Cb1t, ...)
+// are explained in docs/GLOSSARY.md.
 //
 // Geometry is in twips (1/1440 inch) from the client area's top-left corner,
 // or from the frame F2 for the controls inside it.

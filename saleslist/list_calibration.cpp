@@ -1,8 +1,7 @@
 #include "saleslist/list_calibration.h"
 
 #include "core/runtime_error.h"
-#include "dialogs/setting_rules.h"
-#include "dialogs/settings_section.h"
+#include "dialogs/calibration_run.h"
 #include "numerals/amount_format.h"
 #include "saleslist/list_dialog_rules.h"
 #include "saleslist/list_page.h"
@@ -27,13 +26,7 @@ QString centsText(int64_t cents)
 
 SalesListShifts storedSalesListShifts()
 {
-    const dialogs::SettingsSection section(QStringLiteral("fpqddy"));
-    SalesListShifts shifts;
-    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tl"))))
-        shifts.Tl = *text;
-    if (const auto text = dialogs::shiftTextFromSetting(section.read(QStringLiteral("Tt"))))
-        shifts.Tt = *text;
-    return shifts;
+    return dialogs::storedShifts<SalesListShifts>(QStringLiteral("fpqddy"));
 }
 
 SalesListData sampleSalesList()
@@ -112,7 +105,6 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
                                                       const SalesListShifts &shifts)
 {
     const SalesListData sample = sampleSalesList();
-    print::LayoutRecorderPrinters recording(printers);
 
     // The shifts as the dialog hands them over, refused where it refuses
     // them.
@@ -123,11 +115,9 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
                            refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
                                                    top ? shifts.Tl : shifts.Tt)
                                .toStdString());
-    dyfpqd(salesListJob(sample, position, *top, *left, false), recording);
-
-    if (!recording.recorder())
-        return {};
-    return recording.recorder()->items();
+    return dialogs::recordSampleJob(printers, [&](print::LayoutRecorderPrinters &recording) {
+        dyfpqd(salesListJob(sample, position, *top, *left, false), recording);
+    });
 }
 
 print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
@@ -163,12 +153,12 @@ print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidO
 
 void printSalesListCalibration(print::Printers &printers, int position)
 {
-    print::useSheetPrinter(printers, position);
     const SalesListShifts shifts = storedSalesListShifts();
-    const std::vector<print::LaidOutItem> items = recordSampleSalesList(printers, position, shifts);
-    print::PrinterSurface &device = printers.current();
-    print::printCalibrationSheet(
-        device, salesListCalibrationSheet(items, device.TwipsPerPixelX(), shifts, printers.deviceName(position)));
+    dialogs::printSampleCalibration(
+        printers, position, [&](print::Printers &p, int at) { return recordSampleSalesList(p, at, shifts); },
+        [&](const std::vector<print::LaidOutItem> &items, double twipsPerPixel, const QString &printerName) {
+            return salesListCalibrationSheet(items, twipsPerPixel, shifts, printerName);
+        });
 }
 
 }  // namespace zpchj::saleslist

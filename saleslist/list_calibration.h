@@ -25,11 +25,11 @@
 namespace zpchj::saleslist {
 
 // The text the dialog's shift boxes show before anything was stored.
-inline const QString kDesignShift = QStringLiteral("0");
+inline const QString kDefaultShift = QStringLiteral("0");
 
 struct SalesListShifts {
-    QString Tl = kDesignShift;  // across, millimetres
-    QString Tt = kDesignShift;  // down
+    QString Tl = kDefaultShift;  // across, millimetres
+    QString Tt = kDefaultShift;  // down
 };
 
 // The shifts the sales-list dialog opens with: "Tl" and "Tt" of section

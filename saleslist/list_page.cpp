@@ -47,12 +47,12 @@ void drawGrid(print::PrinterSurface &device, const ListJobContext &job)
 // 1.15 times the width of "翔", so that it spreads evenly whatever the face.
 void drawTitle(print::PrinterSurface &device, const ListJobContext &job)
 {
-    setFont(device, XiHei, 18, true);
+    setFont(device, kXiHei, 18, true);
     double pitch = 0;
     guarded([&] { pitch = 1.15 * job.width(device, QStringLiteral("翔")); });
     for (qsizetype i = 0; i < Title.size(); ++i)
         printAt(device, [&] { return job.x(55 + pitch * double(i)); }, [&] { return job.y(15); }, Title.mid(i, 1));
-    setFont(device, SongTi, job.BaseFontSize, false);
+    setFont(device, kSongTi, job.BaseFontSize, false);
 }
 
 // A header value stands 5 mm after its label. The label is printed only on
@@ -116,10 +116,10 @@ void drawPageFurniture(print::PrinterSurface &device, const ListJobContext &job,
         printAt(device, [&] { return job.x(116); }, [&] { return job.y(264); }, list.header(4));
     }
     guarded([&] { device.setFontSize(job.BaseFontSize); });
-    guarded([&] { device.setFontName(KaiTi); });
+    guarded([&] { device.setFontName(kKaiTi); });
     if (job.FullPrint)
         printAt(device, [&] { return job.x(12); }, [&] { return job.y(252); }, Footnote);
-    guarded([&] { device.setFontName(SongTi); });
+    guarded([&] { device.setFontName(kSongTi); });
 
     // Column headings, centred in their columns on the heading band (56 to
     // 66 around the band of 57 to 65); "备 注" under "序 号" in the remarks band.

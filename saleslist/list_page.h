@@ -10,6 +10,7 @@
 
 #include "print/printer_surface.h"
 #include "saleslist/list_steps.h"
+#include "fonts/face_names.h"
 
 #include <QString>
 
@@ -21,9 +22,9 @@ namespace zpchj::saleslist {
 class SalesListView;
 
 // The faces the sales list is printed in.
-inline const QString SongTi = QStringLiteral("宋体");
-inline const QString KaiTi = QStringLiteral("楷体_GB2312");
-inline const QString XiHei = QStringLiteral("华文细黑");
+using fonts::kKaiTi;
+using fonts::kSongTi;
+using fonts::kXiHei;
 
 // Goods lines per page; below them stand the subtotal line (slot 27) and
 // the total line (slot 28).

@@ -77,11 +77,11 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     const JobListView list(listJob);
     const bool FullPrint = listJob.FullPrint;
 
-    // 1. No printer chosen: nothing happens.
+    // No printer chosen: nothing happens.
     if (listJob.printer < 0)
         return outcome;
 
-    // 2. Pages, and the ones asked for. The whole list is the default; a
+    // Pages, and the ones asked for. The whole list is the default; a
     // range or a number of copies the list cannot give prints nothing.
     int32_t lines = 0;
     guarded([&] { lines = list.rowCount(); });
@@ -100,7 +100,7 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
         }
     }
 
-    // 3. Row height and the overlay shift: the pre-printed stationery's body
+    // Row height and the overlay shift: the pre-printed stationery's body
     // and fields lie 10 mm higher than the blank-paper layout's, so in
     // overlay print everything moves up by 10 mm.
     detail::TextWidths widths;
@@ -111,9 +111,7 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     job.OffsetTop = FullPrint ? listJob.OffsetTop : listJob.OffsetTop - 10.0f;
     job.OffsetLeft = listJob.OffsetLeft;
 
-    // 4. From here on every step runs on its own.
-
-    // 5. The chosen printer. One that cannot be made current (a position
+    // The chosen printer. One that cannot be made current (a position
     // past the end of the list, a printer removed since the list was read)
     // prints nothing: the list must not land on whatever printer happens to
     // be current, perhaps one loaded with cheques.
@@ -123,12 +121,12 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     print::PrinterSurface &device = *current;
     QString failure;
 
-    // 6. to 10. The job's name in the printer queue, millimetres, the list's
+    // The job's name in the printer queue, millimetres, the list's
     // own paper, the base font and the height every text is centred on.
     guarded([&] { device.setJobTitle(QStringLiteral("发票清单")); });
     guarded([&] { device.setScaleMode(print::kScaleMillimetres); });
     guarded([&] { PutPaperForm(device, QStringLiteral("Xshqd"), listJob.window, 2200, 2790); });
-    setFont(device, SongTi, job.BaseFontSize, false);
+    setFont(device, kSongTi, job.BaseFontSize, false);
     guarded([&] { job.RefTextHeight = float(device.TextHeight(QStringLiteral("翔"))); });
 
     // Copies: made by the printer where it can, else set after set in the

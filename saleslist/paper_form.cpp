@@ -41,7 +41,7 @@ QString AddPaperForm(print::Spooler &spooler, print::Spooler::PrinterHandle prin
 int16_t PutPaperForm(print::PrinterSurface &printer, const QString &formName, uint32_t window, int32_t width,
                      int32_t height)
 {
-    // 1. Sizes: thousandths of a millimetre for the form, twips for the page.
+    // Sizes: thousandths of a millimetre for the form, twips for the page.
     if (width <= 0 || height <= 0)
         throw RuntimeError(errors::kInvalidArgument, "paper size must be positive");
     const int64_t formWidth = int64_t(width) * 100;
@@ -53,27 +53,27 @@ int16_t PutPaperForm(print::PrinterSurface &printer, const QString &formName, ui
 
     print::Spooler *spooler = printer.spooler();
 
-    // 2. Older systems: the page size itself.
+    // Older systems: the page size itself.
     if (!spooler || !IsNtFamily(spooler->PlatformId())) {
         guarded([&] { printer.setWidth(twipsWidth); });
         guarded([&] { printer.setHeight(twipsHeight); });
         return kPaperFormPageSet;
     }
 
-    // 3. The printer's name and device context.
+    // The printer's name and device context.
     QString deviceName;
     print::DeviceContext *dc = nullptr;
     guarded([&] { deviceName = printer.DeviceName(); });
     guarded([&] { dc = printer.hDC(); });
 
-    // 4. Open the printer; nothing else is tried when that fails.
+    // Open the printer; nothing else is tried when that fails.
     print::Spooler::PrinterHandle handle = 0;
     bool opened = false;
     guarded([&] { opened = spooler->OpenPrinter(deviceName, &handle); });
     if (!opened)
         return kPaperFormNotOpened;
 
-    // 5., 6. The printer's current device settings.
+    // The printer's current device settings.
     int size = 0;
     guarded([&] { size = spooler->DocumentProperties(window, handle, deviceName, nullptr, nullptr, 0); });
     print::DevMode settings;
@@ -83,12 +83,12 @@ int16_t PutPaperForm(print::PrinterSurface &printer, const QString &formName, ui
             && spooler->DocumentProperties(window, handle, deviceName, &settings, nullptr, print::DM_OUT_BUFFER) >= 0;
     });
 
-    // 7. The form is defined afresh every time, whatever it was before.
+    // The form is defined afresh every time, whatever it was before.
     guarded([&] { spooler->DeleteForm(handle, formName); });
-    // 8.
+    // Then added with the list's size, 220 × 279 mm.
     guarded([&] { AddPaperForm(*spooler, handle, QSize(int(formWidth), int(formHeight)), formName); });
 
-    // 9. Switch the settings to the form: its name cut to the field's 32
+    // Switch the settings to the form: its name cut to the field's 32
     // bytes (never inside a double-byte character), the form the only field
     // marked as changed.
     guarded([&] {
@@ -98,18 +98,18 @@ int16_t PutPaperForm(print::PrinterSurface &printer, const QString &formName, ui
         settings.dmFields = print::DM_FORMNAME;
     });
 
-    // 10. Let the driver merge them.
+    // Let the driver merge them.
     guarded([&] {
         if (haveSettings)
             spooler->DocumentProperties(window, handle, deviceName, &settings, &settings,
                                         print::DM_IN_BUFFER | print::DM_OUT_BUFFER);
     });
-    // 11. The pages that follow take the merged settings.
+    // The pages that follow take the merged settings.
     guarded([&] {
         if (dc && haveSettings)
             dc->ResetDC(settings);
     });
-    // 12.
+    // The printer is closed again within the same call.
     guarded([&] { spooler->ClosePrinter(handle); });
     return kPaperFormSteps;
 }

@@ -63,6 +63,7 @@
 
 #include <QList>
 
+#include <chrono>
 #include <optional>
 
 namespace zpchj::settings {
@@ -76,16 +77,19 @@ inline constexpr qsizetype kMaxValueBytes = 1023;
 inline constexpr qsizetype kMaxFileBytes = 1024 * 1024;
 
 // How long a write waits for another writer's lock before giving up, in
-// all: a write of several keys waits once.
-inline constexpr int kLockWaitMilliseconds = 2000;
+// all: a write of several keys waits once. Each write takes the wait as a
+// parameter, so that tests of a held lock need not wait this long.
+inline constexpr std::chrono::milliseconds kLockWait{2000};
 
 // The outcome of one write.
 enum class WriteStatus {
     Stored,        ///< the file holds the value (it may have held it already)
     RefusedName,   ///< the section or key name would break the layout; nothing written
+    RefusedValue,  ///< a value that must read back exactly (the PDF folder) would not;
+                   // < nothing written
     FileUnusable,  ///< the existing file is damaged, binary, too large, unreadable or
                    // < not a regular file; it is left untouched
-    LockTimeout,   ///< another writer held the lock longer than kLockWaitMilliseconds
+    LockTimeout,   ///< another writer held the lock longer than the write's lock wait
     IoError,       ///< the folder or the disk refused the write, the file is read-only,
                    // < the lock file cannot be used (a folder or a symbolic link where it
                    // < should be), or the new file would exceed kMaxFileBytes; the old
@@ -118,7 +122,8 @@ struct ProfileContent {
 ProfileContent loadProfileFile(const QString &path);
 
 // The value of key in section of the file at path: blanks removed from both
-// ends, cut to kMaxValueBytes; empty when the file, the section or the key is
+// ends, then one pair of matching quotes ("..." or '...') around it removed, as
+// the Windows profile reader does, then cut to kMaxValueBytes; empty when the file, the section or the key is
 // absent, the file is unusable, or a name is one that no write would accept.
 QString readProfileString(const QString &path, QStringView section, QStringView key);
 
@@ -126,15 +131,24 @@ QString readProfileString(const QString &path, QStringView section, QStringView 
 // the section or the key as needed. Line breaks in the value become spaces and
 // the value ends at a NUL character. The folder must exist. When reason is
 // given, a failed write describes there what went wrong, naming the file.
+// The write waits at most lockWait for another writer's lock.
 WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key,
-                               QStringView value, QString *reason = nullptr);
+                               QStringView value, QString *reason = nullptr,
+                               std::chrono::milliseconds lockWait = kLockWait);
 
 // Stores every value of values in section as one write: one lock, one
 // replacement of the file, keys written in the order given (a key given twice
 // takes its last value). All or nothing: a refused name refuses the whole
 // write, a failure leaves the file as it was.
 WriteStatus writeProfileStrings(const QString &path, QStringView section,
-                                const QList<SettingValue> &values, QString *reason = nullptr);
+                                const QList<SettingValue> &values, QString *reason = nullptr,
+                                std::chrono::milliseconds lockWait = kLockWait);
+
+// Why value would not read back unchanged from readProfileString and
+// ReadSetting, in words ("ends with a blank", "holds a line break", "is longer
+// than 1023 bytes", ...); empty when it would. A value in quotes reads back:
+// a write puts one more pair around it.
+QString readBackProblem(QStringView value);
 
 // True when name can be written as a section name: not empty, no "]", line
 // break or NUL, no blank at either end.
@@ -175,8 +189,13 @@ bool decodeGb18030(const QByteArray &bytes, QString *text);
 QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes);
 
 // The value as stored: each line break (CR LF, CR or LF) becomes one space,
-// and the value ends at its first NUL.
+// and the value ends at its first NUL. A value that, blanks removed, stands in
+// one pair of matching quotes is stored in one more pair, so that the read,
+// which takes one pair off, gives it back with its quotes.
 QString storableValue(QStringView value);
+
+// The value without one pair of matching quotes around it, if it has them.
+QString unquoted(const QString &value);
 
 }  // namespace detail
 

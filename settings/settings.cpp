@@ -74,6 +74,8 @@ bool makeFolder(const QString &folder)
 
 thread_local std::optional<SaveFailure> t_lastSaveFailure;
 
+thread_local SettingsEnvironment t_environment;
+
 WriteStatus recorded(WriteStatus status, const QString &reason)
 {
     if (status != WriteStatus::Stored) {
@@ -145,12 +147,26 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
                                 QStringLiteral("the key name \"%1\" would break the settings file's layout")
                                     .arg(v.key));
         }
+        // The PDF folder must read back as given, or the PDF goes elsewhere.
+        if (QStringView(section).compare(u"pdf", Qt::CaseInsensitive) == 0) {
+            for (const SettingValue &v : values) {
+                const QString problem = QStringView(v.key).compare(u"Dir", Qt::CaseInsensitive) == 0
+                                            ? readBackProblem(v.value)
+                                            : QString();
+                if (!problem.isEmpty())
+                    return recorded(WriteStatus::RefusedValue,
+                                    QStringLiteral("the PDF folder \"%1\" was not stored as [pdf] Dir: it %2")
+                                        .arg(v.value, problem));
+            }
+        }
         const QString path = settingsFilePath();
-        return recorded(writeProfileStrings(path, section, values, &reason), reason);
+        return recorded(writeProfileStrings(path, section, values, &reason, t_environment.lockWait), reason);
     } catch (...) {
         return recorded(WriteStatus::IoError, reason);
     }
 }
+
+SettingsEnvironment &settingsEnvironment() { return t_environment; }
 
 std::optional<SaveFailure> lastSaveFailure() { return t_lastSaveFailure; }
 

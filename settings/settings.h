@@ -23,6 +23,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace zpchj::settings {
@@ -35,14 +36,17 @@ QString ReadSetting(const QString &section, const QString &key);
 // Stores value under key in section, replacing any earlier value; creates the
 // folder, the file, the section and the key as needed. Line breaks in value
 // become spaces. A section or key name that would break the file's layout
-// (see isWritableSectionName, isWritableKeyName) is refused for that write.
+// (see isWritableSectionName, isWritableKeyName) is refused for that write,
+// and so is a PDF folder ("Dir" of section "pdf") that would not read back as
+// given (see readBackProblem): a folder read back otherwise would send the PDF
+// somewhere else.
 void WriteSetting(const QString &section, const QString &key, const QString &value);
 
 // WriteSetting with its outcome, for callers and tests that look at it.
 WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value);
 
 // Stores every value of values in section as one write: one lock (waiting at
-// most kLockWaitMilliseconds in all), one replacement of the file, keys in
+// most settingsEnvironment().lockWait in all), one replacement of the file, keys in
 // the order given. A dialog's closing writes its section this way. All or
 // nothing: on failure the file keeps every old value.
 WriteStatus writeSettings(const QString &section, const QList<SettingValue> &values);
@@ -61,6 +65,17 @@ std::optional<SaveFailure> lastSaveFailure();
 // Forgets the calling thread's failed saves, before a sequence of saves
 // whose outcome a caller reports (a dialog's closing).
 void clearLastSaveFailure();
+
+// What the calling thread's saves take from their surroundings, replaceable
+// for tests as the dialogs' environment is: how long a save waits for
+// another writer's lock (kLockWait unless set; tests of a held lock set it
+// short). Each thread has its own.
+struct SettingsEnvironment {
+    std::chrono::milliseconds lockWait = kLockWait;
+};
+
+// The calling thread's settings environment.
+SettingsEnvironment &settingsEnvironment();
 
 // The full path of the settings file. Creates the configuration folder (mode
 // 0700) when it is missing. Empty when no configuration folder can be found

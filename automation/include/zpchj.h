@@ -202,8 +202,10 @@ ZPCHJ_API int zpchj_setting_read(const char *section, const char *key, char **re
  * key as needed; line breaks in value become spaces. The file is replaced
  * atomically under a lock shared with every other writer, so a crash leaves
  * the old or the new file and concurrent writers lose nothing.
- * Error 5 for a NULL argument, a text that is not valid UTF-8 or a refused
- * name; 75 (path/file access error) when the value could not be stored: the
+ * Error 5 for a NULL argument, a text that is not valid UTF-8, a refused
+ * name, or a PDF folder (section "pdf", key "Dir") that would not read back
+ * as given: with a blank at either end, a line break, a NUL, or more than
+ * 1023 bytes (the message names the problem); 75 (path/file access error) when the value could not be stored: the
  * folder or the disk refused it, another writer held the lock for more than
  * 2 seconds, the lock file "Xshst.jx.lock" is a folder or a symbolic link, or
  * the existing file is binary, larger than 1 MiB, unreadable, or read-only

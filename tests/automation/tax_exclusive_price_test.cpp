@@ -2,6 +2,7 @@
 
 #include "automation/zpchj.h"
 #include "core/runtime_error.h"
+#include "tests/support/runtime_error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -111,15 +112,10 @@ TEST(Djksh, ClassMemberGivesTheSameTextAndLeavesTheStoreAlone)
     EXPECT_EQ(object.Je(), QStringLiteral("5.00"));
 }
 
-int errorOf(const char *dj, const char *Sh, int64_t Shl)
+zpchj::testsupport::Thrown thrownBy(const char *dj, const char *Sh, int64_t Shl)
 {
-    try {
-        Djksh(QString::fromUtf8(dj), QString::fromUtf8(Sh), Currency::fromRaw(Shl));
-    } catch (const RuntimeError &e) {
-        EXPECT_STRNE(e.what(), "");
-        return e.number();
-    }
-    return 0;
+    return zpchj::testsupport::thrownBy(
+        [&] { Djksh(QString::fromUtf8(dj), QString::fromUtf8(Sh), Currency::fromRaw(Shl)); });
 }
 
 TEST(Djksh, Failures)
@@ -130,26 +126,32 @@ TEST(Djksh, Failures)
         const char *Sh;
         int64_t Shl;
         int error;
+        const char *message;  // what the message says
     };
-    constexpr Failure kFailures[] = {
-        {"117", "1", -10000, errors::kDivisionByZero},   // rate -1: 1 + rate is 0
-        {"0", "1", -10000, errors::kDivisionByZero},
-        {"117", "1", kMax, errors::kOverflow},            // 1 + rate leaves the currency range
-        {"1e999", "0", 0, errors::kOverflow},             // beyond the double range
-        {"-1e999", "1", 1700, errors::kOverflow},
-        {"1e308", "1", -9999, errors::kOverflow},         // 1e308 / 0.0001
-        {"123456789012", "0", 0, errors::kInvalidArgument},  // 12 integer characters
-        {"-12345678901", "0", 0, errors::kInvalidArgument},
-        {"1e15", "0", 0, errors::kInvalidArgument},
-        {"1e300", "0", 0, errors::kInvalidArgument},
-        {"-1e300", "0", 0, errors::kInvalidArgument},
+    const char *const kDivision = "a tax rate of -1 leaves nothing to divide by";
+    const char *const kRange = "the unit price is beyond the range of numbers";
+    const char *const kTooLong = "the unit price has more than 11 integer characters";
+    const Failure kFailures[] = {
+        {"117", "1", -10000, errors::kDivisionByZero, kDivision},  // rate -1: 1 + rate is 0
+        {"0", "1", -10000, errors::kDivisionByZero, kDivision},
+        {"117", "1", kMax, errors::kOverflow, "currency sum out of range"},  // 1 + rate leaves the currency range
+        {"1e999", "0", 0, errors::kOverflow, kRange},        // beyond the double range
+        {"-1e999", "1", 1700, errors::kOverflow, kRange},
+        {"1e308", "1", -9999, errors::kOverflow, kRange},    // 1e308 / 0.0001
+        {"123456789012", "0", 0, errors::kInvalidArgument, kTooLong},  // 12 integer characters
+        {"-12345678901", "0", 0, errors::kInvalidArgument, kTooLong},
+        {"1e15", "0", 0, errors::kInvalidArgument, kTooLong},
+        {"1e300", "0", 0, errors::kInvalidArgument, kTooLong},
+        {"-1e300", "0", 0, errors::kInvalidArgument, kTooLong},
     };
     for (const Failure &f : kFailures) {
         SCOPED_TRACE(testing::Message() << "dj=\"" << f.dj << "\" Sh=\"" << f.Sh << "\" Shl=" << f.Shl);
-        EXPECT_EQ(errorOf(f.dj, f.Sh, f.Shl), f.error);
+        const zpchj::testsupport::Thrown thrown = thrownBy(f.dj, f.Sh, f.Shl);
+        EXPECT_EQ(thrown.number, f.error);
+        EXPECT_NE(thrown.message.find(f.message), std::string::npos) << thrown.message;
     }
     // Without the tax flag a rate of -1 is never used.
-    EXPECT_EQ(errorOf("117", "0", -10000), 0);
+    EXPECT_EQ(thrownBy("117", "0", -10000).number, 0);
 }
 
 TEST(Djksh, DecimalTextOfStepThree)

@@ -7,6 +7,7 @@
 #include "forms/dialog_toolkit.h"
 #include "tests/support/config_home.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/runtime_error_of.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,7 @@ void onFreshThread(const std::function<void()> &body)
     thread.join();
 }
 
-// The run-time error number that body throws, 0 when it succeeds.
-int errorOf(const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const RuntimeError &e) {
-        EXPECT_STRNE(e.what(), "");
-        return e.number();
-    }
-    return 0;
-}
+using zpchj::testsupport::errorOf;
 
 // Fills a recognisable store: a 3-line table with one cell, header, totals.
 void fillSample(Zpchj &o)
@@ -219,7 +210,9 @@ TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
 {
     onFreshThread([] {
         Zpchj o;
-        EXPECT_EQ(errorOf([&] { o.Fpqd1(0, 0, QStringLiteral("x")); }), errors::kSubscriptOutOfRange);
+        const zpchj::testsupport::Thrown noTable = zpchj::testsupport::thrownBy([&] { o.Fpqd1(0, 0, QStringLiteral("x")); });
+        EXPECT_EQ(noTable.number, errors::kSubscriptOutOfRange);
+        EXPECT_EQ(noTable.message, "subscript out of range: there is no goods table before Fpqds");
         EXPECT_FALSE(documentStore().ListGrid.has_value());
 
         o.Fpqds(3);
@@ -232,6 +225,9 @@ TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
         for (auto [i, i2] : outside)
             EXPECT_EQ(errorOf([&] { o.Fpqd1(i, i2, QStringLiteral("x")); }), errors::kSubscriptOutOfRange)
                 << i << "," << i2;
+        // The message names the cell and the table's bounds.
+        EXPECT_EQ(zpchj::testsupport::thrownBy([&] { o.Fpqd1(4, 0, QStringLiteral("x")); }).message,
+                  "subscript out of range: cell (4, 0) is outside rows 0 to 3 and columns 0 to 7");
         const DocumentStore &s = documentStore();
         int filled = 0;
         for (int r = 0; r <= 3; ++r)

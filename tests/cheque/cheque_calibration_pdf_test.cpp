@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "tests/print/sheet_tools.h"
 #include "tests/support/host_runner.h"
+#include "tests/support/calibration_pdf_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +27,8 @@ namespace {
 namespace pdftest = print::pdftest;
 using tools::HostRun;
 
-class ChequeCalibrationPdf : public ::testing::Test {
+class ChequeCalibrationPdf : public testsupport::CalibrationPdfTest {
 protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
-            GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are needed";
-        ASSERT_TRUE(m_home.isValid());
-        QDir(m_home.path()).mkpath("config");
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path() + "/config"));
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
-
-    QString path(const QString &name) const { return m_home.path() + '/' + name; }
     // The sheet needs no display: the host runs without one.
     HostRun host(const QStringList &arguments) const
     {
@@ -48,10 +37,6 @@ protected:
                                                                      .set("HOME", m_home.path())
                                                                      .withoutDisplay());
     }
-    static QStringList pdfs(const QString &folder) { return QDir(folder).entryList({"*.pdf"}, QDir::Files); }
-
-    QTemporaryDir m_home;
-    QByteArray m_oldConfig;
 };
 
 TEST_F(ChequeCalibrationPdf, EveryFieldOfTheChequeLiesInItsBoxOnTheSheet)

@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/stored_shift_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -37,29 +38,14 @@ protected:
 
 TEST_F(ChequeCalibration, ShiftsAreTheOnesTheDialogOpensWith)
 {
-    struct Case {
-        const char *storedTl;  // nullptr: not stored
-        const char *storedTt;
-        const char *tl;
-        const char *tt;
-    };
-    const Case cases[] = {
-        {nullptr, nullptr, "-59", "-18"},  // the dialog's design-time texts
-        {"73", " -41 ", "73", "-41"},
-        {"3.50", "abc", "3.5", "0"},
-        {"", "12x", "-59", "12"},          // an empty value keeps the design text
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.tl);
-        QFile::remove(settings::settingsFilePath());
-        if (c.storedTl)
-            settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QString::fromUtf8(c.storedTl));
-        if (c.storedTt)
-            settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tt"), QString::fromUtf8(c.storedTt));
-        const ChequeShifts s = storedChequeShifts();
-        EXPECT_EQ(s.Tl, QString::fromUtf8(c.tl));
-        EXPECT_EQ(s.Tt, QString::fromUtf8(c.tt));
-    }
+    testsupport::expectStoredShifts(QStringLiteral("zhpdy"),
+                                    {
+                                        {nullptr, nullptr, "-59", "-18"},  // the dialog's default texts
+                                        {"73", " -41 ", "73", "-41"},
+                                        {"3.50", "abc", "3.5", "0"},
+                                        {"", "12x", "-59", "12"},          // an empty value keeps the default text
+                                    },
+                                    [] { return storedChequeShifts(); });
 }
 
 TEST_F(ChequeCalibration, SampleChequeFillsEveryField)

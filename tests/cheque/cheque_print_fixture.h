@@ -10,6 +10,7 @@
 
 #include "cheque/cheque_print.h"
 #include "core/runtime_error.h"
+#include "tests/support/recorded_items.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ namespace zpchj::cheque::printtest {
 
 using print::RecordedItem;
 using print::RecordingSurface;
+using print::recorded::findText;
+using print::recorded::textsOf;
 
 // A cheque job with the fields set by their controls' names, as a test
 // reads most naturally: "Tl" and "Tt" set the shifts as the dialog reads its
@@ -111,25 +114,6 @@ struct Job {
     RecordingSurface &first() { return printers.surface(0); }
     print::PrintOutcome last;
 };
-
-inline std::optional<RecordedItem> findText(const std::vector<RecordedItem> &items, const QString &text)
-{
-    std::optional<RecordedItem> found;
-    for (const auto &i : items)
-        if (i.text == text) {
-            EXPECT_FALSE(found) << "printed twice: " << text.toStdString();
-            found = i;
-        }
-    return found;
-}
-
-inline QStringList textsOf(const std::vector<RecordedItem> &items)
-{
-    QStringList out;
-    for (const auto &i : items)
-        out << i.text;
-    return out;
-}
 
 // Compares one printed item with its expected place, face and size
 // (centimetres; the surface got single-precision values).

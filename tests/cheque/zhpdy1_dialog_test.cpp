@@ -16,8 +16,10 @@
 #include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/host_runner.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/settings_section_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +54,7 @@ QString q(const char *utf8) { return QString::fromUtf8(utf8); }
 
 const char *const kFirm = "上海云柏达五金机电有限公司";
 
-class ChequeDialogTest : public ::testing::Test {
+class ChequeDialogTest : public ::testing::Test, public testsupport::DialogDriver<Zhpdy1> {
 public:
     void SetUp() override
     {
@@ -76,46 +78,10 @@ public:
         MessageBox::clearQueue();
     }
 
-    void usePrinters(const QStringList &names)
-    {
-        m_printers = std::make_unique<print::RecordingPrinters>(names);
-    }
-
-    // Opens the dialog, runs whileShown once it is on the screen and active,
-    // then closes it with 退出 unless whileShown closed it. Returns after the
-    // closing sequence.
-    void run(const std::function<void(Zhpdy1 &)> &whileShown)
-    {
-        Zhpdy1 dialog;
-        m_dialog = &dialog;
-        forms::Form::setNextShownHook([&](forms::Form &) {
-            whileShown(dialog);
-            if (dialog.form().isOpen())
-                click("Cm3");
-        });
-        dialog.showModal();
-        m_dialog = nullptr;
-    }
-
-    template <class T>
-    T *get(const char *name) const
-    {
-        T *c = m_dialog->form().find<T>(forms::ControlName::parse(QString::fromUtf8(name)));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    TextBox *box(const char *name) const { return get<TextBox>(name); }
-    Label *label(const char *name) const { return get<Label>(name); }
     CheckBox *check(const char *name) const { return get<CheckBox>(name); }
-    Control *control(const char *name) const { return get<Control>(name); }
 
-    // A user's click in the middle of the control, and a key pressed and
-    // released on it (classic key code: 13 Enter, 27 Esc).
-    void click(const char *name)
-    {
-        QWidget *w = control(name)->widget();
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-    }
+    // A key pressed and released on the control (classic key code: 13 Enter,
+    // 27 Esc); the click is the driver's (tests/support/dialog_driver.h).
     void key(const char *name, int keyCode)
     {
         QWidget *w = control(name)->widget();
@@ -152,19 +118,7 @@ public:
     // The lines of section "zhpdy" of the settings file, in file order.
     QStringList storedLines() const
     {
-        QFile file(settings::settingsFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines;
-        bool inSection = false;
-        for (const QString &raw : QString::fromUtf8(file.readAll()).split(u'\n')) {
-            const QString line = raw.trimmed();
-            if (line.startsWith(u'['))
-                inSection = line == QStringLiteral("[zhpdy]");
-            else if (inSection && !line.isEmpty())
-                lines << line;
-        }
-        return lines;
+        return testsupport::sectionLines(settings::settingsFilePath(), QStringLiteral("zhpdy"));
     }
 
     static void store(const char *key, const char *value)
@@ -173,8 +127,6 @@ public:
     }
 
     tests::ScopedConfigHome m_config;
-    std::unique_ptr<print::RecordingPrinters> m_printers;
-    Zhpdy1 *m_dialog = nullptr;
 };
 
 // ------------------------------------------------------------------ opening

@@ -59,6 +59,7 @@ public:
         dialogs::dialogEnvironment() = {};
         MessageBox::setFallbackAnswer(std::nullopt);
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        settings::settingsEnvironment() = settings::SettingsEnvironment{};
     }
 
     QString configFolder() const { return m_dir.path() + QStringLiteral("/config"); }
@@ -127,6 +128,8 @@ TEST_F(ChequeClosingSave, ClosingThatCannotSaveFailsTheHostsCall)
          },
          "is a symbolic link"},
     };
+    // The held lock is given up on after a short wait, not the usual two seconds.
+    settings::settingsEnvironment().lockWait = std::chrono::milliseconds(100);
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);
         settings::testing::writeBytes(settingsFile(), "[zhpdy]\nTskr=before\n");

@@ -1,4 +1,5 @@
 #include "numerals/amount_format.h"
+#include "numerals/decimal_carry.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,28 @@ TEST(FormatAmount, HandlesHugeDigitStringsExactly)
     EXPECT_EQ(formatAmount(u"12345678901234567890123.455"), u"12345678901234567890123.46");
     EXPECT_EQ(formatAmount(QString::fromUtf16(u"0.") + QString(100000, u'0') + QString::fromUtf16(u"9")), u"0.00");
     EXPECT_EQ(formatAmount(QString(100000, u'0') + QString::fromUtf16(u"3.14159")), u"3.14");
+}
+
+// The carry both roundings share: one in the last place, through any run of
+// nines, stopping at the first place it may touch.
+TEST(DecimalCarry, AddsOneInTheLastPlace)
+{
+    const struct {
+        const char *digits;
+        std::size_t first;
+        const char *after;
+        bool carriedOut;
+    } kCases[] = {
+        {"0", 0, "1", false},        {"129", 0, "130", false},   {"199", 0, "200", false},
+        {"9", 0, "0", true},         {"999", 0, "000", true},    {"", 0, "", true},
+        {"-99", 1, "-00", true},     {"-19", 1, "-20", false},   {"12.99", 3, "12.00", true},
+        {"12.49", 3, "12.50", false},
+    };
+    for (const auto &c : kCases) {
+        std::string digits = c.digits;
+        EXPECT_EQ(addOneInLastPlace(digits, c.first), c.carriedOut) << c.digits;
+        EXPECT_EQ(digits, c.after) << c.digits;
+    }
 }
 
 }  // namespace

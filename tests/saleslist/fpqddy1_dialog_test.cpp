@@ -15,7 +15,9 @@
 #include "forms/dialog_toolkit.h"
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/settings_section_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +49,7 @@ QString q(const char *utf8) { return QString::fromUtf8(utf8); }
 const char *const kHeader[6] = {"上海某某科技有限公司", "北京某某商贸有限公司", "1100231130",
                                 "08123456", "2024年05月20日", "王丽"};
 
-class SalesListDialogTest : public ::testing::Test {
+class SalesListDialogTest : public ::testing::Test, public testsupport::DialogDriver<Fpqddy1> {
 public:
     void SetUp() override
     {
@@ -74,45 +76,11 @@ public:
         MessageBox::clearQueue();
     }
 
-    void usePrinters(const QStringList &names) { m_printers = std::make_unique<print::RecordingPrinters>(names); }
-
-    // Opens the dialog, runs whileShown once it is on the screen and active,
-    // then closes it with 退出 unless whileShown closed it. Returns after the
-    // closing sequence.
-    void run(const std::function<void(Fpqddy1 &)> &whileShown)
-    {
-        Fpqddy1 dialog;
-        m_dialog = &dialog;
-        forms::Form::setNextShownHook([&](forms::Form &) {
-            whileShown(dialog);
-            if (dialog.form().isOpen())
-                click("Cm3");
-        });
-        dialog.showModal();
-        m_outcome = dialog.outcome();
-        m_dialog = nullptr;
-    }
-
-    template <class T>
-    T *get(const char *name) const
-    {
-        T *c = m_dialog->form().find<T>(forms::ControlName::parse(QString::fromUtf8(name)));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    TextBox *box(const char *name) const { return get<TextBox>(name); }
-    Label *label(const char *name) const { return get<Label>(name); }
     OptionButton *option(int i) const { return get<OptionButton>(i == 0 ? "Op(0)" : "Op(1)"); }
     ComboBox *cb1() const { return get<ComboBox>("Cb1"); }
-    Control *control(const char *name) const { return get<Control>(name); }
 
-    // A user's click in the middle of the control, and a key pressed and
-    // released where the focus is.
-    void click(const char *name)
-    {
-        QWidget *w = control(name)->widget();
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
-    }
+    // A key pressed and released where the focus is; the click is the
+    // driver's (tests/support/dialog_driver.h).
     static void keyAtFocus(Qt::Key key)
     {
         QWidget *w = QApplication::focusWidget();
@@ -145,19 +113,7 @@ public:
     // The lines of section "fpqddy" of the settings file, in file order.
     static QStringList storedLines()
     {
-        QFile file(settings::settingsFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines;
-        bool inSection = false;
-        for (const QString &raw : QString::fromUtf8(file.readAll()).split(u'\n')) {
-            const QString line = raw.trimmed();
-            if (line.startsWith(u'['))
-                inSection = line == QStringLiteral("[fpqddy]");
-            else if (inSection && !line.isEmpty())
-                lines << line;
-        }
-        return lines;
+        return testsupport::sectionLines(settings::settingsFilePath(), QStringLiteral("fpqddy"));
     }
 
     static void store(const char *key, const char *value)
@@ -168,9 +124,6 @@ public:
     static QString header(int i) { return document::documentStore().ListHeader[std::size_t(i)]; }
 
     tests::ScopedConfigHome m_config;
-    std::unique_ptr<print::RecordingPrinters> m_printers;
-    print::PrintOutcome m_outcome;  // of the dialog run() showed last
-    Fpqddy1 *m_dialog = nullptr;
 };
 
 // ------------------------------------------------------------------ layout

@@ -8,6 +8,7 @@
 #include "forms/dialog_toolkit.h"
 #include "forms/dialog_script.h"
 #include "settings/settings.h"
+#include "tests/support/settings_section_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -59,19 +60,7 @@ QStringList pdfsIn(const QString &folder)
 // The lines of section "fpqddy" of a settings file, in file order.
 QStringList salesListSection(const QString &file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    bool inSection = false;
-    for (const QString &raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(u'['))
-            inSection = line == QStringLiteral("[fpqddy]");
-        else if (inSection && !line.isEmpty())
-            lines << line;
-    }
-    return lines;
+    return zpchj::testsupport::sectionLines(file, QStringLiteral("fpqddy"));
 }
 
 const QStringList kCorrections = {

@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 #include "tests/print/sheet_tools.h"
 #include "tests/support/host_runner.h"
+#include "tests/support/calibration_pdf_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,25 +29,7 @@ namespace {
 
 namespace pdftest = print::pdftest;
 
-class SalesListCalibrationPdf : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
-            GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are needed";
-        ASSERT_TRUE(m_home.isValid());
-        QDir(m_home.path()).mkpath("config");
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path() + "/config"));
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
-
-    QString path(const QString &name) const { return m_home.path() + '/' + name; }
-    static QStringList pdfs(const QString &folder) { return QDir(folder).entryList({"*.pdf"}, QDir::Files); }
-
-    QTemporaryDir m_home;
-    QByteArray m_oldConfig;
-};
+using SalesListCalibrationPdf = testsupport::CalibrationPdfTest;
 
 TEST_F(SalesListCalibrationPdf, EveryFieldOfTheListLiesInItsBoxOnTheSheet)
 {

@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/stored_shift_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -40,29 +41,14 @@ protected:
 
 TEST_F(SalesListCalibration, ShiftsAreTheOnesTheDialogOpensWith)
 {
-    struct Case {
-        const char *storedTl;  // nullptr: not stored
-        const char *storedTt;
-        const char *tl;
-        const char *tt;
-    };
-    const Case cases[] = {
-        {nullptr, nullptr, "0", "0"},
-        {"-5", "3.50", "-5", "3.5"},
-        {"12abc", "", "12", "0"},
-        {"abc", " 7 ", "0", "7"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.tl);
-        QFile::remove(settings::settingsFilePath());
-        if (c.storedTl)
-            settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tl"), QString::fromUtf8(c.storedTl));
-        if (c.storedTt)
-            settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tt"), QString::fromUtf8(c.storedTt));
-        const SalesListShifts s = storedSalesListShifts();
-        EXPECT_EQ(s.Tl, QString::fromUtf8(c.tl));
-        EXPECT_EQ(s.Tt, QString::fromUtf8(c.tt));
-    }
+    testsupport::expectStoredShifts(QStringLiteral("fpqddy"),
+                                    {
+                                        {nullptr, nullptr, "0", "0"},
+                                        {"-5", "3.50", "-5", "3.5"},
+                                        {"12abc", "", "12", "0"},
+                                        {"abc", " 7 ", "0", "7"},
+                                    },
+                                    [] { return storedSalesListShifts(); });
 }
 
 TEST_F(SalesListCalibration, SampleIsOneFullPageWhoseTotalsAreItsSums)

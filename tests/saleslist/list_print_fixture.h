@@ -11,6 +11,7 @@
 
 #include "saleslist/list_print.h"
 #include "saleslist/list_view.h"
+#include "tests/support/recorded_items.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ namespace zpchj::saleslist::printtest {
 
 using print::RecordedItem;
 using print::RecordingSurface;
+using print::recorded::findText;
+using print::recorded::textsOf;
 
 inline constexpr double Em9 = 3.175, Em11 = 3.8805556, Em8 = 2.8222222, Em7 = 2.4694444, Em18 = 6.35;
 
@@ -69,25 +72,6 @@ inline std::vector<RecordedItem> onPage(const std::vector<RecordedItem> &items, 
         if (i.page == page)
             out.push_back(i);
     return out;
-}
-
-inline QStringList textsOf(const std::vector<RecordedItem> &items)
-{
-    QStringList out;
-    for (const auto &i : items)
-        out << i.text;
-    return out;
-}
-
-inline std::optional<RecordedItem> findText(const std::vector<RecordedItem> &items, const QString &text)
-{
-    std::optional<RecordedItem> found;
-    for (const auto &i : items)
-        if (i.text == text) {
-            EXPECT_FALSE(found) << "printed twice: " << text.toStdString();
-            found = i;
-        }
-    return found;
 }
 
 inline int countText(const std::vector<RecordedItem> &items, const QString &text)

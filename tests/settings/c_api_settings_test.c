@@ -45,8 +45,19 @@ int main(void)
 
     CHECK(zpchj_setting_write("zhpdy", "Tskr", "上海云柏达") == 0);
     CHECK(read_is("ZHPDY", "tskr", "上海云柏达") == 0);
-    CHECK(zpchj_setting_write("pdf", "Dir", "  /srv/票据  ") == 0);
+    CHECK(zpchj_setting_write("pdf", "Dir", "/srv/票据") == 0);
     CHECK(read_is("pdf", "Dir", "/srv/票据") == 0);
+    /* A PDF folder that would read back otherwise is refused, naming why;
+     * the folder stored before stays. */
+    CHECK(zpchj_setting_write("pdf", "Dir", "/srv/sp ") == 5);
+    CHECK(strstr(zpchj_last_error_message(), "ends with a blank") != NULL);
+    CHECK(zpchj_setting_write("pdf", "Dir", "/srv/a\nb") == 5);
+    CHECK(strstr(zpchj_last_error_message(), "holds a line break") != NULL);
+    CHECK(read_is("pdf", "Dir", "/srv/票据") == 0);
+    /* A value in quotes reads back with them. */
+    CHECK(zpchj_setting_write("zhpdy", "Tskr", "\"某公司\"") == 0);
+    CHECK(read_is("zhpdy", "Tskr", "\"某公司\"") == 0);
+    CHECK(zpchj_setting_write("zhpdy", "Tskr", "上海云柏达") == 0);
     CHECK(zpchj_setting_write("zhpdy", "Tl", "1\r\n2") == 0);
     CHECK(read_is("zhpdy", "Tl", "1 2") == 0);
 

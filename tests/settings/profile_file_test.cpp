@@ -457,6 +457,7 @@ TEST_F(SettingsTest, WriteWaitsForAnotherWritersLock)
 
 TEST_F(SettingsTest, WriteGivesUpWhenTheLockIsNeverReleased)
 {
+    waitBrieflyForLocks();
     WriteSetting(q("zhpdy"), q("Tl"), q("1"));
     const int other = ::open(native(settingsFile() + q(".lock")).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
@@ -632,6 +633,7 @@ TEST_F(SettingsTest, WriteSettingsIsAllOrNothing)
 // fails, says so, and leaves the file as it was.
 TEST_F(SettingsTest, WriteSettingsGivesUpOnceWhenTheLockIsHeld)
 {
+    waitBrieflyForLocks();
     putSettingsFile("[zhpdy]\nTl=1\n");
     const QString lockPath = settingsFile() + q(".lock");
     const int other = ::open(native(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -678,6 +680,7 @@ TEST_F(SettingsTest, FailedSavesAreRecordedPerThreadUntilCleared)
 // next to the real file.
 TEST_F(SettingsTest, LinkedSettingsFileIsLockedBesideItsTarget)
 {
+    waitBrieflyForLocks();
     makeConfigFolder();
     const QString realFolder = tempPath() + q("/dotfiles");
     ASSERT_TRUE(QDir().mkpath(realFolder));

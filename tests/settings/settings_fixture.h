@@ -157,6 +157,7 @@ protected:
         m_hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         m_config = m_dir.path() + QLatin1String("/config");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config));
+        settingsEnvironment() = SettingsEnvironment{};
     }
 
     void TearDown() override
@@ -165,6 +166,7 @@ protected:
             qputenv("XDG_CONFIG_HOME", m_savedXdg);
         else
             qunsetenv("XDG_CONFIG_HOME");
+        settingsEnvironment() = SettingsEnvironment{};
         // A test may have made files unreadable; make the folder removable.
         QDir(m_dir.path()).removeRecursively();
     }
@@ -172,6 +174,10 @@ protected:
     QString configFolder() const { return m_config; }
     QString settingsFile() const { return m_config + QLatin1String("/Xshst.jx"); }
     QString tempPath() const { return m_dir.path(); }
+
+    // Saves on this thread give up on a held lock after a short wait, for
+    // the tests of a lock that is never released.
+    static void waitBrieflyForLocks() { settingsEnvironment().lockWait = std::chrono::milliseconds(100); }
 
     void makeConfigFolder() { ASSERT_TRUE(QDir().mkpath(m_config)); }
 

@@ -215,6 +215,91 @@ TEST_F(SettingsTest, LineBreaksInAValueBecomeSpaces)
               QByteArray("[zhpdy]\nTskr=上海 云柏达 有限 公司\nTl=[fpqddy] Tl=99\nTt=ab\n"));
 }
 
+// A value in one pair of matching quotes, as a Windows profile file may hold
+// it, reads without them; an unpaired or mismatched quote stays.
+TEST_F(SettingsTest, AValueInMatchingQuotesReadsWithoutThem)
+{
+    struct Case {
+        const char *stored;
+        const char *read;
+    };
+    const Case kCases[] = {
+        {"\"某公司\"", "某公司"},
+        {"'某公司'", "某公司"},
+        {"  \"上海 商贸\"  ", "上海 商贸"},
+        {"\"\"", ""},
+        {"\"\"x\"\"", "\"x\""},  // one pair only
+        {"\"某公司", "\"某公司"},
+        {"某公司\"", "某公司\""},
+        {"\"某公司'", "\"某公司'"},
+        {"\"", "\""},
+        {"'", "'"},
+        {"a\"b\"", "a\"b\""},
+    };
+    for (const Case &c : kCases) {
+        putSettingsFile(QByteArray("[zhpdy]\nTskr=") + c.stored + "\n");
+        EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tskr")), q(c.read)) << c.stored;
+    }
+}
+
+// What the user typed in quotes reads back in quotes: the write puts one more
+// pair around it, which the read takes off.
+TEST_F(SettingsTest, AQuotedValueReadsBackAsWritten)
+{
+    for (const char *value : {"\"某公司\"", "'某公司'", "\"\"", "''", "\"a\" \"b\"", "\"", "'x\""}) {
+        ASSERT_EQ(writeSettingChecked(q("zhpdy"), q("Tskr"), q(value)), WriteStatus::Stored);
+        EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tskr")), q(value)) << value;
+    }
+    ASSERT_EQ(writeSettingChecked(q("zhpdy"), q("Tskr"), q("\"某公司\"")), WriteStatus::Stored);
+    EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTskr=\"\"某公司\"\"\n"));
+}
+
+// The PDF folder must read back as given, or the PDF lands in another folder:
+// a value the file would change is refused, saying why, and the folder stored
+// before stays. The dialogs' own keys keep their rule (blanks trimmed).
+TEST_F(SettingsTest, APdfFolderThatWouldNotReadBackIsRefused)
+{
+    ASSERT_EQ(writeSettingChecked(q("pdf"), q("Dir"), q("/srv/票据")), WriteStatus::Stored);
+    const QByteArray before = readBytes(settingsFile());
+    struct Case {
+        QString value;
+        const char *problem;
+    };
+    const Case kCases[] = {
+        {q("/srv/sp "), "ends with a blank"},
+        {q("/srv/tab\t"), "ends with a blank"},
+        {q(" /srv/x"), "starts with a blank"},
+        {q("/srv/a\nb"), "holds a line break"},
+        {q("/srv/a\rb"), "holds a line break"},
+        {q("/srv/") + QString(1019, u'x'), "is longer than 1023 bytes"},
+        {q("/srv/") + QString(340, QChar(0x7968)), "is longer than 1023 bytes"},
+        {q("/srv/a") + QChar(u'\0') + q("b"), "holds a NUL character"},
+        {q("/srv/") + QChar(0xD840), "holds a lone surrogate"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.problem);
+        clearLastSaveFailure();
+        EXPECT_EQ(writeSettingChecked(q("pdf"), q("Dir"), c.value), WriteStatus::RefusedValue);
+        ASSERT_TRUE(lastSaveFailure().has_value());
+        EXPECT_EQ(lastSaveFailure()->status, WriteStatus::RefusedValue);
+        EXPECT_TRUE(lastSaveFailure()->message.contains(q(c.problem))) << qPrintable(lastSaveFailure()->message);
+        EXPECT_TRUE(lastSaveFailure()->message.contains(q("[pdf] Dir"))) << qPrintable(lastSaveFailure()->message);
+        EXPECT_EQ(readBytes(settingsFile()), before);
+    }
+    // In any letter case, and inside a write of several keys: all or nothing.
+    EXPECT_EQ(writeSettingChecked(q("PDF"), q("dir"), q("/srv/sp ")), WriteStatus::RefusedValue);
+    EXPECT_EQ(writeSettings(q("pdf"), {{q("Other"), q("1")}, {q("Dir"), q("/x ")}}), WriteStatus::RefusedValue);
+    EXPECT_EQ(readBytes(settingsFile()), before);
+
+    // What does read back is stored: blanks inside, 1023 bytes exactly, quotes.
+    for (const QString &value : {q("/srv/my folder/票据"), q("/srv/") + QString(1018, u'x'), q("/srv/\"q\"")}) {
+        EXPECT_EQ(writeSettingChecked(q("pdf"), q("Dir"), value), WriteStatus::Stored);
+        EXPECT_EQ(ReadSetting(q("pdf"), q("Dir")), value);
+    }
+    EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tskr"), q("上海 ")), WriteStatus::Stored);
+    EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tskr")), q("上海"));
+}
+
 TEST_F(SettingsTest, LocationFollowsXdgConfigHomeOrHome)
 {
     const QString home = tempPath() + q("/home");

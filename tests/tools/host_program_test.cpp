@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -639,6 +640,32 @@ TEST_F(HostProgram, ScriptedChequeRunsOffscreenWithoutADisplay)
     EXPECT_TRUE(text.contains(QStringLiteral("Dir=") + pdf)) << text.toStdString();
     // The dialog closed and its closing sequence ran.
     EXPECT_TRUE(text.contains(QStringLiteral("Tskr=<b>上海商贸</b>"))) << text.toStdString();
+}
+
+// --pdf-dir refuses a folder that the settings file would give back as
+// another one (a blank at the end is dropped on reading, a line break
+// becomes a blank, a path beyond 1023 bytes is cut): the run fails, says
+// why, and neither makes the folder nor stores it.
+TEST_F(HostProgram, APdfFolderThatWouldNotReadBackIsRefused)
+{
+    const struct {
+        QString folder;
+        const char *problem;
+    } kCases[] = {
+        {m_dir.filePath(QStringLiteral("sp ")), "ends with a blank"},
+        {m_dir.filePath(QStringLiteral("a\nb")), "holds a line break"},
+        {m_dir.filePath(QString(1024, u'x')), "is longer than 1023 bytes"},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.problem);
+        const QString config = m_dir.filePath(QStringLiteral("config-refused"));
+        const HostRun r = runHost({"cheque", "--payee", "上海商贸", "--amount", "1", "--pdf-dir", c.folder, "--click", "Cm9"},
+                                  HostOptions().config(config).withoutDisplay());
+        EXPECT_EQ(r.exitCode, 1) << r.output().toStdString();
+        EXPECT_TRUE(r.output().contains(QString::fromUtf8(c.problem))) << r.output().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.folder));
+        EXPECT_FALSE(QFile(config + QStringLiteral("/Xshst.jx")).exists());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "dialogs/calibration_run.h"
+
+namespace zpchj::dialogs {
+
+std::vector<print::LaidOutItem> recordSampleJob(print::Printers &printers,
+                                                const std::function<void(print::LayoutRecorderPrinters &)> &job)
+{
+    print::LayoutRecorderPrinters recording(printers);
+    job(recording);
+    if (!recording.recorder())
+        return {};
+    return recording.recorder()->items();
+}
+
+void printSampleCalibration(
+    print::Printers &printers, int position,
+    const std::function<std::vector<print::LaidOutItem>(print::Printers &, int)> &record,
+    const std::function<print::CalibrationSheet(const std::vector<print::LaidOutItem> &, double twipsPerPixel,
+                                                const QString &printerName)> &makeSheet)
+{
+    print::useSheetPrinter(printers, position);
+    const std::vector<print::LaidOutItem> items = record(printers, position);
+    print::PrinterSurface &device = printers.current();
+    print::printCalibrationSheet(device, makeSheet(items, device.TwipsPerPixelX(), printers.deviceName(position)));
+}
+
+}  // namespace zpchj::dialogs

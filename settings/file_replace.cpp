@@ -1,0 +1,276 @@
+#include "settings/file_replace.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zpchj::settings::detail {
+
+namespace {
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+void syncFolder(const QByteArray &folder)
+{
+    FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::fsync(fd.get());
+}
+
+}  // namespace
+
+void FileDescriptor::reset(int fd)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
+
+WriteStatus failure(WriteStatus status, QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+    return status;
+}
+
+QString quoted(const QByteArray &path) { return QLatin1Char('"') + QFile::decodeName(path) + QLatin1Char('"'); }
+
+WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait, FileDescriptor *lock,
+                     QString *reason)
+{
+    FileDescriptor fd(::open(lockPath.constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600));
+    if (!fd.valid()) {
+        const int error = errno;
+        struct stat st;
+        if (::lstat(lockPath.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return failure(WriteStatus::IoError, reason,
+                           QStringLiteral("the settings file's lock file %1 is a folder; remove it so "
+                                          "that the settings can be saved").arg(quoted(lockPath)));
+        if (::lstat(lockPath.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return failure(WriteStatus::IoError, reason,
+                           QStringLiteral("the settings file's lock file %1 is a symbolic link; remove "
+                                          "it so that the settings can be saved").arg(quoted(lockPath)));
+        return failure(WriteStatus::IoError, reason,
+                       QStringLiteral("cannot open the settings file's lock file %1: %2")
+                           .arg(quoted(lockPath), systemError(error)));
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return failure(WriteStatus::IoError, reason,
+                       QStringLiteral("the settings file's lock file %1 is not a regular file; remove it "
+                                      "so that the settings can be saved").arg(quoted(lockPath)));
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + wait;
+    auto pause = std::chrono::microseconds(200);
+    for (;;) {
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+            lock->reset(fd.release());
+            return WriteStatus::Stored;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return failure(WriteStatus::IoError, reason,
+                           QStringLiteral("cannot lock the settings file's lock file %1: %2")
+                               .arg(quoted(lockPath), systemError(errno)));
+        if (Clock::now() >= deadline)
+            return failure(WriteStatus::LockTimeout, reason,
+                           QStringLiteral("another program held the lock %1 of the settings file for "
+                                          "more than %2 seconds")
+                               .arg(quoted(lockPath))
+                               .arg(static_cast<double>(wait.count()) / 1000.0));
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(5000));
+    }
+}
+
+void removeStaleTemporaries(const QByteArray &folder, const QByteArray &prefix)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dfd = ::dirfd(dir);
+    while (struct dirent *entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.constData(), static_cast<size_t>(prefix.size())) != 0)
+            continue;
+        struct stat st;
+        if (::fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dfd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+std::optional<QByteArray> writeTarget(const QByteArray &path, QString *reason)
+{
+    char resolved[PATH_MAX];
+    struct stat st;
+    if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (!::realpath(path.constData(), resolved)) {
+            failure(WriteStatus::IoError, reason,
+                    QStringLiteral("the settings file %1 is a symbolic link to a file that cannot be "
+                                   "reached: %2").arg(quoted(path), systemError(errno)));
+            return std::nullopt;
+        }
+        return QByteArray(resolved);
+    }
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    const QByteArray name = path.mid(slash + 1);
+    if (!::realpath(folder.constData(), resolved)) {
+        failure(WriteStatus::IoError, reason,
+                QStringLiteral("the folder %1 of the settings file cannot be reached: %2")
+                    .arg(quoted(folder), systemError(errno)));
+        return std::nullopt;
+    }
+    QByteArray target(resolved);
+    if (!target.endsWith('/'))
+        target += '/';
+    return target + name;
+}
+
+ProfileContent loadBytes(const QString &path, QString *reason)
+{
+    ProfileContent content;
+    const QByteArray native = nativePath(path);
+    auto unusable = [&](const QString &why) {
+        if (reason)
+            *reason = QStringLiteral("the settings file %1 %2; it was left as it is").arg(quoted(native), why);
+        content = ProfileContent{FileState::Unusable, {}};
+        return content;
+    };
+    try {
+        FileDescriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        if (!fd.valid()) {
+            const int error = errno;
+            if (error == ENOENT || error == ENOTDIR)
+                return content;
+            return unusable(QStringLiteral("cannot be read: ") + systemError(error));
+        }
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+            return unusable(QStringLiteral("is not a regular file"));
+        if (st.st_size > kMaxFileBytes)
+            return unusable(QStringLiteral("is larger than %1 bytes").arg(kMaxFileBytes));
+        // Room for the size fstat saw and one byte more, growing while the
+        // file grows, but never past one byte more than allowed: a file that
+        // grew beyond the cap since fstat is still seen as too large.
+        QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == bytes.size()) {
+                if (bytes.size() > kMaxFileBytes)
+                    return unusable(QStringLiteral("is larger than %1 bytes").arg(kMaxFileBytes));
+                bytes.resize(std::min(bytes.size() * 2, kMaxFileBytes + 1));
+            }
+            const ssize_t n = ::read(fd.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return unusable(QStringLiteral("cannot be read: ") + systemError(errno));
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+        if (bytes.contains('\0'))
+            return unusable(QStringLiteral("holds binary data (NUL bytes), not text"));
+        content.state = FileState::Utf8;
+        content.bytes = std::move(bytes);
+    } catch (...) {
+        return unusable(QStringLiteral("could not be read"));
+    }
+    return content;
+}
+
+WriteStatus replaceFile(const QByteArray &target, const QByteArray &folder, const QByteArray &prefix,
+                        FileState state, const QByteArray &bytes, QString *reason)
+{
+    mode_t mode = 0600;
+    std::optional<std::pair<uid_t, gid_t>> owner;
+    struct stat st;
+    if (state != FileState::Absent && ::stat(target.constData(), &st) == 0) {
+        // A settings file the user made read-only stays as it is, although the
+        // folder's rights would let a rename replace it. The mode bits say so
+        // for root too, whom access() lets write anything.
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
+            || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+            return failure(WriteStatus::IoError, reason,
+                           QStringLiteral("the settings file %1 is read-only; it was left as it is")
+                               .arg(quoted(target)));
+        mode = st.st_mode & 07777;
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            owner = std::make_pair(st.st_uid, st.st_gid);
+    }
+    if (bytes.size() > kMaxFileBytes)
+        return failure(WriteStatus::IoError, reason,
+                       QStringLiteral("the settings file %1 would grow beyond %2 bytes; it was left as it is")
+                           .arg(quoted(target))
+                           .arg(kMaxFileBytes));
+
+    QByteArray tempPath;
+    FileDescriptor temp;
+    for (int attempt = 0; attempt < 8 && !temp.valid(); ++attempt) {
+        tempPath = folder + '/' + prefix + QByteArray::number(::getpid()) + '-'
+                   + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        temp.reset(::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          0600));
+        if (!temp.valid() && errno != EEXIST)
+            break;
+    }
+    if (!temp.valid())
+        return failure(WriteStatus::IoError, reason,
+                       QStringLiteral("cannot create a new settings file in the folder %1: %2")
+                           .arg(quoted(folder), systemError(errno)));
+
+    bool ok = true;
+    if (mode != 0600)
+        ok = ::fchmod(temp.get(), mode) == 0;
+    if (ok && owner)
+        (void)!::fchown(temp.get(), owner->first, owner->second);  // best effort
+    ok = ok && writeAll(temp.get(), bytes) && ::fsync(temp.get()) == 0;
+    ok = ::close(temp.release()) == 0 && ok;
+    ok = ok && ::rename(tempPath.constData(), target.constData()) == 0;
+    if (!ok) {
+        const int error = errno;
+        ::unlink(tempPath.constData());
+        return failure(WriteStatus::IoError, reason,
+                       QStringLiteral("the settings file %1 could not be written: %2; the old file is kept")
+                           .arg(quoted(target), systemError(error)));
+    }
+    syncFolder(folder);
+    return WriteStatus::Stored;
+}
+
+}  // namespace zpchj::settings::detail

@@ -1,0 +1,68 @@
+#pragma once
+// What the widget tests of both dialogs do with a dialog: open it on a list of
+// recording printers, act on it while it is shown, find its controls by name
+// and click them as a user would.
+
+#include "forms/dialog_toolkit.h"
+#include "print/print_outcome.h"
+#include "tests/support/recording_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace zpchj::testsupport {
+
+template <class Dialog>
+class DialogDriver {
+public:
+    void usePrinters(const QStringList &names) { m_printers = std::make_unique<print::RecordingPrinters>(names); }
+
+    // Opens the dialog, runs whileShown once it is on the screen and active,
+    // then closes it with 退出 (Cm3) unless whileShown closed it. Returns after
+    // the closing sequence, with the dialog's print outcome in m_outcome.
+    void run(const std::function<void(Dialog &)> &whileShown)
+    {
+        Dialog dialog;
+        m_dialog = &dialog;
+        forms::Form::setNextShownHook([&](forms::Form &) {
+            whileShown(dialog);
+            if (dialog.form().isOpen())
+                click("Cm3");
+        });
+        dialog.showModal();
+        m_outcome = dialog.outcome();
+        m_dialog = nullptr;
+    }
+
+    template <class T>
+    T *get(const char *name) const
+    {
+        T *c = m_dialog->form().template find<T>(forms::ControlName::parse(QString::fromUtf8(name)));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    forms::TextBox *box(const char *name) const { return get<forms::TextBox>(name); }
+    forms::Label *label(const char *name) const { return get<forms::Label>(name); }
+    forms::Control *control(const char *name) const { return get<forms::Control>(name); }
+
+    // A user's click in the middle of the control.
+    void click(const char *name)
+    {
+        QWidget *w = control(name)->widget();
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+
+protected:
+    std::unique_ptr<print::RecordingPrinters> m_printers;
+    print::PrintOutcome m_outcome;  // of the dialog run() showed last
+    Dialog *m_dialog = nullptr;
+};
+
+}  // namespace zpchj::testsupport
