@@ -65,6 +65,11 @@ std::string logPath(const QString &folder, int writer, int generation)
     const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         ::_exit(2);
+    // What counts here is that no stored write is lost, not how long a write
+    // waits: on a machine loaded by a parallel test run (under the
+    // sanitizers too) four writers and a killed one can keep the lock busy
+    // past the dialogs' two seconds.
+    settingsEnvironment().lockWait = std::chrono::seconds(30);
     for (int seq = 0; Clock::now() < end; ++seq) {
         const Slot slot = slotOf(writer, seq);
         const WriteStatus status = writeSettingChecked(slot.section, slot.key, valueOf(writer, generation, seq));
