@@ -83,7 +83,18 @@ void Zpchj::Fpqds(int32_t Ts1)
     store.ListRowCount = Ts1;
 }
 
-void Zpchj::xTs(int32_t value) { documentStore().ListRowCount = value; }
+void Zpchj::xTs(int32_t value)
+{
+    // The print reads lines 1 to the count whether the table holds them or
+    // not, a page for every 26: a count beyond the largest list would print
+    // pages until the disk or the paper runs out (2,147,483,647 lines are
+    // some 82 million pages). A count below 1 prints no page.
+    if (value > kMaxListLines)
+        throw RuntimeError(errors::kOverflow,
+                           "overflow: a sales list prints at most " + std::to_string(kMaxListLines)
+                               + " goods lines, not " + std::to_string(value));
+    documentStore().ListRowCount = value;
+}
 
 void Zpchj::Fpqd1(int32_t i, int32_t i2, const QString &vNewValue)
 {

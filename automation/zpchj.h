@@ -18,7 +18,8 @@
 namespace zpchj::automation {
 
 // Most goods lines one sales list may hold: a table beyond this (some 190 MB
-// of empty cells) is refused as out of memory instead of being attempted.
+// of empty cells) is refused as out of memory instead of being attempted,
+// and a line count (xTs) beyond it as an overflow.
 inline constexpr int32_t kMaxListLines = 1'000'000;
 
 class Zpchj {
@@ -52,7 +53,8 @@ public:
     void Fpqds(int32_t Ts1);
 
     // ListRowCount = value (write-only property); ListGrid is not touched, so
-    // the count may lie above or below the table's rows.
+    // the count may lie above or below the table's rows. Throws
+    // errors::kOverflow above kMaxListLines (the count is then unchanged).
     void xTs(int32_t value);
 
     // ListGrid(i, i2) = vNewValue. Throws errors::kSubscriptOutOfRange before

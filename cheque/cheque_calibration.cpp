@@ -92,6 +92,14 @@ QString chequeFieldName(const QString &control, bool angled)
 
 std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position, const ChequeShifts &shifts)
 {
+    // The shifts as the dialog hands them over, refused where the dialog
+    // refuses them: a sheet off the paper would calibrate nothing.
+    if (!shiftCentimetres(shifts.Tl))
+        throw RuntimeError(errors::kInvalidArgument,
+                           refusedChequeShift(QStringLiteral("水平调整"), shifts.Tl).toStdString());
+    if (!shiftCentimetres(shifts.Tt))
+        throw RuntimeError(errors::kInvalidArgument,
+                           refusedChequeShift(QStringLiteral("垂直调整"), shifts.Tt).toStdString());
     const ChequeJob sample = sampleCheque(shifts, position);
     // The job reads a field's text as the argument of the call that prints
     // it, so at each printed item the field read last is the one the item

@@ -55,7 +55,9 @@ QString chequeFieldName(const QString &control, bool angled = false);
 
 // The items the cheque print job prints for the sample cheque on printer
 // position of printers, each with the control it was printed from as its
-// source. Nothing is printed.
+// source. Nothing is printed. Throws RuntimeError (errors::kInvalidArgument)
+// for a shift the dialog refuses (shiftCentimetres: beyond 1000 mm either
+// way, "1e18").
 std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position,
                                                    const ChequeShifts &shifts);
 
@@ -68,7 +70,8 @@ print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutI
 // Prints the cheque's calibration sheet on printer position of printers,
 // with the stored shifts, job title "校准 支票". Throws RuntimeError
 // (errors::kPrinterError) when that printer cannot be chosen or the sheet
-// did not reach it.
+// did not reach it, and (errors::kInvalidArgument) for a stored shift the
+// print job refuses.
 void printChequeCalibration(print::Printers &printers, int position);
 
 }  // namespace zpchj::cheque

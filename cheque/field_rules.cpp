@@ -1,5 +1,8 @@
 #include "cheque/field_rules.h"
 
+#include "core/character_limit.h"
+#include "dialogs/setting_rules.h"
+
 #include "numerals/capital_amount.h"
 #include "numerals/leading_number.h"
 
@@ -78,8 +81,8 @@ QString trimSpaces(QStringView text)
 PayeeDerived payeeRule(QStringView payee)
 {
     PayeeDerived d;
-    d.stub = trimSpaces(payee).left(kStubPayeeLength);
-    if (payee.size() > kPayeeTipThreshold)
+    d.stub = leftCharacters(trimSpaces(payee), kStubPayeeLength);
+    if (characterCount(payee) > kPayeeTipThreshold)
         d.tip = payee.toString();
     return d;
 }
@@ -144,6 +147,20 @@ std::optional<bool> checkStateFromSetting(QStringView stored)
 bool Sh1HiddenBySetting(QStringView stored)
 {
     return !stored.isEmpty() && numerals::LeadingNumber(stored) != 1;
+}
+
+std::optional<double> shiftCentimetres(QStringView typed)
+{
+    // Ten hundredths of a centimetre make a millimetre.
+    const std::optional<double> hundredths = dialogs::boundedShift(typed, 10);
+    if (!hundredths)
+        return std::nullopt;
+    return *hundredths / 100;
+}
+
+QString refusedChequeShift(const QString &caption, const QString &typed)
+{
+    return dialogs::refusedShiftText(caption, typed, 10);
 }
 
 }  // namespace zpchj::cheque

@@ -21,7 +21,8 @@ namespace zpchj::cheque {
 QString trimSpaces(QStringView text);
 
 // Longest payee the stub's payee line takes: the stub is narrow, so it
-// carries only the first nine characters of the trimmed payee.
+// carries only the first nine characters of the trimmed payee (characters,
+// not 16-bit units: 𠀀 counts once and is never cut in half).
 inline constexpr int kStubPayeeLength = 9;
 
 // A payee longer than this does not fit the face's payee line at a
@@ -82,6 +83,21 @@ AmountFields amountRule(QStringView typed);
 // height (any unit, the same for both). -1 when it lies past the last item,
 // above the list, or the height is not positive.
 int pickListIndex(double pointerY, double listHeight, int itemCount);
+
+// ---------------------------------------------------------- print shifts
+
+// A shift typed in hundredths of a centimetre (Tl across, Tt down) in
+// centimetres, as the print job places with it ("-59" gives -0.59).
+// std::nullopt when it moves the print more than 1000 mm either way (beyond
+// "10000" or "-10000": dialogs::kMaxShiftMillimetres) or does not read as a
+// finite number ("1e18"): such a shift prints nothing on the paper, and the
+// job refuses it.
+std::optional<double> shiftCentimetres(QStringView typed);
+
+// What the dialog and the calibration sheet say of such a shift, caption
+// being the box's label: "垂直调整“1e18”不是可用的调整值（单位 0.01 厘米，最多移动
+// 10000，即 1000 毫米）".
+QString refusedChequeShift(const QString &caption, const QString &typed);
 
 // ------------------------------------------------------------- settings
 // The rules both dialogs share (print shifts, window position, printer) are

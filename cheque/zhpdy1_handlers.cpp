@@ -8,6 +8,7 @@
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "cheque/zhpdy1_picture.h"
+#include "core/character_limit.h"
 #include "core/guarded_step.h"
 #include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
@@ -25,6 +26,17 @@ namespace zpchj::cheque {
 namespace {
 
 const QString kYuanSignText = QString(QChar(kYuanSign));
+
+// Why the shifts as typed (水平调整 tl, 垂直调整 tt) cannot print: one that
+// would move the cheque off the paper altogether. Empty when both can.
+QString shiftRefusal(const QString &tl, const QString &tt)
+{
+    if (!shiftCentimetres(tl))
+        return refusedChequeShift(QStringLiteral("水平调整"), tl);
+    if (!shiftCentimetres(tt))
+        return refusedChequeShift(QStringLiteral("垂直调整"), tt);
+    return {};
+}
 
 void selectAll(forms::TextBox *box)
 {
@@ -93,7 +105,7 @@ void Zhpdy1::wireEvents()
             selectAll(Trmb);
         });
     });
-    Trmb->onChange([this] { Tje->setText(Trmb->text().left(kMaxAmountLength)); });
+    Trmb->onChange([this] { Tje->setText(leftCharacters(Trmb->text(), kMaxAmountLength)); });
     Trmb->onKeyUp([this](int keyCode, int) {
         if (keyCode == forms::keys::kReturn)
             Cm2->setFocus();
@@ -236,12 +248,21 @@ void Zhpdy1::Cm2Click()
     if (!confirmed)
         return;
 
+    // A shift that would move the cheque off the paper altogether is
+    // refused: nothing is printed, and the dialog says why.
+    QString refused;
+    guarded([&] { refused = shiftRefusal(Tl->text(), Tt->text()); });
     print::Printers *list = nullptr;
-    try {
-        list = &printers();
-    } catch (...) {
+    if (!refused.isEmpty()) {
         m_outcome.printer = cheque.printerName;
-        print::recordFailure(m_outcome, print::failureText(std::current_exception()));
+        print::recordFailure(m_outcome, refused);
+    } else {
+        try {
+            list = &printers();
+        } catch (...) {
+            m_outcome.printer = cheque.printerName;
+            print::recordFailure(m_outcome, print::failureText(std::current_exception()));
+        }
     }
     if (list)
         m_outcome = printCheque(cheque, *list);
@@ -277,8 +298,15 @@ void Zhpdy1::CmylClick()
     // that cannot be used is said so, as 打印 would say it.
     std::optional<print::PreviewPages> pages;
     print::PrintOutcome refused;
+    QString shifts;
+    guarded([&] { shifts = shiftRefusal(Tl->text(), Tt->text()); });
     try {
-        pages = previewCheque(cheque, printers(), refused);
+        if (!shifts.isEmpty()) {
+            refused.printer = cheque.printerName;
+            print::recordFailure(refused, shifts);
+        } else {
+            pages = previewCheque(cheque, printers(), refused);
+        }
     } catch (...) {
         refused.printer = cheque.printerName;
         print::recordFailure(refused, print::failureText(std::current_exception()));

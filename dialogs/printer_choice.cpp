@@ -28,11 +28,22 @@ void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers)
 
 void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section)
 {
-    guarded([&] { cb1.setText(section.read(QStringLiteral("Cb1t"))); });
-    guarded([&] {
-        if (holdsOrFailed([&] { return cb1.listIndex() < 0; }))
-            cb1.setListIndex(printerIndexFromSetting(section.read(QStringLiteral("Cb1")), cb1.listCount()));
-    });
+    QString name;
+    guarded([&] { name = section.read(QStringLiteral("Cb1t")); });
+    if (!name.isEmpty()) {
+        // A printer remembered by name that is no longer there (removed, or
+        // a Windows printer in a file carried over) leaves "无": its old place
+        // now belongs to another printer, which must not get the cheque or
+        // the list unasked.
+        guarded([&] { cb1.setText(name); });
+        guarded([&] {
+            if (holdsOrFailed([&] { return cb1.listIndex() < 0; }))
+                cb1.setListIndex(0);
+        });
+        return;
+    }
+    // Only a choice stored without its name goes by its place.
+    guarded([&] { cb1.setListIndex(printerIndexFromSetting(section.read(QStringLiteral("Cb1")), cb1.listCount())); });
 }
 
 void addPrinterChoice(const forms::ComboBox &cb1, QList<settings::SettingValue> &values)

@@ -31,9 +31,10 @@ class SettingsSection;
 void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers);
 
 // Selects the printer chosen last time: the entry with the stored text
-// "Cb1t", else (nothing selected then) the entry at the stored index "Cb1"
-// (printerIndexFromSetting), so a removed printer's place falls to whichever
-// printer now stands there.
+// "Cb1t"; when "Cb1t" names no entry, "无" (index 0), so that a removed
+// printer's place never falls to whichever printer now stands there. Only
+// when "Cb1t" is empty (absent) is the entry at the stored index "Cb1" taken
+// (printerIndexFromSetting).
 void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section);
 
 // Adds to a closing's values "Cb1t", the chosen entry's text (empty when

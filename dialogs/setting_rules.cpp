@@ -35,6 +35,23 @@ std::optional<QString> shiftTextFromSetting(QStringView stored)
     return plainDecimalText(value);
 }
 
+std::optional<double> boundedShift(QStringView typed, double unitsPerMillimetre)
+{
+    const double value = numerals::LeadingNumber(typed);
+    if (!std::isfinite(value) || std::fabs(value) > kMaxShiftMillimetres * unitsPerMillimetre)
+        return std::nullopt;
+    return value;
+}
+
+QString refusedShiftText(const QString &caption, const QString &typed, double unitsPerMillimetre)
+{
+    const QString bound = QString::number(kMaxShiftMillimetres * unitsPerMillimetre, 'f', 0);
+    if (unitsPerMillimetre == 1)
+        return QStringLiteral("%1“%2”不是可用的毫米数（最多移动 %3 毫米）").arg(caption, typed, bound);
+    return QStringLiteral("%1“%2”不是可用的调整值（单位 0.01 厘米，最多移动 %3，即 %4 毫米）")
+        .arg(caption, typed, bound, QString::number(kMaxShiftMillimetres, 'f', 0));
+}
+
 QString positionText(float twips)
 {
     if (!std::isfinite(twips))

@@ -21,6 +21,29 @@ namespace zpchj::dialogs {
 // An empty stored value gives std::nullopt: the box keeps its layout text.
 std::optional<QString> shiftTextFromSetting(QStringView stored);
 
+// The farthest a print shift may move the print, either way: 1000 mm. A
+// shift beyond it would move every field off any sheet these layouts print
+// on (the sales list's 220 x 279 mm, a cheque on A4 or Letter; 1000 mm is
+// more than even an A3 sheet's long side, 420 mm, twice over), so it can
+// only be a slip of the keyboard ("1e18"); and at such sizes the positions
+// outgrow what a PDF page or a printer driver can hold. Every shift that
+// leaves any of the print on the paper stays well within it.
+inline constexpr double kMaxShiftMillimetres = 1000;
+
+// A typed or stored shift (Tl, Tt) as the print job takes it: its numeric
+// reading (LeadingNumber) in the dialog's unit, of which unitsPerMillimetre
+// make a millimetre (1 on the sales list, 10 for the cheque's hundredths of
+// a centimetre). std::nullopt when it moves the print farther than
+// kMaxShiftMillimetres either way, or does not read as a finite number
+// ("9e99", "1e18"): the job then refuses to print.
+std::optional<double> boundedShift(QStringView typed, double unitsPerMillimetre);
+
+// What the dialog says of such a shift (the print-failed message and the
+// calibration sheet's error), caption being the box's label: on the sales
+// list "垂直调整“1e18”不是可用的毫米数（最多移动 1000 毫米）", on the cheque
+// "垂直调整“1e18”不是可用的调整值（单位 0.01 厘米，最多移动 10000，即 1000 毫米）".
+QString refusedShiftText(const QString &caption, const QString &typed, double unitsPerMillimetre);
+
 // A window position as stored: the decimal text of the single-precision
 // value, no decimals when it is whole (1234 gives "1234", -500 gives "-500",
 // 12.5 gives "12.5").

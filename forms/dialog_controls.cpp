@@ -279,8 +279,10 @@ void TextBox::setText(const QString &text)
 void TextBox::setMaxLength(int length)
 {
     m_maxLength = std::max(length, 0);
-    // QLineEdit's own ceiling stands for "no limit".
-    widgetOf<QLineEdit>(this)->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
+    // The limit counts characters (the box's validator applies it); the
+    // widget's own, in 16-bit units, only has to leave room for a box full of
+    // two-unit characters. QLineEdit's ceiling stands for "no limit".
+    widgetOf<QLineEdit>(this)->setMaxLength(m_maxLength > 0 ? std::min(2 * m_maxLength, 32767) : 32767);
 }
 
 bool TextBox::locked() const

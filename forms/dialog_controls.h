@@ -199,7 +199,9 @@ class TextBox : public Control {
 public:
     QString text() const;
     void setText(const QString &text);
-    // At most this many 16-bit characters, typed or set; 0 for no limit.
+    // At most this many characters (code points: 𠀀 is one, though two
+    // 16-bit units), typed or set; 0 for no limit. A cut never falls inside
+    // a character.
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
     // A locked box takes no typing (the program can still set its text).

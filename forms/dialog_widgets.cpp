@@ -2,6 +2,7 @@
 // creates them: each reports its focus, key and mouse events to its control
 // (dialog_internal.h, ControlEvents).
 
+#include "core/character_limit.h"
 #include "core/directional_formatting.h"
 #include "forms/dialog_controls.h"
 #include "forms/dialog_internal.h"
@@ -22,6 +23,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -305,10 +307,13 @@ private:
 // What is typed or pasted into a text box loses its directional formatting
 // characters before the box takes it, so the box never holds a text that
 // shows in another order than its characters run. The caret stays after the
-// same character.
+// same character. Then the box's limit applies, in characters: what goes
+// beyond it is taken off where it was typed or pasted, never half a
+// character (the widget's own limit, in 16-bit units, is set wide enough for
+// a box full of two-unit characters).
 class ShownTextValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    ShownTextValidator(TextBox *box, QObject *parent) : QValidator(parent), m_box(box) {}
     State validate(QString &input, int &pos) const override
     {
         const QString shown = shownText(input);
@@ -320,8 +325,13 @@ public:
             input = shown;
             pos = before;
         }
+        if (m_box->maxLength() > 0 && input.size() > m_box->maxLength())
+            input = withinCharacterLimit(input, pos, m_box->maxLength());
         return Acceptable;
     }
+
+private:
+    TextBox *m_box;
 };
 
 }  // namespace
@@ -345,9 +355,17 @@ QWidget *createControlWidget(Control *control, QWidget *parent)
     switch (control->kind()) {
     case Control::Kind::TextBox: {
         auto *w = new TextBoxWidget(control, parent, true);
-        w->setValidator(new ShownTextValidator(w));
         auto *box = static_cast<TextBox *>(control);
-        QObject::connect(w, &QLineEdit::textChanged, w, [box] { ControlEvents::change(box); });
+        w->setValidator(new ShownTextValidator(box, w));
+        // A keystroke that the limit took back leaves the text as it was: no
+        // change, although the widget reports the text set anew.
+        auto last = std::make_shared<QString>();
+        QObject::connect(w, &QLineEdit::textChanged, w, [box, last](const QString &text) {
+            if (text == *last)
+                return;
+            *last = text;
+            ControlEvents::change(box);
+        });
         return w;
     }
     case Control::Kind::Label: {

@@ -342,7 +342,12 @@ private:
     {
         int expected = 0;
         zpchj_object *o = object(&expected);
-        outcome(zpchj_xTs(o, m_in.integer<int32_t>()), expected, "xTs");
+        // Mostly the ceiling's neighbours, which random integers seldom hit.
+        const uint8_t kind = m_in.byte();
+        const int32_t n = kind % 4 == 0 ? 1'000'000 : kind % 4 == 1 ? 1'000'001 : m_in.integer<int32_t>();
+        if (expected == 0 && n > 1'000'000)
+            expected = 6;  // a count no sales list prints
+        outcome(zpchj_xTs(o, n), expected, "xTs");
     }
 
     void fpqd1()

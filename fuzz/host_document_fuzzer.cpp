@@ -5,13 +5,18 @@
 //   - it takes a document exactly when the document's shape is right (an
 //     object with the texts, lists and counts the format asks for), and then
 //     with every text as the file holds it;
+//   - no text or name of a document taken is half a character (a lone
+//     surrogate, from an escape such as "\udc80"), and a document is refused
+//     for holding one only when it does;
 //   - a document taken, written out again as JSON and read back, is the same
-//     document, and it goes into the document store without failure.
+//     document, and it goes into the document store without failure unless
+//     its row count is beyond the largest list (error 6).
 
 #include "fuzz/fuzz_support.h"
 #include "tools/host_document.h"
 
 #include "automation/zpchj.h"
+#include "core/runtime_error.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -178,6 +183,26 @@ bool hasRawControlInText(const QByteArray &bytes)
     return false;
 }
 
+// Whether a text or a name anywhere in the parsed document holds half a
+// character: Qt's parser turns a lone surrogate escape into a lone
+// surrogate, which the loader must refuse.
+bool holdsHalfCharacter(const QJsonValue &value)
+{
+    if (value.isString())
+        return !value.toString().isValidUtf16();
+    if (value.isArray()) {
+        for (const QJsonValue &v : value.toArray())
+            if (holdsHalfCharacter(v))
+                return true;
+    } else if (value.isObject()) {
+        const QJsonObject o = value.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!it.key().isValidUtf16() || holdsHalfCharacter(it.value()))
+                return true;
+    }
+    return false;
+}
+
 void checkRefusal(const QString &error, const QByteArray &bytes)
 {
     require(error.startsWith(documentPath() + QLatin1String(": ")), "a refusal does not name the file");
@@ -188,6 +213,12 @@ void checkRefusal(const QString &error, const QByteArray &bytes)
     }
 }
 
+bool beyondTheLargestList(const ChequeDocument &) { return false; }
+bool beyondTheLargestList(const SalesListDocument &list)
+{
+    return list.rowCount && *list.rowCount > zpchj::automation::kMaxListLines;
+}
+
 template <class Document, class Load, class Expect>
 void checkLoad(const QByteArray &bytes, Load load, Expect expect)
 {
@@ -195,19 +226,28 @@ void checkLoad(const QByteArray &bytes, Load load, Expect expect)
     const std::optional<Document> got = load(documentPath(), error);
     const std::optional<QJsonObject> o = object(bytes);
     const std::optional<Document> want = o ? expect(*o) : std::nullopt;
+    const bool halfCharacter = o && holdsHalfCharacter(*o);
     if (!got) {
         checkRefusal(error, bytes);
-        require(!want || hasRawControlInText(bytes), "a document of the right shape was refused");
+        require(!want || hasRawControlInText(bytes) || halfCharacter, "a document of the right shape was refused");
         return;
     }
     require(want.has_value(), "a document of the wrong shape was taken");
     require(!hasRawControlInText(bytes), "a document with a raw control character in a text was taken");
+    require(!halfCharacter, "a document holding half a character (a lone surrogate) was taken");
     require(same(*got, *want), "a document was taken with other texts than the file holds");
 
-    // The store takes whatever the loader took.
+    // The store takes whatever the loader took, but a line count beyond the
+    // largest list, which it refuses as an overflow.
     try {
         zpchj::automation::Zpchj store;
         fillStore(store, *got);
+        require(!beyondTheLargestList(*got), "a row count beyond the largest list went into the store");
+    } catch (const zpchj::RuntimeError &e) {
+        if (!beyondTheLargestList(*got) || e.number() != zpchj::errors::kOverflow) {
+            std::fprintf(stderr, "%s\n", e.what());
+            fail("a loaded document did not go into the store");
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         fail("a loaded document did not go into the store");

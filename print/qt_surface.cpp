@@ -47,6 +47,18 @@ QString printedText(const QString &text) { return withoutDirectionalFormatting(t
 
 int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * kTwipsPerInch)); }
 
+// Nothing is drawn farther than 10 m from the page's corner: it could not be
+// on any sheet, and numbers of that size go beyond what PDF readers and
+// printer drivers take (a page drawn with a shift of 1e18 was one no reader
+// could open). Such a drawing is left out, never written; the dialogs refuse
+// the shifts that would lead there first.
+constexpr double kFarthestDrawingPixels = 10'000 / 25.4 * QtSurface::kResolution;
+
+bool drawable(double x, double y)
+{
+    return std::fabs(x) <= kFarthestDrawingPixels && std::fabs(y) <= kFarthestDrawingPixels;
+}
+
 QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
 {
     return QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, name, QPageSize::ExactMatch);
@@ -316,6 +328,8 @@ void QtSurface::drawRuns(std::vector<GlyphRun> &runs, double x, double y, double
 
 void QtSurface::Print(const QString &text)
 {
+    if (!drawable(unitToPixels(m_x), unitToPixels(m_y)))
+        return;
     writer();
     const FontInUse &font = fontInUse();
     const QFontMetricsF &fm = font.metrics;
@@ -355,6 +369,8 @@ void QtSurface::deviceText(double x, double y, double angle, const QFont &font, 
 
 void QtSurface::Line(double x1, double y1, double x2, double y2, bool box)
 {
+    if (!drawable(unitToPixels(x1), unitToPixels(y1)) || !drawable(unitToPixels(x2), unitToPixels(y2)))
+        return;
     PdfWriter &w = writer();
     const QMarginsF m = marginsMm();
     const double left = mmToPoints(m.left()), top = mmToPoints(m.top());
@@ -484,6 +500,8 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
 {
     if (count < 0 || count > text.size())
         return false;
+    if (!drawable(x, y))
+        return false;  // off any sheet
     const LogFont lf = m_fonts.value(m_selected);
     QFont font;
     double angle = 0;

@@ -298,9 +298,8 @@ std::optional<SalesListJob> Fpqddy1::listJob(QString *refusal) const
     const std::optional<float> left = shiftMillimetres(Tl->text());
     if (!top || !left) {
         if (refusal)
-            *refusal = QStringLiteral("%1“%2”不是可用的毫米数")
-                           .arg(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
-                                top ? Tl->text() : Tt->text());
+            *refusal = refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
+                                               top ? Tl->text() : Tt->text());
         return std::nullopt;
     }
     job.OffsetTop = *top;

@@ -112,8 +112,8 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
     const std::optional<float> left = shiftMillimetres(shifts.Tl);
     if (!top || !left)
         throw RuntimeError(errors::kInvalidArgument,
-                           QStringLiteral("%1“%2”不是可用的毫米数")
-                               .arg(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"), top ? shifts.Tl : shifts.Tt)
+                           refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
+                                                   top ? shifts.Tl : shifts.Tt)
                                .toStdString());
     return dialogs::recordSampleJob(printers, [&](print::LayoutRecorderPrinters &recording) {
         dyfpqd(salesListJob(sample, position, *top, *left, false), recording);

@@ -55,7 +55,7 @@ QHash<QString, QString> sampleSalesListFieldNames(const SalesListData &sample);
 // print on printer position of printers, with the shifts as the dialog
 // hands them to the job (ShiftMillimetres). Nothing is printed. The printer is left on the list's paper, as after a real print.
 // Throws RuntimeError (errors::kInvalidArgument) for a shift the dialog
-// would not print with either ("9e99").
+// would not print with either (beyond 1000 mm: "1001", "1e18", "9e99").
 std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers, int position,
                                                       const SalesListShifts &shifts);
 

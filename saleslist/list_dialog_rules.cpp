@@ -3,6 +3,7 @@
 #include "print/preview_pages.h"
 
 #include "dialogs/print_outcome.h"
+#include "dialogs/setting_rules.h"
 #include "forms/dialog_controls.h"
 #include "numerals/leading_number.h"
 
@@ -65,10 +66,15 @@ int headerBoxAfterKey(int index, int keyCode)
 
 std::optional<float> shiftMillimetres(QStringView typed)
 {
-    const double value = numerals::LeadingNumber(typed);
-    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+    const std::optional<double> value = dialogs::boundedShift(typed, 1);
+    if (!value)
         return std::nullopt;
-    return float(value);
+    return float(*value);
+}
+
+QString refusedShiftMillimetres(const QString &caption, const QString &typed)
+{
+    return dialogs::refusedShiftText(caption, typed, 1);
 }
 
 int copiesFromSetting(QStringView stored)

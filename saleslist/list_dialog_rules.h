@@ -68,8 +68,13 @@ int copiesFromSetting(QStringView stored);
 
 /// A print shift typed in millimetres (Tt, Tl) as the print job takes it:
 /// its numeric reading in single precision ("12abc" gives 12, "abc" 0).
-/// std::nullopt when the reading does not fit a single-precision number
-/// ("9e99"): such a shift would put the print nowhere on the paper.
+/// std::nullopt when it moves the print more than 1000 mm either way
+/// (dialogs::kMaxShiftMillimetres: "1001", "1e18", "9e99"): such a shift
+/// would put the print nowhere on the paper.
 std::optional<float> shiftMillimetres(QStringView typed);
+
+/// What the dialog and the calibration sheet say of a shift that
+/// shiftMillimetres refuses: "垂直调整“1e18”不是可用的毫米数（最多移动 1000 毫米）".
+QString refusedShiftMillimetres(const QString &caption, const QString &typed);
 
 }  // namespace zpchj::saleslist

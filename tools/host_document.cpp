@@ -105,28 +105,93 @@ QByteArray readDocumentBytes(const QString &path)
     return bytes;
 }
 
-// The offset of the first control character (U+0000 to U+001F) written
-// unescaped inside a text, or -1. JSON allows them only escaped ("\u0000",
-// "\n"); a raw NUL would otherwise cut a payee short.
-qsizetype rawControlCharacter(const QByteArray &bytes)
+// The first fault inside a text that the JSON parser lets through: a control
+// character (U+0000 to U+001F) written unescaped, or a surrogate escape that
+// is not one half of a pair ("\udc80", "\ud840" not followed by its low
+// half). JSON allows control characters only escaped ("\u0000", "\n"); a raw
+// NUL would otherwise cut a payee short. A lone surrogate is no character at
+// all: the store would hold it, the settings file would keep a "?" the user
+// never typed, and the C interface refuses the same text.
+struct TextFault {
+    qsizetype offset = -1;
+    QString what;
+};
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The code unit of "\uXXXX" at bytes[at] (the backslash), or -1.
+int unicodeEscape(const QByteArray &bytes, qsizetype at)
+{
+    if (at + 5 >= bytes.size() || bytes[at + 1] != 'u')
+        return -1;
+    int value = 0;
+    for (qsizetype k = at + 2; k < at + 6; ++k) {
+        const int digit = hexValue(bytes[k]);
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+QString escapeText(int unit)
+{
+    return QStringLiteral("\\u%1").arg(unit, 4, 16, QLatin1Char('0'));
+}
+
+TextFault firstTextFault(const QByteArray &bytes)
 {
     bool inText = false;
-    bool escaped = false;
+    qsizetype highAt = -1;  // an unpaired high surrogate escape waiting for its low half
+    int highUnit = 0;
+    auto loneHigh = [&] {
+        return TextFault{highAt, QStringLiteral("the escape %1 is half a character: a high surrogate must be "
+                                                "followed at once by its low half, such as \\udc00")
+                                     .arg(escapeText(highUnit))};
+    };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (!inText) {
             inText = c == '"';
-        } else if (escaped) {
-            escaped = false;
-        } else if (c == '\\') {
-            escaped = true;
-        } else if (c == '"') {
-            inText = false;
-        } else if (c < 0x20) {
-            return i;
+            continue;
         }
+        if (c == '\\') {
+            const int unit = unicodeEscape(bytes, i);
+            if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                if (highAt < 0)
+                    return {i, QStringLiteral("the escape %1 is half a character: a low surrogate that follows "
+                                              "no high one")
+                                   .arg(escapeText(unit))};
+                highAt = -1;
+            } else if (highAt >= 0) {
+                return loneHigh();
+            } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+                highAt = i;
+                highUnit = unit;
+            }
+            i += unit >= 0 ? 5 : 1;  // past the escape (any other is one character)
+            continue;
+        }
+        if (highAt >= 0)
+            return loneHigh();
+        if (c == '"')
+            inText = false;
+        else if (c < 0x20)
+            return {i, QStringLiteral("a text holds the control character U+%1 unescaped; write it as \\u%1")
+                           .arg(QStringLiteral("%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper())};
     }
-    return -1;
+    if (highAt >= 0)
+        return loneHigh();
+    return {};
 }
 
 int lineOf(const QByteArray &bytes, qsizetype offset)
@@ -142,16 +207,10 @@ QJsonObject readObject(const QString &path)
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     // The first fault in the file is the one reported, with its line, which
     // helps more than an offset.
-    const qsizetype control = rawControlCharacter(bytes);
+    const TextFault fault = firstTextFault(bytes);
     const bool parsed = parseError.error == QJsonParseError::NoError;
-    if (control >= 0 && (parsed || control < parseError.offset)) {
-        const QString code =
-            QStringLiteral("%1").arg(static_cast<unsigned char>(bytes[control]), 4, 16, QLatin1Char('0')).toUpper();
-        throw DocumentError{QStringLiteral("not valid JSON (line %1: a text holds the control character U+%2 "
-                                           "unescaped; write it as \\u%2)")
-                                .arg(lineOf(bytes, control))
-                                .arg(code)};
-    }
+    if (fault.offset >= 0 && (parsed || fault.offset < parseError.offset))
+        throw DocumentError{QStringLiteral("not valid JSON (line %1: %2)").arg(lineOf(bytes, fault.offset)).arg(fault.what)};
     if (!parsed)
         throw DocumentError{QStringLiteral("not valid JSON (line %1: %2)")
                                 .arg(lineOf(bytes, parseError.offset))

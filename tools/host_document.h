@@ -13,7 +13,8 @@
 // Every value is a text exactly as the host formats it for printing. A
 // document is a regular file of at most kMaxDocumentBytes; a pipe, a device or
 // a folder is refused without being read, and so is a text holding a control
-// character (U+0000 to U+001F) not written as an escape.
+// character (U+0000 to U+001F) not written as an escape, or a surrogate escape
+// that is not half of a pair ("\udc80"), each with its line.
 
 #include <QString>
 

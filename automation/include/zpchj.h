@@ -142,7 +142,8 @@ ZPCHJ_API int zpchj_Je_put(zpchj_object *obj, const char *text);
  * negative Ts1, 7 above 1 000 000. */
 ZPCHJ_API int zpchj_Fpqds(zpchj_object *obj, int32_t Ts1);
 
-/* ListRowCount = value; the goods table is not touched. */
+/* ListRowCount = value; the goods table is not touched. Error 6 above
+ * 1 000 000, the most lines a sales list prints; the count stays as it was. */
 ZPCHJ_API int zpchj_xTs(zpchj_object *obj, int32_t value);
 
 /* Goods table cell (line i, column i2) = vNewValue. Columns: 0 name,

@@ -127,6 +127,18 @@ SEEDS = {
         "deep_nesting": b"[" * 2000 + b"]" * 2000,
         "byte_order_mark": b'\xef\xbb\xbf{"payee": "x", "amount": "1"}',
         "invalid_utf8": b'{"payee": "\xff", "amount": "1"}',
+        "lone_low_surrogate": b'{"header": ["\\udc80", "", "", "", "", ""], "lines": [], "total_amount": "",'
+                              b' "total_tax": ""}',
+        "high_surrogate_then_letter": b'{"payee": "\\uD840A", "amount": "1"}',
+        "high_surrogate_twice": b'{"payee": "\\ud840\\ud840\\udc00", "amount": "1"}',
+        "high_surrogate_then_escape": b'{"payee": "\\ud840\\n", "amount": "1"}',
+        "high_surrogate_then_raw_low": b'{"payee": "\\ud840\xed\xb0\x80", "amount": "1"}',
+        "lone_surrogate_in_a_name": b'{"payee": "x", "amount": "1", "\\udfff": 0}',
+        "escaped_backslash_before_u": b'{"payee": "\\\\udc80", "amount": "1"}',
+        "sales_list_row_count_ceiling": b'{"header": ["", "", "", "", "", ""], "lines": [],'
+                                        b' "total_amount": "", "total_tax": "", "row_count": 1000000}',
+        "sales_list_row_count_above_ceiling": b'{"header": ["", "", "", "", "", ""], "lines": [],'
+                                              b' "total_amount": "", "total_tax": "", "row_count": 1000001}',
     },
     "profile_file": {
         # requests, NUL, the file
@@ -202,6 +214,40 @@ def c_calls():
 
 
 SEEDS["c_interface"] = c_calls()
+
+SEEDS["print_shift"] = {
+    "default_cheque": b"-59",
+    "bound": b"1000",
+    "beyond_bound": b"1001",
+    "bound_hundredths": b"10000",
+    "beyond_bound_hundredths": b"-10001",
+    "huge": b"1e18",
+    "beyond_float": b"1e39",
+    "beyond_double": b"9e999",
+    "stored_float_max": b"3.4e38",
+    "hex": b"&H3E8",
+    "letters": b"12abc",
+    "empty": b"",
+    "blanks": b" 1 0 0 0 . 5",
+    "tiny": b"1e-400",
+}
+
+
+def limit_case(limit, caret, text):
+    return struct.pack("<HH", limit + 8, caret) + text.encode("utf-16-le", "surrogatepass")
+
+
+SEEDS["character_limit"] = {
+    "payee_29_then_extension_b": limit_case(30, 31, "中" * 29 + "𠀀"),
+    "payee_30_then_extension_b": limit_case(30, 32, "中" * 30 + "𠀀"),
+    "drawer": limit_case(5, 6, "王王王王𠀀"),
+    "pasted_in_the_middle": limit_case(5, 7, "王𠀀𠀀𠀀王王"),
+    "caret_inside_a_pair": limit_case(2, 1, "𠀀𠀀ab"),
+    "lone_high_at_the_caret": limit_case(2, 4, "中𠀀\ud840"),
+    "lone_low_first": limit_case(1, 0, "\udc00ab"),
+    "caret_at_the_start": limit_case(2, 0, "abcdef"),
+    "no_limit": limit_case(0, 3, "abcdef"),
+}
 
 
 def main():

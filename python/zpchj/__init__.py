@@ -323,6 +323,23 @@ class Zpchj:
     def __exit__(self, *exc):
         self.close()
 
+    # The object owns its handle alone: a copy would release it when it is
+    # collected, under the original's feet, and a pickled one would name a
+    # handle of another process.
+    def __copy__(self):
+        raise TypeError("a Zpchj object cannot be copied; create another with Zpchj() "
+                        "(all objects of a thread share its document store)")
+
+    def __deepcopy__(self, memo):
+        raise TypeError("a Zpchj object cannot be copied; create another with Zpchj() "
+                        "(all objects of a thread share its document store)")
+
+    def __reduce_ex__(self, protocol):
+        raise TypeError("a Zpchj object cannot be pickled: it stands for a live object of this process")
+
+    def __reduce__(self):
+        raise TypeError("a Zpchj object cannot be pickled: it stands for a live object of this process")
+
     def _call(self, name, *args):
         _check(getattr(_lib(), name)(self._handle, *args))
 
@@ -369,7 +386,8 @@ class Zpchj:
         self._call("zpchj_Fpqds", _int32(Ts1, "Ts1"))
 
     xTs = _write_only("xTs", "zpchj_xTs", _int32,
-                      "The count of goods lines to print (write-only); the table is not touched.")
+                      "The count of goods lines to print (write-only); the table is not touched. "
+                      "Error 6 above 1 000 000, the most lines a sales list prints.")
 
     def Fpqd1(self, i, i2, vNewValue):
         """Goods line i, column i2 = vNewValue. Columns: 0 name,

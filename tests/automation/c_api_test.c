@@ -146,6 +146,12 @@ int main(void)
     CHECK_RC(zpchj_Fpqd1(first, 4, 0, "x"), 9);
     CHECK_RC(zpchj_Fpqd1(first, 1, 0, "\xFF"), 5);
     CHECK_RC(zpchj_xTs(first, 30), 0);
+    /* A line count the print could never finish is an overflow. */
+    CHECK_RC(zpchj_xTs(first, 1000000), 0);
+    CHECK_RC(zpchj_xTs(first, 1000001), 6);
+    CHECK(strstr(zpchj_last_error_message(), "1000000") != NULL);
+    CHECK_RC(zpchj_xTs(first, 2147483647), 6);
+    CHECK_RC(zpchj_xTs(first, 30), 0);
     CHECK_RC(zpchj_Ts11(first, 5, "王丽"), 0);
     CHECK_RC(zpchj_Ts11(first, 6, "x"), 9);
     CHECK_RC(zpchj_Ts11(first, -1, "x"), 9);

@@ -183,6 +183,29 @@ TEST(Zpchj, xTsSetsTheCountAloneInEitherDirection)
     });
 }
 
+TEST(Zpchj, xTsBeyondTheLargestListOverflowsAndKeepsTheCount)
+{
+    // 2,147,483,647 lines would be some 82 million pages: the dialog's print
+    // would never end. The ceiling is the largest table Fpqds makes.
+    onFreshThread([] {
+        Zpchj o;
+        o.Fpqds(3);
+        o.xTs(zpchj::automation::kMaxListLines);
+        EXPECT_EQ(documentStore().ListRowCount, zpchj::automation::kMaxListLines);
+        o.xTs(12);
+        for (int32_t value : {zpchj::automation::kMaxListLines + 1, std::numeric_limits<int32_t>::max()}) {
+            try {
+                o.xTs(value);
+                ADD_FAILURE() << value << " was taken";
+            } catch (const RuntimeError &e) {
+                EXPECT_EQ(e.number(), errors::kOverflow) << value;
+                EXPECT_NE(std::string(e.what()).find("1000000"), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(documentStore().ListRowCount, 12) << value;
+        }
+    });
+}
+
 TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
 {
     onFreshThread([] {

@@ -179,6 +179,25 @@ TEST_F(ChequeCalibration, SheetPrintsOnTheChosenPrinterWithTheStoredShifts)
     EXPECT_EQ(payee->scaleMode, print::kScaleMillimetres);
 }
 
+// A stored shift that moves the cheque off the paper is refused: the sheet
+// printed with it was one no PDF reader could read.
+TEST_F(ChequeCalibration, AShiftTheDialogWouldNotPrintWithIsAnError)
+{
+    for (const char *stored : {"1e20", "3.4e38", "10001"}) {
+        SCOPED_TRACE(stored);
+        settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QString::fromUtf8(stored));
+        RecordingPrinters printers({QStringLiteral("甲")});
+        try {
+            printChequeCalibration(printers, 0);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), errors::kInvalidArgument);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("水平调整“"))) << e.what();
+        }
+        EXPECT_TRUE(printers.surface(0).items().empty());
+    }
+}
+
 TEST_F(ChequeCalibration, APrinterThatCannotBeChosenIsAnError)
 {
     RecordingPrinters printers({QStringLiteral("甲")});

@@ -80,7 +80,8 @@ TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
 
 // A shift too far for the printer: every X overflows single precision and
 // is skipped; the items still print, at whatever X was in force, and the job
-// ends.
+// ends. (The dialog and the calibration sheet refuse such a shift before
+// any job runs.)
 TEST(ChequeFace, AShiftTooFarForThePrinterSkipsThePositionsOnly)
 {
     auto view = defaultCheque();

@@ -26,6 +26,10 @@ TEST(PayeeRule, StubTakesNineCharactersOfTheTrimmedPayee)
         // Only the ordinary space is trimmed.
         {"\t上海 ", "\t上海", ""},
         {"　上海", "　上海", ""},
+        // A character of two 16-bit units (𠀀) counts once and is never cut.
+        {"上海五金机电商行𠀀记", "上海五金机电商行𠀀", ""},
+        {"一二三四五六七八九十一二三四五六七八九𠀀", "一二三四五六七八九", ""},
+        {"一二三四五六七八九十一二三四五六七八九𠀀𠀀", "一二三四五六七八九", "一二三四五六七八九十一二三四五六七八九𠀀𠀀"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.payee);
@@ -44,6 +48,20 @@ TEST(PayeeRule, TwentyFiveCharactersShowNineOnTheStubAndAllAsTip)
     const PayeeDerived d = payeeRule(longer);
     EXPECT_EQ(d.stub, q("上海云柏达五金机电"));
     EXPECT_EQ(d.tip, longer);
+}
+
+// ----------------------------------------------------------- print shifts
+
+TEST(ChequeShift, HundredthsOfACentimetreUpToAThousandMillimetres)
+{
+    struct Case { const char *typed; std::optional<double> cm; };
+    const Case cases[] = {
+        {"-59", -0.59}, {"-18", -0.18}, {"0", 0}, {"abc", 0}, {"10000", 100}, {"-10000", -100},
+        {"10001", std::nullopt}, {"1e18", std::nullopt}, {"1e20", std::nullopt}, {"9e99", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shiftCentimetres(q(c.typed)), c.cm) << c.typed;
+    EXPECT_TRUE(refusedChequeShift(q("垂直调整"), q("1e18")).startsWith(q("垂直调整“1e18”不是可用的调整值")));
 }
 
 // ----------------------------------------------------------------- amount

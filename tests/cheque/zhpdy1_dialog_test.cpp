@@ -9,6 +9,7 @@
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "core/runtime_error.h"
+#include "dialogs/print_outcome.h"
 #include "dialogs/setting_rules.h"
 #include "document/document_store.h"
 #include "forms/dialog_script.h"
@@ -359,6 +360,31 @@ TEST_F(ChequeDialogTest, EmptyStoredPayeeGivesWayToTheHostsAndLongPayeeIsCut)
     });
 }
 
+// A payee of 30 characters whose last is two 16-bit units (𠀀) is kept
+// whole, face and stub, stored as typed and shown again the next time;
+// counted in units, its last character was cut in half and came back "?".
+TEST_F(ChequeDialogTest, APayeeIsCutInCharactersNeverInsideOne)
+{
+    const QString payee = QString(29, QChar(u'中')) + q("𠀀");
+    document::documentStore().ChequePayee = payee;
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(box("Tskr")->text(), payee);
+        EXPECT_EQ(box("Tsk")->text(), QString(9, QChar(u'中')));
+    });
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")), payee);
+    document::documentStore().ChequePayee = QStringLiteral("别的");
+    run([&](Zhpdy1 &) { EXPECT_EQ(box("Tskr")->text(), payee); });
+
+    // One character too many: the last goes whole.
+    store("Tskr", "");
+    document::documentStore().ChequePayee = QString(29, QChar(u'中')) + q("𠀀𠀀");
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(box("Tskr")->text(), payee);
+        EXPECT_TRUE(box("Tskr")->text().isValidUtf16());
+    });
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")), payee);
+}
+
 TEST_F(ChequeDialogTest, EmptyPayeeEmptiesTheStubPayee)
 {
     document::documentStore().ChequePayee.clear();
@@ -386,18 +412,30 @@ TEST_F(ChequeDialogTest, FirmMarkOnlyForTheFirmsOwnPayee)
     });
 }
 
-TEST_F(ChequeDialogTest, StoredPrinterThatIsGoneFallsBackToTheStoredIndex)
+// The cheque must never go to a printer the user did not choose: a printer
+// remembered by name that is gone leaves "无", whatever now stands at its
+// place, and 打印 does nothing until the user chooses.
+TEST_F(ChequeDialogTest, StoredPrinterThatIsGoneSelectsNone)
 {
     store("Cb1t", "Old printer");
     store("Cb1", "1");
-    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->text(), "Printer A"); });
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), 0);
+        EXPECT_EQ(get<ComboBox>("Cb1")->text(), q("无"));
+        click("Cm2");
+        EXPECT_TRUE(MessageBox::log().empty());
+    });
 
-    // The first closing stored "Printer A"; it is gone by the next opening
-    // too, and the stored index lies outside the list: nothing selected.
+    // A stored index outside the list changes nothing about that.
     store("Cb1t", "Printer A");
     store("Cb1", "7");
     usePrinters({QStringLiteral("Printer C")});
-    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), -1); });
+    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), 0); });
+
+    // Only a choice stored without its name goes by its place.
+    store("Cb1t", "");
+    store("Cb1", "1");
+    run([&](Zhpdy1 &) { EXPECT_EQ(get<ComboBox>("Cb1")->text(), "Printer C"); });
 }
 
 // A printer list that cannot be read costs the opening its printers alone:
@@ -1042,6 +1080,43 @@ TEST_F(ChequeDialogTest, PrintStopsWithoutAPrinterOrWhenCancelled)
     });
 }
 
+// A shift that would move the cheque off the paper (1e18 hundredths of a
+// centimetre) is refused with its reason; before, it printed a page with no
+// text on it and closed as printed.
+TEST_F(ChequeDialogTest, AShiftOffThePaperIsRefusedAndNothingPrints)
+{
+    for (const char *typed : {"1e18", "1e20", "-9e9"}) {
+        SCOPED_TRACE(typed);
+        MessageBox::clearLog();
+        run([&](Zhpdy1 &d) {
+            get<ComboBox>("Cb1")->setListIndex(1);
+            box("Tt")->setText(QString::fromUtf8(typed));
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the confirmation
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the refusal
+            click("Cm2");
+            ASSERT_EQ(MessageBox::log().size(), 2u);
+            EXPECT_EQ(MessageBox::log()[1].text,
+                      q("支票没有打印出来：垂直调整“") + QString::fromUtf8(typed)
+                          + q("”不是可用的调整值（单位 0.01 厘米，最多移动 10000，即 1000 毫米）。\r\r请检查打印机后再按‘打印’。"));
+            EXPECT_TRUE(d.form().isOpen());
+            EXPECT_EQ(d.outcome().result, print::PrintResult::Failed);
+        });
+        EXPECT_TRUE(m_printers->surface(0).items().empty());
+        EXPECT_FALSE(m_printers->surface(0).ended());
+    }
+
+    // The largest shift either way still prints.
+    MessageBox::clearLog();
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(1);
+        box("Tl")->setText(QStringLiteral("9999"));
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_FALSE(d.form().isOpen());
+    });
+    EXPECT_TRUE(m_printers->surface(0).ended());
+}
+
 TEST_F(ChequeDialogTest, PrinterRefusingTheDocumentKeepsTheDialogOpenAndSaysSo)
 {
     m_printers->surface(0).failOn(QStringLiteral("EndDoc"));
@@ -1168,6 +1243,28 @@ TEST_F(ChequeDialogTest, PreviewDoesNothingWhileNoPrinterIsChosen)
     });
     EXPECT_FALSE(shown);
     EXPECT_TRUE(MessageBox::log().empty());
+}
+
+// The preview refuses a shift off the paper as 打印 does, and shows no page.
+TEST_F(ChequeDialogTest, PreviewRefusesAShiftOffThePaper)
+{
+    store("Cb1", "1");
+    bool shown = false;
+    run([&](Zhpdy1 &d) {
+        box("Tl")->setText(QStringLiteral("1e18"));
+        forms::Form::setNextShownHook([&](forms::Form &w) {
+            shown = true;
+            w.close();
+        });
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cmyl");
+        forms::Form::setNextShownHook(nullptr);
+        EXPECT_TRUE(d.form().isOpen());
+    });
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(MessageBox::log().size(), 1u);
+    EXPECT_TRUE(MessageBox::log()[0].text.startsWith(q("支票没有打印出来：水平调整“1e18”不是可用的调整值")))
+        << MessageBox::log()[0].text.toStdString();
 }
 
 TEST_F(ChequeDialogTest, PreviewClosedLeavesTheDialogAsItWas)

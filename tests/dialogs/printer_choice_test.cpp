@@ -99,9 +99,14 @@ TEST_F(PrinterChoiceTest, StoredTextFirstThenStoredIndex)
     struct Case { const char *text, *index; int selected; };
     const Case cases[] = {
         {"Printer C", "1", 3},  // the text wins over the index
-        {"Gone", "2", 2},       // a removed printer: its place falls to the one there now
-        {"Gone", "9", -1},      // an index outside the list selects nothing
-        {"", "", 0},            // nothing stored: "无"
+        // A removed printer, or a Windows printer of a file carried over:
+        // "无", never the printer that now stands at its place.
+        {"Gone", "2", 0},
+        {"Gone", "9", 0},
+        {"\\\\server\\HP LaserJet", "1", 0},
+        {"", "2", 2},   // no name stored: the index
+        {"", "9", -1},  // an index outside the list selects nothing
+        {"", "", 0},    // nothing stored: "无"
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

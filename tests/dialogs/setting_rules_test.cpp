@@ -25,6 +25,27 @@ TEST(SettingsRestore, ShiftTextIsTheNumericReading)
     EXPECT_EQ(shiftTextFromSetting(u""), std::nullopt);
 }
 
+// A print shift moves the print at most 1000 mm either way, in the dialog's
+// unit: millimetres on the sales list, hundredths of a centimetre (ten to
+// the millimetre) on the cheque.
+TEST(PrintShift, BoundedAtAThousandMillimetres)
+{
+    struct Case { const char *typed; double unitsPerMm; std::optional<double> shift; };
+    const Case cases[] = {
+        {"1000", 1, 1000},          {"-1000", 1, -1000},  {"1000.001", 1, std::nullopt},
+        {"-1001", 1, std::nullopt}, {"1e18", 1, std::nullopt}, {"9e99", 1, std::nullopt},
+        {"9e999", 1, std::nullopt}, {"12abc", 1, 12},     {"abc", 1, 0},
+        {"10000", 10, 10000},       {"-10000", 10, -10000}, {"10001", 10, std::nullopt},
+        {"1e20", 10, std::nullopt}, {"-59", 10, -59},     {"3.4e38", 10, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(boundedShift(q(c.typed), c.unitsPerMm), c.shift) << c.typed << " " << c.unitsPerMm;
+    EXPECT_EQ(kMaxShiftMillimetres, 1000);
+    EXPECT_EQ(refusedShiftText(q("水平调整"), q("-9e9"), 1), q("水平调整“-9e9”不是可用的毫米数（最多移动 1000 毫米）"));
+    EXPECT_EQ(refusedShiftText(q("垂直调整"), q("1e18"), 10),
+              q("垂直调整“1e18”不是可用的调整值（单位 0.01 厘米，最多移动 10000，即 1000 毫米）"));
+}
+
 TEST(SettingsRestore, PositionsAndTheirBounds)
 {
     EXPECT_EQ(positionText(1234.0f), "1234");

@@ -125,6 +125,57 @@ TEST_F(ToolkitControls, TypedTextStopsAtTheLimitAndALockedBoxTakesNoTyping)
     EXPECT_EQ(stub->text(), QStringLiteral("1234.50"));
 }
 
+// A character beyond the Basic Multilingual Plane (𠀀, CJK Extension B) is
+// two 16-bit units; the limits count it once, and no cut leaves half of it.
+TEST_F(ToolkitControls, LimitsCountCharactersAndNeverCutOneInHalf)
+{
+    const QString ext = QStringLiteral("𠀀");
+    TextBox *payee = form.addTextBox("Tskr", {4020, 1208, 4605, 250});
+    payee->setMaxLength(30);
+    const QString thirty = QString(29, QChar(u'中')) + ext;
+    payee->setText(thirty);
+    EXPECT_EQ(payee->text(), thirty);
+    payee->setText(QString(30, QChar(u'中')) + ext);
+    EXPECT_EQ(payee->text(), QString(30, QChar(u'中')));
+
+    TextBox *drawer = form.addTextBox("T1(5)", {6600, 3960, 645, 250});
+    drawer->setMaxLength(5);
+    struct Case {
+        QString set, kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("王王王王") + ext, QStringLiteral("王王王王") + ext},
+        {QStringLiteral("王王王王王") + ext, QStringLiteral("王王王王王")},
+        {ext + ext + ext + ext + ext + ext + ext, ext + ext + ext + ext + ext},
+        {QStringLiteral("王王王王") + ext + ext, QStringLiteral("王王王王") + ext},
+    };
+    for (const Case &c : cases) {
+        drawer->setText(c.set);
+        EXPECT_EQ(drawer->text(), c.kept) << c.set.toStdString();
+        EXPECT_TRUE(drawer->text().isValidUtf16()) << c.set.toStdString();
+    }
+
+    // Typed or pasted: what does not fit is taken off where it went in, a
+    // whole character at a time, and a box left as it was reports no change.
+    int changes = 0;
+    drawer->onChange([&] { ++changes; });
+    auto *edit = static_cast<QLineEdit *>(drawer->widget());
+    drawer->setText(QStringLiteral("王王王"));
+    edit->setCursorPosition(1);
+    edit->insert(ext + ext + ext);
+    EXPECT_EQ(drawer->text(), QStringLiteral("王") + ext + ext + QStringLiteral("王王"));
+    EXPECT_EQ(edit->cursorPosition(), 5);
+    EXPECT_EQ(changes, 2);
+    edit->insert(ext);
+    EXPECT_EQ(drawer->text(), QStringLiteral("王") + ext + ext + QStringLiteral("王王"));
+    EXPECT_EQ(changes, 2);
+    edit->setCursorPosition(int(edit->text().size()));
+    edit->backspace();
+    edit->insert(QStringLiteral("a") + ext);
+    EXPECT_EQ(drawer->text(), QStringLiteral("王") + ext + ext + QStringLiteral("王a"));
+    EXPECT_TRUE(drawer->text().isValidUtf16());
+}
+
 TEST_F(ToolkitControls, SelectionInCharacters)
 {
     TextBox *box = form.addTextBox("Tskr", {0, 0, 3000, 250});

@@ -16,9 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zpchj::print {
@@ -160,6 +162,61 @@ TEST(QtSurfacePdf, LinesAndBoxesAppearWhereAsked)
         EXPECT_TRUE(darkNear(two, dpi, x, y)) << x << "," << y;
     EXPECT_FALSE(darkNear(two, dpi, 60, 175, 5));
     EXPECT_FALSE(darkNear(two, dpi, 70, 100));  // page one's line is not repeated
+}
+
+// Text and lines more than 10 m off the page (a shift of 1e18 mm) are left
+// out, never written: numbers of that size are beyond what PDF readers and
+// printer drivers take. The page keeps what was drawn on it.
+TEST(QtSurfacePdf, DrawingFarOffThePageIsLeftOutAndThePageStaysReadable)
+{
+    PdfPrinter p;
+    QtSurface &s = *p.surface;
+    s.setScaleMode(kScaleMillimetres);
+    s.setFontName(u"宋体"_qs);
+    s.setFontSize(12);
+    p.text(25.0, 40.0, u"留下"_qs);
+    for (const double far : {1e18, -1e20, 3.4e38, 10001e3, std::nan("")}) {
+        SCOPED_TRACE(far);
+        EXPECT_NO_THROW(p.text(30.0, far, u"远处"_qs));
+        EXPECT_NO_THROW(p.text(far, 50.0, u"远处"_qs));
+        EXPECT_NO_THROW(s.Line(20, 100, far, 100));
+        EXPECT_NO_THROW(s.Line(far, far, 20, 100, true));
+    }
+    // Up to 10 m off is drawn (off the sheet, harmlessly).
+    s.Line(20, 100, 9999, 100);
+    p.text(9999, 50.0, u"远处"_qs);
+    LogFont lf;
+    lf.lfHeight = -100;
+    DeviceContext &dc = *s.hDC();
+    const auto font = dc.CreateFontIndirect(lf);
+    dc.SelectObject(font);
+    EXPECT_FALSE(dc.TextOut(2'000'000'000, 100, "far", 3));
+    s.EndDoc();
+
+    int exitCode = -1;
+    const QString text = run(QStringLiteral("pdftotext"), {p.file(), QStringLiteral("-")}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(text.contains(QStringLiteral("Error"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"留下"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"远处"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("far"))) << text.toStdString();
+
+    // No position of that size is in the page's drawing: uncompressed, the
+    // file holds no number of ten or more integer digits.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), p.file(), plain});
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_FALSE(bytes.isEmpty());
+    int digits = 0, longest = 0;
+    for (const char c : bytes) {
+        if (c == '.')
+            longest = std::max(longest, digits);
+        digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+    }
+    EXPECT_LT(longest, 10);
 }
 
 TEST(QtSurfacePdf, FontsAreEmbeddedInTheirMappedFaces)

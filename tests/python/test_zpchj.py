@@ -161,10 +161,37 @@ class ErrorTest(unittest.TestCase):
         o.xTs = -2**31  # the bounds themselves are fine
         self.assertFails(7, o.Fpqds, 2**31 - 1)
 
+    def test_a_line_count_beyond_the_largest_list_overflows(self):
+        o = Zpchj()
+        o.Fpqds(2)
+        o.xTs = 1_000_000
+        for count in (1_000_001, 2**31 - 1):
+            with self.subTest(count=count):
+                e = self.assertFails(6, setattr, o, "xTs", count)
+                self.assertIn("1000000", e.message)
+
     def test_a_member_of_another_threads_object_fails_with_440(self):
         o = Zpchj()
         e = in_fresh_thread(lambda: self.assertFails(440, setattr, o, "Je", "1.00"))
         self.assertIn("thread", e.message)
+
+    def test_an_object_is_neither_copied_nor_pickled(self):
+        # A copy would be a second owner of the handle: collecting it would
+        # release the original, whose next call would fail with error 5.
+        import copy
+        import gc
+        import pickle
+        o = Zpchj()
+        o.Je = "12.00"
+        attempts = [("copy", lambda: copy.copy(o)), ("deepcopy", lambda: copy.deepcopy(o)),
+                    ("deepcopy inside a list", lambda: copy.deepcopy([o]))]
+        attempts += [(f"pickle protocol {p}", lambda p=p: pickle.dumps(o, protocol=p))
+                     for p in range(pickle.HIGHEST_PROTOCOL + 1)]
+        for what, attempt in attempts:
+            with self.subTest(what), self.assertRaises(TypeError):
+                attempt()
+        gc.collect()
+        self.assertEqual(o.Je, "12.00")
 
     def test_a_closed_object_fails_with_5(self):
         o = Zpchj()

@@ -279,8 +279,12 @@ TEST_F(SalesListDialogTest, OpeningWithStoredSettings)
         {"shifts without a number", {{"Tl", "abc"}, {"Tt", " -5 "}}, "0", "-5", false, 0},
         {"full print", {{"Qd", "1"}, {"Cb1t", "Printer B"}}, "0", "0", true, 2},
         {"overlay print", {{"Qd", "0"}, {"Cb1", "1"}}, "0", "0", false, 1},
-        {"printer gone: the stored index", {{"Cb1t", "Printer C"}, {"Cb1", "2"}}, "0", "0", false, 2},
-        {"index outside the list", {{"Cb1t", "Printer C"}, {"Cb1", "3"}}, "0", "0", false, -1},
+        // A printer remembered by name that is gone: "无", never the printer
+        // now at its place.
+        {"printer gone: 无", {{"Cb1t", "Printer C"}, {"Cb1", "2"}}, "0", "0", false, 0},
+        {"printer gone, index outside the list", {{"Cb1t", "Printer C"}, {"Cb1", "3"}}, "0", "0", false, 0},
+        {"no name stored: the index", {{"Cb1t", ""}, {"Cb1", "2"}}, "0", "0", false, 2},
+        {"index outside the list", {{"Cb1", "3"}}, "0", "0", false, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -355,6 +359,26 @@ TEST_F(SalesListDialogTest, HeaderTextsFromTheHostAreCutToTheirBoxes)
     });
     // Nothing confirmed: the store keeps the host's texts.
     EXPECT_EQ(s.ListHeader[0], buyer35);
+}
+
+// The limits count characters: a 𠀀 (two 16-bit units) is one, and a cut
+// never leaves half of it in the box, the store or the settings file.
+TEST_F(SalesListDialogTest, HeaderBoxesCountCharactersAndNeverCutOneInHalf)
+{
+    const QString ext = q("𠀀");
+    const QString buyer = QString(29, QChar(u'买')) + ext;
+    const QString drawer = q("王王王王") + ext;
+    document::DocumentStore &s = document::documentStore();
+    s.ListHeader[0] = buyer + ext;  // one too many
+    s.ListHeader[2] = QStringLiteral("12345678901") + ext;
+    s.ListHeader[5] = drawer;
+    run([&](Fpqddy1 &) {
+        EXPECT_EQ(box("T1(0)")->text(), buyer);
+        EXPECT_EQ(box("T1(2)")->text(), QStringLiteral("12345678901") + ext);
+        EXPECT_EQ(box("T1(5)")->text(), drawer);
+    });
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Kp")), drawer);
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Dm")), QStringLiteral("12345678901") + ext);
 }
 
 // ----------------------------------------------------- focus and arrow keys
@@ -592,18 +616,25 @@ TEST_F(SalesListDialogTest, AHeldListClosesTheDialogAndSaysItWaits)
 
 TEST_F(SalesListDialogTest, ShiftTooLargeForThePrintIsReportedAndNothingPrints)
 {
-    run([&](Fpqddy1 &d) {
-        cb1()->setListIndex(1);
-        box("Tt")->setText(QStringLiteral("9e99"));
-        MessageBox::queueAnswer(MessageBox::Answer::Ok);
-        click("Cm2");
-        ASSERT_EQ(MessageBox::log().size(), 2u);
-        EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("发票清单没有打印出来：垂直调整“9e99”不是可用的毫米数")))
-            << MessageBox::log()[1].text.toStdString();
-        EXPECT_TRUE(d.form().isOpen());
-    });
-    EXPECT_FALSE(m_printers->surface(0).ended());
-    EXPECT_EQ(m_outcome.result, print::PrintResult::Failed);
+    // 1e18 mm printed a PDF that no reader could read; 1001 mm moves the
+    // list off the paper altogether.
+    for (const char *typed : {"9e99", "1e18", "1001", "-9e9"}) {
+        SCOPED_TRACE(typed);
+        MessageBox::clearLog();
+        run([&](Fpqddy1 &d) {
+            cb1()->setListIndex(1);
+            box("Tt")->setText(QString::fromUtf8(typed));
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);
+            click("Cm2");
+            ASSERT_EQ(MessageBox::log().size(), 2u);
+            EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("发票清单没有打印出来：垂直调整“") + QString::fromUtf8(typed)
+                                                             + q("”不是可用的毫米数（最多移动 1000 毫米）")))
+                << MessageBox::log()[1].text.toStdString();
+            EXPECT_TRUE(d.form().isOpen());
+        });
+        EXPECT_FALSE(m_printers->surface(0).ended());
+        EXPECT_EQ(m_outcome.result, print::PrintResult::Failed);
+    }
 }
 
 // ------------------------------------------------------------------ closing

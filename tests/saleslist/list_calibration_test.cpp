@@ -180,16 +180,22 @@ TEST_F(SalesListCalibration, SheetPrintsOnTheListsPaperWithTheStoredShifts)
 
 TEST_F(SalesListCalibration, AShiftTheDialogWouldNotPrintWithIsAnError)
 {
-    settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tt"), QStringLiteral("9e99"));
-    RecordingPrinters printers({QStringLiteral("甲")});
-    try {
-        printSalesListCalibration(printers, 0);
-        ADD_FAILURE() << "no error";
-    } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.number(), errors::kInvalidArgument);
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("垂直调整“"))) << e.what();
+    // Stored values between 1e20 and 3.4e38 fit a single-precision number
+    // but printed a sheet no PDF reader could read.
+    for (const char *stored : {"9e99", "1e20", "3.4e38", "1001"}) {
+        SCOPED_TRACE(stored);
+        settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tt"), QString::fromUtf8(stored));
+        RecordingPrinters printers({QStringLiteral("甲")});
+        try {
+            printSalesListCalibration(printers, 0);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), errors::kInvalidArgument);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("垂直调整“"))) << e.what();
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("最多移动 1000 毫米"))) << e.what();
+        }
+        EXPECT_TRUE(printers.surface(0).items().empty());
     }
-    EXPECT_TRUE(printers.surface(0).items().empty());
 }
 
 TEST_F(SalesListCalibration, APrinterThatCannotBeChosenIsAnError)

@@ -94,10 +94,16 @@ TEST(SalesListShifts, TypedMillimetresAsSinglePrecision)
         ASSERT_TRUE(mm.has_value()) << c.typed;
         EXPECT_EQ(*mm, c.mm) << c.typed;
     }
-    // Four characters can ask for more than a single-precision number holds.
+    // A shift of more than 1000 mm either way puts the print off the paper
+    // altogether; four characters can ask for far more.
     EXPECT_EQ(shiftMillimetres(q("9e99")), std::nullopt);
-    EXPECT_EQ(shiftMillimetres(q("-9e9")), std::optional<float>(-9e9f));
+    EXPECT_EQ(shiftMillimetres(q("-9e9")), std::nullopt);
     EXPECT_EQ(shiftMillimetres(q("1e39")), std::nullopt);
+    EXPECT_EQ(shiftMillimetres(q("1e18")), std::nullopt);
+    EXPECT_EQ(shiftMillimetres(q("1001")), std::nullopt);
+    EXPECT_EQ(shiftMillimetres(q("1000.5")), std::nullopt);
+    EXPECT_EQ(shiftMillimetres(q("-1000")), std::optional<float>(-1000));
+    EXPECT_EQ(refusedShiftMillimetres(q("垂直调整"), q("1e18")), q("垂直调整“1e18”不是可用的毫米数（最多移动 1000 毫米）"));
 }
 
 }  // namespace

@@ -146,6 +146,35 @@ TEST_F(HostProgram, CalibrationWithoutARuntimeFolderSaysOnlyWhatItPrinted)
     EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
 }
 
+// A stored shift that moves the sheet off the paper printed a PDF no reader
+// could read, and the run said it printed. Now the run fails with the
+// reason and writes nothing.
+TEST_F(HostProgram, CalibrationWithAShiftOffThePaperFailsAndWritesNothing)
+{
+    struct Case {
+        const char *document, *section, *stored;
+    };
+    for (const Case &c : {Case{"cheque", "zhpdy", "Tt=3e38"}, Case{"saleslist", "fpqddy", "Tt=1e30"},
+                          Case{"saleslist", "fpqddy", "Tl=-1e20"}}) {
+        SCOPED_TRACE(c.stored);
+        const QString config = m_dir.filePath(QStringLiteral("config-far-%1").arg(QString::fromUtf8(c.document)));
+        const QString pdfDir = m_dir.filePath(QStringLiteral("far-%1").arg(QString::fromUtf8(c.document)));
+        ASSERT_TRUE(QDir().mkpath(config));
+        ASSERT_TRUE(QDir().mkpath(pdfDir));
+        QFile settings(config + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(QByteArray("[") + c.section + "]\n" + c.stored + "\n");
+        settings.close();
+        const HostRun run = runHost({QStringLiteral("calibrate"), QString::fromUtf8(c.document), QStringLiteral("--pdf-dir"), pdfDir},
+                                    HostOptions().config(config).withoutDisplay());
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("调整“"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("1000 毫米"))) << run.err.toStdString();
+        EXPECT_TRUE(QDir(pdfDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
 // A killed run leaves its runtime folder behind; the next run removes it,
 // and its own folder goes when it ends. A live run's folder stays.
 TEST_F(HostProgram, RuntimeFoldersOfKilledRunsAreRemoved)
@@ -176,6 +205,22 @@ TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
     const HostRun run = runHost({QStringLiteral("demo"), write("cheque.json", kCheque), list});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("458.00")));
+}
+
+// A line count that would print some 82 million pages is refused by the
+// component before any dialog opens, with its error number.
+TEST_F(HostProgram, RowCountBeyondTheLargestListIsRefusedWithError6)
+{
+    for (const char *count : {"1000001", "2147483647"}) {
+        SCOPED_TRACE(count);
+        const QString list =
+            write("list.json", QByteArray(kList).replace("\"total_tax\"", QByteArray("\"row_count\": ") + count + ", \"total_tax\""));
+        const HostRun run = runHost({QStringLiteral("saleslist"), list, QStringLiteral("--close")});
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("error 6: overflow"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("1000000"))) << run.err.toStdString();
+    }
 }
 
 TEST_F(HostProgram, WrongUsageShowsTheCommands)
@@ -334,6 +379,54 @@ TEST_F(HostProgram, RawControlCharactersInTextsAreRefusedWithTheirLine)
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + cheque + QStringLiteral(": ")))
             << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+    }
+}
+
+// A surrogate escape that is not half of a pair is no character: the C
+// interface refuses such a text with error 5, and the loader refuses the
+// document with the line of the escape. A pair is one character (𠀀).
+TEST_F(HostProgram, LoneSurrogateEscapesAreRefusedWithTheirLine)
+{
+    struct Case {
+        const char *list;
+        const char *message;  // nullptr: the document is accepted
+    };
+    const Case cases[] = {
+        {R"({"header": ["\udc80", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         "not valid JSON (line 1: the escape \\udc80 is half a character: a low surrogate that follows no high one)"},
+        {"{\"header\": [\"a\", \"b\", \"c\", \"d\", \"e\", \"f\"],\n \"lines\": [],\n"
+         " \"total_amount\": \"0\", \"total_tax\": \"x\\ud840\"}",
+         "line 3: the escape \\ud840 is half a character"},
+        // A high half followed by anything but its low half.
+        {R"({"header": ["\uD840A", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         "line 1: the escape \\ud840 is half a character"},
+        {R"({"header": ["\ud840\n", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         "the escape \\ud840 is half a character"},
+        {R"({"header": ["\ud840\ud840\udc00", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         "the escape \\ud840 is half a character"},
+        {R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": [["\udfff", "", "", "", "", "", "", ""]], "total_amount": "0", "total_tax": "0"})",
+         "the escape \\udfff is half a character"},
+        // In a name the loader ignores too: nothing half-read passes.
+        {R"({"header": ["a", "b", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0", "\udc80": 1})",
+         "the escape \\udc80 is half a character"},
+        {R"({"header": ["\ud840\udc00王", "\uD840\uDC00", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         nullptr},
+        {R"({"header": ["\\udc80", "\u00e9\ufffd", "c", "d", "e", "f"], "lines": [], "total_amount": "0", "total_tax": "0"})",
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        const QString list = write("list.json", c.list);
+        const HostRun run = runHost({QStringLiteral("demo"), write("cheque.json", kCheque), list});
+        ASSERT_FALSE(run.crashed);
+        if (!c.message) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + list + QStringLiteral(": ")))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
     }
 }
 
