@@ -1233,15 +1233,10 @@ using testsupport::PreviewWindow;
 TEST_F(ChequeDialogTest, PreviewDoesNothingWhileNoPrinterIsChosen)
 {
     store("Cb1", "0");
-    bool shown = false;
     run([&](Zhpdy1 &d) {
-        preview([&](forms::Form &w) {
-            shown = true;
-            w.close();
-        });
+        EXPECT_FALSE(previewOpens());
         EXPECT_TRUE(d.form().isOpen());
     });
-    EXPECT_FALSE(shown);
     EXPECT_TRUE(MessageBox::log().empty());
 }
 

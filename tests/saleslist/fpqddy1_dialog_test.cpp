@@ -784,16 +784,11 @@ QStringList printedPageNumbers(print::RecordingSurface &surface)
 
 TEST_F(SalesListDialogTest, PreviewDoesNothingWithTheNoPrinterEntry)
 {
-    bool shown = false;
     run([&](Fpqddy1 &d) {
         ASSERT_EQ(cb1()->listIndex(), 0);
-        preview([&](forms::Form &w) {
-            shown = true;
-            w.close();
-        });
+        EXPECT_FALSE(previewOpens());
         EXPECT_TRUE(d.form().isOpen());
     });
-    EXPECT_FALSE(shown);
     EXPECT_TRUE(MessageBox::log().empty());
 }
 

@@ -85,6 +85,17 @@ public:
         click("Cmyl");
         forms::Form::setNextShownHook(nullptr);
     }
+    // Presses 预览 and says whether a preview window opened (it is closed
+    // again at once).
+    bool previewOpens()
+    {
+        bool shown = false;
+        preview([&](forms::Form &w) {
+            shown = true;
+            w.close();
+        });
+        return shown;
+    }
 
 protected:
     std::unique_ptr<print::RecordingPrinters> m_printers;
