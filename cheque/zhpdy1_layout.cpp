@@ -341,16 +341,19 @@ void Zhpdy1::stubLayout()
         {L21, 2370}, {L31, 2735}, {L41, 3100}, {Tsk, 2410}, {Tje, 2777}, {Tyt, 3145},
         {L11, 2080}, {L12, 2080}, {L13, 2080}, {L14, 2080}, {Txn, 2080}, {Txy, 2080}, {Txr, 2080},
     };
-    for (const Top &t : tops)
-        guarded([&] { t.control->setTop(t.top); });
-    for (forms::Control *c : {static_cast<forms::Control *>(L22), static_cast<forms::Control *>(L32),
-                              static_cast<forms::Control *>(L42)})
-        guarded([&] { c->setVisible(false); });
-    for (forms::Control *c : {static_cast<forms::Control *>(Shx1), static_cast<forms::Control *>(Lx1),
-                              static_cast<forms::Control *>(Lx2), static_cast<forms::Control *>(Lfj),
-                              static_cast<forms::Control *>(m_Lfj[0]), static_cast<forms::Control *>(m_Lfj[1]),
-                              static_cast<forms::Control *>(m_Lfj[2]), static_cast<forms::Control *>(m_Lfj[3])})
-        guarded([&] { c->setVisible(true); });
+    // Plain positions and visibilities of controls: one step.
+    guarded([&] {
+        for (const Top &t : tops)
+            t.control->setTop(t.top);
+        for (forms::Control *c : {static_cast<forms::Control *>(L22), static_cast<forms::Control *>(L32),
+                                  static_cast<forms::Control *>(L42)})
+            c->setVisible(false);
+        for (forms::Control *c : {static_cast<forms::Control *>(Shx1), static_cast<forms::Control *>(Lx1),
+                                  static_cast<forms::Control *>(Lx2), static_cast<forms::Control *>(Lfj),
+                                  static_cast<forms::Control *>(m_Lfj[0]), static_cast<forms::Control *>(m_Lfj[1]),
+                                  static_cast<forms::Control *>(m_Lfj[2]), static_cast<forms::Control *>(m_Lfj[3])})
+            c->setVisible(true);
+    });
 }
 
 }  // namespace zpchj::cheque
