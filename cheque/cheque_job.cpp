@@ -1,7 +1,5 @@
 #include "cheque/cheque_job.h"
 
-#include "numerals/leading_number.h"
-
 namespace zpchj::cheque {
 
 const ChequeField *ChequeJob::field(const QString &control) const
@@ -35,11 +33,6 @@ ChequeField *ChequeJob::field(const QString &control)
         if (control == fields::L(i))
             return &L[size_t(i - 1)];
     return nullptr;
-}
-
-double chequeShift(const QString &text)
-{
-    return numerals::LeadingNumber(text) / 100;
 }
 
 }  // namespace zpchj::cheque

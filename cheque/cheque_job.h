@@ -93,8 +93,4 @@ struct ChequeJob {
 // item by it.
 using FieldTrace = std::function<void(const QString &control)>;
 
-// A shift as the dialog's box holds it, in hundredths of a centimetre, as
-// centimetres: the number the text begins with (0 for none) / 100.
-double chequeShift(const QString &text);
-
 }  // namespace zpchj::cheque

@@ -149,13 +149,17 @@ bool Sh1HiddenBySetting(QStringView stored)
     return !stored.isEmpty() && numerals::LeadingNumber(stored) != 1;
 }
 
+double chequeShift(QStringView typed)
+{
+    return numerals::LeadingNumber(typed) / 100;
+}
+
 std::optional<double> shiftCentimetres(QStringView typed)
 {
     // Ten hundredths of a centimetre make a millimetre.
-    const std::optional<double> hundredths = dialogs::boundedShift(typed, 10);
-    if (!hundredths)
+    if (!dialogs::boundedShift(typed, 10))
         return std::nullopt;
-    return *hundredths / 100;
+    return chequeShift(typed);
 }
 
 QString refusedChequeShift(const QString &caption, const QString &typed)

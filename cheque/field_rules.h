@@ -87,11 +87,16 @@ int pickListIndex(double pointerY, double listHeight, int itemCount);
 // ---------------------------------------------------------- print shifts
 
 // A shift typed in hundredths of a centimetre (Tl across, Tt down) in
-// centimetres, as the print job places with it ("-59" gives -0.59).
-// std::nullopt when it moves the print more than 1000 mm either way (beyond
-// "10000" or "-10000": dialogs::kMaxShiftMillimetres) or does not read as a
-// finite number ("1e18"): such a shift prints nothing on the paper, and the
-// job refuses it.
+// centimetres, as the print job places with it ("-59" gives -0.59): the
+// number the text begins with (0 for none) / 100, however far it moves the
+// print. The job reads its shifts this way; whether the print may go out
+// with them is shiftCentimetres below, asked before it prints.
+double chequeShift(QStringView typed);
+
+// chequeShift, but std::nullopt when it moves the print more than 1000 mm
+// either way (beyond "10000" or "-10000": dialogs::kMaxShiftMillimetres) or
+// does not read as a finite number ("1e18"): such a shift prints nothing on
+// the paper, and the job refuses it.
 std::optional<double> shiftCentimetres(QStringView typed);
 
 // What the dialog and the calibration sheet say of such a shift, caption

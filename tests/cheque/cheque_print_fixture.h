@@ -9,6 +9,7 @@
 // a Latin one half; every text is one em high.
 
 #include "cheque/cheque_print.h"
+#include "cheque/field_rules.h"
 #include "core/runtime_error.h"
 #include "tests/support/recorded_items.h"
 #include "tests/support/recording_surface.h"

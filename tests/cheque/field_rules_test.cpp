@@ -64,6 +64,22 @@ TEST(ChequeShift, HundredthsOfACentimetreUpToAThousandMillimetres)
     EXPECT_TRUE(refusedChequeShift(q("垂直调整"), q("1e18")).startsWith(q("垂直调整“1e18”不是可用的调整值")));
 }
 
+TEST(ChequeShift, TheJobReadsEveryShiftTheRefusalIsAskedApart)
+{
+    // The job places with the number as typed, even one the dialog refuses
+    // to print with; within the bound both readings agree to the letter.
+    struct Case { const char *typed; double cm; };
+    const Case cases[] = {
+        {"-59", -0.59}, {"12abc", 0.12}, {"abc", 0}, {"", 0}, {"10000", 100}, {"10001", 100.01}, {"-20000", -200},
+    };
+    for (const Case &c : cases) {
+        EXPECT_DOUBLE_EQ(chequeShift(q(c.typed)), c.cm) << c.typed;
+        if (const std::optional<double> bounded = shiftCentimetres(q(c.typed))) {
+            EXPECT_EQ(*bounded, chequeShift(q(c.typed))) << c.typed;
+        }
+    }
+}
+
 // ----------------------------------------------------------------- amount
 
 TEST(NormalisedAmount, RoundsTheDoubleWithTiesToEven)
