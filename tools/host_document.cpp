@@ -1,6 +1,7 @@
 #include "tools/host_document.h"
 
 #include "automation/zpchj.h"
+#include "core/runtime_error.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -328,6 +329,43 @@ void fillStore(automation::Zpchj &object, const SalesListDocument &list)
     object.Zshe1(list.totalTax);
     if (list.rowCount)
         object.xTs(*list.rowCount);
+}
+
+namespace {
+
+void sayRefused(QTextStream &err, const RuntimeError &e)
+{
+    err << "zpchj-host: the component refused the document: error " << e.number() << ": " << e.what() << '\n';
+}
+
+}  // namespace
+
+bool handOver(automation::Zpchj &object, const ChequeDocument &cheque, QTextStream &err)
+{
+    try {
+        fillStore(object, cheque);
+    } catch (const RuntimeError &e) {
+        sayRefused(err, e);
+        return false;
+    }
+    return true;
+}
+
+bool handOverSalesList(automation::Zpchj &object, const QString &path, QTextStream &err)
+{
+    try {
+        QString error;
+        const std::optional<SalesListDocument> list = loadSalesListDocument(path, error);
+        if (!list) {
+            err << "zpchj-host: " << error << '\n';
+            return false;
+        }
+        fillStore(object, *list);
+    } catch (const RuntimeError &e) {
+        sayRefused(err, e);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zpchj::tools

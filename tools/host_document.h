@@ -17,6 +17,7 @@
 // that is not half of a pair ("\udc80"), each with its line.
 
 #include <QString>
+#include <QTextStream>
 
 #include <array>
 #include <cstdint>
@@ -60,5 +61,14 @@ void fillStore(automation::Zpchj &object, const ChequeDocument &cheque);
 // Zje1 and Zshe1 for the totals, then xTs when the document gives a row count.
 // Throws zpchj::RuntimeError when a member fails.
 void fillStore(automation::Zpchj &object, const SalesListDocument &list);
+
+// Hands the cheque over as fillStore does. When the component refuses a
+// member, says so on err in zpchj-host's words and returns false.
+bool handOver(automation::Zpchj &object, const ChequeDocument &cheque, QTextStream &err);
+
+// Reads the sales-list document at path and hands it over, the way every
+// zpchj-host command that takes one does: false, with the reason on err,
+// when the file cannot be read or the component refuses a member.
+bool handOverSalesList(automation::Zpchj &object, const QString &path, QTextStream &err);
 
 }  // namespace zpchj::tools

@@ -179,33 +179,24 @@ int run(Dialog dialog, const QStringList &arguments)
 
     // The document first: a bad file is reported before any window opens.
     automation::Zpchj object;
-    QString error;
-    try {
-        if (dialog == Dialog::Cheque) {
-            ChequeDocument cheque;
-            if (call.file) {
-                const std::optional<ChequeDocument> loaded = loadChequeDocument(*call.file, error);
-                if (!loaded) {
-                    err << "zpchj-host: " << error << '\n';
-                    return 1;
-                }
-                cheque = *loaded;
-            }
-            if (call.payee)
-                cheque.payee = *call.payee;
-            if (call.amount)
-                cheque.amount = *call.amount;
-            fillStore(object, cheque);
-        } else {
-            const std::optional<SalesListDocument> list = loadSalesListDocument(*call.file, error);
-            if (!list) {
+    if (dialog == Dialog::Cheque) {
+        ChequeDocument cheque;
+        if (call.file) {
+            QString error;
+            const std::optional<ChequeDocument> loaded = loadChequeDocument(*call.file, error);
+            if (!loaded) {
                 err << "zpchj-host: " << error << '\n';
                 return 1;
             }
-            fillStore(object, *list);
+            cheque = *loaded;
         }
-    } catch (const RuntimeError &e) {
-        err << "zpchj-host: the component refused the document: error " << e.number() << ": " << e.what() << '\n';
+        if (call.payee)
+            cheque.payee = *call.payee;
+        if (call.amount)
+            cheque.amount = *call.amount;
+        if (!handOver(object, cheque, err))
+            return 1;
+    } else if (!handOverSalesList(object, *call.file, err)) {
         return 1;
     }
 

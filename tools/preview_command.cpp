@@ -92,25 +92,16 @@ int runPreview(const QStringList &arguments)
 
     // The document first, as the host hands it over.
     automation::Zpchj object;
-    QString error;
-    try {
-        if (call.document == Document::Cheque) {
-            const std::optional<ChequeDocument> cheque = loadChequeDocument(call.file, error);
-            if (!cheque) {
-                err << "zpchj-host: " << error << '\n';
-                return 1;
-            }
-            fillStore(object, *cheque);
-        } else {
-            const std::optional<SalesListDocument> list = loadSalesListDocument(call.file, error);
-            if (!list) {
-                err << "zpchj-host: " << error << '\n';
-                return 1;
-            }
-            fillStore(object, *list);
+    if (call.document == Document::Cheque) {
+        QString error;
+        const std::optional<ChequeDocument> cheque = loadChequeDocument(call.file, error);
+        if (!cheque) {
+            err << "zpchj-host: " << error << '\n';
+            return 1;
         }
-    } catch (const RuntimeError &e) {
-        err << "zpchj-host: the component refused the document: error " << e.number() << ": " << e.what() << '\n';
+        if (!handOver(object, *cheque, err))
+            return 1;
+    } else if (!handOverSalesList(object, call.file, err)) {
         return 1;
     }
 
