@@ -1028,34 +1028,25 @@ TEST_F(ChequeDialogTest, ClosingWritesEveryKeyInOrderAndTheNextOpeningRestoresTh
 
 TEST_F(ChequeDialogTest, EveryWayOfClosingSavesTheSettings)
 {
-    struct Way {
-        const char *name;
-        std::function<void(ChequeDialogTest &, Zhpdy1 &)> close;
-    };
-    const Way ways[] = {
-        {"退出", [](ChequeDialogTest &t, Zhpdy1 &) { t.click("Cm3"); }},
-        {"Esc", [](ChequeDialogTest &t, Zhpdy1 &) { t.key("Tskr", 27); }},
-        {"close box", [](ChequeDialogTest &, Zhpdy1 &d) { d.form().widget()->close(); }},
-        {"after printing",
-         [](ChequeDialogTest &t, Zhpdy1 &) {
-             t.get<ComboBox>("Cb1")->setListIndex(2);
-             MessageBox::queueAnswer(MessageBox::Answer::Ok);
-             t.click("Cm2");
-         }},
-    };
-    int n = 0;
-    for (const Way &way : ways) {
-        SCOPED_TRACE(way.name);
-        settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr"), QStringLiteral("before"));
-        run([&](Zhpdy1 &d) {
-            box("Tskr")->setText(QStringLiteral("payee %1").arg(++n));
-            way.close(*this, d);
-            EXPECT_FALSE(d.form().isOpen());
+    closeEachWay(
+        {
+            {"退出", [this](Zhpdy1 &) { click("Cm3"); }},
+            {"Esc", [this](Zhpdy1 &) { key("Tskr", 27); }},
+            {"close box", [](Zhpdy1 &d) { d.form().widget()->close(); }},
+            {"after printing",
+             [this](Zhpdy1 &) {
+                 get<ComboBox>("Cb1")->setListIndex(2);
+                 MessageBox::queueAnswer(MessageBox::Answer::Ok);
+                 click("Cm2");
+             }},
+        },
+        [](int) { settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr"), QStringLiteral("before")); },
+        [this](int n) { box("Tskr")->setText(QStringLiteral("payee %1").arg(n)); },
+        [this](int n) {
+            EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")),
+                      QStringLiteral("payee %1").arg(n));
+            EXPECT_EQ(storedLines().size(), 14);
         });
-        EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")),
-                  QStringLiteral("payee %1").arg(n));
-        EXPECT_EQ(storedLines().size(), 14);
-    }
     // The print went to Printer B.
     EXPECT_TRUE(m_printers->surface(1).ended());
 }
@@ -1244,19 +1235,12 @@ TEST_F(ChequeDialogTest, PreviewDoesNothingWhileNoPrinterIsChosen)
 TEST_F(ChequeDialogTest, PreviewRefusesAShiftOffThePaper)
 {
     store("Cb1", "1");
-    bool shown = false;
     run([&](Zhpdy1 &d) {
         box("Tl")->setText(QStringLiteral("1e18"));
-        forms::Form::setNextShownHook([&](forms::Form &w) {
-            shown = true;
-            w.close();
-        });
         MessageBox::queueAnswer(MessageBox::Answer::Ok);
-        click("Cmyl");
-        forms::Form::setNextShownHook(nullptr);
+        EXPECT_FALSE(previewOpens());
         EXPECT_TRUE(d.form().isOpen());
     });
-    EXPECT_FALSE(shown);
     ASSERT_EQ(MessageBox::log().size(), 1u);
     EXPECT_TRUE(MessageBox::log()[0].text.startsWith(q("支票没有打印出来：水平调整“1e18”不是可用的调整值")))
         << MessageBox::log()[0].text.toStdString();

@@ -673,37 +673,28 @@ TEST_F(SalesListDialogTest, ClosingWritesItsElevenKeysInOrderAndTheNextOpeningRe
 
 TEST_F(SalesListDialogTest, EveryWayOfClosingSavesTheSettings)
 {
-    struct Way {
-        const char *name;
-        std::function<void(SalesListDialogTest &, Fpqddy1 &)> close;
-    };
-    const Way ways[] = {
-        {"退出", [](SalesListDialogTest &t, Fpqddy1 &) { t.click("Cm3"); }},
-        {"Esc",
-         [](SalesListDialogTest &t, Fpqddy1 &) {
-             t.makeActive();
-             keyAtFocus(Qt::Key_Escape);
-         }},
-        {"close box", [](SalesListDialogTest &, Fpqddy1 &d) { d.form().widget()->close(); }},
-        {"after printing",
-         [](SalesListDialogTest &t, Fpqddy1 &) {
-             t.cb1()->setListIndex(1);
-             MessageBox::queueAnswer(MessageBox::Answer::Ok);
-             t.click("Cm2");
-         }},
-    };
-    int n = 0;
-    for (const Way &way : ways) {
-        SCOPED_TRACE(way.name);
-        store("Hm", "before");
-        run([&](Fpqddy1 &d) {
-            box("T1(3)")->setText(QStringLiteral("%1").arg(++n));
-            way.close(*this, d);
-            EXPECT_FALSE(d.form().isOpen());
+    closeEachWay(
+        {
+            {"退出", [this](Fpqddy1 &) { click("Cm3"); }},
+            {"Esc",
+             [this](Fpqddy1 &) {
+                 makeActive();
+                 keyAtFocus(Qt::Key_Escape);
+             }},
+            {"close box", [](Fpqddy1 &d) { d.form().widget()->close(); }},
+            {"after printing",
+             [this](Fpqddy1 &) {
+                 cb1()->setListIndex(1);
+                 MessageBox::queueAnswer(MessageBox::Answer::Ok);
+                 click("Cm2");
+             }},
+        },
+        [this](int) { store("Hm", "before"); },
+        [this](int n) { box("T1(3)")->setText(QStringLiteral("%1").arg(n)); },
+        [this](int n) {
+            EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Hm")), QString::number(n));
+            EXPECT_EQ(storedLines().size(), 11);
         });
-        EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Hm")), QString::number(n));
-        EXPECT_EQ(storedLines().size(), 11);
-    }
     EXPECT_TRUE(m_printers->surface(0).ended());
 }
 

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zpchj::testsupport {
 
@@ -75,6 +76,32 @@ public:
     {
         QWidget *w = control(name)->widget();
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    }
+
+    // A way the user closes the shown dialog (退出, Esc, the close box,
+    // printing), named for the test's trace.
+    struct ClosingWay {
+        const char *name;
+        std::function<void(Dialog &)> close;
+    };
+
+    // Opens the dialog once for each way: before(n) before it opens, with n
+    // counting 1, 2, ...; edit(n) while it is shown; then the way closes it,
+    // and it must have closed; saved(n) after the closing sequence has run.
+    void closeEachWay(const std::vector<ClosingWay> &ways, const std::function<void(int)> &before,
+                      const std::function<void(int)> &edit, const std::function<void(int)> &saved)
+    {
+        int n = 0;
+        for (const ClosingWay &way : ways) {
+            SCOPED_TRACE(way.name);
+            before(++n);
+            run([&](Dialog &d) {
+                edit(n);
+                way.close(d);
+                EXPECT_FALSE(d.form().isOpen());
+            });
+            saved(n);
+        }
     }
 
     // Presses 预览 (Cmyl), with inPreview run on the preview window once it
