@@ -6,7 +6,7 @@
 #include "dialogs/dialog_environment.h"
 #include "forms/dialog_script.h"
 #include "forms/dialog_toolkit.h"
-#include "tests/support/config_home.h"
+#include "tests/support/c_dialog_fixture.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -27,25 +27,9 @@ using zpchj::forms::MessageBox;
 // A dialog opened through the C interface, with printers and a settings file
 // of the test's own; the user picks the printer at position + 1 of Cb1 and
 // presses 打印, answering every box with OK, or closes with 退出.
-class CDialog : public ::testing::Test {
+class CDialog : public zpchj::tests::CDialogFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_config.isValid());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        zpchj::dialogs::dialogEnvironment().printers = [this]() -> zpchj::print::Printers & { return m_printers; };
-        MessageBox::clearQueue();
-        MessageBox::setFallbackAnswer(MessageBox::Answer::Ok);
-        m_object = zpchj_create();
-        ASSERT_NE(m_object, nullptr);
-    }
-    void TearDown() override
-    {
-        zpchj_release(m_object);
-        zpchj::dialogs::dialogEnvironment() = {};
-        MessageBox::setFallbackAnswer(std::nullopt);
-        Form::setNextShownHook(nullptr);
-    }
+    CDialog() : CDialogFixture({QStringLiteral("甲"), QStringLiteral("乙")}) {}
 
     // Opens the dialog with open, prints on position (or closes with 退出
     // for -1), closes it if it stayed open, and reads the outcome.
@@ -63,22 +47,12 @@ protected:
             QString error;
             EXPECT_TRUE(zpchj::forms::runScriptActions(form, zpchj::forms::parseScriptActions(actions), &error))
                 << error.toStdString();
-            if (form.isOpen()) {
-                EXPECT_TRUE(zpchj::forms::runScriptActions(
-                    form, zpchj::forms::parseScriptActions({QStringLiteral("--click"), QStringLiteral("Cm3")}), &error));
-            }
+            closeWithExit(form);
         });
-        EXPECT_EQ(open(m_object), expectedRc) << zpchj_last_error_message();
-        zpchj_print_outcome outcome;
-        EXPECT_EQ(zpchj_last_print(m_object, &outcome), 0);
-        return outcome;
+        return openAndReadOutcome(open, expectedRc);
     }
 
     static std::string text(const char *value) { return value ? value : "(null)"; }
-
-    zpchj::tests::ScopedConfigHome m_config;
-    zpchj::print::RecordingPrinters m_printers{{QStringLiteral("甲"), QStringLiteral("乙")}};
-    zpchj_object *m_object = nullptr;
 };
 
 TEST_F(CDialog, EveryOutcomeOfBothDialogsReachesTheHost)

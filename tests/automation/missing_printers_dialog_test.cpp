@@ -9,7 +9,7 @@
 #include "forms/dialog_controls.h"
 #include "forms/dialog_script.h"
 #include "forms/dialog_toolkit.h"
-#include "tests/support/config_home.h"
+#include "tests/support/c_dialog_fixture.h"
 #include "tests/support/recording_surface.h"
 
 #include <gtest/gtest.h>
@@ -45,27 +45,9 @@ struct Seen {
     QJsonObject frame;         // F2 and its controls, from the dump
 };
 
-class MissingPrinters : public ::testing::Test {
+class MissingPrinters : public zpchj::tests::CDialogFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_config.isValid());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        zpchj::dialogs::dialogEnvironment().printers = [this]() -> zpchj::print::Printers & { return m_printers; };
-        MessageBox::clearQueue();
-        MessageBox::clearLog();
-        MessageBox::setFallbackAnswer(MessageBox::Answer::Ok);
-        m_object = zpchj_create();
-        ASSERT_NE(m_object, nullptr);
-    }
-    void TearDown() override
-    {
-        zpchj_release(m_object);
-        zpchj::dialogs::dialogEnvironment() = {};
-        MessageBox::setFallbackAnswer(std::nullopt);
-        MessageBox::clearLog();
-        Form::setNextShownHook(nullptr);
-    }
+    MissingPrinters() : CDialogFixture({QStringLiteral("另存为 PDF")}) {}
 
     // Opens the dialog, runs the actions, closes it with 退出 if it stayed
     // open and reads the outcome.
@@ -81,19 +63,11 @@ protected:
                 const QJsonObject all = zpchj::forms::dumpForm(form);
                 for (const char *name : {"F2", "Cb1", "Label28", "Tt", "Label29", "Tl"})
                     seen.frame.insert(QString::fromLatin1(name), all.value(QString::fromLatin1(name)));
-                EXPECT_TRUE(zpchj::forms::runScriptActions(
-                    form, zpchj::forms::parseScriptActions({QStringLiteral("--click"), QStringLiteral("Cm3")}), &error));
             }
+            closeWithExit(form);
         });
-        EXPECT_EQ(dialog.open(m_object), 0) << zpchj_last_error_message();
-        zpchj_print_outcome outcome;
-        EXPECT_EQ(zpchj_last_print(m_object, &outcome), 0);
-        return outcome;
+        return openAndReadOutcome(dialog.open);
     }
-
-    zpchj::tests::ScopedConfigHome m_config;
-    zpchj::print::RecordingPrinters m_printers{{QStringLiteral("另存为 PDF")}};
-    zpchj_object *m_object = nullptr;
 };
 
 TEST_F(MissingPrinters, PrintWithNoPrinterChosenSaysWhyThePrintersAreMissing)

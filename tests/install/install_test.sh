@@ -22,23 +22,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zpchj-install-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 lib=$prefix/$libdir
-failures=0
-
-fail() {
-    echo "install test: $*" >&2
-    failures=$((failures + 1))
-}
-
-# Runs a step quietly, showing its output only when it fails.
-step() {
-    local what=$1
-    shift
-    if ! "$@" >"$work/step.log" 2>&1; then
-        cat "$work/step.log" >&2
-        echo "install test: $what failed" >&2
-        exit 1
-    fi
-}
+test_name="install test"
+source "$(cd "$(dirname "$0")" && pwd)/../support/script_steps.sh"
 
 step "cmake --install" "$cmake" --install "$build" --prefix "$prefix"
 

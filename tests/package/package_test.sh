@@ -24,23 +24,8 @@ source_dir=$1 build=$2 version=$3 libdir=$4
 major=${version%%.*}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zpchj-package-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "package test: $*" >&2
-    failures=$((failures + 1))
-}
-
-# Runs a step quietly, showing its output only when it fails.
-step() {
-    local what=$1
-    shift
-    if ! "$@" >"$work/step.log" 2>&1; then
-        cat "$work/step.log" >&2
-        echo "package test: $what failed" >&2
-        exit 1
-    fi
-}
+test_name="package test"
+source "$(cd "$(dirname "$0")" && pwd)/../support/script_steps.sh"
 
 step "making the packages" "$source_dir/scripts/package" "$build" "$work/debs"
 declare -A deb
