@@ -1,6 +1,7 @@
 #include "print/pdf_writer.h"
 
 #include "core/errno_text.h"
+#include "core/file_size_signal.h"
 #include "core/runtime_error.h"
 #include "print/pdf_face.h"
 #include "print/pdf_syntax.h"
@@ -80,6 +81,9 @@ void PdfWriter::check()
 
 void PdfWriter::flushBuffer()
 {
+    // At the process's file size limit the write fails with EFBIG instead
+    // of the signal that would end the host.
+    const FileSizeSignalBlock noSignal;
     const char *p = m_buffer.data();
     size_t left = m_buffer.size();
     while (left > 0 && !m_error) {

@@ -1,5 +1,7 @@
 #include "settings/file_replace.h"
 
+#include "core/file_size_signal.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -25,6 +27,8 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 
 bool writeAll(int fd, const QByteArray &bytes)
 {
+    // A file size limit fails the write (EFBIG) instead of ending the host.
+    const FileSizeSignalBlock noSignal;
     const char *p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
