@@ -1,5 +1,6 @@
 #include "forms/dialog_script.h"
 
+#include "core/file_size_signal.h"
 #include "core/runtime_error.h"
 #include "forms/dialog_form.h"
 #include "forms/dialog_internal.h"
@@ -343,6 +344,7 @@ void closeDialog(Form &form)
 
 void writeFile(const QString &file, const QByteArray &data)
 {
+    const FileSizeSignalBlock noSignal;  // a file size limit fails the write, not the host
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
         fail(QStringLiteral("cannot write \"%1\": %2").arg(file, out.errorString()));
@@ -382,6 +384,7 @@ void runOne(Form &form, const ScriptAction &action)
         break;
     case Kind::Screenshot: {
         const QPixmap shot = form.widget()->grab();
+        const FileSizeSignalBlock noSignal;
         QSaveFile out(action.value);
         if (!out.open(QIODevice::WriteOnly) || !shot.save(&out, "PNG") || !out.commit())
             fail(QStringLiteral("cannot write the screenshot \"%1\"").arg(action.value));

@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "tools/host_document.h"
 #include "tools/pdf_folder.h"
+#include "tools/result_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <optional>
@@ -111,12 +111,25 @@ namespace {
 // when it cannot.
 bool writeResultJson(const QString &file, const print::PrintOutcome &outcome, QTextStream &err)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(QJsonDocument(printResultJson(outcome)).toJson(QJsonDocument::Compact) + '\n') < 0
-        || !out.commit()) {
-        err << "zpchj-host: cannot write the result to \"" << file << "\": " << out.errorString() << '\n';
+    const QString problem =
+        writeResultFile(file, QJsonDocument(printResultJson(outcome)).toJson(QJsonDocument::Compact) + '\n');
+    if (!problem.isEmpty()) {
+        err << "zpchj-host: the result was not written: " << problem << '\n';
         return false;
+    }
+    return true;
+}
+
+// Whether the document may have reached its printer: a result that is lost
+// then must not read as "nothing printed" to a script that would print again.
+bool mayHavePrinted(const print::PrintOutcome &outcome)
+{
+    switch (outcome.result) {
+    case print::PrintResult::NotPrinted:
+    case print::PrintResult::Failed: return false;
+    case print::PrintResult::Printed:
+    case print::PrintResult::Held: return true;
+    default: break;  // an outcome that does not say it was not printed
     }
     return true;
 }
@@ -175,6 +188,15 @@ int run(Dialog dialog, const QStringList &arguments)
         err << "zpchj-host: " << usageError << '\n'
             << (dialog == Dialog::Cheque ? kChequeUsage : kSalesListUsage) << kActionsHelp;
         return 2;
+    }
+    // Before anything can print: a result that could not be recorded later
+    // would leave a cheque printed and the script none the wiser.
+    if (call.resultJson) {
+        if (const QString problem = resultFileProblem(*call.resultJson); !problem.isEmpty()) {
+            err << "zpchj-host: --result-json: " << problem << '\n'
+                << (dialog == Dialog::Cheque ? kChequeUsage : kSalesListUsage);
+            return 2;
+        }
     }
 
     // The document first: a bad file is reported before any window opens.
@@ -274,8 +296,14 @@ int run(Dialog dialog, const QStringList &arguments)
     const print::PrintOutcome &last = object.lastPrint();
     out << printResultLine(last) << '\n';
     out.flush();
-    if (call.resultJson && !writeResultJson(*call.resultJson, last, err))
+    if (call.resultJson && !writeResultJson(*call.resultJson, last, err)) {
+        if (mayHavePrinted(last)) {
+            err << "zpchj-host: the result line above stands; do not print the "
+                << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " again\n";
+            return kResultNotWritten;
+        }
         status = 1;
+    }
     if (last.result == print::PrintResult::Held && status == 0)
         status = printResultStatus(last);
     if (last.result == print::PrintResult::Failed) {

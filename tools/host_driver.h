@@ -10,8 +10,10 @@
 // and, with --result-json, the same outcome as one JSON object to FILE
 // (printResultJson). Exit status: 0 the run ended as asked (printed, or closed
 // without printing), 1 a document, the component or an action failed, or the
-// dialog's last print failed, 2 wrong usage, 3 the printer's queue holds the
-// document. Without a display, a run with actions goes to Qt's offscreen
+// dialog's last print failed, 2 wrong usage (a --result-json FILE that cannot
+// be written among it: checked before the dialog opens), 3 the printer's
+// queue holds the document, kResultNotWritten the print reached its printer
+// (the result line says how) but FILE could not be written. Without a display, a run with actions goes to Qt's offscreen
 // platform; there, a dialog still open after the last action is closed (its
 // closing sequence runs), and a message box no --answer provided for answers
 // Cancel.
@@ -23,6 +25,10 @@
 #include <QStringList>
 
 namespace zpchj::tools {
+
+// The exit status of a print that reached its printer, printed or held, whose
+// --result-json file could not be written afterwards.
+inline constexpr int kResultNotWritten = 5;
 
 // zpchj-host cheque ...
 int runChequeDialog(const QStringList &arguments);

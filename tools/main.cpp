@@ -67,6 +67,8 @@ constexpr Action kExitStatuses[] = {
           "     print that did not wholly reach its printer or file"},
     {"2", "wrong usage"},
     {"3", "held: CUPS accepted the job but holds it (a stopped queue, a held job)"},
+    {"5", "cheque, saleslist: the print reached its printer (printed or held, as the result line\n"
+          "     says) but the --result-json file could not be written: do not print it again"},
 };
 
 void commands(QTextStream &out)
@@ -91,7 +93,10 @@ void help(QTextStream &out)
            "\nafter the dialog closes, cheque and saleslist write one result line on stdout: the outcome,\n"
            "the printer, the file or job, the pages, the reason; --result-json FILE writes the same to FILE\n"
            "as one JSON object with the keys outcome (\"printed\", \"not printed\", \"failed\", \"held\"),\n"
-           "printer, file, job, pages and reason, null where there is nothing\n"
+           "printer, file, job, pages and reason, null where there is nothing. FILE is checked before the\n"
+           "dialog opens (wrong usage if it cannot be written): it must be absent in a writable folder, or\n"
+           "a regular file (or a link to one), not standard output; it is replaced in one step, never\n"
+           "half written\n"
            "\nactions of cheque and saleslist, run in order once the dialog is shown:\n";
     for (const Action &a : kActions)
         out << "  " << qSetFieldWidth(24) << Qt::left << a.option << qSetFieldWidth(0) << a.summary << '\n';

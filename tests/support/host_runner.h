@@ -10,6 +10,8 @@
 
 #include <utility>
 
+#include <sys/resource.h>
+
 namespace zpchj::tools {
 
 struct HostRun {
@@ -30,11 +32,15 @@ struct HostOptions {
     // Further variables, name and value.
     QList<std::pair<QString, QString>> environment;
     int timeoutMs = 120000;
+    // The largest file it may write, in bytes (RLIMIT_FSIZE, as `ulimit -f`
+    // sets it); 0 for the limit the test runs under.
+    quint64 fileSizeLimit = 0;
 
     HostOptions &config(const QString &folder) { configHome = folder; return *this; }
     HostOptions &withoutDisplay() { noDisplay = true; return *this; }
     HostOptions &set(const QString &name, const QString &value) { environment.append({name, value}); return *this; }
     HostOptions &timeout(int ms) { timeoutMs = ms; return *this; }
+    HostOptions &fileSizeAtMost(quint64 bytes) { fileSizeLimit = bytes; return *this; }
 };
 
 // A sample document of examples/, by its file name.
@@ -60,6 +66,16 @@ inline HostRun runHost(const QStringList &arguments, const HostOptions &options 
         env.insert(name, value);
     QProcess process;
     process.setProcessEnvironment(env);
+    if (options.fileSizeLimit > 0) {
+        const rlim_t limit = options.fileSizeLimit;
+        // In the child, between fork and exec: only what is safe there.
+        process.setChildProcessModifier([limit] {
+            struct rlimit r {};
+            ::getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = limit;
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        });
+    }
     process.start(hostProgram(), arguments);
     HostRun run;
     if (!process.waitForFinished(options.timeoutMs)) {
