@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -143,7 +144,10 @@ TEST_F(HostProgram, CalibrationWithoutARuntimeFolderSaysOnlyWhatItPrinted)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("QStandardPaths"))) << (run.out + run.err).toStdString();
     EXPECT_EQ((run.out + run.err).count(u'\n'), 1) << (run.out + run.err).toStdString();
-    EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+    const QStringList sheets = QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(sheets.size(), 1);
+    // That line names the file, as the dialog commands' result line does.
+    EXPECT_EQ(run.out, QStringLiteral("printed: 另存为 PDF: %1/%2 (1 page)\n").arg(pdfDir, sheets[0]));
 }
 
 // A stored shift that moves the sheet off the paper printed a PDF no reader
@@ -662,6 +666,135 @@ TEST_F(HostProgram, APdfFolderThatWouldNotReadBackIsRefused)
         EXPECT_FALSE(QFileInfo::exists(c.folder));
         EXPECT_FALSE(QFile(config + QStringLiteral("/Xshst.jx")).exists());
     }
+}
+
+// A cheque printed on "另存为 PDF" with the confirmation answered, recording
+// its outcome in result.
+QStringList printChequeToPdf(const QString &pdfDir, const QString &result)
+{
+    return {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"), QStringLiteral("--amount"),
+            QStringLiteral("1234.5"), QStringLiteral("--pdf-dir"), pdfDir, QStringLiteral("--result-json"), result,
+            QStringLiteral("--click"), QStringLiteral("Cm5"), QStringLiteral("--printer"), QStringLiteral("另存为 PDF"),
+            QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"), QStringLiteral("Cm2")};
+}
+
+// A result file the run could not write afterwards let the cheque print and
+// then exit 1, which a script takes as "print again". It is checked before
+// the dialog opens: wrong usage, nothing printed, and whatever stands at
+// that name is left as it is.
+TEST_F(HostProgram, AResultFileThatCannotBeWrittenIsRefusedBeforeAnythingPrints)
+{
+    const QString pdfDir = m_dir.filePath(QStringLiteral("pdf"));
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString folder = m_dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString toFifo = m_dir.filePath(QStringLiteral("to-fifo"));
+    ASSERT_TRUE(QFile::link(fifo, toFifo));
+    // A device node of the test's own (a run that replaced it harms nothing,
+    // as it would /dev/null); only root may make one.
+    const QString device = m_dir.filePath(QStringLiteral("null"));
+    const bool haveDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const QString toNothing = m_dir.filePath(QStringLiteral("to-nothing"));
+    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("nothing")), toNothing));
+    struct Case {
+        QString file;
+        QString problem;
+        mode_t kind;  // what stays there, 0 for nothing
+    };
+    const Case cases[] = {
+        {m_dir.filePath(QStringLiteral("no-such-folder/r.json")), QStringLiteral("No such file or directory"), 0},
+        {folder, QStringLiteral("is a folder, not a regular file"), S_IFDIR},
+        {fifo, QStringLiteral("is a FIFO, not a regular file"), S_IFIFO},
+        {device, QStringLiteral("is a device, not a regular file"), S_IFCHR},
+        {toFifo, QStringLiteral("is a link to a FIFO, not to a regular file"), S_IFLNK},
+        {toNothing, QStringLiteral("is a link to nothing"), S_IFLNK},
+        // Standard output is a pipe here, as in `zpchj-host ... | tee`.
+        {QStringLiteral("/dev/stdout"), QStringLiteral("is a link to a FIFO"), S_IFLNK},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        if (c.kind == S_IFCHR && !haveDevice)
+            continue;
+        const HostRun run = runHost(printChequeToPdf(pdfDir, c.file), HostOptions().config(m_dir.filePath("config")));
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 2) << run.output().toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: --result-json: \"%1\" ").arg(c.file)) ||
+                    run.err.startsWith(QStringLiteral("zpchj-host: --result-json: the folder of \"%1\"").arg(c.file)))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.problem)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(QDir(pdfDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        struct stat st {};
+        const mode_t there = ::lstat(QFile::encodeName(c.file).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+        EXPECT_EQ(there, c.kind);
+    }
+}
+
+// The result replaces a regular file in one step, keeping its mode, and
+// through a link the file it names; nothing else is left in the folder.
+TEST_F(HostProgram, TheResultReplacesOnlyARegularFileInOneStep)
+{
+    const QString pdfDir = m_dir.filePath(QStringLiteral("pdf"));
+    const QString results = m_dir.filePath(QStringLiteral("results"));
+    ASSERT_TRUE(QDir().mkpath(results));
+    const QString file = results + QStringLiteral("/r.json");
+    const QString link = results + QStringLiteral("/latest.json");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old result, longer than the new one will be ..................................................................");
+    old.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("r.json"), link));
+
+    for (const QString &given : {file, link}) {
+        SCOPED_TRACE(given.toStdString());
+        const HostRun run = runHost(printChequeToPdf(pdfDir, given), HostOptions().config(m_dir.filePath("config")));
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 0) << run.output().toStdString();
+        QFile result(file);
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+        const QJsonObject o = QJsonDocument::fromJson(result.readAll()).object();
+        EXPECT_EQ(o.value(QStringLiteral("outcome")).toString(), QStringLiteral("printed"));
+        EXPECT_EQ(run.out, QStringLiteral("printed: 另存为 PDF: %1 (1 page)\n").arg(o.value("file").toString()));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), file);
+        EXPECT_EQ(QDir(results).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList({QStringLiteral("latest.json"), QStringLiteral("r.json")}));
+    }
+}
+
+// Under a file size limit (`ulimit -f 200`) a long list to PDF killed the
+// host with SIGXFSZ: no result line, no JSON. Now the print fails with the
+// reason and the host reports it as any failed print.
+TEST_F(HostProgram, AFileSizeLimitFailsTheListWithItsReasonInsteadOfKillingTheHost)
+{
+    QByteArray lines;
+    for (int i = 1; i <= 10000; ++i)
+        lines += (i > 1 ? ",\n" : "") + QStringLiteral(R"(["办公椅 %1", "网布", "把", "2", "458.00", "916.00", "13%", "119.08"])")
+                                        .arg(i).toUtf8();
+    const QString list = write("long.json", R"({"header": ["买方", "卖方", "1100231130", "08123456", "2024年05月20日", "王丽"],
+  "total_amount": "9160000.00", "total_tax": "1190800.00", "lines": [)" + lines + "]}");
+    const QString pdfDir = m_dir.filePath(QStringLiteral("pdf"));
+    const QString json = m_dir.filePath(QStringLiteral("result.json"));
+    const HostRun run = runHost({QStringLiteral("saleslist"), list, QStringLiteral("--pdf-dir"), pdfDir,
+                                 QStringLiteral("--result-json"), json, QStringLiteral("--click"), QStringLiteral("Cm1"),
+                                 QStringLiteral("--printer"), QStringLiteral("另存为 PDF"), QStringLiteral("--answer"),
+                                 QStringLiteral("ok"), QStringLiteral("--click"), QStringLiteral("Cm2")},
+                                HostOptions().config(m_dir.filePath("config")).fileSizeAtMost(200 * 1024));
+    ASSERT_FALSE(run.crashed) << run.output().toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.output().toStdString();
+    const QString reason = QStringLiteral("另存为 PDF：打印文件没有写完整（文件超过了允许的大小）：") + pdfDir;
+    EXPECT_EQ(run.out, QStringLiteral("failed: ") + reason + u'\n');
+    EXPECT_TRUE(run.err.contains(QStringLiteral("the sales list was not printed: ") + reason)) << run.err.toStdString();
+    QFile result(json);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    const QJsonObject o = QJsonDocument::fromJson(result.readAll()).object();
+    EXPECT_EQ(o.value(QStringLiteral("outcome")).toString(), QStringLiteral("failed"));
+    EXPECT_EQ(o.value(QStringLiteral("reason")).toString(), reason);
+    EXPECT_TRUE(QDir(pdfDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 }  // namespace
