@@ -131,10 +131,10 @@ print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutI
     return sheet;
 }
 
-void printChequeCalibration(print::Printers &printers, int position)
+print::PrintOutcome printChequeCalibration(print::Printers &printers, int position)
 {
     const ChequeShifts shifts = storedChequeShifts();
-    dialogs::printSampleCalibration(
+    return dialogs::printSampleCalibration(
         printers, position, [&](print::Printers &p, int at) { return recordSampleCheque(p, at, shifts); },
         [&](const std::vector<print::LaidOutItem> &items, double twipsPerPixel, const QString &printerName) {
             return chequeCalibrationSheet(items, twipsPerPixel, shifts, printerName);

@@ -14,6 +14,7 @@
 #include "cheque/cheque_job.h"
 #include "print/calibration_sheet.h"
 #include "print/layout_recorder.h"
+#include "print/print_outcome.h"
 #include "print/printer_surface.h"
 
 #include <QString>
@@ -71,7 +72,8 @@ print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutI
 // with the stored shifts, job title "校准 支票". Throws RuntimeError
 // (errors::kPrinterError) when that printer cannot be chosen or the sheet
 // did not reach it, and (errors::kInvalidArgument) for a stored shift the
-// print job refuses.
-void printChequeCalibration(print::Printers &printers, int position);
+// print job refuses; else what the printer did with the sheet: printed
+// (the file or the CUPS job) or held in the queue.
+print::PrintOutcome printChequeCalibration(print::Printers &printers, int position);
 
 }  // namespace zpchj::cheque

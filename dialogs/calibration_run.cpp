@@ -1,5 +1,7 @@
 #include "dialogs/calibration_run.h"
 
+#include "print/print_job.h"
+
 namespace zpchj::dialogs {
 
 std::vector<print::LaidOutItem> recordSampleJob(print::Printers &printers,
@@ -12,7 +14,7 @@ std::vector<print::LaidOutItem> recordSampleJob(print::Printers &printers,
     return recording.recorder()->items();
 }
 
-void printSampleCalibration(
+print::PrintOutcome printSampleCalibration(
     print::Printers &printers, int position,
     const std::function<std::vector<print::LaidOutItem>(print::Printers &, int)> &record,
     const std::function<print::CalibrationSheet(const std::vector<print::LaidOutItem> &, double twipsPerPixel,
@@ -21,7 +23,12 @@ void printSampleCalibration(
     print::useSheetPrinter(printers, position);
     const std::vector<print::LaidOutItem> items = record(printers, position);
     print::PrinterSurface &device = printers.current();
-    print::printCalibrationSheet(device, makeSheet(items, device.TwipsPerPixelX(), printers.deviceName(position)));
+    const QString name = printers.deviceName(position);
+    print::printCalibrationSheet(device, makeSheet(items, device.TwipsPerPixelX(), name));
+    print::PrintOutcome outcome;
+    outcome.printer = name;
+    print::recordDelivery(device, outcome);
+    return outcome;
 }
 
 }  // namespace zpchj::dialogs

@@ -7,6 +7,7 @@
 #include "dialogs/settings_section.h"
 #include "print/calibration_sheet.h"
 #include "print/layout_recorder.h"
+#include "print/print_outcome.h"
 
 #include <QString>
 
@@ -39,8 +40,10 @@ std::vector<print::LaidOutItem> recordSampleJob(print::Printers &printers,
 // Prints a calibration sheet on the printer at position: the items record
 // lays out on that printer, drawn as the boxes that makeSheet makes of them
 // with the printer's twips per pixel and name. Error 482 (printer error) when
-// that printer cannot be made current.
-void printSampleCalibration(
+// that printer cannot be made current or the sheet did not reach it; else
+// what the printer did with it, as for a document (print/print_job.h):
+// printed, with the file or job, or held in its queue.
+print::PrintOutcome printSampleCalibration(
     print::Printers &printers, int position,
     const std::function<std::vector<print::LaidOutItem>(print::Printers &, int)> &record,
     const std::function<print::CalibrationSheet(const std::vector<print::LaidOutItem> &, double twipsPerPixel,

@@ -151,10 +151,10 @@ print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidO
     return sheet;
 }
 
-void printSalesListCalibration(print::Printers &printers, int position)
+print::PrintOutcome printSalesListCalibration(print::Printers &printers, int position)
 {
     const SalesListShifts shifts = storedSalesListShifts();
-    dialogs::printSampleCalibration(
+    return dialogs::printSampleCalibration(
         printers, position, [&](print::Printers &p, int at) { return recordSampleSalesList(p, at, shifts); },
         [&](const std::vector<print::LaidOutItem> &items, double twipsPerPixel, const QString &printerName) {
             return salesListCalibrationSheet(items, twipsPerPixel, shifts, printerName);

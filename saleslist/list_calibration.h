@@ -14,6 +14,7 @@
 
 #include "print/calibration_sheet.h"
 #include "print/layout_recorder.h"
+#include "print/print_outcome.h"
 #include "print/printer_surface.h"
 #include "saleslist/list_view.h"
 
@@ -72,7 +73,9 @@ print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidO
 // printers, on the list's paper, with the stored shifts, job title
 // "校准 发票清单". Throws RuntimeError (errors::kPrinterError) when that
 // printer cannot be chosen or the sheet did not reach it, and
-// (errors::kInvalidArgument) for a stored shift that is no usable number.
-void printSalesListCalibration(print::Printers &printers, int position);
+// (errors::kInvalidArgument) for a stored shift that is no usable number;
+// else what the printer did with the sheet: printed (the file or the CUPS
+// job) or held in the queue.
+print::PrintOutcome printSalesListCalibration(print::Printers &printers, int position);
 
 }  // namespace zpchj::saleslist

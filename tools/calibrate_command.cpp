@@ -11,12 +11,14 @@
 #include "print/printer_list.h"
 #include "saleslist/list_calibration.h"
 #include "tools/command_line.h"
+#include "tools/host_driver.h"
 #include "tools/pdf_folder.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -87,22 +89,31 @@ int runCalibrate(const QStringList &arguments)
         return 1;
     }
 
-    const QString title = call.document == Document::Cheque ? QStringLiteral("校准 支票") : QStringLiteral("校准 发票清单");
+    print::PrintOutcome outcome;
     try {
-        if (call.document == Document::Cheque)
-            cheque::printChequeCalibration(*printers, position);
-        else
-            saleslist::printSalesListCalibration(*printers, position);
+        outcome = call.document == Document::Cheque ? cheque::printChequeCalibration(*printers, position)
+                                                    : saleslist::printSalesListCalibration(*printers, position);
     } catch (const RuntimeError &e) {
         err << "zpchj-host: the calibration sheet was not printed: error " << e.number() << ": " << e.what() << '\n';
         return 1;
     }
+    // The result line of the dialog commands: the file or the CUPS job, or
+    // that the queue holds the sheet and why.
     QTextStream out(stdout);
-    out << title << ": printed on \"" << call.printer << '"';
-    if (call.printer == print::pdfPrinterName())
-        out << " into " << print::pdfOutputFolder();
-    out << '\n';
-    return 0;
+    out << printResultLine(outcome) << '\n';
+    out.flush();
+    switch (outcome.result) {
+    case print::PrintResult::Printed: return 0;
+    case print::PrintResult::Held:
+        err << "zpchj-host: the calibration sheet waits in the queue of \"" << call.printer
+            << "\"; it prints once the queue goes on\n";
+        return printResultStatus(outcome);
+    case print::PrintResult::Failed:
+    case print::PrintResult::NotPrinted: return 1;
+    default: break;
+    }
+    // An outcome that does not say the sheet printed: never success.
+    return std::max(1, printResultStatus(outcome));
 }
 
 }  // namespace zpchj::tools

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -30,6 +31,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -252,6 +255,90 @@ TEST_F(HostOnCups, AQueueThatRejectsJobsFailsBothDocumentsWithExitStatus1)
         EXPECT_TRUE(jobsOf(QStringLiteral("Test")).empty());
         expectNothingElsewhere();
     }
+}
+
+// `calibrate` said "printed" of a sheet that a stopped queue held. It gives
+// the result line of the dialog commands: the job when printed (exit 0),
+// held with CUPS's reason when the queue holds it (exit 3).
+TEST_F(HostOnCups, TheCalibrationSheetNamesItsJobAndIsHeldOnAStoppedQueue)
+{
+    ASSERT_TRUE(m_cups->addQueue(QStringLiteral("q1"), QStringLiteral("q1.pdf")));
+    const auto calibrate = [](const char *document) {
+        return runHost({QStringLiteral("calibrate"), QString::fromLatin1(document), QStringLiteral("--printer"),
+                        QStringLiteral("q1")});
+    };
+    const QRegularExpression printed(QStringLiteral("^printed: q1: job (\\d+) \\(1 page\\)\n$"));
+    const QRegularExpression held(QStringLiteral("^held: q1: job (\\d+) \\(1 page\\): (.*)\n$"));
+    for (const char *document : {"cheque", "saleslist"}) {
+        SCOPED_TRACE(document);
+        HostRun run = calibrate(document);
+        ASSERT_FALSE(run.crashed) << run.output().toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output().toStdString();
+        QRegularExpressionMatch m = printed.match(run.out);
+        ASSERT_TRUE(m.hasMatch()) << run.out.toStdString();
+        EXPECT_EQ(waitForJob(QStringLiteral("q1"), m.captured(1).toInt(), IPP_JSTATE_COMPLETED).state,
+                  IPP_JSTATE_COMPLETED);
+
+        ASSERT_TRUE(m_cups->admin(QStringLiteral("cupsdisable"), {QStringLiteral("q1")}));
+        run = calibrate(document);
+        ASSERT_FALSE(run.crashed) << run.output().toStdString();
+        EXPECT_EQ(run.exitCode, 3) << run.output().toStdString();
+        m = held.match(run.out);
+        ASSERT_TRUE(m.hasMatch()) << run.out.toStdString();
+        EXPECT_TRUE(m.captured(2).contains(QStringLiteral("q1"))) << run.out.toStdString();
+        const std::vector<Job> jobs = jobsOf(QStringLiteral("q1"));
+        ASSERT_FALSE(jobs.empty());
+        EXPECT_EQ(jobs.back().id, m.captured(1).toInt());
+        EXPECT_EQ(jobs.back().state, IPP_JSTATE_PENDING);
+        ASSERT_TRUE(m_cups->admin(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("q1")}));
+        ASSERT_TRUE(m_cups->admin(QStringLiteral("cupsenable"), {QStringLiteral("q1")}));
+    }
+}
+
+// The result file passed the check, then a FIFO took its place while the
+// cheque printed. The cheque is out: the result line says so, the FIFO is
+// left alone, and the exit status is neither 1 ("not printed", which a script
+// would print again after) nor success, but 5. The scheduler is stopped
+// while the host opens the dialog (which reads the printer list from it), so
+// the FIFO comes after the check and before the print.
+TEST_F(HostOnCups, AResultThatCannotBeWrittenAfterThePrintExits5WithTheResultLine)
+{
+    const QString folder = m_files.filePath(QStringLiteral("pdf-5"));
+    const QString settings = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("Xshst.jx"));
+    m_cups->signal(SIGSTOP);
+    QProcess host;
+    host.start(zpchj::tools::hostProgram(),
+               hostDocuments()[0].arguments
+                   + QStringList{QStringLiteral("--pdf-dir"), folder, QStringLiteral("--result-json"), resultFile(),
+                                 QStringLiteral("--click"), QStringLiteral("Cm5"), QStringLiteral("--printer"),
+                                 QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"),
+                                 QStringLiteral("--click"), QStringLiteral("Cm2")});
+    // --pdf-dir is stored after the result file's check.
+    QElapsedTimer t;
+    t.start();
+    const auto stored = [&] {
+        QFile f(settings);
+        return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(folder);
+    };
+    while (!stored() && t.elapsed() < 20000 && host.state() != QProcess::NotRunning)
+        QThread::msleep(5);
+    const bool mkfifoOk = ::mkfifo(QFile::encodeName(resultFile()).constData(), 0644) == 0;
+    m_cups->signal(SIGCONT);
+    ASSERT_TRUE(host.waitForFinished(60000));
+    ASSERT_TRUE(mkfifoOk);
+    const QString out = QString::fromUtf8(host.readAllStandardOutput());
+    const QString err = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 5) << (out + err).toStdString();
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1) << (out + err).toStdString();
+    EXPECT_EQ(out, QStringLiteral("printed: 另存为 PDF: %1/%2 (1 page)\n").arg(folder, pdfs[0]));
+    EXPECT_TRUE(err.contains(QStringLiteral("the result was not written: \"%1\" is a FIFO").arg(resultFile())))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("do not print the cheque again"))) << err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(resultFile()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // ---- through the C interface, the dialog driven while it is open ----------
