@@ -168,4 +168,27 @@ TEST_F(FileSizeLimitedHost, APrintBeyondTheLimitFailsWithItsReasonAndTheSignalSt
     }
 }
 
+// The settings file is written under the same limit: a save that would
+// exceed it fails with error 75 and the old file stays, the host lives on.
+TEST_F(FileSizeLimitedHost, ASettingsSaveBeyondTheLimitFailsWithError75)
+{
+    const QString file = m_config.path() + QStringLiteral("/Xshst.jx");
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray stored = before.readAll();
+    before.close();
+    int rc = 0;
+    {
+        const FileSizeLimit limit(rlim_t(stored.size() + 16));
+        ASSERT_TRUE(limit.set());
+        rc = zpchj_setting_write("zhpdy", "Tskr", std::string(200, 'x').c_str());
+    }
+    EXPECT_EQ(rc, 75);
+    EXPECT_NE(std::string(zpchj_last_error_message()).find("Xshst.jx"), std::string::npos)
+        << zpchj_last_error_message();
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), stored);
+}
+
 }  // namespace
