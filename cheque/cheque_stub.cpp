@@ -78,7 +78,7 @@ void printInscription(const ChequeReader &view, print::PrinterSurface &device, d
     // centimetres, so the inscription keeps its place among them on a
     // printer with margins too. (The page's size over its printable size is
     // no measure of the dots: on such a printer it came out larger, and the
-    // inscription up to 2 mm too low.)
+    // inscription landed millimetres too low.)
     double px = 0, py = 0;
     guarded([&] { px = print::twipsPerUnit(print::kScaleCentimetres, 1) / device.TwipsPerPixelX(); });
     guarded([&] { py = print::twipsPerUnit(print::kScaleCentimetres, 1) / device.TwipsPerPixelY(); });

@@ -73,8 +73,8 @@ PreviewPages previewPagesOf(LayoutRecorder &recorder)
         pages.paperWidthMm = width;
         pages.paperHeightMm = height;
     }
-    guarded([&] { pages.printableLeftMm = recorder.PrintableLeftMm(); });
-    guarded([&] { pages.printableTopMm = recorder.PrintableTopMm(); });
+    guarded([&] { pages.printableLeftMm = recorder.printableLeftMm(); });
+    guarded([&] { pages.printableTopMm = recorder.printableTopMm(); });
     return pages;
 }
 

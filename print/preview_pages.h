@@ -63,8 +63,8 @@ std::vector<QLineF> outlineLines(const std::vector<LaidOutItem> &items, double t
 
 // Page `page` (0-based) drawn at dpi: white paper, the outline in light
 // grey, the job's texts and lines in black on top, all from the printable
-// corner. A page outside the
-// document gives the blank paper with its outline.
+// corner. A page outside the document gives the blank paper with its
+// outline.
 QImage renderPreviewPage(const PreviewPages &pages, int page, double dpi = kPreviewDpi);
 
 // Why pages from to to of a document of pageCount pages cannot be printed,

@@ -182,8 +182,8 @@ public:
     // pages to come: millimetres right of and below the paper corner (the
     // printer's left and top margins). Positions count from there, so this
     // is what a picture of the paper moves the print by.
-    virtual double PrintableLeftMm() const { return 0; }
-    virtual double PrintableTopMm() const { return 0; }
+    virtual double printableLeftMm() const { return 0; }
+    virtual double printableTopMm() const { return 0; }
     virtual double TwipsPerPixelX() const = 0;
     virtual double TwipsPerPixelY() const = 0;
 

@@ -99,8 +99,8 @@ public:
     void setHeight(int twips) override;
     double ScaleWidth() const override;
     double ScaleHeight() const override;
-    double PrintableLeftMm() const override { return marginsMm().left(); }
-    double PrintableTopMm() const override { return marginsMm().top(); }
+    double printableLeftMm() const override { return marginsMm().left(); }
+    double printableTopMm() const override { return marginsMm().top(); }
     double TwipsPerPixelX() const override { return kTwipsPerInch / kResolution; }
     double TwipsPerPixelY() const override { return kTwipsPerInch / kResolution; }
     DeviceContext *hDC() override;

@@ -123,8 +123,8 @@ public:
     void setHeight(int twips) override;
     double ScaleWidth() const override;
     double ScaleHeight() const override;
-    double PrintableLeftMm() const override { return m_margins.left(); }
-    double PrintableTopMm() const override { return m_margins.top(); }
+    double printableLeftMm() const override { return m_margins.left(); }
+    double printableTopMm() const override { return m_margins.top(); }
     double TwipsPerPixelX() const override { return m_twipsPerPixel; }
     double TwipsPerPixelY() const override { return m_twipsPerPixel; }
     DeviceContext *hDC() override;
