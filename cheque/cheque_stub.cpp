@@ -73,11 +73,15 @@ void printInscription(const ChequeReader &view, print::PrinterSurface &device, d
     guarded([&] { device.setFontName(kKaiTi); });
     guarded([&] { shrinkToFit(device, 10, view.text(fields::Tskr), 4.6); });
 
-    // Device pixels per centimetre, from the page size in twips and its
-    // extent in the current unit.
+    // The printer's own dots per centimetre. The device context counts its
+    // dots from the printable corner, as the stub's other items count their
+    // centimetres, so the inscription keeps its place among them on a
+    // printer with margins too. (The page's size over its printable size is
+    // no measure of the dots: on such a printer it came out larger, and the
+    // inscription landed millimetres too low.)
     double px = 0, py = 0;
-    guarded([&] { px = double(device.Width()) / device.ScaleWidth() / device.TwipsPerPixelX(); });
-    guarded([&] { py = double(device.Height()) / device.ScaleHeight() / device.TwipsPerPixelY(); });
+    guarded([&] { px = print::twipsPerUnit(print::kScaleCentimetres, 1) / device.TwipsPerPixelX(); });
+    guarded([&] { py = print::twipsPerUnit(print::kScaleCentimetres, 1) / device.TwipsPerPixelY(); });
 
     guarded([&] {
         RotatedTextOut(26, device, kKaiTi, device.FontSize(), devicePixel((h + 0.1) * px),

@@ -85,6 +85,8 @@ public:
     void setHeight(int twips) override { m_measuring.setHeight(twips); }
     double ScaleWidth() const override { return m_measuring.ScaleWidth(); }
     double ScaleHeight() const override { return m_measuring.ScaleHeight(); }
+    double printableLeftMm() const override { return m_measuring.printableLeftMm(); }
+    double printableTopMm() const override { return m_measuring.printableTopMm(); }
     double TwipsPerPixelX() const override { return m_measuring.TwipsPerPixelX(); }
     double TwipsPerPixelY() const override { return m_measuring.TwipsPerPixelY(); }
     QString DeviceName() const override { return m_measuring.DeviceName(); }

@@ -1,6 +1,7 @@
 #include "print/preview_pages.h"
 
 #include "core/directional_formatting.h"
+#include "core/guarded_step.h"
 #include "fonts/font_mapping.h"
 #include "print/face_runs.h"
 #include "fonts/face_names.h"
@@ -72,6 +73,8 @@ PreviewPages previewPagesOf(LayoutRecorder &recorder)
         pages.paperWidthMm = width;
         pages.paperHeightMm = height;
     }
+    guarded([&] { pages.printableLeftMm = recorder.printableLeftMm(); });
+    guarded([&] { pages.printableTopMm = recorder.printableTopMm(); });
     return pages;
 }
 
@@ -111,6 +114,8 @@ QImage renderPreviewPage(const PreviewPages &pages, int page, double dpi)
     p.setRenderHint(QPainter::TextAntialiasing);
     const QColor grey = QColor::fromRgb(kOutlineGrey);
     const QColor ink = Qt::black;
+    // Every position counts from the printable corner.
+    p.translate(pages.printableLeftMm * pxPerMm, pages.printableTopMm * pxPerMm);
 
     // The stationery first, so that the ink lies on it.
     p.setPen(QPen(grey, std::max(1.0, dpi / 150)));

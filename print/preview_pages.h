@@ -8,7 +8,9 @@
 // cheque's fields, the list's grid), which is never printed.
 //
 // Everything here is in millimetres from the corner of the printable area,
-// the origin of every position a print job uses.
+// the origin of every position a print job uses; the pages are drawn with
+// that corner where the printer has it, its margins in from the paper's
+// corner, so that the picture shows the print where it lands on the sheet.
 
 #include "print/calibration_sheet.h"
 #include "print/layout_recorder.h"
@@ -40,6 +42,9 @@ struct PreviewPages {
     std::vector<LaidOutItem> items;  // what the job printed, every page
     double twipsPerPixel = 1;        // of the printer the items were recorded on
     double paperWidthMm = 210, paperHeightMm = 297;
+    // The printable corner on the paper: millimetres from its left and top
+    // edges (the printer's margins).
+    double printableLeftMm = 0, printableTopMm = 0;
     int pageCount = 0;
     PreviewOutline outline;
 
@@ -49,7 +54,7 @@ struct PreviewPages {
 
 // The job's recording as preview pages: its items, the pages it printed
 // (at least one once it printed anything) and the paper the measuring
-// surface was left on.
+// surface was left on, with that paper's printable corner.
 PreviewPages previewPagesOf(LayoutRecorder &recorder);
 
 // The Line and Box items of a recording (of page 0) as lines in
@@ -57,8 +62,9 @@ PreviewPages previewPagesOf(LayoutRecorder &recorder);
 std::vector<QLineF> outlineLines(const std::vector<LaidOutItem> &items, double twipsPerPixel);
 
 // Page `page` (0-based) drawn at dpi: white paper, the outline in light
-// grey, the job's texts and lines in black on top. A page outside the
-// document gives the blank paper with its outline.
+// grey, the job's texts and lines in black on top, all from the printable
+// corner. A page outside the document gives the blank paper with its
+// outline.
 QImage renderPreviewPage(const PreviewPages &pages, int page, double dpi = kPreviewDpi);
 
 // Why pages from to to of a document of pageCount pages cannot be printed,

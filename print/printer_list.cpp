@@ -72,6 +72,11 @@ PdfDestination::PdfDestination(QString folder, std::function<QDateTime()> clock)
         m_clock = [] { return QDateTime::currentDateTime(); };
 }
 
+QMarginsF PdfDestination::printableMargins(const QPageSize &)
+{
+    return {kPdfPrinterMarginMm, kPdfPrinterMarginMm, kPdfPrinterMarginMm, kPdfPrinterMarginMm};
+}
+
 QString PdfDestination::folder() const { return m_folder.isEmpty() ? pdfOutputFolder() : m_folder; }
 
 void PdfDestination::check()

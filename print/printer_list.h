@@ -20,6 +20,15 @@
 // be written, a full disk, a file that did not reach the disk fail the job
 // with errors::kPrinterError and the cause, and leave nothing behind.
 //
+// The PDF printer places the print as a common desk printer does: such a
+// printer cannot print up to the paper's edge, and counts every position
+// from the corner of its printable area, a quarter inch (kPdfPrinterMarginMm)
+// in from each edge. The stationery layouts and their default shifts were
+// made for that (the cheque's -59 / -18 pull the print back towards the
+// paper corner), so a PDF printed at 100 % puts every item where a desk
+// printer would, and nothing of the stub's diagonal payee lies off the
+// sheet. The page itself is the whole paper asked for.
+//
 // A CUPS printer gets the job as one PDF document, submitted through libcups
 // once the whole file is written: Create-Job under the job title with the
 // page size the job asked for ("media" option), then Send-Document. Margins
@@ -43,6 +52,10 @@ namespace zpchj::print {
 
 // The name of the built-in PDF printer.
 QString pdfPrinterName();
+
+// The PDF printer's margin on each side of every paper: a quarter inch, the
+// unprintable border of a common desk printer.
+inline constexpr double kPdfPrinterMarginMm = 6.35;
 
 // How long any one wait on CUPS may last: a scheduler that does not answer
 // (stopped, hung) gives "CUPS 打印服务没有应答" after this.
@@ -74,7 +87,8 @@ public:
     // clock: the time the file is named after (tests fix it).
     explicit PdfDestination(QString folder = {}, std::function<QDateTime()> clock = {});
     void check() override;
-    QMarginsF printableMargins(const QPageSize &) override { return {}; }
+    // kPdfPrinterMarginMm on every side.
+    QMarginsF printableMargins(const QPageSize &) override;
     QString beginJob(const QString &title) override;
     Delivery finishJob(const QString &file, const QString &title, const QPageSize &page) override;
     void abortJob(const QString &file) override;

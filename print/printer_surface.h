@@ -178,6 +178,12 @@ public:
     // Printable size in the current unit.
     virtual double ScaleWidth() const = 0;
     virtual double ScaleHeight() const = 0;
+    // Where the printable area's top-left corner lies on the paper of the
+    // pages to come: millimetres right of and below the paper corner (the
+    // printer's left and top margins). Positions count from there, so this
+    // is what a picture of the paper moves the print by.
+    virtual double printableLeftMm() const { return 0; }
+    virtual double printableTopMm() const { return 0; }
     virtual double TwipsPerPixelX() const = 0;
     virtual double TwipsPerPixelY() const = 0;
 

@@ -12,10 +12,10 @@
 // face, a character that face lacks in an installed face that has it
 // (face_runs.h). Bold in a face without a bold cut prints as fill and
 // stroke.
-// Positions count from the top-left corner of the printable area: the paper
-// corner for the PDF printer, the corner of the imageable area the CUPS
-// driver reports for a CUPS printer. Each page is exactly the paper size
-// asked for.
+// Positions count from the top-left corner of the printable area: a quarter
+// inch in from the paper corner for the PDF printer (as on a desk printer,
+// printer_list.h), the corner of the imageable area the CUPS driver reports
+// for a CUPS printer. Each page is exactly the paper size asked for.
 //
 // A document starts with the first output (Print, Line, NewPage, hDC) and
 // goes to its destination with EndDoc. Unit, font, position, page size and
@@ -99,6 +99,8 @@ public:
     void setHeight(int twips) override;
     double ScaleWidth() const override;
     double ScaleHeight() const override;
+    double printableLeftMm() const override { return marginsMm().left(); }
+    double printableTopMm() const override { return marginsMm().top(); }
     double TwipsPerPixelX() const override { return kTwipsPerInch / kResolution; }
     double TwipsPerPixelY() const override { return kTwipsPerInch / kResolution; }
     DeviceContext *hDC() override;

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(ChequeCalibrationPdf, EveryFieldOfTheChequeLiesInItsBoxOnTheSheet)
 {
-    settings::WriteSetting("zhpdy", "Tl", "73");
+    settings::WriteSetting("zhpdy", "Tl", "23");
     settings::WriteSetting("zhpdy", "Tt", "-41");
     settings::WriteSetting("pdf", "Dir", path("cheque"));
     QDir().mkpath(path("cheque"));

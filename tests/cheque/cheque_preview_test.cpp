@@ -15,6 +15,7 @@
 
 #include <QGuiApplication>
 
+#include <functional>
 #include <tuple>
 
 namespace zpchj::cheque {
@@ -118,6 +119,46 @@ TEST_F(ChequePreview, ThePageImageHasTheOutlineInLightGreyAndThePrintInBlack)
         for (int x = 0; x < paper.width(); ++x)
             dark += qGray(paper.pixel(x, y)) < 128;
     EXPECT_EQ(dark, 0);
+}
+
+// The box around every pixel of the image that passes.
+template <class Test>
+QRect pixelsWhere(const QImage &image, Test test)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y) & 0xFFFFFF))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST_F(ChequePreview, ThePrintAndTheOutlineStandWhereThePrintersMarginsPutThem)
+{
+    // A printer whose printable corner lies 10.16 mm right of and 12.7 mm
+    // below the paper's: 60 and 75 pixels at 150 dpi. Shifts that keep
+    // the print and the outline on the paper either way.
+    settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QStringLiteral("50"));
+    settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tt"), QStringLiteral("0"));
+    ChequeJob c = cheque();
+    c.H = 0.5;
+    c.V = 0;
+    print::PrintOutcome outcome;
+    const std::optional<print::PreviewPages> flush = previewCheque(c, m_printers, outcome);
+    m_printers.surface(1).setPrintableMargins({10.16, 12.7, 6.35, 6.35});
+    const std::optional<print::PreviewPages> inset = previewCheque(c, m_printers, outcome);
+    ASSERT_TRUE(flush && inset);
+    EXPECT_DOUBLE_EQ(inset->printableLeftMm, 10.16);
+    EXPECT_DOUBLE_EQ(inset->printableTopMm, 12.7);
+    const QImage a = print::renderPreviewPage(*flush, 0), b = print::renderPreviewPage(*inset, 0);
+    EXPECT_EQ(b.size(), a.size());  // the same paper
+    for (const auto &test : {std::function<bool(QRgb)>([](QRgb p) { return qGray(p) < 64; }),
+                             std::function<bool(QRgb)>([](QRgb p) { return p == print::kOutlineGrey; })}) {
+        const QRect before = pixelsWhere(a, test), after = pixelsWhere(b, test);
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_NEAR(after.left() - before.left(), 60, 1);
+        EXPECT_NEAR(after.top() - before.top(), 75, 1);
+    }
 }
 
 TEST_F(ChequePreview, NoPrinterOrAPrinterThatIsGoneShowsNothing)

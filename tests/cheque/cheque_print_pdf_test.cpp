@@ -5,11 +5,14 @@
 // Positions are compared within 0.1 mm where they do not depend on the
 // typeface's metrics: left-aligned items by their top-left corner, the
 // centred month and day by their centre. With the default shifts H = -0.59 cm
-// and V = -0.18 cm.
+// and V = -0.18 cm. The places are the layout's, from the printable corner;
+// the PDF printer has it a quarter inch in from the paper's
+// (tests/support/pdf_printer_origin.h).
 
 #include "fonts/font_mapping.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/host_runner.h"
+#include "tests/support/pdf_printer_origin.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,8 @@ namespace {
 
 constexpr double PointsPerCm = 72.0 / 2.54;
 constexpr double Tolerance = 0.01 * PointsPerCm;  // 0.1 mm in points
+// The printable corner on the page, in points.
+constexpr double O = zpchj::tests::kPdfOriginPt;
 
 struct Word {
     QString text;
@@ -141,22 +146,24 @@ protected:
 };
 
 
-// A word with this text whose top-left corner is within 0.1 mm of (x, y) cm.
+// A word with this text whose top-left corner is within 0.1 mm of (x, y) cm
+// from the printable corner.
 void expectLeftAligned(const std::vector<Word> &words, const QString &text, double x, double y)
 {
     SCOPED_TRACE(text.toStdString());
     ASSERT_FALSE(text.isEmpty());
+    const double px = O + x * PointsPerCm, py = O + y * PointsPerCm;
     std::optional<Word> nearest;
     for (const Word &w : words)
-        if (w.text == text
-            && (!nearest || std::abs(w.xMin - x * PointsPerCm) < std::abs(nearest->xMin - x * PointsPerCm)))
+        if (w.text == text && (!nearest || std::abs(w.xMin - px) < std::abs(nearest->xMin - px)))
             nearest = w;
     ASSERT_TRUE(nearest) << "not in the PDF";
-    EXPECT_NEAR(nearest->xMin, x * PointsPerCm, Tolerance);
-    EXPECT_NEAR(nearest->yMin, y * PointsPerCm, Tolerance);
+    EXPECT_NEAR(nearest->xMin, px, Tolerance);
+    EXPECT_NEAR(nearest->yMin, py, Tolerance);
 }
 
-// A word with this text centred within 0.1 mm of x cm, its top at y cm.
+// A word with this text centred within 0.1 mm of x cm, its top at y cm,
+// from the printable corner.
 void expectCentred(const std::vector<Word> &words, const QString &text, double x, double y)
 {
     SCOPED_TRACE(text.toStdString());
@@ -166,8 +173,8 @@ void expectCentred(const std::vector<Word> &words, const QString &text, double x
         if (w.text == text)
             found = &w;
     ASSERT_TRUE(found) << "not in the PDF";
-    EXPECT_NEAR((found->xMin + found->xMax) / 2, x * PointsPerCm, Tolerance);
-    EXPECT_NEAR(found->yMin, y * PointsPerCm, Tolerance);
+    EXPECT_NEAR((found->xMin + found->xMax) / 2, O + x * PointsPerCm, Tolerance);
+    EXPECT_NEAR(found->yMin, O + y * PointsPerCm, Tolerance);
 }
 
 const Word *wordOf(const std::vector<Word> &words, const QString &text)
@@ -267,10 +274,10 @@ TEST_F(ChequePdf, FirmNameBlockAboveTheStubPayee)
     const Word *last = wordOf(w, "机电有限公司");
     ASSERT_TRUE(top && jin && last);
     const double advance = (top->xMax - top->xMin) / 6;
-    EXPECT_NEAR(top->xMin, 0.36 * PointsPerCm, Tolerance);
-    EXPECT_NEAR(last->xMin, 0.36 * PointsPerCm + 3 * advance, Tolerance);
-    EXPECT_NEAR(last->yMin, 3.60 * PointsPerCm, Tolerance);
-    EXPECT_NEAR((jin->xMin + jin->xMax) / 2, 0.36 * PointsPerCm + 4.5 * advance, Tolerance);
+    EXPECT_NEAR(top->xMin, O + 0.36 * PointsPerCm, Tolerance);
+    EXPECT_NEAR(last->xMin, O + 0.36 * PointsPerCm + 3 * advance, Tolerance);
+    EXPECT_NEAR(last->yMin, O + 3.60 * PointsPerCm, Tolerance);
+    EXPECT_NEAR((jin->xMin + jin->xMax) / 2, O + 0.36 * PointsPerCm + 4.5 * advance, Tolerance);
     // The lines stack without gaps: each one's bottom is the next one's top.
     EXPECT_NEAR(jin->yMax, last->yMin, Tolerance);
     EXPECT_NEAR(top->yMax, jin->yMin, Tolerance);
@@ -302,11 +309,11 @@ TEST_F(ChequePdf, RightToLeftOverrideInThePayeeNeitherShowsNorPrints)
     EXPECT_FALSE(text.contains("CBA")) << text.toStdString();
     EXPECT_FALSE(text.contains(u"司公"_qs)) << text.toStdString();
     // The diagonal inscription on the stub as well, rising from 0.1 cm left
-    // of the sheet's edge at the default shift (so its first character lies
-    // partly off the page): left to right it reads as typed.
+    // of the printable corner at the default shift: left to right it reads
+    // as typed.
     std::vector<Word> diagonal;
     for (const Word &word : w)
-        if (word.xMin < 1.0 * PointsPerCm && word.yMin > 3.0 * PointsPerCm && word.yMin < 4.2 * PointsPerCm)
+        if (word.xMin < O + 1.0 * PointsPerCm && word.yMin > O + 3.0 * PointsPerCm && word.yMin < O + 4.2 * PointsPerCm)
             diagonal.push_back(word);
     std::sort(diagonal.begin(), diagonal.end(), [](const Word &a, const Word &b) { return a.xMin < b.xMin; });
     QString inscription;
@@ -338,6 +345,39 @@ TEST_F(ChequePdf, ExtensionBCharacterInThePayeePrintsFromAFaceThatHasIt)
     const auto w = words(files[0]);
     expectLeftAligned(w, payee, 6.31, 1.81);  // face
     expectLeftAligned(w, payee, 0.56, 4.90);  // stub
+}
+
+// make demo's cheque, at the default shifts: every word lies wholly within
+// the page, and the stub's diagonal payee holds every character of the
+// payee (pdftotext leaves out what lies wholly off the page).
+TEST_F(ChequePdf, TheDemosChequeLiesWhollyOnTheSheet)
+{
+    const HostRun r = host({"cheque", qEnvironmentVariable("ZPCHJ_SOURCE_DIR") + "/examples/cheque.json", "--pdf-dir",
+                            pdfDir(), "--click", "Cm5", "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2"});
+    EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
+    const QStringList files = pdfs();
+    ASSERT_EQ(files.size(), 1);
+    static const QRegularExpression size(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)");
+    const auto m = size.match(tool("pdfinfo", {pdfDir() + "/" + files[0]}));
+    ASSERT_TRUE(m.hasMatch());
+    const double width = m.captured(1).toDouble(), height = m.captured(2).toDouble();
+    const auto w = words(files[0]);
+    ASSERT_GT(w.size(), 15u);
+    QString diagonal;
+    for (const Word &word : w) {
+        SCOPED_TRACE(word.text.toStdString());
+        EXPECT_GE(word.xMin, 0);
+        EXPECT_GE(word.yMin, 0);
+        EXPECT_LE(word.xMax, width);
+        EXPECT_LE(word.yMax, height);
+        // Left of the face and above the stub's date row.
+        if (word.xMax < O + 5.5 * PointsPerCm && word.yMin < O + 4.2 * PointsPerCm)
+            diagonal += word.text;
+    }
+    QString payee = u"北京某某商贸有限公司"_qs;
+    std::sort(diagonal.begin(), diagonal.end());
+    std::sort(payee.begin(), payee.end());
+    EXPECT_EQ(diagonal, payee);
 }
 
 TEST_F(ChequePdf, CancelledConfirmationPrintsNothingAndLeavesTheDialogOpen)

@@ -4,6 +4,13 @@
 
 #include "cheque/print_steps.h"
 #include "cheque_print_fixture.h"
+#include "print/printer_list.h"
+
+#include <QMarginsF>
+#include <QPageSize>
+#include <QRectF>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +278,55 @@ TEST(ChequeFace, HiddenCapitalDateLeavesTheDateRowEmpty)
     ASSERT_EQ(job.run(view), print::PrintResult::Printed);
     for (const auto &t : job.first().texts())
         EXPECT_GT(std::abs(t.y - 1.27), 1e-3) << t.text.toStdString();
+}
+
+// The sample cheque at the default shifts on the built-in PDF printer's
+// printable area: every item, the stub's diagonal payee with each of its
+// characters, lies wholly on the A4 sheet. (The shifts pull the print
+// towards the paper corner; they were made for a printer that counts from
+// its printable corner, a few millimetres in.)
+TEST(ChequeJob, EveryItemOfTheSampleChequeLiesOnTheSheetOfThePdfPrinter)
+{
+    const QMarginsF margins = print::PdfDestination().printableMargins(QPageSize(QPageSize::A4));
+    const QString payee = QStringLiteral("北京某某商贸有限公司");  // examples/cheque.json
+    ChequeDraft cheque = defaultCheque();
+    cheque.set("Tskr", payee);
+    cheque.set("Tsk", payeeRule(payee).stub);
+    cheque.set("Sh1", "", true);
+    Job job;
+    job.first().setPrintableMargins(margins);
+    ASSERT_EQ(job.run(cheque, payee), print::PrintResult::Printed);
+    RecordingSurface &paper = job.first();
+    paper.setScaleMode(print::kScaleCentimetres);
+    const double cmPerTwip = 2.54 / 1440;
+    const QRectF sheet(0, 0, paper.Width() * cmPerTwip, paper.Height() * cmPerTwip);
+    const QPointF corner(margins.left() / 10, margins.top() / 10);
+    auto onSheet = [&](const QPointF &p) { return p.x() >= 0 && p.y() >= 0 && p.x() <= sheet.width() && p.y() <= sheet.height(); };
+    int items = 0;
+    for (const RecordedItem &t : paper.texts()) {
+        if (t.text.isEmpty())
+            continue;
+        SCOPED_TRACE(t.text.toStdString());
+        paper.setFontSize(t.fontSize);
+        const QPointF a = corner + QPointF(t.x, t.y);
+        const QPointF b = a + QPointF(paper.TextWidth(t.text), paper.TextHeight(t.text));
+        EXPECT_TRUE(onSheet(a) && onSheet(b)) << a.x() << ", " << a.y() << " - " << b.x() << ", " << b.y();
+        ++items;
+    }
+    EXPECT_EQ(items, 20);
+    // The inscription: its box turned 26 degrees about its top-left corner,
+    // one em high and one em a character long (the recording surface's
+    // metrics), in the printer's dots from the printable corner.
+    const auto dc = paper.deviceTexts();
+    ASSERT_EQ(dc.size(), 1u);
+    EXPECT_EQ(dc[0].text, payee);
+    const double cmPerDot = paper.TwipsPerPixelX() * cmPerTwip;
+    const double em = -dc[0].logFont.lfHeight * cmPerDot, length = em * payee.size();
+    const double a = 26 * M_PI / 180;
+    const QPointF start = corner + QPointF(dc[0].x, dc[0].y) * cmPerDot;
+    const QPointF along(std::cos(a), -std::sin(a)), down(std::sin(a), std::cos(a));
+    for (const QPointF &p : {start, start + along * length, start + down * em, start + along * length + down * em})
+        EXPECT_TRUE(onSheet(p)) << p.x() << ", " << p.y();
 }
 
 TEST(ChequeJob, ConfirmationTextByteForByte)

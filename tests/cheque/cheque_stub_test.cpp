@@ -156,5 +156,36 @@ TEST(ChequeStub, InscriptionPointSizeAndFont)
     }
 }
 
+TEST(ChequeStub, InscriptionCountsFromThePrintableCornerInThePrintersOwnDots)
+{
+    // On a printer with margins the inscription keeps its place among the
+    // stub's rows: H + 0.1 cm across and V + 4.0 cm down from the printable
+    // corner, the rows' own origin, in the printer's dots (236.22 a
+    // centimetre at 600 dpi, 118.11 at 300), whatever the margins.
+    struct Case { QMarginsF margins; double twipsPerPixel; double h, v; int x, y; };
+    const Case cases[] = {
+        {{6.35, 12.7, 6.35, 12.7}, 2.4, 0, 0, 24, 945},               // the CUPS test queue's A4
+        {{6.35, 6.35, 6.35, 6.35}, 2.4, -0.59, -0.18, -116, 902},     // a quarter inch all round
+        {{3.4, 4.2, 3.4, 16.9}, 4.8, -0.59, -0.18, -58, 451},          // an inkjet at 300 dpi
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.margins.top() << " " << c.margins.bottom() << " " << c.twipsPerPixel);
+        auto view = defaultCheque();
+        view.setVisible("Sh1", true);
+        Stub stub;
+        stub.surface.setTwipsPerPixel(c.twipsPerPixel);
+        stub.surface.setPrintableMargins(c.margins);
+        stub.print(view, view.Tskr.text, c.h, c.v);
+        const auto dc = stub.surface.deviceTexts();
+        ASSERT_EQ(dc.size(), 1u);
+        EXPECT_EQ(dc[0].x, c.x);
+        EXPECT_EQ(dc[0].y, c.y);
+        // The same place in the rows' centimetres, within half a dot.
+        const double cmPerDot = c.twipsPerPixel / (1440 / 2.54);
+        EXPECT_NEAR(dc[0].y * cmPerDot, c.v + 4.0, cmPerDot / 2);
+        EXPECT_NEAR(dc[0].x * cmPerDot, c.h + 0.1, cmPerDot / 2);
+    }
+}
+
 }  // namespace
 }  // namespace zpchj::cheque

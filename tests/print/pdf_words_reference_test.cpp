@@ -6,12 +6,17 @@
 // tests/data/pdf_words/ (one word a line: page, xMin, yMin, xMax, yMax in
 // millimetres, then the word); with ZPCHJ_WRITE_WORDS=folder the test writes
 // the boxes of the files it makes there, with the files, instead of
-// comparing.
+// comparing. The kept boxes count from the printable corner, where every
+// position of a job counts from; the PDF printer has that corner a quarter
+// inch in from the paper's, so each box is compared moved by that much
+// right and down. The stub's diagonal payee is kept as this system drew
+// it: in the Qt engine's file its first character lay off the sheet.
 #include "cheque/cheque_print.h"
 #include "print/printer_list.h"
 #include "print/qt_surface.h"
 #include "saleslist/list_print.h"
 #include "saleslist/list_view.h"
+#include "tests/support/pdf_printer_origin.h"
 
 #include "pdf_tools.h"
 
@@ -125,13 +130,15 @@ cheque::ChequeJob exampleCheque()
     return c;
 }
 
-QString readWords(const QString &pdf)
+// The words as the reference keeps them, moved by (dx, dy) mm.
+QString readWords(const QString &pdf, double dx = 0, double dy = 0)
 {
     QString out;
     QTextStream s(&out);
     for (const Word &w : words(pdf))
-        s << w.page << ' ' << QString::number(w.xMin, 'f', 4) << ' ' << QString::number(w.yMin, 'f', 4) << ' '
-          << QString::number(w.xMax, 'f', 4) << ' ' << QString::number(w.yMax, 'f', 4) << ' ' << w.text << '\n';
+        s << w.page << ' ' << QString::number(w.xMin + dx, 'f', 4) << ' ' << QString::number(w.yMin + dy, 'f', 4)
+          << ' ' << QString::number(w.xMax + dx, 'f', 4) << ' ' << QString::number(w.yMax + dy, 'f', 4) << ' '
+          << w.text << '\n';
     return out;
 }
 
@@ -183,14 +190,20 @@ TEST_P(PdfWordsReference, EveryWordLiesWithinAHundredthOfAMillimetreOfTheQtEngin
     if (const QString out = qEnvironmentVariable("ZPCHJ_WRITE_WORDS"); !out.isEmpty()) {
         QFile f(out + u'/' + name + u".txt"_qs);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(found.toUtf8());
+        f.write(readWords(pdf, -tests::kPdfOriginMm, -tests::kPdfOriginMm).toUtf8());
         QFile::remove(out + u'/' + name + u".pdf"_qs);
         QFile::copy(pdf, out + u'/' + name + u".pdf"_qs);
         return;
     }
     QFile f(sourceFile(u"tests/data/pdf_words/"_qs + name + u".txt"_qs));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const std::vector<Word> expected = parseWords(QString::fromUtf8(f.readAll()));
+    std::vector<Word> expected = parseWords(QString::fromUtf8(f.readAll()));
+    for (Word &w : expected) {
+        w.xMin += tests::kPdfOriginMm;
+        w.xMax += tests::kPdfOriginMm;
+        w.yMin += tests::kPdfOriginMm;
+        w.yMax += tests::kPdfOriginMm;
+    }
     std::vector<Word> got = parseWords(found);
     ASSERT_FALSE(expected.empty());
     // Each expected word takes the nearest unused word of the same text on

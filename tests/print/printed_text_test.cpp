@@ -6,6 +6,7 @@
 #include "print/face_runs.h"
 #include "print/printer_list.h"
 #include "print/qt_surface.h"
+#include "tests/support/pdf_printer_origin.h"
 #include "tests/support/recording_surface.h"
 
 #include "pdf_tools.h"
@@ -90,7 +91,7 @@ TEST(PrintedText, QtSurfacePrintsSalesListTextsInTheOrderTheyWereTyped)
     const auto all = words(p.file());
     const Word *goods = findWord(all, u"螺丝钉M8"_qs);
     ASSERT_NE(goods, nullptr) << "not printed as typed";
-    EXPECT_NEAR(goods->xMin, 20, Tolerance);
+    EXPECT_NEAR(goods->xMin, tests::kPdfOriginMm + 20, Tolerance);
     EXPECT_NEAR(goods->xMax - goods->xMin, width, Tolerance);
     EXPECT_NE(findWord(all, u"北京某某商贸"_qs), nullptr);
     EXPECT_EQ(findWord(all, u"8M钉丝螺"_qs), nullptr);
@@ -184,14 +185,16 @@ TEST(QtSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace)
     const auto all = words(p.file());
     const Word *left = findWord(all, payee);
     ASSERT_TRUE(left) << (all.empty() ? std::string() : all.front().text.toStdString());
-    EXPECT_NEAR(left->xMin, 20, Tolerance);
-    EXPECT_NEAR(left->xMax, 20 + width, Tolerance);
+    // From the printable corner, a quarter inch in.
+    const double x0 = tests::kPdfOriginMm + 20;
+    EXPECT_NEAR(left->xMin, x0, Tolerance);
+    EXPECT_NEAR(left->xMax, x0 + width, Tolerance);
     // And the character itself is on the paper, between them.
     constexpr int dpi = 400;
     const QImage page = render(p.file(), 0, dpi);
     ASSERT_FALSE(page.isNull());
     bool ink = false;
-    for (double x = 20 + 2.2 * em; x < 20 + 2.8 * em && !ink; x += 0.1)
+    for (double x = x0 + 2.2 * em; x < x0 + 2.8 * em && !ink; x += 0.1)
         for (double y = left->yMin; y < left->yMax && !ink; y += 0.1)
             ink = darkNear(page, dpi, x, y, 0.05);
     EXPECT_TRUE(ink);

@@ -9,6 +9,7 @@
 #include "print/printer_list.h"
 #include "print/qt_spooler.h"
 #include "saleslist/paper_form.h"
+#include "tests/support/pdf_printer_origin.h"
 #include "tests/support/recording_surface.h"
 
 #include "pdf_tools.h"
@@ -29,6 +30,9 @@ namespace {
 using namespace pdftest;
 
 constexpr double Tolerance = 0.05;  // mm
+// Positions count from the printable corner, a quarter inch in from the
+// paper's, on both axes.
+constexpr double O = tests::kPdfOriginMm;
 
 QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
 
@@ -91,8 +95,8 @@ TEST(QtSurfacePdf, TextsLandAtTheirTopLeftCornerInMillimetresAndCentimetres)
         const Word *w = findWord(all, e.text);
         ASSERT_NE(w, nullptr) << e.text.toStdString();
         EXPECT_EQ(w->page, e.page) << e.text.toStdString();
-        EXPECT_NEAR(w->xMin, e.x, Tolerance) << e.text.toStdString();
-        EXPECT_NEAR(w->yMin, e.y, Tolerance) << e.text.toStdString();
+        EXPECT_NEAR(w->xMin, O + e.x, Tolerance) << e.text.toStdString();
+        EXPECT_NEAR(w->yMin, O + e.y, Tolerance) << e.text.toStdString();
     }
     const auto sizes = pageSizes(p.file());
     ASSERT_EQ(sizes.size(), 2u);
@@ -128,7 +132,7 @@ TEST(QtSurfacePdf, MeasuresTextAsItIsDrawn)
     const Word *b = findWord(all, u"销售货物清单"_qs);
     ASSERT_NE(b, nullptr);
     EXPECT_NEAR(b->xMax - b->xMin, w2, Tolerance);
-    EXPECT_NEAR(b->xMin, 20, Tolerance);
+    EXPECT_NEAR(b->xMin, O + 20, Tolerance);
 }
 
 TEST(QtSurfacePdf, LinesAndBoxesAppearWhereAsked)
@@ -149,19 +153,19 @@ TEST(QtSurfacePdf, LinesAndBoxesAppearWhereAsked)
     ASSERT_FALSE(two.isNull());
     // On the line, and clear of it by half a millimetre.
     for (double x : {20.2, 70.0, 119.8})
-        EXPECT_TRUE(darkNear(one, dpi, x, 100)) << x;
-    EXPECT_FALSE(darkNear(one, dpi, 70, 100.5));
-    EXPECT_FALSE(darkNear(one, dpi, 70, 99.5));
-    EXPECT_FALSE(darkNear(one, dpi, 121, 100));  // ends where asked
-    EXPECT_TRUE(darkNear(one, dpi, 150, 60));
-    EXPECT_FALSE(darkNear(one, dpi, 150.5, 60));
-    EXPECT_FALSE(darkNear(one, dpi, 150, 91));
+        EXPECT_TRUE(darkNear(one, dpi, O + x, O + 100)) << x;
+    EXPECT_FALSE(darkNear(one, dpi, O + 70, O + 100.5));
+    EXPECT_FALSE(darkNear(one, dpi, O + 70, O + 99.5));
+    EXPECT_FALSE(darkNear(one, dpi, O + 121, O + 100));  // ends where asked
+    EXPECT_TRUE(darkNear(one, dpi, O + 150, O + 60));
+    EXPECT_FALSE(darkNear(one, dpi, O + 150.5, O + 60));
+    EXPECT_FALSE(darkNear(one, dpi, O + 150, O + 91));
     // The box is on page two only, its four sides drawn and its inside empty.
-    EXPECT_FALSE(darkNear(one, dpi, 30, 175));
+    EXPECT_FALSE(darkNear(one, dpi, O + 30, O + 175));
     for (auto [x, y] : {std::pair{30.0, 175.0}, {90.0, 175.0}, {60.0, 150.0}, {60.0, 200.0}})
-        EXPECT_TRUE(darkNear(two, dpi, x, y)) << x << "," << y;
-    EXPECT_FALSE(darkNear(two, dpi, 60, 175, 5));
-    EXPECT_FALSE(darkNear(two, dpi, 70, 100));  // page one's line is not repeated
+        EXPECT_TRUE(darkNear(two, dpi, O + x, O + y)) << x << "," << y;
+    EXPECT_FALSE(darkNear(two, dpi, O + 60, O + 175, 5));
+    EXPECT_FALSE(darkNear(two, dpi, O + 70, O + 100));  // page one's line is not repeated
 }
 
 // Text and lines more than 10 m off the page (a shift of 1e18 mm) are left
@@ -270,10 +274,10 @@ TEST(QtSurfacePdf, RotatedTextRisesToTheRightAtItsAngle)
     EXPECT_NEAR(std::atan(slope) * 180 / M_PI, 26, 2);
     // It starts at its point (1 cm, 4 cm): the first glyph stands just
     // right of it, the top of the text turned 26 degrees to the left.
-    EXPECT_GT(first.xMin, 10.0);
-    EXPECT_LT(first.xMin, 13.0);
-    EXPECT_GT(first.yMin, 35.0);
-    EXPECT_LT(first.yMin, 45.0);
+    EXPECT_GT(first.xMin, O + 10.0);
+    EXPECT_LT(first.xMin, O + 13.0);
+    EXPECT_GT(first.yMin, O + 35.0);
+    EXPECT_LT(first.yMin, O + 45.0);
     EXPECT_LT(last.yMin, first.yMin - 10);  // ten characters of 14 pt rise over 2 cm
     // Drawn in the face that stands in for 楷体_GB2312, embedded.
     const QString fonts = run(u"pdffonts"_qs, {p.file()});
@@ -290,8 +294,8 @@ TEST(QtSurfacePdf, PaperFormMakesTheSheetTwoHundredTwentyByTwoHundredSeventyNine
     EXPECT_EQ(s.pageSize().name(), u"Xshqd"_qs);
     EXPECT_EQ(s.Width(), 12472);
     EXPECT_EQ(s.Height(), 15817);
-    EXPECT_NEAR(s.ScaleWidth(), 220, 1e-9);
-    EXPECT_NEAR(s.ScaleHeight(), 279, 1e-9);
+    EXPECT_NEAR(s.ScaleWidth(), 220 - 2 * O, 1e-9);  // printable: the margins off each side
+    EXPECT_NEAR(s.ScaleHeight(), 279 - 2 * O, 1e-9);
     p.text(10, 270, u"第1页"_qs);
     s.NewPage();
     p.text(10, 270, u"第2页"_qs);
@@ -318,9 +322,9 @@ TEST(QtSurfacePdf, WidthAndHeightInTwipsSetTheSheet)
     EXPECT_NEAR(s.TwipsPerPixelX(), 1.2, 1e-12);
     EXPECT_NEAR(s.TwipsPerPixelY(), 1.2, 1e-12);
     s.setScaleMode(kScaleCentimetres);
-    EXPECT_NEAR(s.ScaleWidth(), 12471 / 1440.0 * 2.54, 1e-9);
+    EXPECT_NEAR(s.ScaleWidth(), 12471 / 1440.0 * 2.54 - 2 * O / 10, 1e-9);
     s.setScaleMode(kScaleTwips);
-    EXPECT_NEAR(s.ScaleHeight(), 15815, 1e-9);
+    EXPECT_NEAR(s.ScaleHeight(), 15815 - 2 * 360, 1e-9);  // a quarter inch is 360 twips
     p.text(720, 720, u"x"_qs);
     s.EndDoc();
     const auto sizes = pageSizes(p.file());

@@ -14,6 +14,7 @@
 #include "saleslist/list_view.h"
 
 #include "../print/pdf_tools.h"
+#include "tests/support/pdf_printer_origin.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,11 @@ namespace {
 using namespace print::pdftest;
 
 constexpr double Tolerance = 0.1;  // mm
-constexpr double Dx = 1.5, Dy = 2;  // the user's shifts
+constexpr double ShiftX = 1.5, ShiftY = 2;  // the user's shifts
+// Where the layout's origin lies on the paper: the shifts from the PDF
+// printer's printable corner, itself a quarter inch in from the paper's.
+constexpr double O = tests::kPdfOriginMm;
+constexpr double Dx = O + ShiftX, Dy = O + ShiftY;
 
 QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
 
@@ -129,7 +134,7 @@ bool embedded(const QString &fonts, const char *face)
 TEST_F(ListPdf, TwoPagesOfFullPrintLandAtTheirPlacesOnTheListsPaper)
 {
     PdfPrinters printers(m_dir.path());
-    ASSERT_EQ(dyfpqd(salesListJob(twoPages(), 0, float(Dy), float(Dx), true), printers).result, print::PrintResult::Printed);
+    ASSERT_EQ(dyfpqd(salesListJob(twoPages(), 0, float(ShiftY), float(ShiftX), true), printers).result, print::PrintResult::Printed);
     ASSERT_TRUE(QFileInfo::exists(file())) << QDir(m_dir.path()).entryList().join(", ").toStdString();
 
     // The paper form: both pages are the 220 x 279 mm sheet.
@@ -301,6 +306,30 @@ TEST_F(ListPdf, TwoPagesOfFullPrintLandAtTheirPlacesOnTheListsPaper)
     EXPECT_TRUE(darkNear(img, dpi, 210 + Dx, 150 + Dy));
 }
 
+// At no shift, in either mode, every word lies wholly on the list's
+// 220 x 279 mm sheet, as on a desk printer's.
+TEST_F(ListPdf, EveryWordLiesOnTheSheetInBothModes)
+{
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full print" : "overlay print");
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        PdfPrinters printers(m_dir.path());
+        ASSERT_EQ(dyfpqd(salesListJob(twoPages(), 0, 0, 0, full), printers).result, print::PrintResult::Printed);
+        const auto sizes = pageSizes(file());
+        const auto all = words(file());
+        ASSERT_GT(all.size(), 50u);
+        for (const Word &w : all) {
+            SCOPED_TRACE(w.text.toStdString());
+            ASSERT_LT(size_t(w.page), sizes.size());
+            EXPECT_GE(w.xMin, 0);
+            EXPECT_GE(w.yMin, 0);
+            EXPECT_LE(w.xMax, sizes[size_t(w.page)].width());
+            EXPECT_LE(w.yMax, sizes[size_t(w.page)].height());
+        }
+    }
+}
+
 // Long enough for a file of well over a megabyte: every page, however far
 // into the file, is the exact sheet, and the last one carries its number.
 TEST_F(ListPdf, EveryPageOfALongListIsTheListsPaper)
@@ -322,7 +351,7 @@ TEST_F(ListPdf, EveryPageOfALongListIsTheListsPaper)
     const auto all = words(file());
     QStringList last;
     for (const Word &w : all)
-        if (w.page == 307 && std::abs(w.yMin - 49) < 0.5 && w.xMin > 160)
+        if (w.page == 307 && std::abs(w.yMin - (O + 49)) < 0.5 && w.xMin > O + 160)
             last << w.text;
     EXPECT_EQ(last, QStringList({"共308", "页", "第308", "页"}));  // three digits: no space before
     EXPECT_TRUE(wordAt(all, 307, "货品8000"));
@@ -343,15 +372,15 @@ TEST_F(ListPdf, OverlayPrintPutsOnlyTheValuesOnThePaper)
     // 10 mm higher than full print, 6.8 mm slots.
     const Word *first = wordAt(all, 0, "办公椅");
     ASSERT_TRUE(first);
-    EXPECT_NEAR(first->xMin, 19, Tolerance);
-    EXPECT_NEAR(first->yMin, 55 + (6.8 - ref) / 2, Tolerance);
+    EXPECT_NEAR(first->xMin, O + 19, Tolerance);
+    EXPECT_NEAR(first->yMin, O + 55 + (6.8 - ref) / 2, Tolerance);
     const Word *date = wordAt(all, 0, "2024年03月15日");
     ASSERT_TRUE(date);
-    EXPECT_NEAR(date->xMin, 116, Tolerance);
-    EXPECT_NEAR(date->yMin, 254, Tolerance);
+    EXPECT_NEAR(date->xMin, O + 116, Tolerance);
+    EXPECT_NEAR(date->yMin, O + 254, Tolerance);
     const QImage img = render(file(), 0, 150);
     ASSERT_FALSE(img.isNull());
-    EXPECT_FALSE(darkNear(img, 150, 18, 100));  // no grid
+    EXPECT_FALSE(darkNear(img, 150, O + 18, O + 100));  // no grid
 }
 
 }  // namespace

@@ -125,8 +125,17 @@ int RecordingSurface::Width() const { check("Width"); return m_width; }
 void RecordingSurface::setWidth(int twips) { check("setWidth"); m_width = twips; }
 int RecordingSurface::Height() const { check("Height"); return m_height; }
 void RecordingSurface::setHeight(int twips) { check("setHeight"); m_height = twips; }
-double RecordingSurface::ScaleWidth() const { check("ScaleWidth"); return toUnit(m_width); }
-double RecordingSurface::ScaleHeight() const { check("ScaleHeight"); return toUnit(m_height); }
+double RecordingSurface::ScaleWidth() const
+{
+    check("ScaleWidth");
+    return toUnit(m_width - (m_margins.left() + m_margins.right()) / 25.4 * kTwipsPerInch);
+}
+
+double RecordingSurface::ScaleHeight() const
+{
+    check("ScaleHeight");
+    return toUnit(m_height - (m_margins.top() + m_margins.bottom()) / 25.4 * kTwipsPerInch);
+}
 
 DeviceContext *RecordingSurface::hDC()
 {

@@ -11,10 +11,12 @@
 // out the directional formatting characters (core/directional_formatting.h)
 // of every text it prints or measures. The page is A4 portrait
 // (11906 x 16838 twips) at 600 dots per inch (2.4 twips a pixel), printable
-// from its corner.
+// from its corner unless a test gives it margins (setPrintableMargins), as a
+// desk printer has.
 
 #include "print/printer_surface.h"
 
+#include <QMarginsF>
 #include <QSet>
 #include <QStringList>
 
@@ -121,6 +123,8 @@ public:
     void setHeight(int twips) override;
     double ScaleWidth() const override;
     double ScaleHeight() const override;
+    double printableLeftMm() const override { return m_margins.left(); }
+    double printableTopMm() const override { return m_margins.top(); }
     double TwipsPerPixelX() const override { return m_twipsPerPixel; }
     double TwipsPerPixelY() const override { return m_twipsPerPixel; }
     DeviceContext *hDC() override;
@@ -141,6 +145,10 @@ public:
     const std::vector<DevMode> &resetSettings() const { return m_reset; }
 
     void setTwipsPerPixel(double twips) { m_twipsPerPixel = twips; }
+    // Millimetres between the paper's edges and the printable area: the
+    // printable size (ScaleWidth, ScaleHeight) is that much smaller, and
+    // positions count from the printable corner.
+    void setPrintableMargins(const QMarginsF &mm) { m_margins = mm; }
 
     // What the last EndDoc delivered: by default the pages recorded; a
     // test sets what a destination would report (a CUPS job, a held queue).
@@ -170,6 +178,7 @@ private:
     double m_x = 0, m_y = 0;
     int m_width = 11906, m_height = 16838;
     double m_twipsPerPixel = 2.4;
+    QMarginsF m_margins;
     bool m_makesCopies = false;
     int m_copiesAsked = 1;
     int m_page = 0;
