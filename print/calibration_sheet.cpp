@@ -194,26 +194,58 @@ void notes(PrinterSurface &device, const QStringList &lines, const std::vector<R
 {
     if (lines.isEmpty())
         return;
-    const Extent e = measure(device, kSheetNoteSize, QStringLiteral("校"));
-    const double step = e.height * 1.15, block = step * lines.size();
-    double top = 0, bottom = 14;  // below the rulers when nothing is on the page
-    if (!taken.empty()) {
-        top = height;
-        bottom = 0;
-        for (const Rect &r : taken) {
-            top = std::min(top, r.top);
-            bottom = std::max(bottom, r.bottom);
+    constexpr double left = 16, rulers = 14;  // clear of the rulers along the top and left edges
+    const auto blockAt = [&](float size) {
+        return measure(device, size, QStringLiteral("校")).height * 1.15 * lines.size();
+    };
+    double top = height, bottom = taken.empty() ? rulers : 0;
+    for (const Rect &r : taken) {
+        top = std::min(top, r.top);
+        bottom = std::max(bottom, r.bottom);
+    }
+    float size = kSheetNoteSize;
+    const double block = blockAt(size);
+    // Below every box where that fits, else above them all.
+    double y = std::max(rulers, height - 2 - block);
+    if (bottom + 5 + block <= height - 2)
+        y = bottom + 5;
+    else if (rulers + block < top - 2)
+        y = rulers;
+    else {
+        // Else in a band between the boxes that is free in the notes'
+        // columns (a box right of the longest line leaves the band beside it
+        // free), in smaller print down to the labels' 5 points where it must;
+        // a sheet with no such band gets them at its foot.
+        for (const float tried : {kSheetNoteSize, 6.5f, 6.0f, 5.5f, kSheetLabelSize}) {
+            double width = 0;
+            for (const QString &l : lines)
+                width = std::max(width, measure(device, tried, l).width);
+            std::vector<Rect> inWay;
+            for (const Rect &r : taken)
+                if (r.left < left + width + 1 && r.right > left - 1)
+                    inWay.push_back(r);
+            std::sort(inWay.begin(), inWay.end(), [](const Rect &a, const Rect &b) { return a.top < b.top; });
+            const double need = blockAt(tried);
+            double reached = rulers, found = -1;
+            const auto consider = [&](double bandTop, double bandBottom) {
+                if (found < 0 && bandBottom - bandTop >= need + 1)
+                    found = bandTop + (bandBottom - bandTop - need) / 2;
+            };
+            for (const Rect &r : inWay) {
+                consider(reached, r.top);
+                reached = std::max(reached, r.bottom);
+            }
+            consider(reached, height - 2);
+            if (found >= 0) {
+                size = tried;
+                y = found;
+                break;
+            }
         }
     }
-    double y = bottom + 5;
-    if (y + block > height - 2) {
-        if (14 + block < top - 2)
-            y = 14;
-        else
-            y = std::max(14.0, height - 2 - block);
-    }
+    const double step = measure(device, size, QStringLiteral("校")).height * 1.15;
     for (const QString &l : lines) {
-        text(device, kSheetNoteSize, 16, y, l);
+        text(device, size, left, y, l);
         y += step;
     }
 }

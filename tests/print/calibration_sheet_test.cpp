@@ -445,5 +445,25 @@ TEST(CalibrationSheet, ASheetThatDoesNotReachThePrinterIsAnError)
     EXPECT_EQ(s.ScaleMode(), kScaleCentimetres);
 }
 
+
+TEST(CalibrationSheet, NotesWithNoRoomAboveOrBelowTakeAFreeBandBetweenTheBoxes)
+{
+    // As on the list's sheet inside a printer's margins: boxes reach the top
+    // and the foot of the page, and only a band between them is free.
+    RecordingSurface s;
+    CalibrationSheet sheet;
+    sheet.boxes.push_back({0, 16, 20, 180, 10, 0, QStringLiteral("上")});
+    sheet.boxes.push_back({0, 16, 200, 180, 95, 0, QStringLiteral("下")});
+    sheet.notes = {QStringLiteral("第一行"), QStringLiteral("第二行"), QStringLiteral("第三行")};
+    printCalibrationSheet(s, sheet);
+    std::vector<double> tops;
+    for (const RecordedItem &i : s.texts())
+        if (i.text.startsWith(QStringLiteral("第")))
+            tops.push_back(i.y);
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_GT(tops.front(), 30);
+    EXPECT_LT(tops.back() + 150 / TwipsPerMm, 200);  // a line of 7.5 points is 150 twips tall here
+}
+
 }  // namespace
 }  // namespace zpchj::print
