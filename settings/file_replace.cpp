@@ -67,11 +67,59 @@ WriteStatus failure(WriteStatus status, QString *reason, const QString &text)
 
 QString quoted(const QByteArray &path) { return QLatin1Char('"') + QFile::decodeName(path) + QLatin1Char('"'); }
 
-WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait, FileDescriptor *lock,
-                     QString *reason)
+std::optional<FileOwner> settingsOwner(const QByteArray &target)
 {
-    FileDescriptor fd(::open(lockPath.constData(),
-                             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600));
+    struct stat st;
+    if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return FileOwner{st.st_uid, st.st_gid, static_cast<mode_t>((st.st_mode & 0666) | 0600)};
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    if (::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return FileOwner{st.st_uid, st.st_gid, 0600};
+    return std::nullopt;
+}
+
+namespace {
+
+// A lock file this run made, or one an earlier root run left behind as
+// root's, is handed to the settings file's owner with the settings file's
+// mode: a run as root in a user's settings folder (an administrator trying
+// the printer, a service started by root) must not leave a lock that the
+// user can no longer open. Best effort: only root can give a file away, and
+// a lock that stays another user's shows up as that user's failure to open
+// it, with its reason.
+void handLockToOwner(int fd, bool created, const std::optional<FileOwner> &owner)
+{
+    if (!owner || (!created && ::geteuid() != 0))
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return;
+    if (st.st_uid != owner->uid || st.st_gid != owner->gid)
+        (void)!::fchown(fd, owner->uid, owner->gid);
+    if ((st.st_mode & 07777) != owner->mode)
+        (void)!::fchmod(fd, owner->mode);
+}
+
+}  // namespace
+
+WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait, FileDescriptor *lock,
+                     QString *reason, const std::optional<FileOwner> &owner)
+{
+    constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+    // Created here, or found: the lock file is never removed, so a lock
+    // missing at the second open was never there, and the next round makes
+    // it.
+    FileDescriptor fd;
+    bool created = false;
+    for (int attempt = 0; attempt < 4 && !fd.valid(); ++attempt) {
+        fd.reset(::open(lockPath.constData(), kFlags | O_CREAT | O_EXCL, 0600));
+        created = fd.valid();
+        if (!fd.valid() && errno == EEXIST)
+            fd.reset(::open(lockPath.constData(), kFlags));
+        if (!fd.valid() && errno != ENOENT)
+            break;
+    }
     if (!fd.valid()) {
         const int error = errno;
         struct stat st;
@@ -92,6 +140,7 @@ WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait,
         return failure(WriteStatus::IoError, reason,
                        QStringLiteral("the settings file's lock file %1 is not a regular file; remove it "
                                       "so that the settings can be saved").arg(quoted(lockPath)));
+    handLockToOwner(fd.get(), created, owner);
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + wait;
     auto pause = std::chrono::microseconds(200);
@@ -232,6 +281,11 @@ WriteStatus replaceFile(const QByteArray &target, const QByteArray &folder, cons
         mode = st.st_mode & 07777;
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
             owner = std::make_pair(st.st_uid, st.st_gid);
+    } else if (::stat(folder.constData(), &st) == 0
+               && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        // A first settings file made by a run as root in a user's folder is
+        // the user's, as later ones made over it are.
+        owner = std::make_pair(st.st_uid, st.st_gid);
     }
     if (bytes.size() > kMaxFileBytes)
         return failure(WriteStatus::IoError, reason,

@@ -117,7 +117,8 @@ WriteStatus writeProfileStrings(const QString &path, QStringView section, const 
         if (!target)
             return WriteStatus::IoError;
         FileDescriptor lock;
-        const WriteStatus locked = detail::takeLock(*target + ".lock", lockWait, &lock, reason);
+        const WriteStatus locked = detail::takeLock(*target + ".lock", lockWait, &lock, reason,
+                                                    detail::settingsOwner(*target));
         if (locked != WriteStatus::Stored)
             return locked;
         return writeLocked(*target, section, values, reason);

@@ -45,6 +45,9 @@
 // The lock is the file "<name>.lock" next to the settings file itself: when
 // the path is a symbolic link, next to the file it points to, so writers that
 // reach the file through the link and through its real path share one lock.
+// The lock file, like a new settings file, gets the owner, group and mode of
+// the settings file (of its folder while there is none): a run as root in a
+// user's settings folder never leaves a lock or a file the user cannot open.
 //
 // A file this layer cannot take as a profile file - binary (NUL bytes), larger
 // than kMaxFileBytes, unreadable, or not a regular file - reads as if absent,
