@@ -74,9 +74,26 @@ PdfDestination::PdfDestination(QString folder, std::function<QDateTime()> clock)
 
 QString PdfDestination::folder() const { return m_folder.isEmpty() ? pdfOutputFolder() : m_folder; }
 
+// A relative [pdf] Dir, written into the settings file by hand (writes
+// refuse one), names no folder of its own: taken from the host's working
+// folder the PDF would land anywhere. Such a printer is unusable until the
+// setting is mended.
+namespace {
+
+void refuseRelativeFolder(const QString &dir)
+{
+    if (QDir::isRelativePath(dir))
+        fail(QStringLiteral("另存为 PDF：设置文件中 [pdf] Dir 的文件夹“%1”不是绝对路径（须以 / 或 ~/ 开头），"
+                            "没有保存 PDF 文件")
+                 .arg(dir));
+}
+
+}  // namespace
+
 void PdfDestination::check()
 {
     const QString dir = folder();
+    refuseRelativeFolder(dir);
     const QFileInfo info(dir);
     if (!info.isDir())
         fail(QStringLiteral("另存为 PDF: 文件夹不存在: %1").arg(dir));
@@ -86,6 +103,7 @@ QString PdfDestination::beginJob(const QString &)
 {
     m_jobTime = m_clock();
     const QString dir = folder();
+    refuseRelativeFolder(dir);
     removeStaleJobFiles(dir);
     // The job is rendered under a hidden name in the folder itself, so the
     // final rename cannot cross file systems and a crash leaves no file that

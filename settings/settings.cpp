@@ -128,6 +128,16 @@ QString ReadSetting(const QString &section, const QString &key)
     }
 }
 
+QString pdfFolderProblem(QStringView value)
+{
+    QString problem = readBackProblem(value);
+    if (problem.isEmpty() && !value.isEmpty() && !value.startsWith(u'/') && value != u"~"
+        && !value.startsWith(u"~/"))
+        problem = QStringLiteral("is a relative folder, which would be taken from whatever folder the host runs "
+                                 "in; give it from / (or from ~/, the home folder)");
+    return problem;
+}
+
 WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value)
 {
     return writeSettings(section, {SettingValue{key, value}});
@@ -151,7 +161,7 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
         if (QStringView(section).compare(u"pdf", Qt::CaseInsensitive) == 0) {
             for (const SettingValue &v : values) {
                 const QString problem = QStringView(v.key).compare(u"Dir", Qt::CaseInsensitive) == 0
-                                            ? readBackProblem(v.value)
+                                            ? pdfFolderProblem(v.value)
                                             : QString();
                 if (!problem.isEmpty())
                     return recorded(WriteStatus::RefusedValue,

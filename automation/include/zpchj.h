@@ -205,7 +205,8 @@ ZPCHJ_API int zpchj_setting_read(const char *section, const char *key, char **re
  * Error 5 for a NULL argument, a text that is not valid UTF-8, a refused
  * name, or a PDF folder (section "pdf", key "Dir") that would not read back
  * as given: with a blank at either end, a line break, a NUL, or more than
- * 1023 bytes (the message names the problem); 75 (path/file access error) when the value could not be stored: the
+ * 1023 bytes, or that is relative (not "/...", "~" or "~/...": it would
+ * follow the host's working folder) (the message names the problem); 75 (path/file access error) when the value could not be stored: the
  * folder or the disk refused it, another writer held the lock for more than
  * 2 seconds, the lock file "Xshst.jx.lock" is a folder or a symbolic link, or
  * the existing file is binary, larger than 1 MiB, unreadable, or read-only
