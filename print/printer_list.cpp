@@ -201,8 +201,14 @@ bool SystemPrinters::setCurrent(int position)
     if (position < 0 || position >= count())
         return false;
     const QString name = m_names.at(position);
-    if (name != pdfPrinterName() && !cupsPrinterExists(name))
-        return false;
+    if (name != pdfPrinterName()) {
+        QString problem;
+        switch (cupsPrinterPresence(name, &problem)) {
+        case CupsPresence::Present: break;
+        case CupsPresence::Absent: return false;
+        case CupsPresence::Unknown: fail(problem);
+        }
+    }
     surfaceFor(name);
     m_current = name;
     return true;
