@@ -18,6 +18,7 @@
 #include "saleslist/fpqddy1.h"
 #include "saleslist/list_preview.h"
 #include "saleslist/store_list_view.h"
+#include "settings/settings.h"
 #include "tools/command_line.h"
 #include "tools/host_document.h"
 
@@ -31,6 +32,7 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -153,6 +155,29 @@ constexpr const char *kNoPrinter =
     "no printer is stored for the %1 dialog: choose one under 打印设置 in the dialog (it is remembered when "
     "the dialog closes)";
 
+// Why the dialog opened with no printer chosen. A printer stored by name
+// that the list lacks is not "no printer stored": either the print service
+// did not give its printers (CUPS not running, not answering), which the
+// list says, or the printer is no longer there.
+QString noPrinterText(const QString &section, const QString &dialog, dialogs::DialogPrinters &printers)
+{
+    const QString stored = settings::ReadSetting(section, QStringLiteral("Cb1t"));
+    if (stored.isEmpty() || stored == u"无")
+        return QString::fromUtf8(kNoPrinter).arg(dialog);
+    QString why;
+    try {
+        why = printers.list().message();
+    } catch (const std::exception &e) {
+        why = QString::fromUtf8(e.what());
+    }
+    if (!why.isEmpty())
+        return QStringLiteral("the printer \"%1\" stored for the %2 dialog cannot be reached: %3")
+            .arg(stored, dialog, why);
+    return QStringLiteral("the printer \"%1\" stored for the %2 dialog is no longer in the printer list: choose "
+                          "another under 打印设置 in the dialog")
+        .arg(stored, dialog);
+}
+
 }  // namespace
 
 int runPreview(const QStringList &arguments)
@@ -199,7 +224,8 @@ int runPreview(const QStringList &arguments)
             dialog.openUnshown();
             const cheque::ChequeJob job = dialog.chequeJob();
             if (job.printer < 0) {
-                err << "zpchj-host: " << QString::fromUtf8(kNoPrinter).arg(QStringLiteral("cheque")) << '\n';
+                err << "zpchj-host: " << noPrinterText(QStringLiteral("zhpdy"), QStringLiteral("cheque"), printers)
+                    << '\n';
                 return 1;
             }
             pages = cheque::previewCheque(job, printers.list(), refused);
@@ -213,7 +239,8 @@ int runPreview(const QStringList &arguments)
                 return 1;
             }
             if (job->printer < 0) {
-                err << "zpchj-host: " << QString::fromUtf8(kNoPrinter).arg(QStringLiteral("sales-list")) << '\n';
+                err << "zpchj-host: "
+                    << noPrinterText(QStringLiteral("fpqddy"), QStringLiteral("sales-list"), printers) << '\n';
                 return 1;
             }
             const saleslist::StoreListView document(document::documentStore());

@@ -2,6 +2,7 @@
 // pages the dialog's 预览 shows as PNG files, on the stored printer, and a
 // script drives the preview window as it drives the dialogs.
 
+#include "tests/support/cups_scheduler.h"
 #include "tests/support/host_runner.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 
 #include <unistd.h>
@@ -74,6 +76,46 @@ TEST_F(HostPreview, WithoutAStoredPrinterItSaysWhatToDo)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("no printer is stored"))) << run.err.toStdString();
     EXPECT_TRUE(QDir(dir("png")).entryList(QDir::Files).isEmpty());
+}
+
+// A CUPS printer is stored, but the printer list lacks it: CUPS is not
+// running (a socket nobody serves), or CUPS gave its list and the printer is
+// gone. Neither is "no printer is stored".
+TEST_F(HostPreview, AStoredPrinterMissingFromTheListSaysWhy)
+{
+    const struct {
+        const char *what;
+        bool cupsRunning;
+        const char *says;
+    } kCases[] = {
+        {"CUPS not running", false, "the printer \"q1\" stored for the cheque dialog cannot be reached: "
+                                    "没有读到 CUPS 打印机：CUPS 打印服务没有运行。"},
+        {"printer gone", true, "the printer \"q1\" stored for the cheque dialog is no longer in the printer list"},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(dir("config")));
+        QFile settings(dir("config/Xshst.jx"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("[zhpdy]\nCb1t=q1\nCb1=1\n");
+        settings.close();
+        std::optional<tests::CupsScheduler> cups;
+        HostOptions o = options();
+        if (c.cupsRunning) {
+            cups.emplace();
+            ASSERT_TRUE(cups->running());
+        } else {
+            o.set(QStringLiteral("CUPS_SERVER"), dir("no-cupsd.sock"));
+        }
+        const HostRun run = runHost({QStringLiteral("preview"), QStringLiteral("cheque"), example("cheque.json"),
+                                     QStringLiteral("--png"), dir("png")},
+                                    o);
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("no printer is stored"))) << run.err.toStdString();
+        EXPECT_TRUE(QDir(dir("png")).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(HostPreview, WritesEveryPageAsPngAt150DpiWithTheOutlineInGreyAndStoresNothing)
