@@ -133,7 +133,8 @@ QString readProfileString(const QString &path, QStringView section, QStringView 
 // Stores value under key in section of the file at path, creating the file,
 // the section or the key as needed. Line breaks in the value become spaces and
 // the value ends at a NUL character. The folder must exist. When reason is
-// given, a failed write describes there what went wrong, naming the file.
+// given, a failed write describes there what went wrong, naming the file
+// (in Chinese, but for a refused name).
 // The write waits at most lockWait for another writer's lock.
 WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key,
                                QStringView value, QString *reason = nullptr,

@@ -81,7 +81,7 @@ WriteStatus recorded(WriteStatus status, const QString &reason)
     if (status != WriteStatus::Stored) {
         QString message = reason;
         if (message.isEmpty())
-            message = QStringLiteral("the settings could not be saved");
+            message = QStringLiteral("设置没有保存");
         t_lastSaveFailure = SaveFailure{status, message};
     }
     return status;

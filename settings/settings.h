@@ -61,7 +61,8 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
 // A save of settings that did not reach the file.
 struct SaveFailure {
     WriteStatus status;
-    QString message;  ///< what went wrong, naming the file, for a person to read
+    QString message;  ///< what went wrong, naming the file, in Chinese for the book-keeper
+                      // < (a refused name or PDF folder, a host's mistake, in English)
 };
 
 // The most recent failed save (WriteSetting, writeSettingChecked,

@@ -92,9 +92,10 @@ ZPCHJ_API int zpchj_Zptt(zpchj_object *obj, const char *text);
  * hangs), or when called from a thread other than the one that runs the
  * application object. Error 75 when the dialog ran and closed but could not
  * save its settings (another program held the settings file's lock for more
- * than 2 seconds, the file is read-only, ...): the message says why, and the
- * user's choices of this opening are lost; whatever the dialog printed is
- * printed. */
+ * than 2 seconds, the file is read-only, ...): the message says why, in
+ * Chinese ("支票打印对话框 zhpdy1 已关闭，但设置没有保存：..."), the dialog has
+ * shown the user a warning box with the same reason, and the user's choices
+ * of this opening are lost; whatever the dialog printed is printed. */
 ZPCHJ_API int zpchj_zpdy(zpchj_object *obj);
 
 /* Shows the sales-list dialog modally and returns when it has closed. A

@@ -105,7 +105,7 @@ int main(void)
     CHECK(mkdir(lock, 0700) == 0);
     CHECK(zpchj_setting_write("zhpdy", "Tl", "4") == 75);
     CHECK(strstr(zpchj_last_error_message(), "Xshst.jx.lock") != NULL);
-    CHECK(strstr(zpchj_last_error_message(), "is a folder") != NULL);
+    CHECK(strstr(zpchj_last_error_message(), "是一个文件夹") != NULL);
     CHECK(read_is("zhpdy", "Tl", "1 2") == 0);
     CHECK(rmdir(lock) == 0);
 

@@ -652,7 +652,7 @@ TEST_F(SettingsTest, WriteSettingsGivesUpOnceWhenTheLockIsHeld)
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->status, WriteStatus::LockTimeout);
     EXPECT_TRUE(failure->message.contains(lockPath)) << qPrintable(failure->message);
-    EXPECT_TRUE(failure->message.contains(q("another program held the lock"))) << qPrintable(failure->message);
+    EXPECT_TRUE(failure->message.contains(q("另一个程序占用设置文件的锁"))) << qPrintable(failure->message);
 }
 
 // A failed save stays on the thread's record until it is cleared, whatever
@@ -712,7 +712,7 @@ TEST_F(SettingsTest, ReadOnlyFileIsNotReplacedEvenForRoot)
     EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::IoError);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
     ASSERT_TRUE(lastSaveFailure().has_value());
-    EXPECT_TRUE(lastSaveFailure()->message.contains(q("is read-only"))) << qPrintable(lastSaveFailure()->message);
+    EXPECT_TRUE(lastSaveFailure()->message.contains(q("是只读的"))) << qPrintable(lastSaveFailure()->message);
     // Nothing to change: the value is stored already.
     EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::Stored);
     struct stat st;
@@ -782,18 +782,18 @@ TEST_F(SettingsTest, UnusableLockPathIsReported)
     };
     const QByteArray elsewhere = native(tempPath() + q("/elsewhere"));
     const Case kCases[] = {
-        {"a folder", [](const QByteArray &lock) { ASSERT_EQ(::mkdir(lock.constData(), 0700), 0); }, "is a folder"},
+        {"a folder", [](const QByteArray &lock) { ASSERT_EQ(::mkdir(lock.constData(), 0700), 0); }, "是一个文件夹"},
         {"a dangling link",
          [&](const QByteArray &lock) { ASSERT_EQ(::symlink(elsewhere.constData(), lock.constData()), 0); },
-         "is a symbolic link"},
+         "是一个符号链接"},
         {"a link to a file",
          [&](const QByteArray &lock) {
              testing::writeBytes(QFile::decodeName(elsewhere), "");
              ASSERT_EQ(::symlink(elsewhere.constData(), lock.constData()), 0);
          },
-         "is a symbolic link"},
+         "是一个符号链接"},
         {"a named pipe", [](const QByteArray &lock) { ASSERT_EQ(::mkfifo(lock.constData(), 0600), 0); },
-         "is not a regular file"},
+         "不是普通文件"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);
