@@ -55,19 +55,29 @@ QString filePathIn(const QString &folder)
     return folder + QLatin1Char('/') + QLatin1String(kFileName);
 }
 
-// Creates folder and its missing parents, each with mode 0700.
+// Creates folder and its missing parents, each with mode 0700. A folder
+// made goes to the owner of the folder it is made in: a run as root with a
+// user's home folder (no ~/.config yet) must not leave the user a
+// configuration folder they cannot enter.
 bool makeFolder(const QString &folder)
 {
     const QByteArray path = QFile::encodeName(folder);
     struct stat st;
     if (::stat(path.constData(), &st) == 0)
         return S_ISDIR(st.st_mode);
+    struct stat parent;
+    bool parentKnown = false;
     for (qsizetype i = 1; i <= path.size(); ++i) {
         if (i < path.size() && path[i] != '/')
             continue;
         const QByteArray part = path.left(i);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(part.constData(), 0700) == 0) {
+            if (parentKnown && (parent.st_uid != ::geteuid() || parent.st_gid != ::getegid()))
+                (void)!::lchown(part.constData(), parent.st_uid, parent.st_gid);  // best effort
+        } else if (errno != EEXIST) {
             return false;
+        }
+        parentKnown = ::stat(part.constData(), &parent) == 0;
     }
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }

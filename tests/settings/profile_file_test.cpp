@@ -722,27 +722,31 @@ TEST_F(SettingsTest, ReadOnlyFileIsNotReplacedEvenForRoot)
 
 // A run as root (an administrator trying the printer) that saves into a
 // user's settings folder leaves the lock file and the settings file the
-// user's: the user's next save still works. With and without a settings file
-// before the root run, and with a lock left as root's by an older version.
+// user's, and a configuration folder it had to make: the user's next save
+// still works. With and without a folder and a settings file before the root
+// run, and with a lock left as root's by an older version.
 TEST_F(SettingsTest, RootRunLeavesTheSettingsTheOwnersToSave)
 {
     if (!runningAsRoot())
         GTEST_SKIP() << "needs root";
     struct Case {
         const char *what;
+        bool folder;        // the configuration folder is there before the root run
         QByteArray before;  // the settings file before the root run, if any
         bool rootsLock;     // a lock file left as root's 0600
     };
     const Case kCases[] = {
-        {"no settings file yet", {}, false},
-        {"the user's settings file", "[zhpdy]\nTl=1\n", false},
-        {"a lock left as root's", "[zhpdy]\nTl=1\n", true},
+        {"no configuration folder yet", false, {}, false},
+        {"no settings file yet", true, {}, false},
+        {"the user's settings file", true, "[zhpdy]\nTl=1\n", false},
+        {"a lock left as root's", true, "[zhpdy]\nTl=1\n", true},
     };
     const QString lockPath = settingsFile() + q(".lock");
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);
         QDir(configFolder()).removeRecursively();
-        makeConfigFolder();
+        if (c.folder)
+            makeConfigFolder();
         if (!c.before.isEmpty()) {
             putSettingsFile(c.before);
             ASSERT_EQ(::chmod(native(settingsFile()).constData(), 0640), 0);
@@ -753,12 +757,15 @@ TEST_F(SettingsTest, RootRunLeavesTheSettingsTheOwnersToSave)
             ASSERT_EQ(::chmod(native(lockPath).constData(), 0600), 0);
         }
         ASSERT_EQ(writeSettingChecked(q("zhpdy"), q("Tt"), q("2")), WriteStatus::Stored);
-        for (const QString &path : {settingsFile(), lockPath}) {
+        for (const QString &path : {configFolder(), settingsFile(), lockPath}) {
+            if (path == configFolder() && c.folder)
+                continue;
             struct stat st;
             ASSERT_EQ(::stat(native(path).constData(), &st), 0);
             EXPECT_EQ(st.st_uid, testing::kNobody) << qPrintable(path);
             EXPECT_EQ(st.st_gid, testing::kNobody) << qPrintable(path);
-            EXPECT_EQ(st.st_mode & 07777, c.before.isEmpty() ? 0600u : 0640u) << qPrintable(path);
+            EXPECT_EQ(st.st_mode & 07777, path == configFolder() ? 0700u : c.before.isEmpty() ? 0600u : 0640u)
+                << qPrintable(path);
         }
         const std::string failed = testing::asNobody([&] {
             if (writeSettingChecked(q("zhpdy"), q("Tt"), q("3")) != WriteStatus::Stored)
