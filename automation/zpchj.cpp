@@ -31,9 +31,8 @@ void openDialog(Show show, const char *name)
     settings::clearLastSaveFailure();
     show();
     if (const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure())
-        throw RuntimeError(errors::kPathFileAccessError, std::string("the ") + name
-                                                            + " closed, but its settings were not saved: "
-                                                            + failure->message.toStdString());
+        throw RuntimeError(errors::kPathFileAccessError,
+                           std::string(name) + "已关闭，但设置没有保存：" + failure->message.toStdString());
 }
 
 }  // namespace
@@ -43,13 +42,13 @@ void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
 void Zpchj::zpdy()
 {
     m_lastPrint = {};
-    openDialog([this] { m_lastPrint = cheque::showChequeDialog(); }, "cheque dialog zhpdy1");
+    openDialog([this] { m_lastPrint = cheque::showChequeDialog(); }, "支票打印对话框 zhpdy1 ");
 }
 
 void Zpchj::fpqddy()
 {
     m_lastPrint = {};
-    openDialog([this] { m_lastPrint = saleslist::showSalesListDialog(); }, "sales-list dialog fpqddy1");
+    openDialog([this] { m_lastPrint = saleslist::showSalesListDialog(); }, "发票清单打印对话框 fpqddy1 ");
 }
 
 QString Zpchj::Je() const { return documentStore().ChequeAmount; }

@@ -1,6 +1,9 @@
 #include "dialogs/settings_section.h"
 
+#include "dialogs/dialog_environment.h"
 #include "settings/settings.h"
+
+#include <optional>
 
 namespace zpchj::dialogs {
 
@@ -17,6 +20,28 @@ void SettingsSection::write(const QString &key, const QString &value) const
 void SettingsSection::write(const QList<settings::SettingValue> &values) const
 {
     settings::writeSettings(m_name, values);
+}
+
+void SettingsSection::saveOnClosing(const QString &title, const QList<settings::SettingValue> &values) const
+{
+    if (settings::writeSettings(m_name, values) == settings::WriteStatus::Stored)
+        return;
+    const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure();
+    showMessage(title, settingsNotSavedText(failure ? failure->message : QString()), forms::MessageBox::Buttons::Ok,
+                forms::MessageBox::Icon::Warning);
+}
+
+QString settingsNotSavedText(const QString &reason)
+{
+    const QChar CR(13);
+    QString why = reason.trimmed();
+    while (why.endsWith(u'。') || why.endsWith(u'.'))
+        why.chop(1);
+    QString text = QStringLiteral("这次的设置没有保存");
+    if (!why.isEmpty())
+        text += QStringLiteral("：") + why;
+    return text + QStringLiteral("。") + CR + CR
+        + QStringLiteral("选好的打印机、位置调整和窗口位置下次打开时不会恢复，仍是原来保存的设置。");
 }
 
 }  // namespace zpchj::dialogs

@@ -33,8 +33,19 @@ public:
     // reports to the host once the dialog has closed.
     void write(const QList<settings::SettingValue> &values) const;
 
+    // A dialog's closing: write(values), and when the save fails, a warning
+    // box under title (the dialog's caption) tells the book-keeper that the
+    // settings were not saved and why (settingsNotSavedText). The failure
+    // stays on the thread's record for the host as well.
+    void saveOnClosing(const QString &title, const QList<settings::SettingValue> &values) const;
+
 private:
     QString m_name;
 };
+
+// The text of that box: that this closing's settings were not saved, the
+// reason (settings::SaveFailure::message), and what that means for the next
+// opening.
+QString settingsNotSavedText(const QString &reason);
 
 }  // namespace zpchj::dialogs

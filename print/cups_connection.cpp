@@ -115,17 +115,22 @@ QStringList cupsPrinterNames(QString *problem)
     return names;
 }
 
-bool cupsPrinterExists(const QString &name, QString *problem)
+CupsPresence cupsPrinterPresence(const QString &name, QString *problem)
 {
     CupsConnection cups;
     cups_dest_t *d = namedDest(cups, name);
     if (!d) {
         if (problem)
             *problem = cups.problem();
-        return false;
+        return cups.notFound() ? CupsPresence::Absent : CupsPresence::Unknown;
     }
     cupsFreeDests(1, d);
-    return true;
+    return CupsPresence::Present;
+}
+
+bool cupsPrinterExists(const QString &name, QString *problem)
+{
+    return cupsPrinterPresence(name, problem) == CupsPresence::Present;
 }
 
 }  // namespace zpchj::print

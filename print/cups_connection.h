@@ -56,6 +56,8 @@ public:
     bool connected() const { return m_http != nullptr; }
     bool timedOut() const { return m_timedOut; }
     void markNotFound() { m_notFound = true; }
+    // True when CUPS answered that it does not know the destination.
+    bool notFound() const { return m_notFound; }
 
     // Why the last request on this connection failed, in Chinese, with
     // CUPS's own words where it gave any.

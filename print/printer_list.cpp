@@ -79,9 +79,26 @@ QMarginsF PdfDestination::printableMargins(const QPageSize &)
 
 QString PdfDestination::folder() const { return m_folder.isEmpty() ? pdfOutputFolder() : m_folder; }
 
+// A relative [pdf] Dir, written into the settings file by hand (writes
+// refuse one), names no folder of its own: taken from the host's working
+// folder the PDF would land anywhere. Such a printer is unusable until the
+// setting is mended.
+namespace {
+
+void refuseRelativeFolder(const QString &dir)
+{
+    if (QDir::isRelativePath(dir))
+        fail(QStringLiteral("另存为 PDF：设置文件中 [pdf] Dir 的文件夹“%1”不是绝对路径（须以 / 或 ~/ 开头），"
+                            "没有保存 PDF 文件")
+                 .arg(dir));
+}
+
+}  // namespace
+
 void PdfDestination::check()
 {
     const QString dir = folder();
+    refuseRelativeFolder(dir);
     const QFileInfo info(dir);
     if (!info.isDir())
         fail(QStringLiteral("另存为 PDF: 文件夹不存在: %1").arg(dir));
@@ -91,6 +108,7 @@ QString PdfDestination::beginJob(const QString &)
 {
     m_jobTime = m_clock();
     const QString dir = folder();
+    refuseRelativeFolder(dir);
     removeStaleJobFiles(dir);
     // The job is rendered under a hidden name in the folder itself, so the
     // final rename cannot cross file systems and a crash leaves no file that
@@ -188,8 +206,14 @@ bool SystemPrinters::setCurrent(int position)
     if (position < 0 || position >= count())
         return false;
     const QString name = m_names.at(position);
-    if (name != pdfPrinterName() && !cupsPrinterExists(name))
-        return false;
+    if (name != pdfPrinterName()) {
+        QString problem;
+        switch (cupsPrinterPresence(name, &problem)) {
+        case CupsPresence::Present: break;
+        case CupsPresence::Absent: return false;
+        case CupsPresence::Unknown: fail(problem);
+        }
+    }
     surfaceFor(name);
     m_current = name;
     return true;

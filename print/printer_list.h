@@ -7,8 +7,10 @@
 // The list is read once when the object is made (and again on refresh()), so
 // a dialog fills its list and later prints on the same positions. Before a
 // CUPS printer becomes current its name is checked with CUPS: a printer
-// removed since, or a CUPS that is not running, makes setCurrent fail and the
-// previously current printer stays. The first current printer is the PDF
+// removed since makes setCurrent return false, and a CUPS that is not running
+// or does not answer makes it throw errors::kPrinterError with CUPS's reason
+// (a printer CUPS could not be asked about is not taken for a gone one); in
+// both cases the previously current printer stays. The first current printer is the PDF
 // printer, so a failed choice never lands on a real printer's stationery.
 //
 // The PDF printer writes each job to a new file in the folder named by key
@@ -67,6 +69,11 @@ inline constexpr int kCupsWaitSeconds = 5;
 QStringList cupsPrinterNames(QString *problem = nullptr);
 // True when CUPS knows the destination now; otherwise *problem says why.
 bool cupsPrinterExists(const QString &name, QString *problem = nullptr);
+// What CUPS says of the destination now: it knows it, it answered that it
+// does not, or it gave no answer (not running, not answering, the connection
+// cut); for the last two *problem says why.
+enum class CupsPresence { Present, Absent, Unknown };
+CupsPresence cupsPrinterPresence(const QString &name, QString *problem = nullptr);
 // An IPP status of CUPS (ipp_status_t) in Chinese, followed by CUPS's own
 // message where there is one.
 QString cupsStatusText(int status, const QString &message);

@@ -218,7 +218,9 @@ public:
     virtual QString deviceName(int position) const = 0;
     // Makes the printer at position current. On failure (position out of
     // range, printer gone) the previously current printer stays and the
-    // result is false.
+    // result is false; when the print service cannot tell whether the
+    // printer is there (not running, not answering) it throws RuntimeError
+    // with that reason, and the previously current printer stays as well.
     virtual bool setCurrent(int position) = 0;
     virtual PrinterSurface &current() = 0;
     // Empty when the print service gave its list; otherwise why the list

@@ -239,7 +239,7 @@ void Fpqddy1::closingSequence()
     add("Kp", [&] { return T1[5]->text(); });
     dialogs::addPrinterChoice(*Cb1, values);
     add("Fs", [&] { return QString::number(m_copies); });
-    guarded([&] { m_settings.write(values); });
+    guarded([&] { m_settings.saveOnClosing(m_form->caption(), values); });
 }
 
 void Fpqddy1::showModal()

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <optional>
 
+#include <sys/types.h>
+
 namespace zpchj::settings::detail {
 
 class FileDescriptor {
@@ -43,12 +45,25 @@ WriteStatus failure(WriteStatus status, QString *reason, const QString &text);
 // A path in quotes, for a message.
 QString quoted(const QByteArray &path);
 
-// Takes the writers' lock on lockPath, waiting at most wait. The lock file
+// Whose a settings file is: the owner, group and mode (read and write bits,
+// the owner's always set) of the file at target, or, while there is none,
+// the owner and group of its folder with mode 0600. Nothing when neither can
+// be seen.
+struct FileOwner {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+};
+std::optional<FileOwner> settingsOwner(const QByteArray &target);
+
+// Takes the writers' lock on lockPath, waiting at most wait. A lock file made
+// here, or found as root's by a run as root, is given owner's owner, group
+// and mode, so that it never stops the settings file's owner. The lock file
 // itself is never removed: removing it would let two writers hold locks on
 // two different files. Something else in its place (a folder, a symbolic
 // link, a device) is never followed or replaced, only reported.
 WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait, FileDescriptor *lock,
-                     QString *reason);
+                     QString *reason, const std::optional<FileOwner> &owner = std::nullopt);
 
 // Removes temporary files left by a writer that was killed in the middle of a
 // write. Only called while holding the lock: no other writer can be writing

@@ -89,7 +89,7 @@ WriteStatus writeProfileString(const QString &path, QStringView section, QString
         return writeProfileStrings(path, section, {SettingValue{key.toString(), value.toString()}}, reason,
                                    lockWait);
     } catch (...) {
-        return failure(WriteStatus::IoError, reason, QStringLiteral("unexpected failure while saving the settings"));
+        return failure(WriteStatus::IoError, reason, QStringLiteral("保存设置时发生意外错误"));
     }
 }
 
@@ -109,20 +109,20 @@ WriteStatus writeProfileStrings(const QString &path, QStringView section, const 
         }
         if (path.isEmpty())
             return failure(WriteStatus::IoError, reason,
-                           QStringLiteral("there is no folder for the settings file (no usable "
-                                          "XDG_CONFIG_HOME and no home folder)"));
+                           QStringLiteral("没有存放设置文件的文件夹（XDG_CONFIG_HOME 不可用，也没有主文件夹）"));
         if (values.isEmpty())
             return WriteStatus::Stored;
         const std::optional<QByteArray> target = detail::writeTarget(nativePath(path), reason);
         if (!target)
             return WriteStatus::IoError;
         FileDescriptor lock;
-        const WriteStatus locked = detail::takeLock(*target + ".lock", lockWait, &lock, reason);
+        const WriteStatus locked = detail::takeLock(*target + ".lock", lockWait, &lock, reason,
+                                                    detail::settingsOwner(*target));
         if (locked != WriteStatus::Stored)
             return locked;
         return writeLocked(*target, section, values, reason);
     } catch (...) {
-        return failure(WriteStatus::IoError, reason, QStringLiteral("unexpected failure while saving the settings"));
+        return failure(WriteStatus::IoError, reason, QStringLiteral("保存设置时发生意外错误"));
     }
 }
 

@@ -45,6 +45,9 @@
 // The lock is the file "<name>.lock" next to the settings file itself: when
 // the path is a symbolic link, next to the file it points to, so writers that
 // reach the file through the link and through its real path share one lock.
+// The lock file, like a new settings file, gets the owner, group and mode of
+// the settings file (of its folder while there is none): a run as root in a
+// user's settings folder never leaves a lock or a file the user cannot open.
 //
 // A file this layer cannot take as a profile file - binary (NUL bytes), larger
 // than kMaxFileBytes, unreadable, or not a regular file - reads as if absent,
@@ -130,7 +133,8 @@ QString readProfileString(const QString &path, QStringView section, QStringView 
 // Stores value under key in section of the file at path, creating the file,
 // the section or the key as needed. Line breaks in the value become spaces and
 // the value ends at a NUL character. The folder must exist. When reason is
-// given, a failed write describes there what went wrong, naming the file.
+// given, a failed write describes there what went wrong, naming the file
+// (in Chinese, but for a refused name).
 // The write waits at most lockWait for another writer's lock.
 WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key,
                                QStringView value, QString *reason = nullptr,

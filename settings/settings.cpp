@@ -55,19 +55,29 @@ QString filePathIn(const QString &folder)
     return folder + QLatin1Char('/') + QLatin1String(kFileName);
 }
 
-// Creates folder and its missing parents, each with mode 0700.
+// Creates folder and its missing parents, each with mode 0700. A folder
+// made goes to the owner of the folder it is made in: a run as root with a
+// user's home folder (no ~/.config yet) must not leave the user a
+// configuration folder they cannot enter.
 bool makeFolder(const QString &folder)
 {
     const QByteArray path = QFile::encodeName(folder);
     struct stat st;
     if (::stat(path.constData(), &st) == 0)
         return S_ISDIR(st.st_mode);
+    struct stat parent;
+    bool parentKnown = false;
     for (qsizetype i = 1; i <= path.size(); ++i) {
         if (i < path.size() && path[i] != '/')
             continue;
         const QByteArray part = path.left(i);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(part.constData(), 0700) == 0) {
+            if (parentKnown && (parent.st_uid != ::geteuid() || parent.st_gid != ::getegid()))
+                (void)!::lchown(part.constData(), parent.st_uid, parent.st_gid);  // best effort
+        } else if (errno != EEXIST) {
             return false;
+        }
+        parentKnown = ::stat(part.constData(), &parent) == 0;
     }
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -81,7 +91,7 @@ WriteStatus recorded(WriteStatus status, const QString &reason)
     if (status != WriteStatus::Stored) {
         QString message = reason;
         if (message.isEmpty())
-            message = QStringLiteral("the settings could not be saved");
+            message = QStringLiteral("设置没有保存");
         t_lastSaveFailure = SaveFailure{status, message};
     }
     return status;
@@ -128,6 +138,16 @@ QString ReadSetting(const QString &section, const QString &key)
     }
 }
 
+QString pdfFolderProblem(QStringView value)
+{
+    QString problem = readBackProblem(value);
+    if (problem.isEmpty() && !value.isEmpty() && !value.startsWith(u'/') && value != u"~"
+        && !value.startsWith(u"~/"))
+        problem = QStringLiteral("is a relative folder, which would be taken from whatever folder the host runs "
+                                 "in; give it from / (or from ~/, the home folder)");
+    return problem;
+}
+
 WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value)
 {
     return writeSettings(section, {SettingValue{key, value}});
@@ -151,7 +171,7 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
         if (QStringView(section).compare(u"pdf", Qt::CaseInsensitive) == 0) {
             for (const SettingValue &v : values) {
                 const QString problem = QStringView(v.key).compare(u"Dir", Qt::CaseInsensitive) == 0
-                                            ? readBackProblem(v.value)
+                                            ? pdfFolderProblem(v.value)
                                             : QString();
                 if (!problem.isEmpty())
                     return recorded(WriteStatus::RefusedValue,

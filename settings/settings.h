@@ -38,9 +38,16 @@ QString ReadSetting(const QString &section, const QString &key);
 // become spaces. A section or key name that would break the file's layout
 // (see isWritableSectionName, isWritableKeyName) is refused for that write,
 // and so is a PDF folder ("Dir" of section "pdf") that would not read back as
-// given (see readBackProblem): a folder read back otherwise would send the PDF
-// somewhere else.
+// given or is relative (see pdfFolderProblem): a folder read back otherwise
+// would send the PDF somewhere else.
 void WriteSetting(const QString &section, const QString &key, const QString &value);
+
+// Why value cannot be the PDF folder ("Dir" of section "pdf"), in words, as
+// readBackProblem gives them; empty when it can. Beside what would not read
+// back, a relative folder is refused: it would be taken from whatever folder
+// the host happens to run in. A folder is absolute ("/srv/票据") or under the
+// home folder ("~", "~/票据"); the empty value means the default folder.
+QString pdfFolderProblem(QStringView value);
 
 // WriteSetting with its outcome, for callers and tests that look at it.
 WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value);
@@ -54,7 +61,8 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
 // A save of settings that did not reach the file.
 struct SaveFailure {
     WriteStatus status;
-    QString message;  ///< what went wrong, naming the file, for a person to read
+    QString message;  ///< what went wrong, naming the file, in Chinese for the book-keeper
+                      // < (a refused name or PDF folder, a host's mistake, in English)
 };
 
 // The most recent failed save (WriteSetting, writeSettingChecked,

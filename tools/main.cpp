@@ -38,7 +38,8 @@ constexpr Command kCommands[] = {
      "print the document's calibration sheet on plain paper (default printer \"另存为 PDF\")",
      zpchj::tools::runCalibrate},
     {"preview", "cheque|saleslist DOCUMENT.json [--pages A-B] --png DIR",
-     "write what the dialog's 预览 shows, one PNG per page at 150 dpi, with the stored printer, shifts and options",
+     "write what the dialog's 预览 shows, one PNG per page at 150 dpi, with the stored printer, shifts and options;\n"
+     "      replaces only regular files of the page names, never through a symbolic link",
      zpchj::tools::runPreview},
 };
 

@@ -14,7 +14,7 @@ bool storePdfFolder(const QString &folder, QTextStream &err)
     const QString dir = QDir(folder).absolutePath();
     // A folder the settings file would give back otherwise is refused before
     // it is made: the PDF would land in another folder.
-    const QString problem = settings::readBackProblem(dir);
+    const QString problem = settings::pdfFolderProblem(dir);
     if (!problem.isEmpty()) {
         err << "zpchj-host: the PDF folder \"" << dir << "\" cannot be used: it " << problem << '\n';
         return false;

@@ -9,6 +9,7 @@
 #include "automation/zpchj.h"
 #include "cheque/cheque_preview.h"
 #include "cheque/zhpdy1.h"
+#include "core/errno_text.h"
 #include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
 #include "document/document_store.h"
@@ -17,16 +18,28 @@
 #include "saleslist/fpqddy1.h"
 #include "saleslist/list_preview.h"
 #include "saleslist/store_list_view.h"
+#include "settings/settings.h"
 #include "tools/command_line.h"
 #include "tools/host_document.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRandomGenerator>
 #include <QTextStream>
 
+#include <exception>
 #include <optional>
+#include <utility>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zpchj::tools {
 
@@ -76,9 +89,94 @@ QString parse(const QStringList &arguments, Call &call)
     return {};
 }
 
+// Why the page image file cannot be written, empty when it can: absent, or
+// a regular file, which is replaced. A symbolic link is never followed (the
+// file it points to is someone else's), and a folder, a pipe or a device is
+// never replaced.
+QString pageFileProblem(const QString &file)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
+        return errno == ENOENT ? QString() : QStringLiteral("cannot be looked at: ") + errnoText(errno);
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("is a symbolic link");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("is not a regular file");
+    return {};
+}
+
+// Writes bytes as file whole or not at all: into a new file of its own in the
+// same folder (never through a link), flushed, then renamed over the name,
+// which replaces a regular file there, or a link put there meanwhile, but
+// never what a link points to. Empty when done, else why not.
+QString writePageFile(const QString &file, const QByteArray &bytes)
+{
+    const QFileInfo info(file);
+    int error = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QByteArray temp = QFile::encodeName(
+            info.absolutePath() + QStringLiteral("/.%1.tmp-%2-%3")
+                                      .arg(info.fileName())
+                                      .arg(QCoreApplication::applicationPid())
+                                      .arg(QRandomGenerator::global()->generate64(), 0, 16));
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            error = errno;
+            if (error == EEXIST)
+                continue;
+            break;
+        }
+        bool ok = true;
+        for (qsizetype done = 0; ok && done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            done += ok ? n : 0;
+        }
+        ok = ok && ::fsync(fd) == 0;
+        if (!ok)
+            error = errno ? errno : EIO;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            error = errno;
+        }
+        if (ok && ::rename(temp.constData(), QFile::encodeName(file).constData()) == 0)
+            return {};
+        if (ok)
+            error = errno;
+        ::unlink(temp.constData());
+        break;
+    }
+    return errnoText(error);
+}
+
 constexpr const char *kNoPrinter =
     "no printer is stored for the %1 dialog: choose one under 打印设置 in the dialog (it is remembered when "
     "the dialog closes)";
+
+// Why the dialog opened with no printer chosen. A printer stored by name
+// that the list lacks is not "no printer stored": either the print service
+// did not give its printers (CUPS not running, not answering), which the
+// list says, or the printer is no longer there.
+QString noPrinterText(const QString &section, const QString &dialog, dialogs::DialogPrinters &printers)
+{
+    const QString stored = settings::ReadSetting(section, QStringLiteral("Cb1t"));
+    if (stored.isEmpty() || stored == u"无")
+        return QString::fromUtf8(kNoPrinter).arg(dialog);
+    QString why;
+    try {
+        why = printers.list().message();
+    } catch (const std::exception &e) {
+        why = QString::fromUtf8(e.what());
+    }
+    if (!why.isEmpty())
+        return QStringLiteral("the printer \"%1\" stored for the %2 dialog cannot be reached: %3")
+            .arg(stored, dialog, why);
+    return QStringLiteral("the printer \"%1\" stored for the %2 dialog is no longer in the printer list: choose "
+                          "another under 打印设置 in the dialog")
+        .arg(stored, dialog);
+}
 
 }  // namespace
 
@@ -126,7 +224,8 @@ int runPreview(const QStringList &arguments)
             dialog.openUnshown();
             const cheque::ChequeJob job = dialog.chequeJob();
             if (job.printer < 0) {
-                err << "zpchj-host: " << QString::fromUtf8(kNoPrinter).arg(QStringLiteral("cheque")) << '\n';
+                err << "zpchj-host: " << noPrinterText(QStringLiteral("zhpdy"), QStringLiteral("cheque"), printers)
+                    << '\n';
                 return 1;
             }
             pages = cheque::previewCheque(job, printers.list(), refused);
@@ -140,7 +239,8 @@ int runPreview(const QStringList &arguments)
                 return 1;
             }
             if (job->printer < 0) {
-                err << "zpchj-host: " << QString::fromUtf8(kNoPrinter).arg(QStringLiteral("sales-list")) << '\n';
+                err << "zpchj-host: "
+                    << noPrinterText(QStringLiteral("fpqddy"), QStringLiteral("sales-list"), printers) << '\n';
                 return 1;
             }
             const saleslist::StoreListView document(document::documentStore());
@@ -168,15 +268,35 @@ int runPreview(const QStringList &arguments)
         to = call.pages->second;
     }
 
-    QTextStream out(stdout);
+    // Every name is looked at before the first page is written: a link or
+    // anything but a regular file stops the preview with nothing written.
+    QList<std::pair<QString, bool>> files;  // the file, and whether one is there already
     for (int page = from; page <= to; ++page) {
         const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(name).arg(page));
-        QSaveFile png(file);
-        if (!png.open(QIODevice::WriteOnly) || !print::renderPreviewPage(*pages, page - 1).save(&png, "PNG")
-            || !png.commit()) {
-            err << "zpchj-host: cannot write \"" << file << "\"\n";
+        const QString problem = pageFileProblem(file);
+        if (!problem.isEmpty()) {
+            err << "zpchj-host: \"" << file << "\" " << problem
+                << "; the preview replaces only regular files of its page names, and wrote nothing\n";
             return 1;
         }
+        files.append({file, QFileInfo::exists(file)});
+    }
+
+    QTextStream out(stdout);
+    for (int page = from; page <= to; ++page) {
+        const auto &[file, replaced] = files[page - from];
+        QByteArray png;
+        QBuffer buffer(&png);
+        const QString problem = buffer.open(QIODevice::WriteOnly)
+                                        && print::renderPreviewPage(*pages, page - 1).save(&buffer, "PNG")
+                                    ? writePageFile(file, png)
+                                    : QStringLiteral("the page could not be drawn as PNG");
+        if (!problem.isEmpty()) {
+            err << "zpchj-host: cannot write \"" << file << "\": " << problem << '\n';
+            return 1;
+        }
+        if (replaced)
+            err << "zpchj-host: replaced the earlier \"" << file << "\"\n";
         out << file << '\n';
     }
     return 0;

@@ -92,9 +92,10 @@ ZPCHJ_API int zpchj_Zptt(zpchj_object *obj, const char *text);
  * hangs), or when called from a thread other than the one that runs the
  * application object. Error 75 when the dialog ran and closed but could not
  * save its settings (another program held the settings file's lock for more
- * than 2 seconds, the file is read-only, ...): the message says why, and the
- * user's choices of this opening are lost; whatever the dialog printed is
- * printed. */
+ * than 2 seconds, the file is read-only, ...): the message says why, in
+ * Chinese ("支票打印对话框 zhpdy1 已关闭，但设置没有保存：..."), the dialog has
+ * shown the user a warning box with the same reason, and the user's choices
+ * of this opening are lost; whatever the dialog printed is printed. */
 ZPCHJ_API int zpchj_zpdy(zpchj_object *obj);
 
 /* Shows the sales-list dialog modally and returns when it has closed. A
@@ -205,7 +206,8 @@ ZPCHJ_API int zpchj_setting_read(const char *section, const char *key, char **re
  * Error 5 for a NULL argument, a text that is not valid UTF-8, a refused
  * name, or a PDF folder (section "pdf", key "Dir") that would not read back
  * as given: with a blank at either end, a line break, a NUL, or more than
- * 1023 bytes (the message names the problem); 75 (path/file access error) when the value could not be stored: the
+ * 1023 bytes, or that is relative (not "/...", "~" or "~/...": it would
+ * follow the host's working folder) (the message names the problem); 75 (path/file access error) when the value could not be stored: the
  * folder or the disk refused it, another writer held the lock for more than
  * 2 seconds, the lock file "Xshst.jx.lock" is a folder or a symbolic link, or
  * the existing file is binary, larger than 1 MiB, unreadable, or read-only

@@ -114,19 +114,19 @@ TEST_F(ChequeClosingSave, ClosingThatCannotSaveFailsTheHostsCall)
              EXPECT_EQ(::flock(fd, LOCK_EX), 0);
              return fd;
          },
-         "another program held the lock"},
+         "另一个程序占用设置文件的锁"},
         {"a folder is in the lock's place",
          [](const QByteArray &lock) {
              EXPECT_EQ(::mkdir(lock.constData(), 0700), 0);
              return -1;
          },
-         "is a folder"},
+         "是一个文件夹"},
         {"a dangling link is in the lock's place",
          [](const QByteArray &lock) {
              EXPECT_EQ(::symlink("/nonexistent/zpchj.lock", lock.constData()), 0);
              return -1;
          },
-         "is a symbolic link"},
+         "是一个符号链接"},
     };
     // The held lock is given up on after a short wait, not the usual two seconds.
     settings::settingsEnvironment().lockWait = std::chrono::milliseconds(100);
@@ -135,25 +135,38 @@ TEST_F(ChequeClosingSave, ClosingThatCannotSaveFailsTheHostsCall)
         settings::testing::writeBytes(settingsFile(), "[zhpdy]\nTskr=before\n");
         QFile::remove(lockFile());
         const int held = c.block(QFile::encodeName(lockFile()));
+        MessageBox::clearLog();
         try {
             zpdyClosedAtOnce();
             ADD_FAILURE() << "the closing's failed save passed for a success";
         } catch (const RuntimeError &e) {
             EXPECT_EQ(e.number(), 75);
             const QString message = QString::fromUtf8(e.what());
-            EXPECT_TRUE(message.startsWith(q("the cheque dialog zhpdy1 closed, but its settings were not saved: ")))
+            EXPECT_TRUE(message.startsWith(q("支票打印对话框 zhpdy1 已关闭，但设置没有保存：")))
                 << e.what();
             EXPECT_TRUE(message.contains(q(c.cause))) << e.what();
             EXPECT_TRUE(message.contains(lockFile())) << e.what();
         }
+        // The book-keeper is told too, in a warning box, with the same reason.
+        ASSERT_EQ(MessageBox::log().size(), 1u);
+        const MessageBox::Shown &box = MessageBox::log()[0];
+        EXPECT_EQ(box.title, q("支票打印"));
+        EXPECT_EQ(box.icon, MessageBox::Icon::Warning);
+        EXPECT_EQ(box.buttons, QStringList{q("确定")});
+        EXPECT_TRUE(box.text.startsWith(q("这次的设置没有保存："))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(q("“%1”").arg(lockFile()))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(q(c.cause))) << box.text.toStdString();
         EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTskr=before\n"));
         if (held >= 0)
             ::close(held);
         QDir(lockFile()).removeRecursively();
         QFile::remove(lockFile());
 
-        // With the way clear, the next closing saves and the call succeeds.
+        // With the way clear, the next closing saves and the call succeeds,
+        // without a box.
+        MessageBox::clearLog();
         EXPECT_NO_THROW(zpdyClosedAtOnce());
+        EXPECT_TRUE(MessageBox::log().empty());
         EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl")), q("-59"));
     }
 }
@@ -169,9 +182,9 @@ TEST_F(ChequeClosingSave, HostDriverReportsAFailedSave)
     const QString err = host.err;
     EXPECT_FALSE(host.crashed) << err.toStdString();
     EXPECT_EQ(host.exitCode, 1) << err.toStdString();
-    EXPECT_TRUE(err.contains(q("zpchj-host: the cheque dialog zhpdy1 closed, but its settings were not saved: ")))
+    EXPECT_TRUE(err.contains(q("zpchj-host: 支票打印对话框 zhpdy1 已关闭，但设置没有保存：")))
         << err.toStdString();
-    EXPECT_TRUE(err.contains(q("is a folder"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(q("是一个文件夹"))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(settingsFile()));
 }
 

@@ -3,6 +3,7 @@
 #include "print/printer_list.h"
 
 #include "core/runtime_error.h"
+#include "print/print_job.h"
 #include "saleslist/list_print.h"
 #include "saleslist/paper_form.h"
 
@@ -254,6 +255,34 @@ TEST_F(CupsPrinting, APrinterRemovedAfterChoosingFailsTheJobLoudly)
     EXPECT_FALSE(s.inDocument());
     EXPECT_THROW(s.EndDoc(), RuntimeError);  // the job never went out: not a delivered one
     EXPECT_FALSE(QFileInfo::exists(m_cups->path(u"out/gone.pdf"_qs)));
+}
+
+// The printer was listed, then CUPS stops answering (stopped) or goes away
+// (killed) before the printer is chosen: the failure says what CUPS did, not
+// that the printer is gone, and the PDF printer stays current.
+TEST_F(CupsPrinting, ACupsThatDoesNotAnswerAtTheChoiceIsNotTakenForAGonePrinter)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_EQ(printers.count(), 2);
+    const struct {
+        int signal;
+        QString reason;
+    } kCases[] = {
+        {SIGSTOP, u"打印机“Test”无法使用：CUPS 打印服务没有应答（等了 5 秒）"_qs},
+        {SIGKILL, u"打印机“Test”无法使用：CUPS 打印服务没有运行"_qs},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.signal);
+        m_cups->signal(c.signal);
+        PrintOutcome outcome;
+        EXPECT_EQ(useChosenPrinter(printers, 0, u"Test"_qs, outcome), nullptr);
+        EXPECT_EQ(outcome.result, PrintResult::Failed);
+        EXPECT_EQ(outcome.reason, c.reason);
+        EXPECT_EQ(printers.current().DeviceName(), u"另存为 PDF"_qs);
+        if (c.signal == SIGSTOP)
+            m_cups->signal(SIGCONT);
+    }
 }
 
 TEST_F(CupsPrinting, AJobForAPrinterRemovedWhilePrintingIsRefusedAtTheEnd)

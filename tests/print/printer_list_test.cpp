@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 
 #include "pdf_tools.h"
+#include "tests/support/config_home.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <thread>
 #include <utility>
 
@@ -280,6 +283,35 @@ TEST(PdfOutputFolder, SettingElseDocumentsElseHome)
     EXPECT_EQ(pdfOutputFolder(), home.filePath(u"PDF"_qs));
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// A relative [pdf] Dir written into the settings file by hand: the PDF
+// printer is unusable, saying why, and writes nothing into the folder the
+// program runs in.
+TEST(PdfOutputFolder, ARelativeFolderInTheFileIsRefusedNotFollowed)
+{
+    tests::ScopedConfigHome config;
+    QTemporaryDir work;
+    ASSERT_TRUE(config.isValid() && work.isValid());
+    QFile file(config.path() + u"/Xshst.jx"_qs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[pdf]\nDir=relative\n");
+    file.close();
+    const QString oldWork = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    PdfDestination d;
+    for (const auto &step : std::initializer_list<std::function<void()>>{[&] { d.check(); },
+                                                                          [&] { d.beginJob(u"发票清单"_qs); }}) {
+        try {
+            step();
+            ADD_FAILURE() << "a relative PDF folder was used";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), errors::kPrinterError);
+            EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"“relative”不是绝对路径"_qs)) << e.what();
+        }
+    }
+    QDir::setCurrent(oldWork);
+    EXPECT_TRUE(QDir(work.path()).isEmpty());
 }
 
 TEST(CupsMediaName, StandardNamesElseCustomMillimetres)

@@ -732,15 +732,22 @@ TEST_F(SalesListDialogTest, FpqddyShowsTheDialogModallyAndAFailedSaveFailsTheCal
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     forms::Form::setNextShownHook([](forms::Form &form) { form.close(); });
+    MessageBox::clearLog();
     try {
         host.fpqddy();
         ADD_FAILURE() << "the closing's failed save passed for a success";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), 75);
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            q("the sales-list dialog fpqddy1 closed, but its settings were not saved: ")))
+            q("发票清单打印对话框 fpqddy1 已关闭，但设置没有保存：")))
             << e.what();
     }
+    // The book-keeper is told too, in a warning box.
+    ASSERT_EQ(MessageBox::log().size(), 1u);
+    EXPECT_EQ(MessageBox::log()[0].title, q("发票清单打印"));
+    EXPECT_EQ(MessageBox::log()[0].icon, MessageBox::Icon::Warning);
+    EXPECT_TRUE(MessageBox::log()[0].text.startsWith(q("这次的设置没有保存：设置文件的锁文件“%1”是一个文件夹").arg(lock)))
+        << MessageBox::log()[0].text.toStdString();
     QFile f(settings::settingsFilePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);

@@ -53,6 +53,10 @@ int main(void)
     CHECK(strstr(zpchj_last_error_message(), "ends with a blank") != NULL);
     CHECK(zpchj_setting_write("pdf", "Dir", "/srv/a\nb") == 5);
     CHECK(strstr(zpchj_last_error_message(), "holds a line break") != NULL);
+    /* So is a relative one, which would follow the host's working folder. */
+    CHECK(zpchj_setting_write("pdf", "Dir", "relative") == 5);
+    CHECK(strstr(zpchj_last_error_message(), "relative folder") != NULL);
+    CHECK(zpchj_setting_write("pdf", "Dir", "./pdf") == 5);
     CHECK(read_is("pdf", "Dir", "/srv/票据") == 0);
     /* A value in quotes reads back with them. */
     CHECK(zpchj_setting_write("zhpdy", "Tskr", "\"某公司\"") == 0);
@@ -101,7 +105,7 @@ int main(void)
     CHECK(mkdir(lock, 0700) == 0);
     CHECK(zpchj_setting_write("zhpdy", "Tl", "4") == 75);
     CHECK(strstr(zpchj_last_error_message(), "Xshst.jx.lock") != NULL);
-    CHECK(strstr(zpchj_last_error_message(), "is a folder") != NULL);
+    CHECK(strstr(zpchj_last_error_message(), "是一个文件夹") != NULL);
     CHECK(read_is("zhpdy", "Tl", "1 2") == 0);
     CHECK(rmdir(lock) == 0);
 

@@ -652,7 +652,7 @@ TEST_F(SettingsTest, WriteSettingsGivesUpOnceWhenTheLockIsHeld)
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->status, WriteStatus::LockTimeout);
     EXPECT_TRUE(failure->message.contains(lockPath)) << qPrintable(failure->message);
-    EXPECT_TRUE(failure->message.contains(q("another program held the lock"))) << qPrintable(failure->message);
+    EXPECT_TRUE(failure->message.contains(q("另一个程序占用设置文件的锁"))) << qPrintable(failure->message);
 }
 
 // A failed save stays on the thread's record until it is cleared, whatever
@@ -712,12 +712,70 @@ TEST_F(SettingsTest, ReadOnlyFileIsNotReplacedEvenForRoot)
     EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("2")), WriteStatus::IoError);
     EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTl=1\n"));
     ASSERT_TRUE(lastSaveFailure().has_value());
-    EXPECT_TRUE(lastSaveFailure()->message.contains(q("is read-only"))) << qPrintable(lastSaveFailure()->message);
+    EXPECT_TRUE(lastSaveFailure()->message.contains(q("是只读的"))) << qPrintable(lastSaveFailure()->message);
     // Nothing to change: the value is stored already.
     EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::Stored);
     struct stat st;
     ASSERT_EQ(::stat(native(settingsFile()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// A run as root (an administrator trying the printer) that saves into a
+// user's settings folder leaves the lock file and the settings file the
+// user's, and a configuration folder it had to make: the user's next save
+// still works. With and without a folder and a settings file before the root
+// run, and with a lock left as root's by an older version.
+TEST_F(SettingsTest, RootRunLeavesTheSettingsTheOwnersToSave)
+{
+    if (!runningAsRoot())
+        GTEST_SKIP() << "needs root";
+    struct Case {
+        const char *what;
+        bool folder;        // the configuration folder is there before the root run
+        QByteArray before;  // the settings file before the root run, if any
+        bool rootsLock;     // a lock file left as root's 0600
+    };
+    const Case kCases[] = {
+        {"no configuration folder yet", false, {}, false},
+        {"no settings file yet", true, {}, false},
+        {"the user's settings file", true, "[zhpdy]\nTl=1\n", false},
+        {"a lock left as root's", true, "[zhpdy]\nTl=1\n", true},
+    };
+    const QString lockPath = settingsFile() + q(".lock");
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.what);
+        QDir(configFolder()).removeRecursively();
+        if (c.folder)
+            makeConfigFolder();
+        if (!c.before.isEmpty()) {
+            putSettingsFile(c.before);
+            ASSERT_EQ(::chmod(native(settingsFile()).constData(), 0640), 0);
+        }
+        testing::handToNobody(tempPath());
+        if (c.rootsLock) {
+            testing::writeBytes(lockPath, "");
+            ASSERT_EQ(::chmod(native(lockPath).constData(), 0600), 0);
+        }
+        ASSERT_EQ(writeSettingChecked(q("zhpdy"), q("Tt"), q("2")), WriteStatus::Stored);
+        for (const QString &path : {configFolder(), settingsFile(), lockPath}) {
+            if (path == configFolder() && c.folder)
+                continue;
+            struct stat st;
+            ASSERT_EQ(::stat(native(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, testing::kNobody) << qPrintable(path);
+            EXPECT_EQ(st.st_gid, testing::kNobody) << qPrintable(path);
+            EXPECT_EQ(st.st_mode & 07777, path == configFolder() ? 0700u : c.before.isEmpty() ? 0600u : 0640u)
+                << qPrintable(path);
+        }
+        const std::string failed = testing::asNobody([&] {
+            if (writeSettingChecked(q("zhpdy"), q("Tt"), q("3")) != WriteStatus::Stored)
+                return "the owner's save failed: "
+                       + (lastSaveFailure() ? lastSaveFailure()->message.toStdString() : std::string());
+            return std::string();
+        });
+        EXPECT_EQ(failed, "");
+        EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tt")), q("3"));
+    }
 }
 
 // Something other than a lock file where the lock belongs is neither followed
@@ -731,18 +789,18 @@ TEST_F(SettingsTest, UnusableLockPathIsReported)
     };
     const QByteArray elsewhere = native(tempPath() + q("/elsewhere"));
     const Case kCases[] = {
-        {"a folder", [](const QByteArray &lock) { ASSERT_EQ(::mkdir(lock.constData(), 0700), 0); }, "is a folder"},
+        {"a folder", [](const QByteArray &lock) { ASSERT_EQ(::mkdir(lock.constData(), 0700), 0); }, "是一个文件夹"},
         {"a dangling link",
          [&](const QByteArray &lock) { ASSERT_EQ(::symlink(elsewhere.constData(), lock.constData()), 0); },
-         "is a symbolic link"},
+         "是一个符号链接"},
         {"a link to a file",
          [&](const QByteArray &lock) {
              testing::writeBytes(QFile::decodeName(elsewhere), "");
              ASSERT_EQ(::symlink(elsewhere.constData(), lock.constData()), 0);
          },
-         "is a symbolic link"},
+         "是一个符号链接"},
         {"a named pipe", [](const QByteArray &lock) { ASSERT_EQ(::mkfifo(lock.constData(), 0600), 0); },
-         "is not a regular file"},
+         "不是普通文件"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);

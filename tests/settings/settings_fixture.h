@@ -100,21 +100,23 @@ private:
 
 inline bool runningAsRoot() { return ::geteuid() == 0; }
 
-// Runs checks with the rights of an ordinary user and returns what they
-// report ("" when every check held). Permission bits stop nothing for root, so
-// under root the checks run in a child process as "nobody" (uid 65534), with
-// tree (the test's temporary folder) handed over to that user first.
-inline std::string asOrdinaryUser(const QString &tree, const std::function<std::string()> &checks)
+inline constexpr uid_t kNobody = 65534;
+
+// Hands tree and everything in it to "nobody", as a user's own folder would be.
+inline void handToNobody(const QString &tree)
 {
-    if (!runningAsRoot())
-        return checks();
-    constexpr uid_t kNobody = 65534;
     const QByteArray root = QFile::encodeName(tree);
     ::nftw(root.constData(),
            [](const char *path, const struct stat *, int, struct FTW *) {
                return ::lchown(path, kNobody, kNobody) == 0 ? 0 : 1;
            },
            16, FTW_PHYS);
+}
+
+// Runs checks in a child process as "nobody" (root only), leaving the files
+// as they are, and returns what they report ("" when every check held).
+inline std::string asNobody(const std::function<std::string()> &checks)
+{
     int out[2];
     if (::pipe(out) != 0)
         return "no pipe";
@@ -145,6 +147,18 @@ inline std::string asOrdinaryUser(const QString &tree, const std::function<std::
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "checks crashed: " + report;
     return report == "ok" ? std::string() : report;
+}
+
+// Runs checks with the rights of an ordinary user and returns what they
+// report ("" when every check held). Permission bits stop nothing for root, so
+// under root the checks run in a child process as "nobody" (uid 65534), with
+// tree (the test's temporary folder) handed over to that user first.
+inline std::string asOrdinaryUser(const QString &tree, const std::function<std::string()> &checks)
+{
+    if (!runningAsRoot())
+        return checks();
+    handToNobody(tree);
+    return asNobody(checks);
 }
 
 // A temporary configuration folder for one test.

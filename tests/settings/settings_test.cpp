@@ -275,6 +275,9 @@ TEST_F(SettingsTest, APdfFolderThatWouldNotReadBackIsRefused)
         {q("/srv/") + QString(340, QChar(0x7968)), "is longer than 1023 bytes"},
         {q("/srv/a") + QChar(u'\0') + q("b"), "holds a NUL character"},
         {q("/srv/") + QChar(0xD840), "holds a lone surrogate"},
+        {q("relative"), "is a relative folder"},
+        {q("./pdf"), "is a relative folder"},
+        {q("~user/pdf"), "is a relative folder"},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.problem);
@@ -292,7 +295,8 @@ TEST_F(SettingsTest, APdfFolderThatWouldNotReadBackIsRefused)
     EXPECT_EQ(readBytes(settingsFile()), before);
 
     // What does read back is stored: blanks inside, 1023 bytes exactly, quotes.
-    for (const QString &value : {q("/srv/my folder/票据"), q("/srv/") + QString(1018, u'x'), q("/srv/\"q\"")}) {
+    for (const QString &value : {q("/srv/my folder/票据"), q("/srv/") + QString(1018, u'x'), q("/srv/\"q\""),
+                                 q("~/票据"), q("~"), q("")}) {
         EXPECT_EQ(writeSettingChecked(q("pdf"), q("Dir"), value), WriteStatus::Stored);
         EXPECT_EQ(ReadSetting(q("pdf"), q("Dir")), value);
     }

@@ -458,6 +458,28 @@ TEST_F(DialogOnCups, APrinterDeletedBetweenOpeningAndPrintFailsAndNothingGoesEls
     }
 }
 
+// The printer was listed and chosen, then CUPS stopped answering before
+// 打印: the box says that CUPS did not answer, not that the printer is gone.
+TEST_F(DialogOnCups, ACupsThatStopsAnsweringBeforePrintingIsSaidSo)
+{
+    ASSERT_TRUE(m_cups->addQueue(QStringLiteral("q1"), QStringLiteral("q1.pdf")));
+    const CDocument &d = kCDocuments[0];
+    MessageBox::clearLog();
+    const zpchj_print_outcome o =
+        run(d, {QStringLiteral("--click"), d.settingsButton, QStringLiteral("--printer"), QStringLiteral("q1")},
+            [this](Form &) { m_cups->signal(SIGSTOP); },
+            {QStringLiteral("--click"), QStringLiteral("Cm2")});
+    m_cups->signal(SIGCONT);
+    EXPECT_EQ(o.outcome, ZPCHJ_PRINT_FAILED);
+    EXPECT_EQ(text(o.reason), "打印机“q1”无法使用：CUPS 打印服务没有应答（等了 5 秒）");
+    ASSERT_EQ(MessageBox::log().size(), 2u);
+    EXPECT_TRUE(MessageBox::log()[1].text.contains(QStringLiteral("CUPS 打印服务没有应答")))
+        << MessageBox::log()[1].text.toStdString();
+    EXPECT_FALSE(MessageBox::log()[1].text.contains(QStringLiteral("已不存在"))) << MessageBox::log()[1].text.toStdString();
+    EXPECT_TRUE(jobsOf(QStringLiteral("q1")).empty());
+    expectNothingElsewhere();
+}
+
 // CUPS stopped before the dialog opens: the list holds "另存为 PDF" alone and
 // says why on Cb1, and 打印 with "无" chosen explains it in a box.
 TEST_F(DialogOnCups, ACupsThatIsNotRunningIsExplainedInBothDialogs)

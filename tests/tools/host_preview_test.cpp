@@ -2,6 +2,7 @@
 // pages the dialog's 预览 shows as PNG files, on the stored printer, and a
 // script drives the preview window as it drives the dialogs.
 
+#include "tests/support/cups_scheduler.h"
 #include "tests/support/host_runner.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <optional>
 #include <tuple>
+
+#include <unistd.h>
 
 namespace zpchj {
 namespace {
@@ -73,6 +78,46 @@ TEST_F(HostPreview, WithoutAStoredPrinterItSaysWhatToDo)
     EXPECT_TRUE(QDir(dir("png")).entryList(QDir::Files).isEmpty());
 }
 
+// A CUPS printer is stored, but the printer list lacks it: CUPS is not
+// running (a socket nobody serves), or CUPS gave its list and the printer is
+// gone. Neither is "no printer is stored".
+TEST_F(HostPreview, AStoredPrinterMissingFromTheListSaysWhy)
+{
+    const struct {
+        const char *what;
+        bool cupsRunning;
+        const char *says;
+    } kCases[] = {
+        {"CUPS not running", false, "the printer \"q1\" stored for the cheque dialog cannot be reached: "
+                                    "没有读到 CUPS 打印机：CUPS 打印服务没有运行。"},
+        {"printer gone", true, "the printer \"q1\" stored for the cheque dialog is no longer in the printer list"},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(dir("config")));
+        QFile settings(dir("config/Xshst.jx"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("[zhpdy]\nCb1t=q1\nCb1=1\n");
+        settings.close();
+        std::optional<tests::CupsScheduler> cups;
+        HostOptions o = options();
+        if (c.cupsRunning) {
+            cups.emplace();
+            ASSERT_TRUE(cups->running());
+        } else {
+            o.set(QStringLiteral("CUPS_SERVER"), dir("no-cupsd.sock"));
+        }
+        const HostRun run = runHost({QStringLiteral("preview"), QStringLiteral("cheque"), example("cheque.json"),
+                                     QStringLiteral("--png"), dir("png")},
+                                    o);
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("no printer is stored"))) << run.err.toStdString();
+        EXPECT_TRUE(QDir(dir("png")).entryList(QDir::Files).isEmpty());
+    }
+}
+
 TEST_F(HostPreview, WritesEveryPageAsPngAt150DpiWithTheOutlineInGreyAndStoresNothing)
 {
     storePdfPrinter();
@@ -119,6 +164,70 @@ TEST_F(HostPreview, PagesChoosesThePagesAndARangeOutsideTheListIsRefused)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("第 1 至 2 页"))) << run.err.toStdString();
     EXPECT_TRUE(QDir(dir("three")).entryList(QDir::Files).isEmpty());
+}
+
+// The page names in DIR: a symbolic link is never followed, and nothing but
+// a regular file is replaced - the preview then writes no page at all. A
+// regular file is replaced whole by a new one, saying so, so a file linked
+// to it (a hard link) keeps its own bytes.
+TEST_F(HostPreview, PageFilesNeverFollowALinkAndReplaceOnlyRegularFiles)
+{
+    storePdfPrinter();
+    const QString png = dir("png");
+    const auto preview = [&] {
+        return runHost({QStringLiteral("preview"), QStringLiteral("saleslist"), example("saleslist.json"),
+                        QStringLiteral("--png"), png},
+                       options());
+    };
+    const auto bytes = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    };
+    const QString first = png + QStringLiteral("/saleslist-1.png"), second = png + QStringLiteral("/saleslist-2.png");
+    const QString victim = dir("victim.txt");
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        const char *problem;
+    } kRefused[] = {
+        {"a link to another file", [&] { QFile::link(victim, second); }, "is a symbolic link"},
+        {"a dangling link", [&] { QFile::link(dir("nowhere"), second); }, "is a symbolic link"},
+        {"a folder", [&] { QDir().mkpath(second); }, "is not a regular file"},
+    };
+    for (const auto &c : kRefused) {
+        SCOPED_TRACE(c.what);
+        QDir(png).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(png));
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        v.write("the user's own file\n");
+        v.close();
+        c.make();
+        const HostRun run = preview();
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.problem))) << run.err.toStdString();
+        EXPECT_EQ(bytes(victim), QByteArray("the user's own file\n"));
+        EXPECT_FALSE(QFileInfo::exists(first)) << "a page was written before the refusal";
+        EXPECT_FALSE(QFileInfo::exists(dir("nowhere")));
+    }
+
+    QDir(png).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(png));
+    QFile old(first);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old page");
+    old.close();
+    const QString hardLink = dir("kept.png");
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const HostRun run = preview();
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("replaced the earlier \"%1\"").arg(first))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(second)) << run.err.toStdString();
+    EXPECT_TRUE(bytes(first).startsWith("\x89PNG"));
+    EXPECT_EQ(bytes(hardLink), QByteArray("old page"));
+    EXPECT_EQ(QDir(png).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({QStringLiteral("saleslist-1.png"), QStringLiteral("saleslist-2.png")}));
 }
 
 TEST_F(HostPreview, WrongUsageIsTold)
