@@ -31,6 +31,14 @@ class CDialog : public zpchj::tests::CDialogFixture {
 protected:
     CDialog() : CDialogFixture({QStringLiteral("甲"), QStringLiteral("乙")}) {}
 
+    // A sales list of one goods line: a list without any has nothing to print.
+    void SetUp() override
+    {
+        CDialogFixture::SetUp();
+        ASSERT_EQ(zpchj_Fpqds(m_object, 1), 0);
+        ASSERT_EQ(zpchj_Fpqd1(m_object, 1, 0, "办公椅"), 0);
+    }
+
     // Opens the dialog with open, prints on position (or closes with 退出
     // for -1), closes it if it stayed open, and reads the outcome.
     zpchj_print_outcome run(int (*open)(zpchj_object *), int position, int expectedRc = 0)
@@ -108,6 +116,20 @@ TEST_F(CDialog, EveryOutcomeOfBothDialogsReachesTheHost)
         EXPECT_EQ(o.pages, 0);
         EXPECT_NE(text(o.reason).find("EndDoc"), std::string::npos) << text(o.reason);
     }
+}
+
+// A sales list without goods lines is not printed, and the host learns why;
+// the printer is not touched. Before, it was reported as printed.
+TEST_F(CDialog, AListWithoutGoodsLinesIsNotPrintedWithTheReason)
+{
+    ASSERT_EQ(zpchj_Fpqds(m_object, 0), 0);
+    const zpchj_print_outcome o = run(&zpchj_fpqddy, 0);
+    EXPECT_EQ(o.outcome, ZPCHJ_NOT_PRINTED);
+    EXPECT_STREQ(o.word, "not printed");
+    EXPECT_EQ(text(o.reason), "发票清单没有货物行，没有可打印的内容");
+    EXPECT_EQ(o.file, nullptr);
+    EXPECT_EQ(o.pages, 0);
+    EXPECT_TRUE(m_printers.surface(0).items().empty());
 }
 
 TEST_F(CDialog, ACancelledConfirmationIsNotPrinted)
