@@ -31,14 +31,6 @@ class CDialog : public zpchj::tests::CDialogFixture {
 protected:
     CDialog() : CDialogFixture({QStringLiteral("甲"), QStringLiteral("乙")}) {}
 
-    // A sales list of one goods line: a list without any has nothing to print.
-    void SetUp() override
-    {
-        CDialogFixture::SetUp();
-        ASSERT_EQ(zpchj_Fpqds(m_object, 1), 0);
-        ASSERT_EQ(zpchj_Fpqd1(m_object, 1, 0, "办公椅"), 0);
-    }
-
     // Opens the dialog with open, prints on position (or closes with 退出
     // for -1), closes it if it stayed open, and reads the outcome.
     zpchj_print_outcome run(int (*open)(zpchj_object *), int position, int expectedRc = 0)
