@@ -50,7 +50,8 @@ bool refuseAmount(const ChequeJob &cheque, const QString &refusal, print::PrintO
     outcome.printer = cheque.printerName;
     print::recordFailure(outcome, refusal);
     guarded([&] {
-        dialogs::showMessage(chequeConfirmTitle(), refusal + QChar(13) + QChar(13) + QStringLiteral("请改正金额后再按‘打印’。"),
+        const QChar CR(13);
+        dialogs::showMessage(chequeConfirmTitle(), refusal + CR + CR + QStringLiteral("请改正金额后再按‘打印’。"),
                              forms::MessageBox::Buttons::Ok, forms::MessageBox::Icon::Warning);
     });
     return true;
