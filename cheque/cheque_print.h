@@ -17,7 +17,8 @@
 namespace zpchj::cheque {
 
 // Title and text of the confirmation the dialog asks before a cheque is
-// printed. CR is character 13 alone.
+// printed. CR is character 13 alone. An empty amount is said to be left
+// blank.
 QString chequeConfirmTitle();
 QString chequeConfirmText(const QString &payee, const QString &amount);
 

@@ -5,6 +5,7 @@
 
 #include "numerals/capital_amount.h"
 #include "numerals/leading_number.h"
+#include "numerals/typed_amount.h"
 
 #include <charconv>
 #include <cmath>
@@ -102,7 +103,10 @@ QString normalisedAmount(QStringView typed)
 AmountFields amountRule(QStringView typed)
 {
     AmountFields f;
-    const QString amount = normalisedAmount(typed);
+    const numerals::TypedAmount read = numerals::readTypedAmount(typed);
+    if (read.kind != numerals::TypedAmountKind::Amount)
+        return f;
+    const QString amount = normalisedAmount(read.plain);
     // Refused: not a number at all, not above zero after rounding, or more
     // integer digits than the cheque has cells for.
     if (amount.isEmpty() || amount.size() > kMaxAmountLength || amount.startsWith(u'-')
@@ -120,6 +124,36 @@ AmountFields amountRule(QStringView typed)
     if (n < 8)
         f.L[n] = QString(QChar(kYuanSign));
     return f;
+}
+
+bool amountIsBlank(QStringView typed)
+{
+    return numerals::readTypedAmount(typed).kind == numerals::TypedAmountKind::Blank;
+}
+
+QString amountRefusal(QStringView typed)
+{
+    const numerals::TypedAmount read = numerals::readTypedAmount(typed);
+    if (read.kind == numerals::TypedAmountKind::Blank || !amountRule(typed).refused())
+        return {};
+    const QString quoted = QStringLiteral("金额“") + typed.toString().trimmed() + QStringLiteral("”");
+    QString why;
+    switch (read.kind) {
+    case numerals::TypedAmountKind::NotAnAmount:
+        why = QStringLiteral("不是可以读懂的金额（可以写成 12345.67、12,345.67 或 ￥12345.67）");
+        break;
+    case numerals::TypedAmountKind::Negative:
+        why = QStringLiteral("是负数");
+        break;
+    default:
+        // Read, but zero once rounded to the fen, or too large for the cells.
+        why = numerals::LeadingNumber(read.plain) < 1
+            ? QStringLiteral("不足一分")
+            : QStringLiteral("超过了支票的最大金额");
+        break;
+    }
+    return quoted + why + QStringLiteral("，不能打印。支票金额最大为 ") + kLargestAmountText
+        + QStringLiteral(" 元。");
 }
 
 int pickListIndex(double pointerY, double listHeight, int itemCount)

@@ -70,11 +70,26 @@ struct AmountFields {
 // no digit can be added in front of the amount.
 inline constexpr char16_t kYuanSign = u'￥';
 
-// The amount rule: an amount that is not a positive number of at most eight
-// integer digits after rounding (0.004, -5, 123456789, "abc") is refused and
-// every field is empty. Otherwise "1234.5" gives stub 1234.50, capital
-// 壹仟贰佰叁拾肆元伍角, cells L(4)…L(1) = 1 2 3 4, L(5) = ￥, L1 = 5, L2 = 0.
+// The amount rule. The typed text is read as a clerk writes an amount
+// (numerals/typed_amount.h: "12,345.67", full-width digits, a leading ￥ or
+// ¥), then rounded and written as normalisedAmount does. An amount that is
+// not a positive number of at most eight integer digits after rounding
+// (0.004, -5, 123456789, "abc", "1,2,3") is refused and every field is
+// empty. Otherwise "1234.5" gives stub 1234.50, capital 壹仟贰佰叁拾肆元伍角,
+// cells L(4)…L(1) = 1 2 3 4, L(5) = ￥, L1 = 5, L2 = 0.
 AmountFields amountRule(QStringView typed);
+
+// The largest amount a cheque's cells take, as the clerk is told it.
+inline const QString kLargestAmountText = QStringLiteral("99,999,999.99");
+
+// Why a typed amount cannot go on a cheque, for the message box that 打印
+// and 预览 show instead of printing: empty when the amount rule accepts it
+// or when it is blank (a cheque may be issued with its amount left blank).
+// "金额“-5”是负数，不能打印。支票金额最大为 99,999,999.99 元。"
+QString amountRefusal(QStringView typed);
+
+// Whether the amount box holds nothing but blanks.
+bool amountIsBlank(QStringView typed);
 
 // ------------------------------------------------------------ pick list
 

@@ -60,6 +60,11 @@ public:
     // be read prints the field rather than silently leaving it off.
     ChequeJob chequeJob() const;
 
+    // Why the amount box's amount cannot be printed (field_rules.h
+    // amountRefusal): empty when it can, or when it is left blank. The box
+    // keeps a refused text in view, so the refusal is read from it.
+    QString amountRefusal() const;
+
     // Runs the opening sequence without showing the window, so that
     // chequeJob() gives the cheque the dialog would open with (today's
     // date, the host's payee and amount, the stored options, printer and

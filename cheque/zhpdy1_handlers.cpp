@@ -38,6 +38,25 @@ QString shiftRefusal(const QString &tl, const QString &tt)
     return {};
 }
 
+// An amount the cheque cannot carry, refused when 打印 or 预览 is pressed:
+// the outcome is a failure with the reason (a host must never take it for a
+// cheque that printed, nor for one the clerk chose not to print), and a box
+// says why and what the largest amount is. False when the amount can print.
+bool refuseAmount(const ChequeJob &cheque, const QString &refusal, print::PrintOutcome &outcome)
+{
+    if (refusal.isEmpty())
+        return false;
+    outcome = print::PrintOutcome{};
+    outcome.printer = cheque.printerName;
+    print::recordFailure(outcome, refusal);
+    guarded([&] {
+        const QChar CR(13);
+        dialogs::showMessage(chequeConfirmTitle(), refusal + CR + CR + QStringLiteral("请改正金额后再按‘打印’。"),
+                             forms::MessageBox::Buttons::Ok, forms::MessageBox::Icon::Warning);
+    });
+    return true;
+}
+
 void selectAll(forms::TextBox *box)
 {
     box->setSelStart(0);
@@ -101,7 +120,10 @@ void Zhpdy1::wireEvents()
 
     Trmb->onGotFocus([this] {
         guarded([&] {
-            Trmb->setText(Tje->text());
+            // The amount in digits for editing; a refused text has no digits
+            // on the stub and stays as it was typed.
+            if (!Tje->text().isEmpty())
+                Trmb->setText(Tje->text());
             selectAll(Trmb);
         });
     });
@@ -237,6 +259,11 @@ void Zhpdy1::Cm2Click()
         return;
     }
 
+    // An amount that cannot go on the cheque is refused before anything is
+    // asked: nothing is printed, and the dialog says why.
+    if (refuseAmount(cheque, amountRefusal(), m_outcome))
+        return;
+
     // Confirmation of payee and amount. An answer that cannot be had is no
     // answer: nothing is printed.
     m_outcome = print::PrintOutcome{};
@@ -292,6 +319,9 @@ void Zhpdy1::CmylClick()
     // The same guard as 打印: nothing while no printer is chosen.
     const ChequeJob cheque = chequeJob();
     if (cheque.printer < 0)
+        return;
+    print::PrintOutcome amountRefused;
+    if (refuseAmount(cheque, amountRefusal(), amountRefused))
         return;
 
     // The job itself, on the chosen printer, printing nothing. A printer
@@ -383,12 +413,17 @@ void Zhpdy1::payeeChangeRule()
 void Zhpdy1::amountRule()
 {
     AmountFields f;
-    guarded([&] { f = cheque::amountRule(Trmb->text()); });
+    QString typed;
+    guarded([&] { typed = Trmb->text(); });
+    guarded([&] { f = cheque::amountRule(typed); });
     // Setting a text or a caption fails only when memory runs out (the boxes'
     // change handlers swallow their own failures), so the fields go in one step.
     if (f.refused()) {
         guarded([&] {
-            Trmb->setText(QString());
+            // A refused amount stays in the box as typed, so that the clerk
+            // sees what 打印 refuses; only a blank one is emptied.
+            if (amountIsBlank(typed))
+                Trmb->setText(QString());
             Tje->setText(QString());
             for (int i = 1; i <= 8; ++i)
                 m_L[i]->setCaption(QString());
@@ -432,6 +467,18 @@ void Zhpdy1::pickListPress()
 print::Printers &Zhpdy1::printers() const
 {
     return m_printers.list();
+}
+
+QString Zhpdy1::amountRefusal() const
+{
+    // The box holds the capital wording once the amount rule accepted an
+    // amount (the stub then holds its digits), else the text as typed.
+    QString refusal;
+    guarded([&] {
+        if (Tje->text().isEmpty())
+            refusal = cheque::amountRefusal(Trmb->text());
+    });
+    return refusal;
 }
 
 ChequeJob Zhpdy1::chequeJob() const

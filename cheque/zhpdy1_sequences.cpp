@@ -70,15 +70,16 @@ void Zhpdy1::openingSequence()
             Label18->setVisible(true);
     });
 
-    // The payee: the one remembered, else the host's. The stub's payee
-    // follows through the change rule; it is run once more here so that an
-    // empty payee also empties the stub's placeholder "上海".
+    // The payee: the host's, when it gave one; the one remembered from the
+    // last cheque only when it gave none. A cheque made out to the previous
+    // payee is a cheque to the wrong firm. The stub's payee follows through
+    // the change rule; it is run once more here so that an empty payee also
+    // empties the stub's placeholder "上海".
     guarded([&] {
-        const QString stored = m_settings.read(kPayeeKey);
-        if (holdsOrFailed([&] { return !stored.isEmpty(); }))
-            Tskr->setText(stored);
-        else
+        if (holdsOrFailed([&] { return !m_chequePayee.isEmpty(); }))
             Tskr->setText(m_chequePayee);
+        else
+            Tskr->setText(m_settings.read(kPayeeKey));
     });
     guarded([&] { payeeChangeRule(); });
 

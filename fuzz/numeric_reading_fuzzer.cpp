@@ -1,8 +1,10 @@
-// The numeric reading (LeadingNumber) and the amount pattern "0.00"
-// (formatAmount), each against a reference written here from their stated
-// rules in a different way: the reading through the C library's strtod, the
-// pattern through plain decimal digit strings, rounded by adding half a cent
-// in column addition rather than by the carry the code uses.
+// The numeric reading (LeadingNumber), the amount pattern "0.00"
+// (formatAmount) and the reading of a typed amount (readTypedAmount), each
+// against a reference written here from their stated rules in a different
+// way: the reading through the C library's strtod, the pattern through plain
+// decimal digit strings, rounded by adding half a cent in column addition
+// rather than by the carry the code uses, the typed amount through a regular
+// expression.
 //
 // Input bytes are read as UTF-8 (invalid sequences become U+FFFD) and, for an
 // even length, once more as raw UTF-16.
@@ -11,6 +13,9 @@
 #include "fuzz/fuzz_text.h"
 #include "numerals/amount_format.h"
 #include "numerals/leading_number.h"
+#include "numerals/typed_amount.h"
+
+#include <QRegularExpression>
 
 #include <QString>
 
@@ -231,10 +236,51 @@ void checkAmount(QStringView text)
         fail("formatAmount is not stable on its own result");
 }
 
+// --- the typed amount -----------------------------------------------------
+
+void checkTypedAmount(QStringView text)
+{
+    QString narrow;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９')
+            narrow += QChar(char16_t(u'0' + (u - u'０')));
+        else if (u == u'．' || u == u'，' || u == u'＋' || u == u'－')
+            narrow += QChar(char16_t(u - 0xFEE0));
+        else
+            narrow += c;
+    }
+    static const QRegularExpression amount(QStringLiteral(
+        "^[ \\t\\n\\r\\x{3000}]*(?:([+-]?)(?:[￥¥][ \\t\\n\\r\\x{3000}]*)?|[￥¥][ \\t\\n\\r\\x{3000}]*([+-]?))"
+        "(\\d{1,3}(?:,\\d{3})+|\\d*)(\\.\\d*)?[ \\t\\n\\r\\x{3000}]*$"));
+    static const QRegularExpression blank(QStringLiteral("^[ \\t\\n\\r\\x{3000}]*$"));
+    const TypedAmount got = readTypedAmount(text);
+    TypedAmountKind want = TypedAmountKind::NotAnAmount;
+    QString plain;
+    if (blank.match(narrow).hasMatch()) {
+        want = TypedAmountKind::Blank;
+    } else if (const QRegularExpressionMatch m = amount.match(narrow); m.hasMatch()) {
+        plain = m.captured(3).remove(u',') + m.captured(4);
+        if (plain.contains(QRegularExpression(QStringLiteral("\\d")))) {
+            const bool minus = m.captured(1) == u"-" || m.captured(2) == u"-";
+            want = minus && plain.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? TypedAmountKind::Negative
+                                                                                          : TypedAmountKind::Amount;
+        } else {
+            plain.clear();
+        }
+    }
+    if (got.kind != want || got.plain != plain) {
+        std::fprintf(stderr, "readTypedAmount gave %d \"%s\", the reference %d \"%s\"\n", int(got.kind),
+                     got.plain.toUtf8().constData(), int(want), plain.toUtf8().constData());
+        fail("readTypedAmount differs from the reference");
+    }
+}
+
 void checkText(QStringView text)
 {
     checkReading(text);
     checkAmount(text);
+    checkTypedAmount(text);
 }
 
 }  // namespace

@@ -370,6 +370,11 @@ void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
         if (m_outcome.result == print::PrintResult::Held)
             guarded([&] { dialogs::showPrintHeld(listConfirmTitle(), QStringLiteral("发票清单"), m_outcome); });
         m_form->close();
+    } else if (m_outcome.result == print::PrintResult::NotPrinted && !m_outcome.reason.isEmpty()) {
+        // A list with nothing to print: the clerk is told so, and the dialog
+        // closes, since nothing in it could give the list its lines.
+        showNotPrinted(m_outcome);
+        m_form->close();
     } else if (m_outcome.result == print::PrintResult::Failed) {
         // The list did not go out; the user must not take the silence for a
         // printed list. The dialog stays open for another try.
@@ -410,6 +415,8 @@ void Fpqddy1::CmylClick()
     if (!pages) {
         if (refused.result == print::PrintResult::Failed)
             guarded([&] { dialogs::showPrintFailed(listConfirmTitle(), QStringLiteral("发票清单"), refused); });
+        else if (!refused.reason.isEmpty())
+            showNotPrinted(refused);
         return;
     }
 
@@ -422,6 +429,14 @@ void Fpqddy1::CmylClick()
     // 打印 in the preview: the dialog's own print, with its confirmation.
     if (choice)
         printWith(choice->fromPage, choice->toPage, choice->copies);
+}
+
+void Fpqddy1::showNotPrinted(const print::PrintOutcome &outcome)
+{
+    guarded([&] {
+        dialogs::showMessage(listConfirmTitle(), outcome.reason + QStringLiteral("。"), forms::MessageBox::Buttons::Ok,
+                             forms::MessageBox::Icon::Information);
+    });
 }
 
 void Fpqddy1::Cm3Click()

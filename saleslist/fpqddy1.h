@@ -97,6 +97,9 @@ private:
     // The print job dyfpqd on the goods lines in the document store, its
     // outcome kept in m_outcome.
     void printList(SalesListJob job);
+    // A print that did not happen for a reason of the list itself (no goods
+    // lines): the box that tells the clerk.
+    void showNotPrinted(const print::PrintOutcome &outcome);
     print::Printers &printers() const;
 
     std::unique_ptr<forms::Form> m_form;

@@ -64,6 +64,11 @@ private:
 
 }  // namespace
 
+QString emptyListReason()
+{
+    return QStringLiteral("发票清单没有货物行，没有可打印的内容");
+}
+
 int32_t PageCount(int32_t lines)
 {
     if (lines <= 0)
@@ -86,6 +91,15 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     int32_t lines = 0;
     guarded([&] { lines = list.rowCount(); });
     const int32_t pageCount = PageCount(lines);
+
+    // A list without goods lines has no page to print. Nothing goes to the
+    // printer (not even an empty document), and the outcome says why, so
+    // that neither the clerk nor the host takes it for a printed list.
+    if (pageCount == 0) {
+        outcome.printer = listJob.printerName;
+        outcome.reason = emptyListReason();
+        return outcome;
+    }
     const bool wholeList = listJob.FromPage == 1 && listJob.ToPage == 0;
     const int32_t fromPage = listJob.FromPage;
     const int32_t toPage = listJob.ToPage == 0 ? pageCount : listJob.ToPage;

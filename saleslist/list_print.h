@@ -21,12 +21,18 @@ namespace zpchj::saleslist {
 // none for 0 or fewer.
 int32_t PageCount(int32_t lines);
 
+// The reason a list without goods lines is not printed:
+// "发票清单没有货物行，没有可打印的内容".
+QString emptyListReason();
+
 // Runs the job on printer position job.printer of printers.
 //
-// NotPrinted: no printer chosen (position below 0); nothing happened.
+// NotPrinted: no printer chosen (position below 0), or the list has no
+// goods lines (the reason is then emptyListReason(), and the printer is not
+// touched); nothing happened.
 // Printed (Held: the queue took the list but holds it): the document was
-// ended and the printer took it (for a list of no lines: an empty
-// document); file, job and pages say what it delivered. Failed, with the
+// ended and the printer took it; file, job and pages say what it
+// delivered. Failed, with the
 // reason: the chosen printer is gone or could not be made current (nothing
 // was printed anywhere), a page could not be started (the rest would have
 // printed over it), or the printer refused the document. The outcome names

@@ -228,6 +228,11 @@ int runPreview(const QStringList &arguments)
                     << '\n';
                 return 1;
             }
+            // An amount the cheque cannot carry is refused, as 预览 does.
+            if (const QString refusal = dialog.amountRefusal(); !refusal.isEmpty()) {
+                err << "zpchj-host: no preview: " << refusal << '\n';
+                return 1;
+            }
             pages = cheque::previewCheque(job, printers.list(), refused);
         } else {
             saleslist::Fpqddy1 dialog;

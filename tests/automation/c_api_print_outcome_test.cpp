@@ -110,6 +110,20 @@ TEST_F(CDialog, EveryOutcomeOfBothDialogsReachesTheHost)
     }
 }
 
+// A sales list without goods lines is not printed, and the host learns why;
+// the printer is not touched. Before, it was reported as printed.
+TEST_F(CDialog, AListWithoutGoodsLinesIsNotPrintedWithTheReason)
+{
+    ASSERT_EQ(zpchj_Fpqds(m_object, 0), 0);
+    const zpchj_print_outcome o = run(&zpchj_fpqddy, 0);
+    EXPECT_EQ(o.outcome, ZPCHJ_NOT_PRINTED);
+    EXPECT_STREQ(o.word, "not printed");
+    EXPECT_EQ(text(o.reason), "发票清单没有货物行，没有可打印的内容");
+    EXPECT_EQ(o.file, nullptr);
+    EXPECT_EQ(o.pages, 0);
+    EXPECT_TRUE(m_printers.surface(0).items().empty());
+}
+
 TEST_F(CDialog, ACancelledConfirmationIsNotPrinted)
 {
     MessageBox::setFallbackAnswer(MessageBox::Answer::Cancel);

@@ -344,6 +344,22 @@ TEST(Zpchj, ChequeDialogSeesThePayeeOfAnyObjectOfTheThread)
     EXPECT_EQ(dialog.seen, QStringList({"北京某某商贸有限公司", "北京某某商贸有限公司"}));
 }
 
+// Cheque after cheque, each dialog shows the payee its host gave through
+// Zptt, not the one the last dialog remembered on closing (which came back
+// on every later cheque before).
+TEST(Zpchj, EachChequeShowsThePayeeItsHostGave)
+{
+    DialogProbe dialog;
+    Zpchj o;
+    const QStringList payees = {QStringLiteral("甲方商贸公司"), QStringLiteral("乙方科技公司"),
+                                QStringLiteral("丙方五金公司")};
+    for (const QString &payee : payees) {
+        o.Zptt(payee);
+        dialog.open([&] { o.zpdy(); });
+    }
+    EXPECT_EQ(dialog.seen, payees);
+}
+
 TEST(Zpchj, ADialogThatCannotOpenPassesItsErrorOn)
 {
     // The application object lives on this thread: another thread cannot

@@ -135,7 +135,13 @@ TEST(AmountRule, WorkedExamples)
         {"1234.5", "1234.50", "...￥1234|50", "壹仟贰佰叁拾肆元伍角"},
         {"0.5", "0.50", "......￥0|50", "伍角"},
         {"12345678.9", "12345678.90", "12345678|90", "壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元玖角"},
-        {"1,000", "1.00", "......￥1|00", "壹元整"},
+        // Typed as clerks type amounts: read as they meant them.
+        {"1,000", "1000.00", "...￥1000|00", "壹仟元整"},
+        {"12,345.67", "12345.67", "..￥12345|67", "壹万贰仟叁佰肆拾伍元陆角柒分"},
+        {"１２３４５.６７", "12345.67", "..￥12345|67", "壹万贰仟叁佰肆拾伍元陆角柒分"},
+        {"￥12345.67", "12345.67", "..￥12345|67", "壹万贰仟叁佰肆拾伍元陆角柒分"},
+        {"¥ 12345.67", "12345.67", "..￥12345|67", "壹万贰仟叁佰肆拾伍元陆角柒分"},
+        {"99,999,999.99", "99999999.99", "99999999|99", "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
         {"1234567.891", "1234567.89", "￥1234567|89", "壹佰贰拾叁万肆仟伍佰陆拾柒元捌角玖分"},
         {"99999999.99", "99999999.99", "99999999|99", "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
         {"0.01", "0.01", "......￥0|01", "壹分"},
@@ -165,6 +171,12 @@ TEST(AmountRule, RefusedAmountsEmptyEveryField)
         "",
         "9e999",
         "1e300",
+        "1,2,3",     // separators not between groups of three
+        "12,34.5",
+        "12abc",     // read as 12 by the general reading: another amount
+        "100元",
+        "-￥5",
+        "123,456,789",
     };
     for (const char *typed : refused) {
         SCOPED_TRACE(typed);
@@ -172,6 +184,32 @@ TEST(AmountRule, RefusedAmountsEmptyEveryField)
         EXPECT_TRUE(f.refused());
         EXPECT_EQ(f, AmountFields{});
         EXPECT_EQ(cellsOf(f), q("........|.."));
+    }
+}
+
+// What 打印 and 预览 say of an amount they refuse: why, and the largest
+// amount; nothing for one that prints or for a blank one.
+TEST(AmountRule, RefusalSaysWhyAndTheLargestAmount)
+{
+    struct Case { const char *typed; const char *why; };
+    const Case cases[] = {
+        {"abc", "金额“abc”不是可以读懂的金额"},
+        {"1,2,3", "金额“1,2,3”不是可以读懂的金额"},
+        {"-5", "金额“-5”是负数"},
+        {"123456789", "金额“123456789”超过了支票的最大金额"},
+        {"99999999.995", "金额“99999999.995”超过了支票的最大金额"},
+        {"0", "金额“0”不足一分"},
+        {"0.004", "金额“0.004”不足一分"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString refusal = amountRefusal(q(c.typed));
+        EXPECT_TRUE(refusal.startsWith(q(c.why))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(q("支票金额最大为 99,999,999.99 元"))) << refusal.toStdString();
+    }
+    for (const char *printable : {"", "  ", "1234.5", "12,345.67", "￥12345.67", "99999999.99"}) {
+        SCOPED_TRACE(printable);
+        EXPECT_EQ(amountRefusal(q(printable)), QString());
     }
 }
 

@@ -312,6 +312,8 @@ TEST_F(ChequeDialogTest, OpeningWithStoredSettings)
     store("sh1", "0");
     store("Cb1t", "Printer B");
     document::documentStore().ChequeAmount = QStringLiteral("0.5");
+    // The stored payee stands in only when the host gives none.
+    document::documentStore().ChequePayee.clear();
     run([&](Zhpdy1 &d) {
         EXPECT_EQ(box("Tskr")->text(), q("存储的收款人有限公司一二三"));
         EXPECT_EQ(box("Tsk")->text(), q("存储的收款人有限公"));
@@ -372,7 +374,7 @@ TEST_F(ChequeDialogTest, APayeeIsCutInCharactersNeverInsideOne)
         EXPECT_EQ(box("Tsk")->text(), QString(9, QChar(u'中')));
     });
     EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")), payee);
-    document::documentStore().ChequePayee = QStringLiteral("别的");
+    document::documentStore().ChequePayee.clear();
     run([&](Zhpdy1 &) { EXPECT_EQ(box("Tskr")->text(), payee); });
 
     // One character too many: the last goes whole.
@@ -383,6 +385,120 @@ TEST_F(ChequeDialogTest, APayeeIsCutInCharactersNeverInsideOne)
         EXPECT_TRUE(box("Tskr")->text().isValidUtf16());
     });
     EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")), payee);
+}
+
+// The payee the host hands over is the one shown and printed, with the
+// stub's diagonal payee, whatever the last cheque's payee was; the stored
+// payee fills the box only when the host gives none. Before, the stored one
+// came first: every cheque went to the first payee.
+TEST_F(ChequeDialogTest, TheHostsPayeeComesBeforeTheLastChequesPayee)
+{
+    struct Case { const char *stored, *host, *shown; };
+    const Case cases[] = {
+        {"甲公司", "乙公司", "乙公司"},
+        {"", "乙公司", "乙公司"},
+        {"甲公司", "", "甲公司"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host);
+        store("Tskr", c.stored);
+        document::documentStore().ChequePayee = q(c.host);
+        usePrinters({QStringLiteral("Printer A")});
+        run([&](Zhpdy1 &) {
+            EXPECT_EQ(box("Tskr")->text(), q(c.shown));
+            EXPECT_EQ(box("Tsk")->text(), q(c.shown));
+            get<ComboBox>("Cb1")->setListIndex(1);
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);
+            click("Cm2");
+        });
+        const auto texts = m_printers->surface(0).texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const auto &t) { return t.text == q(c.shown); }), 2)
+            << "face and stub";
+        // Written across the stub for the host's payee (Sh1 is shown), not
+        // for one the host did not give.
+        const auto across = m_printers->surface(0).deviceTexts();
+        EXPECT_EQ(across.size(), *c.host ? 1u : 0u);
+        if (!across.empty()) {
+            EXPECT_EQ(across[0].text, q(c.host));
+        }
+        EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")), q(c.shown));
+    }
+}
+
+// Amounts typed as clerks type them print as they meant them; an amount
+// that cannot go on a cheque is refused when 打印 or 预览 is pressed, before
+// the confirmation, with a box that says why and what the largest amount
+// is, and nothing prints. Before, they printed as another amount or none,
+// and the cheque was reported printed.
+TEST_F(ChequeDialogTest, AmountsAreReadAsClerksTypeThemAndTheRestIsRefused)
+{
+    struct Case { const char *amount, *stub, *cells; };
+    const Case read[] = {
+        {"12,345.67", "12345.67", "..￥12345|67"},
+        {"１２３４５.６７", "12345.67", "..￥12345|67"},
+        {"￥12345.67", "12345.67", "..￥12345|67"},
+        {"¥ 12345.67", "12345.67", "..￥12345|67"},
+    };
+    for (const Case &c : read) {
+        SCOPED_TRACE(c.amount);
+        document::documentStore().ChequeAmount = q(c.amount);
+        usePrinters({QStringLiteral("Printer A")});
+        run([&](Zhpdy1 &) {
+            EXPECT_EQ(box("Tje")->text(), q(c.stub));
+            EXPECT_EQ(cells(), q(c.cells));
+            EXPECT_EQ(box("Trmb")->text(), q("壹万贰仟叁佰肆拾伍元陆角柒分"));
+            get<ComboBox>("Cb1")->setListIndex(1);
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);
+            click("Cm2");
+        });
+        const auto texts = m_printers->surface(0).texts();
+        for (const char *printed : {"12345.67", "壹万贰仟叁佰肆拾伍元陆角柒分"})
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto &t) { return t.text == q(printed); }))
+                << printed;
+    }
+
+    const char *refused[] = {"123456789", "-5", "abc", "1,2,3", "12,34.5", "0"};
+    for (const char *amount : refused) {
+        SCOPED_TRACE(amount);
+        MessageBox::clearLog();
+        document::documentStore().ChequeAmount = q(amount);
+        usePrinters({QStringLiteral("Printer A")});
+        run([&](Zhpdy1 &d) {
+            get<ComboBox>("Cb1")->setListIndex(1);
+            for (const char *button : {"Cmyl", "Cm2"}) {
+                MessageBox::queueAnswer(MessageBox::Answer::Ok);
+                click(button);
+                EXPECT_TRUE(d.form().isOpen());
+            }
+            EXPECT_EQ(d.outcome().result, print::PrintResult::Failed);
+            EXPECT_EQ(d.outcome().reason, amountRefusal(q(amount)));
+        });
+        // One box each, the refusal and never the confirmation.
+        ASSERT_EQ(MessageBox::log().size(), 2u);
+        for (const auto &shown : MessageBox::log()) {
+            EXPECT_EQ(shown.text, amountRefusal(q(amount)) + q("\r\r请改正金额后再按‘打印’。"));
+            EXPECT_TRUE(shown.text.contains(q("99,999,999.99"))) << shown.text.toStdString();
+        }
+        EXPECT_TRUE(m_printers->surface(0).items().empty());
+        EXPECT_FALSE(m_printers->surface(0).ended());
+    }
+}
+
+// A cheque may be issued with its amount left blank: it prints, and the
+// confirmation says the amount is left blank.
+TEST_F(ChequeDialogTest, ABlankAmountPrintsAndTheConfirmationSaysSo)
+{
+    document::documentStore().ChequeAmount = QStringLiteral("  ");
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(1);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_EQ(d.outcome().result, print::PrintResult::Printed);
+    });
+    ASSERT_EQ(MessageBox::log().size(), 1u);
+    EXPECT_TRUE(MessageBox::log()[0].text.contains(q("  金  额：（空白：金额不填，支票上不打印金额）")))
+        << MessageBox::log()[0].text.toStdString();
+    EXPECT_TRUE(m_printers->surface(0).ended());
 }
 
 TEST_F(ChequeDialogTest, EmptyPayeeEmptiesTheStubPayee)
@@ -400,11 +516,12 @@ TEST_F(ChequeDialogTest, FirmMarkOnlyForTheFirmsOwnPayee)
     document::documentStore().ChequePayee = q(kFirm);
     store("Tskr", "别的公司");
     run([&](Zhpdy1 &) {
-        EXPECT_EQ(box("Tskr")->text(), q("别的公司"));
+        EXPECT_EQ(box("Tskr")->text(), q(kFirm));
+        box("Tskr")->setText(q("别的公司"));
         EXPECT_TRUE(control("Label18")->visible());
     });
 
-    document::documentStore().ChequePayee = q("别的公司");
+    document::documentStore().ChequePayee.clear();
     store("Tskr", kFirm);
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tskr")->text(), q(kFirm));
@@ -853,7 +970,8 @@ TEST_F(ChequeDialogTest, RefusedAmountAfterAValidOneLeavesNoDigit)
             box("Trmb")->setFocus();
             box("Trmb")->setText(QString::fromUtf8(typed));
             box("Tskr")->setFocus();
-            EXPECT_EQ(box("Trmb")->text(), QString());
+            // The refused text stays in view, for 打印 to refuse.
+            EXPECT_EQ(box("Trmb")->text(), QString::fromUtf8(typed));
             EXPECT_EQ(box("Tje")->text(), QString());
             EXPECT_EQ(cells(), q("........|.."));
             box("Trmb")->setFocus();
@@ -1009,7 +1127,7 @@ TEST_F(ChequeDialogTest, ClosingWritesEveryKeyInOrderAndTheNextOpeningRestoresTh
     EXPECT_EQ(lines, expected);
     EXPECT_GT(top, 0);
 
-    document::documentStore().ChequePayee = q("主机的收款人");
+    document::documentStore().ChequePayee.clear();
     run([&](Zhpdy1 &d) {
         EXPECT_EQ(box("Tskr")->text(), q("新收款人"));
         EXPECT_EQ(box("Tl")->text(), q("-60"));

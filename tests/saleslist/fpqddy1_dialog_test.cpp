@@ -575,6 +575,36 @@ TEST_F(SalesListDialogTest, PrinterRefusingTheListKeepsTheDialogOpenAndSaysWhy)
     EXPECT_EQ(m_outcome.result, print::PrintResult::Failed);
 }
 
+// A list without goods lines has nothing to print: the clerk is told why,
+// in 打印 and in 预览, nothing reaches the printer, and the outcome is "not
+// printed" with the reason. Before, it ended an empty document and closed
+// as printed.
+TEST_F(SalesListDialogTest, AListWithoutGoodsLinesIsNotPrintedAndSaysWhy)
+{
+    document::DocumentStore &store = document::documentStore();
+    store.ListGrid.emplace(0);
+    store.ListRowCount = 0;
+    run([&](Fpqddy1 &d) {
+        cb1()->setListIndex(1);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the notice
+        click("Cmyl");
+        EXPECT_TRUE(d.form().isOpen());
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the confirmation
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the notice
+        click("Cm2");
+        EXPECT_FALSE(d.form().isOpen());
+    });
+    ASSERT_EQ(MessageBox::log().size(), 3u);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(MessageBox::log()[size_t(i)].title, q("发票清单"));
+        EXPECT_EQ(MessageBox::log()[size_t(i)].text, q("发票清单没有货物行，没有可打印的内容。"));
+    }
+    EXPECT_EQ(m_outcome.result, print::PrintResult::NotPrinted);
+    EXPECT_EQ(m_outcome.reason, q("发票清单没有货物行，没有可打印的内容"));
+    EXPECT_TRUE(m_printers->surface(0).items().empty());
+    EXPECT_FALSE(m_printers->surface(0).ended());
+}
+
 // A printer deleted between opening the dialog and 打印: the list goes
 // nowhere, not to another printer, and the box names the printer.
 TEST_F(SalesListDialogTest, APrinterDeletedSinceOpeningPrintsNothing)

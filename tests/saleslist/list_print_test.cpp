@@ -68,8 +68,6 @@ TEST(ListJob, PagesAndTheirPageNumbersInBothModes)
         const char *firstPageNumber, *lastPageNumber;
     };
     const Case cases[] = {
-        {0, true, 0, nullptr, nullptr},
-        {0, false, 0, nullptr, nullptr},
         {26, true, 1, "共 1  页\u3000\u3000第 1  页", "共 1  页\u3000\u3000第 1  页"},
         {26, false, 1, "\u3000  1  \u3000 \u3000  1  \u3000", "\u3000  1  \u3000 \u3000  1  \u3000"},
         {27, true, 2, "共 2  页\u3000\u3000第 1  页", "共 2  页\u3000\u3000第 2  页"},
@@ -89,10 +87,6 @@ TEST(ListJob, PagesAndTheirPageNumbersInBothModes)
         const auto texts = job.first().texts();
         EXPECT_EQ(countText(texts, "小计"), c.pages);
         EXPECT_EQ(countText(texts, "总计"), c.pages);
-        if (c.pages == 0) {
-            EXPECT_EQ(items.size(), 1u);  // nothing but the end of the document
-            continue;
-        }
         // The page-number text at (163, 49), 10 mm higher in overlay print.
         const double y = c.full ? 49 : 39;
         expectItem(onPage(texts, 0), QString::fromUtf8(c.firstPageNumber), "宋体", 11, 163, y);
@@ -103,6 +97,23 @@ TEST(ListJob, PagesAndTheirPageNumbersInBothModes)
             ASSERT_TRUE(item) << r;
             EXPECT_EQ(item->page, (r - 1) / 26);
         }
+    }
+}
+
+// A list without goods lines has no page: nothing reaches the printer, not
+// even an empty document, and the outcome says why it was not printed.
+TEST(ListJob, AListWithoutGoodsLinesIsNotPrintedWithTheReason)
+{
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full" : "overlay");
+        Job job;
+        ASSERT_EQ(job.run(numberedList(0), full), print::PrintResult::NotPrinted);
+        EXPECT_EQ(job.last.reason, QStringLiteral("发票清单没有货物行，没有可打印的内容"));
+        EXPECT_EQ(job.last.reason, emptyListReason());
+        EXPECT_TRUE(job.last.file.isEmpty());
+        EXPECT_EQ(job.last.pages, 0);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_FALSE(job.first().ended());
     }
 }
 

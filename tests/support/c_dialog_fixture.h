@@ -33,6 +33,10 @@ protected:
         forms::MessageBox::setFallbackAnswer(forms::MessageBox::Answer::Ok);
         m_object = zpchj_create();
         ASSERT_NE(m_object, nullptr);
+        // A sales list of one goods line: a list without any has nothing
+        // to print.
+        ASSERT_EQ(zpchj_Fpqds(m_object, 1), 0);
+        ASSERT_EQ(zpchj_Fpqd1(m_object, 1, 0, "办公椅"), 0);
     }
     void TearDown() override
     {

@@ -149,6 +149,47 @@ TEST_F(HostPreview, WritesEveryPageAsPngAt150DpiWithTheOutlineInGreyAndStoresNot
     EXPECT_EQ(settingsFile(), before);
 }
 
+// The preview shows the cheque to the payee the host gave, as a desk that
+// remembers another payee would print it: the same page as on a desk that
+// remembers none. Before, the remembered payee took its place. An amount
+// the cheque cannot carry gives no preview, with the reason.
+TEST_F(HostPreview, ChequePreviewShowsTheHostsPayeeAndRefusesAnAmountItCannotCarry)
+{
+    storePdfPrinter();  // also remembers the sample cheque's payee
+    ASSERT_TRUE(settingsFile().contains(QByteArray("Tskr=北京某某商贸有限公司")));
+    QFile cheque(dir("other.json"));
+    ASSERT_TRUE(cheque.open(QIODevice::WriteOnly));
+    cheque.write(R"({"payee": "乙方科技有限公司", "amount": "200"})");
+    cheque.close();
+    const auto preview = [&](const char *png) {
+        const HostRun run = runHost(
+            {QStringLiteral("preview"), QStringLiteral("cheque"), dir("other.json"), QStringLiteral("--png"), dir(png)},
+            options());
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return QImage(QDir(dir(png)).filePath(QStringLiteral("cheque-1.png")));
+    };
+    const QImage remembering = preview("remembering");
+    ASSERT_FALSE(remembering.isNull());
+    QByteArray settings = settingsFile();
+    settings.replace(QByteArray("Tskr=北京某某商贸有限公司"), QByteArray("Tskr="));
+    QFile file(m_dir.filePath(QStringLiteral("config/Xshst.jx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(settings);
+    file.close();
+    EXPECT_TRUE(preview("forgetting") == remembering);
+
+    cheque.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    cheque.write(R"({"payee": "乙方科技有限公司", "amount": "-5"})");
+    cheque.close();
+    const HostRun run = runHost(
+        {QStringLiteral("preview"), QStringLiteral("cheque"), dir("other.json"), QStringLiteral("--png"), dir("refused")},
+        options());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no preview: 金额“-5”是负数，不能打印。支票金额最大为 99,999,999.99 元。")))
+        << run.err.toStdString();
+    EXPECT_TRUE(QDir(dir("refused")).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(HostPreview, PagesChoosesThePagesAndARangeOutsideTheListIsRefused)
 {
     storePdfPrinter();

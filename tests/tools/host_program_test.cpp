@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
@@ -795,6 +797,97 @@ TEST_F(HostProgram, AFileSizeLimitFailsTheListWithItsReasonInsteadOfKillingTheHo
     EXPECT_EQ(o.value(QStringLiteral("outcome")).toString(), QStringLiteral("failed"));
     EXPECT_EQ(o.value(QStringLiteral("reason")).toString(), reason);
     EXPECT_TRUE(QDir(pdfDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+// The words of a PDF as pdftotext reads them, one string.
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Three cheques in a row on one desk (one settings file), each for its own
+// payee and amount, the amounts typed as clerks type them: each PDF carries
+// its own payee and amount and no other. Before, the payee of the first
+// cheque, remembered on closing, came back on every later one, and
+// "12,345.67" printed as 12.00.
+TEST_F(HostProgram, ChequesInARowEachPrintTheirOwnPayeeAndAmount)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is needed";
+    const struct {
+        const char *payee, *amount, *stub, *words;
+    } cheques[] = {
+        {"甲方商贸公司", "100", "100.00", "壹佰元整"},
+        {"乙方科技公司", "12,345.67", "12345.67", "壹万贰仟叁佰肆拾伍元陆角柒分"},
+        {"丙方五金公司", "￥ ２,０００.５", "2000.50", "贰仟元伍角"},
+    };
+    const HostOptions desk = HostOptions().config(m_dir.filePath(QStringLiteral("desk")));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cheques[i].payee);
+        const QString pdfDir = m_dir.filePath(QStringLiteral("cheque-%1").arg(i));
+        const HostRun run = runHost({"cheque", "--payee", QString::fromUtf8(cheques[i].payee), "--amount",
+                                     QString::fromUtf8(cheques[i].amount), "--pdf-dir", pdfDir, "--click", "Cm5",
+                                     "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2"},
+                                    desk);
+        ASSERT_FALSE(run.crashed);
+        ASSERT_EQ(run.exitCode, 0) << run.output().toStdString();
+        const QStringList pdfs = QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), 1);
+        const QString text = pdfText(QDir(pdfDir).filePath(pdfs[0]));
+        // Face and stub.
+        EXPECT_GE(text.count(QString::fromUtf8(cheques[i].payee)), 2) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(cheques[i].stub))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(cheques[i].words))) << text.toStdString();
+        for (int other = 0; other < 3; ++other) {
+            if (other != i) {
+                EXPECT_FALSE(text.contains(QString::fromUtf8(cheques[other].payee).left(2))) << text.toStdString();
+            }
+        }
+    }
+}
+
+// What the host learns of a print that cannot be: an amount the cheque
+// cannot carry fails before anything is printed, with the reason; a list
+// without goods lines is not printed, with the reason. Neither leaves a
+// file. Before, both were reported as printed.
+TEST_F(HostProgram, AnAmountOrAListThatCannotPrintIsNeverReportedPrinted)
+{
+    const QString empty = write("empty.json", R"({"header": ["买方", "卖方", "1100231130", "08123456", "2024年05月20日", "王丽"],
+  "lines": [], "total_amount": "0.00", "total_tax": "0.00"})");
+    const QString json = m_dir.filePath(QStringLiteral("result.json"));
+    const QString pdfDir = m_dir.filePath(QStringLiteral("never"));
+    const struct {
+        QStringList run;
+        int exitCode;
+        const char *outcome, *reason;
+    } cases[] = {
+        {{"cheque", "--payee", "上海商贸", "--amount", "-5", "--click", "Cm5"}, 1, "failed", "金额“-5”是负数"},
+        {{"cheque", "--payee", "上海商贸", "--amount", "123456789", "--click", "Cm5"}, 1, "failed",
+         "金额“123456789”超过了支票的最大金额"},
+        {{"cheque", "--payee", "上海商贸", "--amount", "abc", "--click", "Cm5"}, 1, "failed", "金额“abc”不是可以读懂的金额"},
+        {{"saleslist", empty, "--click", "Cm1"}, 0, "not printed", "发票清单没有货物行，没有可打印的内容"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.run.join(u' ').toStdString());
+        const HostRun run = runHost(c.run + QStringList{"--pdf-dir", pdfDir, "--result-json", json, "--printer",
+                                                        "另存为 PDF", "--answer", "ok", "--answer", "ok", "--click",
+                                                        "Cm2"},
+                                    HostOptions().config(m_dir.filePath(QStringLiteral("config-refused"))));
+        ASSERT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output().toStdString();
+        QFile f(json);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        EXPECT_EQ(o.value(QStringLiteral("outcome")).toString(), QLatin1String(c.outcome));
+        EXPECT_TRUE(o.value(QStringLiteral("reason")).toString().startsWith(QString::fromUtf8(c.reason)))
+            << o.value(QStringLiteral("reason")).toString().toStdString();
+        EXPECT_TRUE(o.value(QStringLiteral("file")).isNull());
+        EXPECT_TRUE(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+    }
 }
 
 }  // namespace
