@@ -223,7 +223,7 @@ constexpr const char *kOutputChanging[] = {
     "ppi",           "position",       "mirror",                     "MirrorPrint",   "landscape",
     "orientation-requested", "media", "media-col",                  "PageSize",      "PageRegion",
     "job-sheets",    "booklet",        "ipp-attribute-fidelity",     "crop-to-fit",   "fill",
-    "page-left",     "page-right",     "page-top",                   "page-bottom",   "outputorder",
+    "page-left",     "page-right",     "page-top",                   "page-bottom",
 };
 
 bool changesOutput(const char *name)

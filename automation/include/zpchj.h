@@ -120,7 +120,9 @@ typedef struct zpchj_print_outcome {
     const char *file;     /* "另存为 PDF": the PDF file written, full path */
     int32_t job;          /* a CUPS printer: the job id, 0 for none */
     int32_t pages;        /* pages delivered, 0 when nothing was */
-    const char *reason;   /* failed or held: why, in Chinese */
+    const char *reason;   /* failed or held: why, in Chinese; printed: the
+                             printer's own sheet it came out on, when not
+                             the document's, else NULL */
 } zpchj_print_outcome;
 /* *result = how this object's last zpchj_zpdy or zpchj_fpqddy ended;
  * ZPCHJ_NOT_PRINTED (all texts NULL) before the first, and after one that

@@ -20,8 +20,9 @@ ten-thousandths and a float cannot hold most such rates exactly.
 zpdy and fpqddy return a PrintResult: how the dialog's last print ended
 (.outcome "printed", "not printed", "failed" or "held"), on which printer
 (.printer), the PDF file (.file) or CUPS job (.job), the pages (.pages) and,
-for "failed" and "held", the reason in Chinese (.reason); None where there is
-nothing. bool(result) is true only when printed.
+for "failed" and "held", the reason in Chinese (.reason; for "printed", the
+printer's own sheet it came out on when not the document's); None where there
+is nothing. bool(result) is true only when printed.
 
 Every thread has its own document store, shared by all objects of that
 thread and by both dialogs, and never cleared. Use an object on the thread
@@ -83,7 +84,7 @@ class PrintResult:
         self.file = file        # "另存为 PDF": the PDF file written
         self.job = job          # a CUPS printer: the job id
         self.pages = pages      # pages delivered
-        self.reason = reason    # failed or held: why, in Chinese
+        self.reason = reason    # failed or held: why, in Chinese; printed: on another sheet
 
     def __bool__(self):
         return self.outcome == "printed"
