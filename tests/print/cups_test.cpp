@@ -354,7 +354,8 @@ TEST_F(CupsPrinting, AQueuesDefaultsNeverChangeWhatComesOut)
     ASSERT_EQ(sizes.size(), 1u) << m_cups->log().toStdString();
     EXPECT_NEAR(sizes[0].width(), 220, 0.35);
     EXPECT_NEAR(sizes[0].height(), 279, 0.35);
-    const Word *first = findWord(words(out), u"第1页"_qs);
+    const auto all = words(out);
+    const Word *first = findWord(all, u"第1页"_qs);
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(first->xMin, 20 + 18 * MmPerPoint, 0.2);
     EXPECT_NEAR(first->yMin, 30 + 36 * MmPerPoint, 0.2);
