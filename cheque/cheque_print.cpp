@@ -123,6 +123,9 @@ print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printe
     // The job's name in the printer queue; the PDF printer names its file
     // after it ("支票 2026-12-30 153000.pdf").
     guarded([&] { device.setJobTitle(QStringLiteral("支票")); });
+    // One cheque, whatever number of copies a job before this one asked
+    // for: a second copy is a second cheque.
+    guarded([&] { device.setCopies(1); });
 
     double h = cheque.H;
     const double v = cheque.V;

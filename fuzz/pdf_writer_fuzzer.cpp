@@ -38,7 +38,7 @@ public:
     {
         return QString::fromStdString((zpchj::fuzz::scratchFolder() / "out.pdf").string());
     }
-    zpchj::print::Delivery finishJob(const QString &file, const QString &, const QPageSize &) override
+    zpchj::print::Delivery finishJob(const QString &file, const QString &, const QPageSize &, int) override
     {
         return {file, 0, 0, false, {}};
     }

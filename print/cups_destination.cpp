@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -49,31 +50,107 @@ void CupsDestination::check()
         fail(QStringLiteral("打印机 %1 不可用：%2").arg(m_name, problem));
 }
 
-QMarginsF CupsDestination::printableMargins(const QPageSize &page)
+namespace {
+
+double widthMm(const QPageSize &page)
 {
+    return page.definitionUnits() == QPageSize::Millimeter ? page.definitionSize().width()
+                                                             : page.size(QPageSize::Millimeter).width();
+}
+
+double heightMm(const QPageSize &page)
+{
+    return page.definitionUnits() == QPageSize::Millimeter ? page.definitionSize().height()
+                                                             : page.size(QPageSize::Millimeter).height();
+}
+
+// A sheet as CUPS sizes it (hundredths of a millimetre), named as CUPS names it.
+QPageSize cupsSheet(const cups_size_t &size)
+{
+    return QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter,
+                     QString::fromUtf8(size.media), QPageSize::ExactMatch);
+}
+
+QMarginsF cupsMargins(const cups_size_t &size)
+{
+    return QMarginsF(size.left / 100.0, size.top / 100.0, size.right / 100.0, size.bottom / 100.0);
+}
+
+QString sizeText(double width, double height)
+{
+    return QStringLiteral("%1 × %2 毫米").arg(width, 0, 'g', 6).arg(height, 0, 'g', 6);
+}
+
+// Within half a millimetre: the same sheet, whatever its name.
+bool sameSize(const cups_size_t &size, int width, int length)
+{
+    return std::abs(size.width - width) <= 50 && std::abs(size.length - length) <= 50;
+}
+
+// The queue's default sheet (media-default, as lpadmin -o PageSize= or the
+// driver sets it); libcups's own default would be Letter for any queue.
+bool queueDefaultMedia(CupsConnection &cups, cups_dest_t *dest, cups_dinfo_t *info, cups_size_t *size)
+{
+    if (ipp_attribute_t *media = cupsFindDestDefault(cups.http(), dest, info, "media"))
+        if (const char *name = ippGetString(media, 0, nullptr);
+            name && cupsGetDestMediaByName(cups.http(), dest, info, name, CUPS_MEDIA_FLAGS_DEFAULT, size))
+            return true;
+    return cupsGetDestMediaDefault(cups.http(), dest, info, CUPS_MEDIA_FLAGS_DEFAULT, size) != 0;
+}
+
+}  // namespace
+
+PaperChoice CupsDestination::paperFor(const QPageSize &page)
+{
+    // Positions count from the printable corner the driver reports, so a job
+    // placed on a guessed area would print shifted by the driver's margins
+    // (a cheque 6 mm off its boxes): no answer, no job.
+    const auto unreadable = [&](const QString &why) {
+        fail(QStringLiteral("打印机 %1：读不到纸张的可打印区域：%2").arg(m_name, why));
+    };
     CupsConnection cups;
     cups_dest_t *dest = namedDest(cups, m_name);
     if (!dest)
-        return {};
-    QMarginsF margins;
-    if (cups_dinfo_t *info = cupsCopyDestInfo(cups.http(), dest)) {
-        const QSizeF mm = page.definitionUnits() == QPageSize::Millimeter ? page.definitionSize()
-                                                                            : page.size(QPageSize::Millimeter);
-        cups_size_t size{};
-        // Margins of that very size where the driver lists it, else those of
-        // its default paper: what the driver will keep clear on any sheet.
-        bool found = cupsGetDestMediaBySize(cups.http(), dest, info, int(std::lround(mm.width() * 100)),
-                                            int(std::lround(mm.height() * 100)), CUPS_MEDIA_FLAGS_DEFAULT, &size)
-            != 0;
-        if (!found)
-            found = cupsGetDestMediaDefault(cups.http(), dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
-        if (found)  // hundredths of a millimetre
-            margins = QMarginsF(size.left / 100.0, size.top / 100.0, size.right / 100.0, size.bottom / 100.0);
-        cupsFreeDestInfo(info);
+        unreadable(cups.problem());
+    std::unique_ptr<cups_dest_t, void (*)(cups_dest_t *)> destHolder(dest, [](cups_dest_t *d) { cupsFreeDests(1, d); });
+    cups_dinfo_t *info = cupsCopyDestInfo(cups.http(), dest);
+    if (!info)
+        unreadable(cups.problem());
+    std::unique_ptr<cups_dinfo_t, void (*)(cups_dinfo_t *)> infoHolder(info, cupsFreeDestInfo);
+
+    const int width = int(std::lround(widthMm(page) * 100)), length = int(std::lround(heightMm(page) * 100));
+    cups_size_t size{};
+    // CUPS answers with the listed sheet nearest the size (Letter for 220 x
+    // 279 mm): that sheet's margins, the driver's for sheets of about that
+    // size. The size is taken when it is that sheet, or when the driver
+    // takes custom sizes that include it.
+    const bool near = cupsGetDestMediaBySize(cups.http(), dest, info, width, length, CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    if (near && sameSize(size, width, length))
+        return {page, cupsMargins(size)};
+    char custom[IPP_MAX_NAME];
+    if (pwgFormatSizeName(custom, sizeof custom, "custom", nullptr, width, length, nullptr)
+        && cupsCheckDestSupported(cups.http(), dest, info, "media", custom)) {
+        if (near)
+            return {page, cupsMargins(size)};
+        if (queueDefaultMedia(cups, dest, info, &size))
+            return {page, cupsMargins(size)};
     }
-    cupsFreeDests(1, dest);
-    return margins;
+    // A driver without that size would have CUPS fit the page onto its
+    // default sheet, scaled and centred, far from the stationery's boxes.
+    // The pages are made on that sheet instead, at full size, placed from
+    // its printable corner, and the outcome says so.
+    if (!queueDefaultMedia(cups, dest, info, &size))
+        unreadable(cups.connected() && !cups.timedOut() ? QStringLiteral("CUPS 没有给出这台打印机的纸张")
+                                                        : cups.problem());
+    const QPageSize own = cupsSheet(size);
+    const QString note = QStringLiteral("打印机 %1 不能用 %2的纸：按原大（不缩放）印在它自己的 %3纸上，"
+                                        "位置从可打印区域的左上角量起")
+                             .arg(m_name, sizeText(widthMm(page), heightMm(page)),
+                                  sizeText(widthMm(own), heightMm(own)));
+    return {own, cupsMargins(size), note};
 }
+
+QMarginsF CupsDestination::printableMargins(const QPageSize &page) { return paperFor(page).margins; }
 
 QString CupsDestination::beginJob(const QString &)
 {
@@ -132,14 +209,80 @@ void readJobState(const CupsConnection &cups, const cups_dest_t *dest, const QSt
 
 }  // namespace
 
+namespace {
+
+// Options, saved with a destination or an instance (lpoptions, the user's
+// ~/.cups/lpoptions) or reported by the queue, that change what comes out:
+// how many, which pages, how many to a sheet, both sides, scaled, turned,
+// mirrored, on another sheet, with banner pages. A job sets each of them
+// itself; the others (tray, resolution, colour, quality) stay as saved.
+constexpr const char *kOutputChanging[] = {
+    "copies",        "collate",        "multiple-document-handling", "number-up",     "number-up-layout",
+    "page-border",   "page-ranges",    "page-set",                   "sides",         "Duplex",
+    "fit-to-page",   "fitplot",        "print-scaling",              "scaling",       "natural-scaling",
+    "ppi",           "position",       "mirror",                     "MirrorPrint",   "landscape",
+    "orientation-requested", "media", "media-col",                  "PageSize",      "PageRegion",
+    "job-sheets",    "booklet",        "ipp-attribute-fidelity",     "crop-to-fit",   "fill",
+    "page-left",     "page-right",     "page-top",                   "page-bottom",
+};
+
+bool changesOutput(const char *name)
+{
+    for (const char *known : kOutputChanging)
+        if (qstricmp(name, known) == 0)
+            return true;
+    return false;
+}
+
+// The options of a job of copies of pages of this size.
+int jobOptions(cups_dest_t *dest, cups_dinfo_t *info, CupsConnection &cups, const QPageSize &page, int copies,
+               cups_option_t **options)
+{
+    int n = 0;
+    for (int i = 0; i < dest->num_options; ++i)
+        if (!changesOutput(dest->options[i].name))
+            n = cupsAddOption(dest->options[i].name, dest->options[i].value, n, options);
+    // The sheet the job was laid out on, by the name CUPS knows it by where
+    // it lists it, else as a custom size.
+    QByteArray media = cupsMediaName(page).toUtf8();
+    cups_size_t size{};
+    if (!page.name().isEmpty()
+        && cupsGetDestMediaByName(cups.http(), dest, info, page.name().toUtf8().constData(), CUPS_MEDIA_FLAGS_DEFAULT,
+                                  &size)
+        && sameSize(size, int(std::lround(widthMm(page) * 100)), int(std::lround(heightMm(page) * 100))))
+        media = size.media;
+    n = cupsAddOption("media", media.constData(), n, options);
+    // Exactly the copies asked for, whatever the queue's or the user's
+    // default: a second copy of a cheque is a second cheque. Copies come out
+    // as whole sets, one after the other, as a reprinted list must.
+    n = cupsAddOption("copies", QByteArray::number(std::max(1, copies)).constData(), n, options);
+    if (copies > 1)
+        n = cupsAddOption("collate", "true", n, options);
+    // One page to a sheet, one side, portrait, the pages as they are: every
+    // item stays where the layout put it on the stationery. pdftopdf would
+    // otherwise fit a page of another size onto the sheet, scaled and centred.
+    n = cupsAddOption("number-up", "1", n, options);
+    n = cupsAddOption("sides", "one-sided", n, options);
+    n = cupsAddOption("orientation-requested", "3", n, options);
+    n = cupsAddOption("print-scaling", "none", n, options);
+    n = cupsAddOption("fit-to-page", "false", n, options);
+    n = cupsAddOption("fitplot", "false", n, options);
+    n = cupsAddOption("scaling", "100", n, options);
+    n = cupsAddOption("page-set", "all", n, options);
+    n = cupsAddOption("mirror", "false", n, options);
+    n = cupsAddOption("job-sheets", "none", n, options);
+    return n;
+}
+
+}  // namespace
+
 QString CupsDestination::jobFileFailure(const QString &file, const QString &cause) const
 {
     return QStringLiteral("打印机 %1：%2：%3").arg(m_name, cause, QFileInfo(file).absolutePath());
 }
 
-Delivery CupsDestination::finishJob(const QString &file, const QString &title, const QPageSize &page)
+Delivery CupsDestination::finishJob(const QString &file, const QString &title, const QPageSize &page, int copies)
 {
-    const int copies = std::exchange(m_copies, 1);  // the next job makes one again
     m_job.adopt(file);
     // Only a whole file goes to the queue.
     const QString cutOff = m_job.verify();
@@ -170,18 +313,7 @@ Delivery CupsDestination::submit(const QString &file, const QString &title, cons
     std::unique_ptr<cups_dinfo_t, void (*)(cups_dinfo_t *)> infoHolder(info, cupsFreeDestInfo);
 
     cups_option_t *options = nullptr;
-    int n = 0;
-    // The destination's own saved options (an instance's above all), then
-    // the paper the job was laid out on.
-    for (int i = 0; i < dest->num_options; ++i)
-        n = cupsAddOption(dest->options[i].name, dest->options[i].value, n, &options);
-    n = cupsAddOption("media", cupsMediaName(page).toUtf8().constData(), n, &options);
-    // Copies come out as whole sets, one after the other, as a reprinted
-    // list must.
-    if (copies > 1) {
-        n = cupsAddOption("copies", QByteArray::number(copies).constData(), n, &options);
-        n = cupsAddOption("collate", "true", n, &options);
-    }
+    const int n = jobOptions(dest, info, cups, page, copies, &options);
     std::unique_ptr<cups_option_t, std::function<void(cups_option_t *)>> optionsHolder(
         options, [n](cups_option_t *o) { cupsFreeOptions(n, o); });
     const QByteArray titleBytes = title.isEmpty() ? QByteArray("打印") : title.toUtf8();
@@ -222,17 +354,8 @@ Delivery CupsDestination::submit(const QString &file, const QString &title, cons
     return delivered;
 }
 
-bool CupsDestination::setCopies(int copies)
-{
-    if (copies < 1 || copies > 999)
-        return false;
-    m_copies = copies;
-    return true;
-}
-
 void CupsDestination::abortJob(const QString &file)
 {
-    m_copies = 1;
     if (file.isEmpty())
         return;
     m_job.adopt(file);

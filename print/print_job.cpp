@@ -80,9 +80,11 @@ void recordDelivery(const PrinterSurface &device, PrintOutcome &outcome) noexcep
         if (delivery.held) {
             outcome.result = PrintResult::Held;
             outcome.reason = delivery.reason.isEmpty() ? QStringLiteral("打印机已暂停，文档在队列里等候") : delivery.reason;
+            if (!delivery.note.isEmpty())
+                outcome.reason += QStringLiteral("；") + delivery.note;
         } else {
             outcome.result = PrintResult::Printed;
-            outcome.reason.clear();
+            outcome.reason = delivery.note;
         }
     } catch (...) {
         // The document went out; only the report of it is missing.

@@ -24,7 +24,8 @@ PrinterSurface *useChosenPrinter(Printers &printers, int position, const QString
                                  PrintOutcome &outcome) noexcept;
 
 // After EndDoc: Printed (or Held, when the queue holds the job) with what
-// the destination delivered.
+// the destination delivered. A printed document's reason is the delivery's
+// note (the printer's own sheet in place of the one asked), else empty.
 void recordDelivery(const PrinterSurface &device, PrintOutcome &outcome) noexcept;
 
 // A job that did not reach the printer: Failed for the reason given, or a

@@ -14,6 +14,7 @@ struct Delivery {
     int pages = 0;       // pages of the document
     bool held = false;   // CUPS took the job but holds it (a stopped queue, a held job)
     QString reason{};    // held: why, as CUPS says it, in Chinese where we can
+    QString note{};      // what the reader must know of a good delivery (another sheet than asked)
 };
 
 // How a print job ended, in the words the host sees.
@@ -34,7 +35,8 @@ struct PrintOutcome {
     QString file{};     // the PDF printer: the file written
     int job = 0;        // a CUPS printer: the job id
     int pages = 0;
-    QString reason{};   // Failed or Held: why, in Chinese
+    QString reason{};   // Failed or Held: why, in Chinese; Printed: what came out other than asked
+                        // (the printer's own sheet), else empty
 };
 
 }  // namespace zpchj::print

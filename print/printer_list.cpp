@@ -125,7 +125,7 @@ QString PdfDestination::jobFileFailure(const QString &file, const QString &cause
     return QStringLiteral("另存为 PDF：%1：%2").arg(cause, QFileInfo(file).absolutePath());
 }
 
-Delivery PdfDestination::finishJob(const QString &file, const QString &title, const QPageSize &)
+Delivery PdfDestination::finishJob(const QString &file, const QString &title, const QPageSize &, int)
 {
     m_job.adopt(file);
     const QString dir = QFileInfo(file).absolutePath();
@@ -217,6 +217,18 @@ bool SystemPrinters::setCurrent(int position)
     surfaceFor(name);
     m_current = name;
     return true;
+}
+
+QString SystemPrinters::paperNote(int position, double widthMm, double heightMm)
+{
+    if (position < 0 || position >= count() || m_names.at(position) == pdfPrinterName())
+        return {};
+    try {
+        const QPageSize page(QSizeF(widthMm, heightMm), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
+        return CupsDestination(m_names.at(position)).paperFor(page).note;
+    } catch (...) {
+        return {};  // the job says why
+    }
 }
 
 PrinterSurface &SystemPrinters::current() { return currentSurface(); }

@@ -97,7 +97,7 @@ public:
     // kPdfPrinterMarginMm on every side.
     QMarginsF printableMargins(const QPageSize &) override;
     QString beginJob(const QString &title) override;
-    Delivery finishJob(const QString &file, const QString &title, const QPageSize &page) override;
+    Delivery finishJob(const QString &file, const QString &title, const QPageSize &page, int copies) override;
     void abortJob(const QString &file) override;
     QString jobFileFailure(const QString &file, const QString &cause) const override;
     Spooler *spooler() override;
@@ -119,20 +119,20 @@ public:
     explicit CupsDestination(QString name) : m_name(std::move(name)) {}
     void check() override;
     QMarginsF printableMargins(const QPageSize &page) override;
+    PaperChoice paperFor(const QPageSize &page) override;
     QString beginJob(const QString &title) override;
-    Delivery finishJob(const QString &file, const QString &title, const QPageSize &page) override;
+    Delivery finishJob(const QString &file, const QString &title, const QPageSize &page, int copies) override;
     void abortJob(const QString &file) override;
     QString jobFileFailure(const QString &file, const QString &cause) const override;
     Spooler *spooler() override;
-    // CUPS makes the copies: options copies and collate of the next job.
-    bool setCopies(int copies) override;
+    // CUPS makes the copies: options copies and collate of the job.
+    bool makesCopies() const override { return true; }
     int lastJobId() const { return m_lastJobId; }
 
 private:
     Delivery submit(const QString &file, const QString &title, const QPageSize &page, int copies);
     QString m_name;
     int m_lastJobId = 0;
-    int m_copies = 1;  // of the next job
     JobFile m_job;
 };
 
@@ -152,6 +152,7 @@ public:
     PrinterSurface &current() override;
     QtSurface &currentSurface();
     QString message() const override { return m_message; }
+    QString paperNote(int position, double widthMm, double heightMm) override;
 
 private:
     QtSurface &surfaceFor(const QString &name);

@@ -226,6 +226,17 @@ public:
     // Empty when the print service gave its list; otherwise why the list
     // holds fewer printers (CUPS not running, not answering), in Chinese.
     virtual QString message() const { return {}; }
+    // Where the printer at position cannot take a sheet of this size: the
+    // sheet it prints such pages on instead, unscaled, in Chinese (as the
+    // outcome's reason will say it); empty where it takes the size, or
+    // cannot say now (the job then fails with the reason).
+    virtual QString paperNote(int position, double widthMm, double heightMm)
+    {
+        (void)position;
+        (void)widthMm;
+        (void)heightMm;
+        return {};
+    }
 };
 
 }  // namespace zpchj::print

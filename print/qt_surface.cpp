@@ -119,15 +119,31 @@ double QtSurface::pixelsToUnit(double pixels) const
     return pixels * TwipsPerPixelX() / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
 }
 
-QMarginsF QtSurface::marginsMm() const
+const PaperChoice &QtSurface::paper() const
 {
     const QString key = m_pageSize.key() + QString::number(pageWidthMm(m_pageSize)) + u'x'
         + QString::number(pageHeightMm(m_pageSize));
-    if (auto it = m_marginCache.constFind(key); it != m_marginCache.constEnd())
+    if (auto it = m_paperCache.constFind(key); it != m_paperCache.constEnd())
         return *it;
-    QMarginsF m = m_destination->printableMargins(m_pageSize);
-    m_marginCache.insert(key, m);
-    return m;
+    try {
+        // Only an answer is kept: a printer that did not answer is asked again.
+        return *m_paperCache.insert(key, m_destination->paperFor(m_pageSize));
+    } catch (const std::exception &e) {
+        m_paperProblem = QString::fromUtf8(e.what());
+    } catch (...) {
+        m_paperProblem = QStringLiteral("%1：读不到打印机的可打印区域").arg(m_deviceName);
+    }
+    throw RuntimeError(errors::kPrinterError, m_paperProblem.toStdString());
+}
+
+bool QtSurface::setCopies(int copies)
+{
+    if (copies != 1 && !m_destination->makesCopies())
+        return false;
+    if (copies < 1 || copies > 999)
+        return false;
+    m_copies = copies;
+    return true;
 }
 
 double QtSurface::lineWidth(const FontInUse &font, const QString &line) const
@@ -169,6 +185,8 @@ void QtSurface::beginDocument()
     m_lastDelivery = {};
     try {
         m_destination->check();
+        // The sheet and its printable area before anything is drawn on it.
+        m_docNote = paper().note;
         m_file = m_destination->beginJob(m_jobTitle);
     } catch (const std::exception &e) {
         m_startFailed = true;
@@ -188,14 +206,15 @@ void QtSurface::beginDocument()
         m_startFailed = true;
         throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
-    m_docPageSize = m_pageSize;
+    m_docPageSize = paper().page;
     m_docPages = 0;
     beginPage();
 }
 
 void QtSurface::beginPage()
 {
-    m_writer->beginPage(mmToPoints(pageWidthMm(m_pageSize)), mmToPoints(pageHeightMm(m_pageSize)));
+    const QPageSize sheet = paper().page;
+    m_writer->beginPage(mmToPoints(pageWidthMm(sheet)), mmToPoints(pageHeightMm(sheet)));
     ++m_docPages;
 }
 
@@ -208,6 +227,7 @@ PdfWriter &QtSurface::writer()
 
 void QtSurface::abandonDocument()
 {
+    m_copies = 1;
     if (!m_writer)
         return;
     m_writer.reset();
@@ -400,12 +420,26 @@ void QtSurface::NewPage()
 
 void QtSurface::EndDoc()
 {
+    // This document's copies and paper troubles end with it, however it ends.
+    const int copies = std::exchange(m_copies, 1);
+    const QString paperProblem = std::exchange(m_paperProblem, QString());
     if (!m_writer) {
         // A document that never started went nowhere; one without any
         // output is no job at all.
         if (std::exchange(m_startFailed, false))
             throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
+        if (!paperProblem.isEmpty()) {
+            m_lastError = paperProblem;
+            throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
+        }
         return;
+    }
+    if (!paperProblem.isEmpty()) {
+        // Something of it was placed, or left out, without the printable
+        // area: none of it goes to the printer.
+        abandonDocument();
+        m_lastError = paperProblem;
+        throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
     }
     const QString file = std::exchange(m_file, QString());
     try {
@@ -419,8 +453,9 @@ void QtSurface::EndDoc()
     }
     m_writer.reset();
     try {
-        m_lastDelivery = m_destination->finishJob(file, m_jobTitle, m_docPageSize);
+        m_lastDelivery = m_destination->finishJob(file, m_jobTitle, m_docPageSize, copies);
         m_lastDelivery.pages = m_docPages;
+        m_lastDelivery.note = m_docNote;
     } catch (const RuntimeError &e) {
         m_lastError = QString::fromStdString(e.what());
         throw;
@@ -454,15 +489,17 @@ void QtSurface::setHeight(int twips)
 
 double QtSurface::ScaleWidth() const
 {
-    const QMarginsF m = marginsMm();
-    const double mm = pageWidthMm(m_pageSize) - m.left() - m.right();
+    const PaperChoice &sheet = paper();
+    const QMarginsF m = sheet.margins;
+    const double mm = pageWidthMm(sheet.page) - m.left() - m.right();
     return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
 }
 
 double QtSurface::ScaleHeight() const
 {
-    const QMarginsF m = marginsMm();
-    const double mm = pageHeightMm(m_pageSize) - m.top() - m.bottom();
+    const PaperChoice &sheet = paper();
+    const QMarginsF m = sheet.margins;
+    const double mm = pageHeightMm(sheet.page) - m.top() - m.bottom();
     return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelY());
 }
 

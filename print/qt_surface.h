@@ -15,7 +15,15 @@
 // Positions count from the top-left corner of the printable area: a quarter
 // inch in from the paper corner for the PDF printer (as on a desk printer,
 // printer_list.h), the corner of the imageable area the CUPS driver reports
-// for a CUPS printer. Each page is exactly the paper size asked for.
+// for a CUPS printer. Each page is exactly the paper size asked for, unless
+// the destination cannot take that size: then the pages are its own sheet,
+// drawn at full size from its printable corner, and the delivery's note says
+// so. A printable area the destination cannot report fails the document: its
+// output throws, and EndDoc throws with the reason and delivers nothing,
+// rather than placing the text on a guessed area.
+//
+// Copies (setCopies) belong to one document: whatever way its EndDoc ends,
+// or when it is abandoned, the next document makes one.
 //
 // A document starts with the first output (Print, Line, NewPage, hDC) and
 // goes to its destination with EndDoc. Unit, font, position, page size and
@@ -108,7 +116,7 @@ public:
     Spooler *spooler() override { return m_destination->spooler(); }
     QString JobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
-    bool setCopies(int copies) override { return m_destination->setCopies(copies); }
+    bool setCopies(int copies) override;
 
     // The paper of the pages to come (the current page keeps its own).
     QPageSize pageSize() const { return m_pageSize; }
@@ -159,7 +167,10 @@ private:
     void beginPage();
     double unitToPixels(double value) const;
     double pixelsToUnit(double pixels) const;
-    QMarginsF marginsMm() const;
+    // The sheet of the pages to come, asked of the destination once per
+    // size; throws when it cannot say, and the document then fails.
+    const PaperChoice &paper() const;
+    QMarginsF marginsMm() const { return paper().margins; }
     void beginDocument();
     void abandonDocument();
 
@@ -182,7 +193,10 @@ private:
     QPageSize m_docPageSize{QPageSize::A4};  // paper of the job's first page
     int m_docPages = 0;                      // pages of the job so far
     bool m_startFailed = false;              // this document could not be started
-    mutable QHash<QString, QMarginsF> m_marginCache;
+    int m_copies = 1;                        // of this document
+    QString m_docNote;                       // the sheet of this document, when not the one asked
+    mutable QString m_paperProblem;          // why a printable area could not be read this document
+    mutable QHash<QString, PaperChoice> m_paperCache;
     struct FontKey {
         QString family;  // the mapped family, so a refreshed mapping takes effect
         float size;

@@ -334,9 +334,13 @@ void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
     // Confirmation of the invoice the list belongs to. An answer that
     // cannot be had is no answer: nothing is printed.
     m_outcome = print::PrintOutcome{};
+    // A printer that cannot take the list's 220 x 279 mm sheet prints it on
+    // its own paper, unscaled: the book-keeper learns it before the print.
+    QString paperNote;
+    guarded([&] { paperNote = printers().paperNote(*position, 220, 279); });
     bool confirmed = false;
     guarded([&] {
-        confirmed = dialogs::showMessage(listConfirmTitle(), listConfirmText(T1[2]->text(), T1[3]->text()))
+        confirmed = dialogs::showMessage(listConfirmTitle(), listConfirmText(T1[2]->text(), T1[3]->text(), paperNote))
             == forms::MessageBox::Answer::Ok;
     });
     if (!confirmed)

@@ -29,10 +29,11 @@ QString listConfirmTitle()
     return QStringLiteral("发票清单");
 }
 
-QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber)
+QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber, const QString &paperNote)
 {
     return QStringLiteral("确认打印发票清单--") + CR + CR + QStringLiteral("  发票代码：") + invoiceCode
         + QStringLiteral("   ") + CR + QStringLiteral("  发票号码：") + invoiceNumber + QStringLiteral("   ") + CR
+        + (paperNote.isEmpty() ? QString() : QStringLiteral("  注意：") + paperNote + QStringLiteral("。") + CR)
         + QStringLiteral(" 继续请按‘确定’！");
 }
 

@@ -36,7 +36,9 @@ inline constexpr std::array<int, 6> kHeaderBoxLimits = {30, 30, 12, 12, 11, 5};
 ///    继续请按‘确定’！
 /// (each code and number line ends in three blanks).
 QString listConfirmTitle();
-QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber);
+// paperNote: the chosen printer cannot take the list's sheet
+// (Printers::paperNote); the text then says on which sheet it prints.
+QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber, const QString &paperNote = {});
 
 /// What the dialog says when the list did not reach the printer; reason is
 /// the printer's own word, if any.

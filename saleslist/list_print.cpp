@@ -145,6 +145,18 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
 
     // Copies: made by the printer where it can, else set after set in the
     // document.
+    // The copies belong to this job alone: its EndDoc ends them, and a job
+    // left by any other way gives them up, so that the next job (a cheque,
+    // the dialog's own 打印) makes one.
+    struct CopiesOfThisJob {
+        print::PrinterSurface &device;
+        bool ended = false;
+        ~CopiesOfThisJob()
+        {
+            if (!ended)
+                guarded([&] { device.setCopies(1); });
+        }
+    } copiesOfThisJob{device};
     int sets = 1;
     bool printerCopies = false;
     if (listJob.Copies > 1 && pageCount > 0) {
@@ -191,6 +203,7 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     // started the reason is that page's; the part printed still goes out.
     QString endFailure;
     const bool delivered = stepWithReason([&] { device.EndDoc(); }, endFailure);
+    copiesOfThisJob.ended = true;
     if (delivered && whole) {
         print::recordDelivery(device, outcome);
         if (printerCopies)

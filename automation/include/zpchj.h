@@ -123,7 +123,9 @@ typedef struct zpchj_print_outcome {
     int32_t pages;        /* pages delivered, 0 when nothing was */
     const char *reason;   /* failed or held: why, in Chinese; not printed:
                            * why, where it was not for the user's choice
-                           * (a sales list without goods lines) */
+                           * (a sales list without goods lines); printed:
+                           * the printer's own sheet it came out on, when
+                           * not the document's, else NULL */
 } zpchj_print_outcome;
 /* *result = how this object's last zpchj_zpdy or zpchj_fpqddy ended;
  * ZPCHJ_NOT_PRINTED (all texts NULL) before the first, and after one that

@@ -21,8 +21,9 @@ zpdy and fpqddy return a PrintResult: how the dialog's last print ended
 (.outcome "printed", "not printed", "failed" or "held"), on which printer
 (.printer), the PDF file (.file) or CUPS job (.job), the pages (.pages) and,
 for "failed" and "held", the reason in Chinese (.reason), which "not printed"
-also carries when the list had nothing to print (no goods lines); None where
-there is nothing. bool(result) is true only when printed.
+also carries when the list had nothing to print (no goods lines), and
+"printed" when the document came out on the printer's own sheet rather than
+its own; None where there is nothing. bool(result) is true only when printed.
 
 Every thread has its own document store, shared by all objects of that
 thread and by both dialogs, and never cleared. Use an object on the thread
@@ -84,7 +85,7 @@ class PrintResult:
         self.file = file        # "另存为 PDF": the PDF file written
         self.job = job          # a CUPS printer: the job id
         self.pages = pages      # pages delivered
-        self.reason = reason    # failed or held, or a list of no lines: why, in Chinese
+        self.reason = reason    # failed or held, a list of no lines, or printed on another sheet: why, in Chinese
 
     def __bool__(self):
         return self.outcome == "printed"

@@ -333,6 +333,133 @@ TEST_F(CupsPrinting, CopiesOfTheListAreAskedOfCupsAsCollatedCopiesOfOneSet)
     EXPECT_TRUE(copies == -1 || copies == 1) << copies;
 }
 
+// Copies of one job end with it: a job that never reached CUPS leaves no
+// copies for the next one (the dialog's own 打印 after a failed print from
+// the preview).
+TEST_F(CupsPrinting, CopiesOfAJobThatNeverReachedCupsDoNotCarryOver)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"first.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_TRUE(printers.setCurrent(0));
+    QtSurface &s = printers.currentSurface();
+    ASSERT_TRUE(s.setCopies(3));
+    ASSERT_TRUE(m_cups->removeQueue(u"Test"_qs));
+    EXPECT_THROW(s.Print(u"x"_qs), RuntimeError);
+    EXPECT_THROW(s.EndDoc(), RuntimeError);
+
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"again.pdf"_qs));
+    const Delivery d = printOnePage(printers, 0, u"发票清单"_qs);
+    ASSERT_GT(d.job, 0);
+    completedJobTitle(u"Test"_qs, d.job, 30000);
+    EXPECT_EQ(jobInteger(d.job, "copies"), 1);
+}
+
+// What a queue's defaults (lpadmin -o name-default=value) would change of a
+// job: the job sets each itself. The queue filters through pdftopdf, which
+// would make the copies, put two pages to a sheet and fit the page.
+TEST_F(CupsPrinting, AQueuesDefaultsNeverChangeWhatComesOut)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Defaults"_qs, u"defaults.pdf"_qs, m_cups->ppdVariant(Scheduler::ThroughPdftopdf)));
+    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Defaults"_qs, u"-o"_qs, u"copies-default=3"_qs, u"-o"_qs,
+                                              u"number-up-default=2"_qs, u"-o"_qs, u"sides-default=two-sided-long-edge"_qs,
+                                              u"-o"_qs, u"print-scaling-default=fit"_qs, u"-o"_qs,
+                                              u"orientation-requested-default=4"_qs}));
+    SystemPrinters printers;
+    ASSERT_EQ(printers.deviceName(0), u"Defaults"_qs);
+    const Delivery d = printOnePage(printers, 0, u"发票清单"_qs);
+    ASSERT_GT(d.job, 0);
+    ASSERT_EQ(completedJobTitle(u"Defaults"_qs, d.job, 30000), u"发票清单"_qs) << m_cups->log().toStdString();
+    EXPECT_EQ(jobInteger(d.job, "copies"), 1);
+    EXPECT_EQ(jobInteger(d.job, "number-up"), 1);
+    EXPECT_EQ(jobAttribute(d.job, "sides"), u"one-sided"_qs);
+    EXPECT_EQ(jobAttribute(d.job, "print-scaling"), u"none"_qs);
+    EXPECT_EQ(jobInteger(d.job, "orientation-requested"), 3);
+
+    // One page of the list's sheet, each text where it was put. (CUPS gives
+    // the driver a custom size in whole points, up to 0.3 mm smaller, and
+    // pdftopdf centres the page on it: 0.15 mm at most.)
+    const QString out = m_cups->path(u"out/defaults.pdf"_qs);
+    const auto sizes = pageSizes(out);
+    ASSERT_EQ(sizes.size(), 1u) << m_cups->log().toStdString();
+    EXPECT_NEAR(sizes[0].width(), 220, 0.35);
+    EXPECT_NEAR(sizes[0].height(), 279, 0.35);
+    const auto all = words(out);
+    const Word *first = findWord(all, u"第1页"_qs);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NEAR(first->xMin, 20 + 18 * MmPerPoint, 0.2);
+    EXPECT_NEAR(first->yMin, 30 + 36 * MmPerPoint, 0.2);
+}
+
+// A queue that cannot take the list's 220 x 279 mm sheet gets the pages on
+// its own sheet, at full size from its printable corner, and the outcome
+// says so: never fitted onto the sheet by a filter, the grid away from the
+// stationery's.
+TEST_F(CupsPrinting, AQueueWithoutTheListsSheetPrintsItUnscaledOnItsOwnSheet)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Custom"_qs, u"custom.pdf"_qs, m_cups->ppdVariant(Scheduler::ThroughPdftopdf)));
+    ASSERT_TRUE(m_cups->addQueue(u"Fixed"_qs, u"fixed.pdf"_qs,
+                                 m_cups->ppdVariant(Scheduler::ThroughPdftopdf | Scheduler::FixedSizesOnly)));
+    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Fixed"_qs, u"-o"_qs, u"PageSize=A4"_qs}));
+    SystemPrinters printers;
+    ASSERT_EQ(printers.deviceName(0), u"Custom"_qs);
+    ASSERT_EQ(printers.deviceName(1), u"Fixed"_qs);
+    saleslist::SalesListData list;
+    for (int r = 1; r <= 3; ++r)
+        list.addRow({QStringLiteral("货品%1").arg(r), {}, {}, {}, {}, QStringLiteral("%1.00").arg(r), {}, {}});
+    std::vector<Word> placed[2];
+    for (int position : {0, 1}) {
+        saleslist::SalesListJob job = saleslist::salesListJob(list, position, 0, 0, true);
+        job.printerName = printers.deviceName(position);
+        const PrintOutcome outcome = saleslist::dyfpqd(job, printers);
+        ASSERT_EQ(outcome.result, PrintResult::Printed) << outcome.reason.toStdString();
+        completedJobTitle(job.printerName, outcome.job, 30000);
+        const QString out = m_cups->path(position == 0 ? u"out/custom.pdf"_qs : u"out/fixed.pdf"_qs);
+        const auto sizes = pageSizes(out);
+        ASSERT_EQ(sizes.size(), 1u) << m_cups->log().toStdString();
+        if (position == 0) {
+            EXPECT_TRUE(outcome.reason.isEmpty()) << outcome.reason.toStdString();
+            EXPECT_NEAR(sizes[0].width(), 220, 0.35);
+            EXPECT_NEAR(sizes[0].height(), 279, 0.35);
+        } else {
+            EXPECT_TRUE(outcome.reason.contains(u"不能用 220 × 279 毫米的纸"_qs)) << outcome.reason.toStdString();
+            EXPECT_TRUE(outcome.reason.contains(u"210 × 297 毫米"_qs)) << outcome.reason.toStdString();
+            EXPECT_NEAR(sizes[0].width(), 210, 0.35);
+            EXPECT_NEAR(sizes[0].height(), 297, 0.35);
+        }
+        placed[position] = words(out);
+    }
+    // Both drivers keep the same margins: every text lands at the same
+    // place from the paper corner, at the same size (but for the custom
+    // sheet's centring, above).
+    ASSERT_GT(placed[0].size(), 20u);
+    for (const QString &text : {u"货品1"_qs, u"货品3"_qs, u"3.00"_qs}) {
+        const Word *custom = findWord(placed[0], text), *fixed = findWord(placed[1], text);
+        ASSERT_TRUE(custom && fixed) << text.toStdString();
+        EXPECT_NEAR(fixed->xMin, custom->xMin, 0.2) << text.toStdString();
+        EXPECT_NEAR(fixed->yMin, custom->yMin, 0.2) << text.toStdString();
+        EXPECT_NEAR(fixed->xMax - fixed->xMin, custom->xMax - custom->xMin, 0.05) << text.toStdString();
+    }
+}
+
+// Positions count from the printable corner the driver reports: when CUPS
+// cannot say where it is, nothing is placed on a guessed one.
+TEST_F(CupsPrinting, APrintableAreaCupsDoesNotReportFailsTheJob)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    SystemPrinters printers;
+    ASSERT_TRUE(printers.setCurrent(0));
+    QtSurface &s = printers.currentSurface();
+    s.setScaleMode(kScaleMillimetres);
+    m_cups->signal(SIGKILL);
+    try {
+        (void)s.ScaleWidth();
+        ADD_FAILURE() << "a printable area without CUPS";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        EXPECT_NE(std::string(e.what()).find("读不到纸张的可打印区域"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(CupsPrinting, ANormalQueueGetsExactlyOnePdfUnderTheJobsTitleAndSheet)
 {
     ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));

@@ -117,7 +117,7 @@ TEST(PdfJobFile, ACutOffFileIsNeitherKeptNorLeftBehind)
         const QString file = d.beginJob(u"发票清单"_qs);
         writeFile(file, c.bytes);
         try {
-            d.finishJob(file, u"发票清单"_qs, QPageSize(QPageSize::A4));
+            d.finishJob(file, u"发票清单"_qs, QPageSize(QPageSize::A4), 1);
             ADD_FAILURE() << c.what << ": kept";
         } catch (const RuntimeError &e) {
             EXPECT_EQ(e.number(), errors::kPrinterError) << c.what;
@@ -131,7 +131,7 @@ TEST(PdfJobFile, ACutOffFileIsNeitherKeptNorLeftBehind)
     PdfDestination d(dir.path(), jobTime);
     const QString file = d.beginJob(u"发票清单"_qs);
     writeFile(file, whole);
-    const Delivery kept = d.finishJob(file, u"发票清单"_qs, QPageSize(QPageSize::A4));
+    const Delivery kept = d.finishJob(file, u"发票清单"_qs, QPageSize(QPageSize::A4), 1);
     EXPECT_EQ(kept.file, dir.filePath(kKept));
     EXPECT_EQ(entries(dir.path()), QStringList{kKept});
 }

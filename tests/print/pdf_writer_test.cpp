@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -381,7 +382,7 @@ public:
     void check() override {}
     QMarginsF printableMargins(const QPageSize &) override { return {}; }
     QString beginJob(const QString &) override { return u"/dev/full"_qs; }
-    Delivery finishJob(const QString &file, const QString &, const QPageSize &) override
+    Delivery finishJob(const QString &file, const QString &, const QPageSize &, int) override
     {
         ++finished;
         return {file, 0, 0, false, {}};
@@ -411,6 +412,70 @@ TEST(PdfWriter, TheSurfaceNeverDeliversAFileThatWasNotWrittenWhole)
     EXPECT_EQ(full.finished, 0);
     EXPECT_TRUE(s.lastDelivery().file.isEmpty());
     EXPECT_FALSE(s.inDocument());
+}
+
+// A destination that cannot say where its printable area lies for the
+// first few questions (a CUPS that did not answer), and answers after.
+class MarginsUnanswered : public PrintDestination {
+public:
+    int unanswered = 1, aborted = 0, finished = 0;
+    QString folder;
+    void check() override {}
+    QMarginsF printableMargins(const QPageSize &) override
+    {
+        if (unanswered > 0 && unanswered--)
+            throw RuntimeError(errors::kPrinterError, "打印机 Q：读不到纸张的可打印区域：CUPS 打印服务没有应答");
+        return {6.35, 12.7, 6.35, 12.7};
+    }
+    QString beginJob(const QString &) override { return folder + u"/job.pdf"_qs; }
+    Delivery finishJob(const QString &file, const QString &, const QPageSize &, int) override
+    {
+        ++finished;
+        return {file, 0, 0, false, {}};
+    }
+    void abortJob(const QString &file) override
+    {
+        ++aborted;
+        QFile::remove(file);
+    }
+};
+
+// A job that laid out or left out anything without its printable area (a
+// stub row measured by ScaleHeight, the first text) is not delivered, even
+// when the printer answers later: it would print shifted by the margins.
+TEST(PdfWriter, ADocumentPlacedWithoutItsPrintableAreaIsNeverDelivered)
+{
+    QTemporaryDir dir;
+    for (const bool measuredFirst : {true, false}) {
+        SCOPED_TRACE(measuredFirst ? "measured before the first text" : "the first text");
+        auto destination = std::make_unique<MarginsUnanswered>();
+        MarginsUnanswered &d = *destination;
+        d.folder = dir.path();
+        QtSurface s(u"Q"_qs, std::move(destination));
+        s.setScaleMode(kScaleMillimetres);
+        if (measuredFirst)
+            EXPECT_THROW((void)s.ScaleHeight(), RuntimeError);
+        else
+            EXPECT_THROW(s.Print(u"北京某某商贸有限公司"_qs), RuntimeError);
+        s.setCurrentY(10);
+        try {
+            s.Print(u"壹佰元整"_qs);  // the printer answers now
+        } catch (const RuntimeError &) {
+        }
+        try {
+            s.EndDoc();
+            ADD_FAILURE() << "EndDoc reported the document printed";
+        } catch (const RuntimeError &e) {
+            EXPECT_NE(std::string(e.what()).find("读不到纸张的可打印区域"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(d.finished, 0);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"job.pdf"_qs)));
+        // The next document, placed on the area, goes out.
+        s.Print(u"壹佰元整"_qs);
+        EXPECT_NO_THROW(s.EndDoc());
+        EXPECT_EQ(d.finished, 1);
+        QFile::remove(dir.filePath(u"job.pdf"_qs));
+    }
 }
 
 }  // namespace

@@ -447,6 +447,24 @@ TEST_F(SalesListDialogTest, PrintDoesNothingWithOnlyTheNoPrinterEntry)
     });
 }
 
+// The confirmation names the sheet a printer without the list's own prints
+// it on; the printer asked is the one chosen.
+TEST_F(SalesListDialogTest, TheConfirmationSaysWhenThePrinterPrintsOnItsOwnSheet)
+{
+    m_printers->setPaperNote(1, 220, 279, q("打印机 Printer B 不能用"));
+    for (const int entry : {1, 2}) {
+        MessageBox::clearLog();
+        run([&](Fpqddy1 &) {
+            cb1()->setListIndex(entry);
+            MessageBox::queueAnswer(MessageBox::Answer::Cancel);
+            click("Cm2");
+            ASSERT_EQ(MessageBox::log().size(), 1u);
+            EXPECT_EQ(MessageBox::log()[0].text.contains(q("注意：打印机 Printer B 不能用。")), entry == 2)
+                << MessageBox::log()[0].text.toStdString();
+        });
+    }
+}
+
 TEST_F(SalesListDialogTest, CancelLeavesTheStoreAsItWasAndTheDialogOpen)
 {
     run([&](Fpqddy1 &d) {

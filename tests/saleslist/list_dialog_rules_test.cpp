@@ -20,6 +20,11 @@ TEST(SalesListConfirmation, TextAsTheBookKeeperReadsIt)
               q("确认打印发票清单--\r\r  发票代码：1100231130   \r  发票号码：08123456   \r 继续请按‘确定’！"));
     // Empty boxes leave their places empty; nothing else moves.
     EXPECT_EQ(listConfirmText({}, {}), q("确认打印发票清单--\r\r  发票代码：   \r  发票号码：   \r 继续请按‘确定’！"));
+    // A printer without the list's sheet: the book-keeper reads on which
+    // sheet it prints, before it does.
+    EXPECT_EQ(listConfirmText(q("1100231130"), q("08123456"), q("打印机 Q 不能用 220 × 279 毫米的纸")),
+              q("确认打印发票清单--\r\r  发票代码：1100231130   \r  发票号码：08123456   \r"
+                "  注意：打印机 Q 不能用 220 × 279 毫米的纸。\r 继续请按‘确定’！"));
 }
 
 TEST(SalesListConfirmation, FailureNoticeGivesThePrintersReason)

@@ -116,14 +116,40 @@ public:
     }
     QString output() { return QString::fromUtf8(m_process.readAll()); }
 
-    // A queue of the PDF driver that writes into out/<file>.
-    bool addQueue(const QString &name, const QString &file)
+    // The test's PDF printer in another make, written into this scheduler's
+    // folder: filtered through pdftopdf as a desk printer's queue is (it
+    // makes the copies, puts pages several to a sheet, scales a page onto
+    // the sheet), and without custom sizes (A4 and Letter only).
+    enum PpdMake { ThroughPdftopdf = 1, FixedSizesOnly = 2 };
+    QString ppdVariant(int make)
+    {
+        QFile in(testPpd());
+        in.open(QIODevice::ReadOnly);
+        QStringList lines;
+        for (const QString &line : QString::fromLatin1(in.readAll()).split(u'\n')) {
+            if ((make & FixedSizesOnly)
+                && (line.contains(QStringLiteral("CustomPageSize")) || line.startsWith(QStringLiteral("*VariablePaperSize"))
+                    || line.startsWith(QStringLiteral("*MaxMedia"))))
+                continue;
+            if ((make & ThroughPdftopdf) && line.startsWith(QStringLiteral("*cupsFilter:")))
+                lines << QStringLiteral("*cupsFilter: \"application/vnd.cups-pdf 0 -\"");
+            else
+                lines << line;
+        }
+        const QString rel = QStringLiteral("root/variant-%1.ppd").arg(make);
+        write(rel, lines.join(u'\n'));
+        return path(rel);
+    }
+
+    // A queue of the PDF driver (or of the PPD given) that writes into
+    // out/<file>.
+    bool addQueue(const QString &name, const QString &file, const QString &ppd = {})
     {
         int rc = -1;
         const QString out = run(QStringLiteral("lpadmin"),
                                 {QStringLiteral("-h"), socket(), QStringLiteral("-p"), name, QStringLiteral("-v"),
                                  QStringLiteral("file://") + path(QStringLiteral("out/") + file),
-                                 QStringLiteral("-P"), testPpd(), QStringLiteral("-E")},
+                                 QStringLiteral("-P"), ppd.isEmpty() ? testPpd() : ppd, QStringLiteral("-E")},
                                 &rc);
         if (rc != 0)
             ADD_FAILURE() << "lpadmin: " << out.toStdString();

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace zpchj::print {
@@ -224,9 +225,21 @@ public:
     // Why the list is short, as the system's list says when CUPS failed.
     void setMessage(const QString &message) { m_message = message; }
     QString message() const override { return m_message; }
+    // The printer at position cannot take a sheet of width x height mm and
+    // prints such pages on its own sheet, as note says.
+    void setPaperNote(int position, double widthMm, double heightMm, const QString &note)
+    {
+        m_paperNotes[{position, widthMm, heightMm}] = note;
+    }
+    QString paperNote(int position, double widthMm, double heightMm) override
+    {
+        const auto it = m_paperNotes.find({position, widthMm, heightMm});
+        return it == m_paperNotes.end() ? QString() : it->second;
+    }
 
 private:
     std::set<int> m_gone;
+    std::map<std::tuple<int, double, double>, QString> m_paperNotes;
     QString m_message;
     std::vector<std::unique_ptr<RecordingSurface>> m_surfaces;
     RecordingSurface m_none{QStringLiteral("Recorder")};

@@ -197,6 +197,47 @@ TEST_F(HostOnCups, ANormalQueuePrintsBothDocumentsUnderTheirJobIds)
     EXPECT_EQ(all, ids);
 }
 
+// A cheque is one cheque, whatever copies the queue (lpadmin -o
+// copies-default) or the user (~/.cups/lpoptions) would have by default; the
+// queues filter through pdftopdf, which makes the copies.
+TEST_F(HostOnCups, AChequeComesOutOnceWhateverTheQueueOrTheUserDefaults)
+{
+    const QString ppd = m_cups->ppdVariant(CupsScheduler::ThroughPdftopdf);
+    ASSERT_TRUE(m_cups->addQueue(QStringLiteral("Queue3"), QStringLiteral("queue3.pdf"), ppd));
+    ASSERT_TRUE(m_cups->addQueue(QStringLiteral("User2"), QStringLiteral("user2.pdf"), ppd));
+    ASSERT_TRUE(m_cups->admin(QStringLiteral("lpadmin"),
+                              {QStringLiteral("-p"), QStringLiteral("Queue3"), QStringLiteral("-o"),
+                               QStringLiteral("copies-default=3")}));
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".cups")));
+    QFile lpoptions(home.filePath(QStringLiteral(".cups/lpoptions")));
+    ASSERT_TRUE(lpoptions.open(QIODevice::WriteOnly));
+    lpoptions.write("Dest User2 copies=2 number-up=2\n");
+    lpoptions.close();
+
+    const HostDocument cheque = hostDocuments().front();
+    for (const QString &queue : {QStringLiteral("Queue3"), QStringLiteral("User2")}) {
+        SCOPED_TRACE(queue.toStdString());
+        QFile::remove(resultFile());
+        const HostRun run = runHost(cheque.arguments
+                                        + QStringList{QStringLiteral("--pdf-dir"), pdfFolder(),
+                                                      QStringLiteral("--result-json"), resultFile(),
+                                                      QStringLiteral("--click"), cheque.settingsButton,
+                                                      QStringLiteral("--printer"), queue, QStringLiteral("--answer"),
+                                                      QStringLiteral("ok"), QStringLiteral("--click"),
+                                                      QStringLiteral("Cm2")},
+                                    zpchj::tools::HostOptions().set(QStringLiteral("HOME"), home.path()));
+        ASSERT_EQ(run.exitCode, 0) << run.output().toStdString();
+        const QJsonObject r = readJson(resultFile());
+        EXPECT_EQ(r.value(QStringLiteral("outcome")).toString(), QStringLiteral("printed"));
+        EXPECT_EQ(r.value(QStringLiteral("pages")).toInt(), 1);
+        const int job = r.value(QStringLiteral("job")).toInt();
+        ASSERT_GT(job, 0);
+        EXPECT_EQ(waitForJob(queue, job, IPP_JSTATE_COMPLETED).state, IPP_JSTATE_COMPLETED) << m_cups->log().toStdString();
+        EXPECT_EQ(pdfPages(m_cups->path(QStringLiteral("out/%1.pdf").arg(queue.toLower()))), 1);
+    }
+}
+
 TEST_F(HostOnCups, AStoppedQueueHoldsBothDocumentsWithCupsReasonAndExitStatus3)
 {
     ASSERT_TRUE(m_cups->addQueue(QStringLiteral("Test"), QStringLiteral("test.pdf")));

@@ -797,6 +797,8 @@ TEST_F(HostProgram, AFileSizeLimitFailsTheListWithItsReasonInsteadOfKillingTheHo
     EXPECT_EQ(o.value(QStringLiteral("outcome")).toString(), QStringLiteral("failed"));
     EXPECT_EQ(o.value(QStringLiteral("reason")).toString(), reason);
     EXPECT_TRUE(QDir(pdfDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 // The words of a PDF as pdftotext reads them, one string.
 QString pdfText(const QString &file)
 {
