@@ -189,6 +189,7 @@ int zpchj_last_print(zpchj_object *obj, zpchj_print_outcome *result)
         case zpchj::print::PrintResult::Printed: result->outcome = ZPCHJ_PRINTED; break;
         case zpchj::print::PrintResult::Failed: result->outcome = ZPCHJ_PRINT_FAILED; break;
         case zpchj::print::PrintResult::Held: result->outcome = ZPCHJ_PRINT_HELD; break;
+        case zpchj::print::PrintResult::Unknown: result->outcome = ZPCHJ_PRINT_UNKNOWN; break;
         case zpchj::print::PrintResult::NotPrinted: result->outcome = ZPCHJ_NOT_PRINTED; break;
         }
         result->word = zpchj::print::printResultWord(last.result);

@@ -76,8 +76,8 @@ public:
     // attempted (a dialog prints at most once). NotPrinted before any call,
     // for a dialog closed without printing, a declined confirmation or the
     // 无 entry; Printed with the printer, the PDF file or CUPS job and the
-    // pages; Failed or Held with the reason in Chinese, and NotPrinted with
-    // one for a sales list without goods lines. Set also when the
+    // pages; Failed, Held or Unknown with the reason in Chinese, and
+    // NotPrinted with one for a sales list without goods lines. Set also when the
     // call then throws for settings it could not save: the cheque may have
     // printed all the same. A call that could not show its dialog leaves
     // NotPrinted.

@@ -12,6 +12,7 @@
 #include "core/guarded_step.h"
 #include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
+#include "dialogs/job_progress_box.h"
 #include "dialogs/print_outcome.h"
 #include "dialogs/preview_window.h"
 #include "dialogs/printer_choice.h"
@@ -291,11 +292,16 @@ void Zhpdy1::Cm2Click()
             print::recordFailure(m_outcome, print::failureText(std::current_exception()));
         }
     }
-    if (list)
+    if (list) {
+        // The clerk sees the job's way through CUPS and may stop waiting.
+        dialogs::JobProgressBox progress(chequeConfirmTitle(), QStringLiteral("支票"));
+        print::ScopedJobWatch watching(&progress);
         m_outcome = printCheque(cheque, *list);
-    if (m_outcome.result == print::PrintResult::Printed || m_outcome.result == print::PrintResult::Held) {
-        if (m_outcome.result == print::PrintResult::Held)
-            guarded([&] { dialogs::showPrintHeld(chequeConfirmTitle(), QStringLiteral("支票"), m_outcome); });
+    }
+    if (dialogs::printWentOut(m_outcome.result)) {
+        // Out to the printer, whatever became of it there: printing again
+        // could make a second one. Held and unknown say what to look at.
+        guarded([&] { dialogs::showPrintOutcome(chequeConfirmTitle(), QStringLiteral("支票"), m_outcome); });
         m_form->close();
     } else if (m_outcome.result == print::PrintResult::Failed) {
         // The cheque did not go out; the user must not take the silence for a

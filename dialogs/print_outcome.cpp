@@ -30,13 +30,29 @@ QString printFailedText(const QString &document, const QString &reason)
 
 QString printHeldText(const QString &document, const print::PrintOutcome &outcome)
 {
-    QString text = document + QStringLiteral("已送到打印机“") + outcome.printer
-        + QStringLiteral("”，但打印机已暂停，这份文档在打印队列里等候");
+    QString text = document + QStringLiteral("已送到打印机“") + outcome.printer + QStringLiteral("”，但还没有打印出来");
+    const QString why = clause(outcome.reason);
+    text += why.isEmpty() ? QStringLiteral("，这份文档在打印队列里等候") : QStringLiteral("：") + why;
+    text += QStringLiteral("。") + CR + CR
+        + QStringLiteral("它可能稍后就会打印出来。请先查看打印机和打印队列，不要再打印一次。");
+    return text;
+}
+
+QString printUnknownText(const QString &document, const print::PrintOutcome &outcome)
+{
+    QString text = document + QStringLiteral("已送往打印机“") + outcome.printer + QStringLiteral("”，但不知道它是否打印出来");
     const QString why = clause(outcome.reason);
     if (!why.isEmpty())
-        text += QStringLiteral("（") + why + QStringLiteral("）");
-    text += QStringLiteral("。") + CR + CR + QStringLiteral("打印机恢复后它就会打印出来，请不要再打印一次。");
+        text += QStringLiteral("：") + why;
+    text += QStringLiteral("。") + CR + CR
+        + QStringLiteral("请先查看打印机有没有打印出来，再查看打印队列里有没有这份文档；在此之前不要再打印一次。");
     return text;
+}
+
+bool printWentOut(print::PrintResult result)
+{
+    return result == print::PrintResult::Printed || result == print::PrintResult::Held
+        || result == print::PrintResult::Unknown;
 }
 
 void showPrintFailed(const QString &title, const QString &document, const print::PrintOutcome &outcome)
@@ -49,6 +65,27 @@ void showPrintHeld(const QString &title, const QString &document, const print::P
 {
     showMessage(title, printHeldText(document, outcome), forms::MessageBox::Buttons::Ok,
                 forms::MessageBox::Icon::Warning);
+}
+
+}  // namespace zpchj::dialogs
+
+namespace zpchj::dialogs {
+
+void showPrintUnknown(const QString &title, const QString &document, const print::PrintOutcome &outcome)
+{
+    showMessage(title, printUnknownText(document, outcome), forms::MessageBox::Buttons::Ok,
+                forms::MessageBox::Icon::Warning);
+}
+
+void showPrintOutcome(const QString &title, const QString &document, const print::PrintOutcome &outcome)
+{
+    switch (outcome.result) {
+    case print::PrintResult::Failed: showPrintFailed(title, document, outcome); break;
+    case print::PrintResult::Held: showPrintHeld(title, document, outcome); break;
+    case print::PrintResult::Unknown: showPrintUnknown(title, document, outcome); break;
+    case print::PrintResult::Printed:
+    case print::PrintResult::NotPrinted: break;
+    }
 }
 
 }  // namespace zpchj::dialogs

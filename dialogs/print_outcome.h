@@ -1,6 +1,7 @@
 #pragma once
 // What the book-keeper is told when a print did not simply go out: a
-// document the printer did not take, and one a paused queue holds.
+// document the printer did not take, one that has not come out yet, one
+// whose fate nobody can tell; and the box that shows a job's progress.
 
 #include "print/print_outcome.h"
 
@@ -12,13 +13,29 @@ namespace zpchj::dialogs {
 // says the printer did not take the document.
 QString printFailedText(const QString &document, const QString &reason);
 
-// The printer took the document but its queue holds it: the printer is
-// paused and the document waits there; it must not be printed again.
+// The printer has the document but it had not come out when the wait
+// ended (a held job, a paused printer, one that cannot be reached, a job
+// CUPS stopped, a clerk who stopped waiting): it must not be printed again
+// before someone has looked at the printer and its queue.
 QString printHeldText(const QString &document, const print::PrintOutcome &outcome);
+
+// The document was sent but nobody can tell whether it came out (CUPS
+// stopped answering): look at the printer and the queue before printing
+// again.
+QString printUnknownText(const QString &document, const print::PrintOutcome &outcome);
+
+// True when the print went out to its printer, whatever became of it there
+// (printed, held, unknown): the dialog closes, since printing again could
+// make a second cheque.
+bool printWentOut(print::PrintResult result);
 
 // The two boxes, with the warning icon and the button 确定 alone. title: the
 // dialog's; document: "支票", "发票清单".
 void showPrintFailed(const QString &title, const QString &document, const print::PrintOutcome &outcome);
 void showPrintHeld(const QString &title, const QString &document, const print::PrintOutcome &outcome);
+void showPrintUnknown(const QString &title, const QString &document, const print::PrintOutcome &outcome);
+// The box an outcome calls for: failed, held and unknown have theirs,
+// printed and not printed none.
+void showPrintOutcome(const QString &title, const QString &document, const print::PrintOutcome &outcome);
 
 }  // namespace zpchj::dialogs

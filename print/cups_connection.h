@@ -30,19 +30,20 @@ std::pair<QByteArray, QByteArray> splitDest(const QString &dest);
 // overloaded, a socket nobody serves) must not freeze a dialog or the host.
 class CupsConnection {
 public:
-    CupsConnection()
+    // waitSeconds: how long any one wait on the connection may last.
+    explicit CupsConnection(int waitSeconds = kCupsWaitSeconds) : m_wait(waitSeconds < 1 ? 1 : waitSeconds)
     {
         // Family 0: whatever the server name is, IPv4, IPv6 or a local socket.
         // Made first and connected after, so that a failure keeps its cause.
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, 0, cupsEncryption(), 1, 0, nullptr);
         if (!m_http)
             return;  // the server's name does not resolve
-        if (httpReconnect2(m_http, kCupsWaitSeconds * 1000, nullptr) != 0) {
+        if (httpReconnect2(m_http, m_wait * 1000, nullptr) != 0) {
             m_connectErrno = httpError(m_http);
             httpClose(std::exchange(m_http, nullptr));
             return;
         }
-        httpSetTimeout(m_http, kCupsWaitSeconds, &CupsConnection::onTimeout, this);
+        httpSetTimeout(m_http, m_wait, &CupsConnection::onTimeout, this);
     }
     ~CupsConnection()
     {
@@ -71,13 +72,13 @@ public:
             if (e == 0)
                 return QStringLiteral("找不到 CUPS 打印服务器 %1（这个名字查不到地址）").arg(server);
             if (e == ETIMEDOUT)
-                return QStringLiteral("CUPS 打印服务没有应答（等了 %1 秒）").arg(kCupsWaitSeconds);
+                return QStringLiteral("CUPS 打印服务没有应答（等了 %1 秒）").arg(m_wait);
             if (local && (e == ENOENT || e == ECONNREFUSED || e == EHOSTDOWN || e == ENOTSOCK))
                 return QStringLiteral("CUPS 打印服务没有运行");
             return QStringLiteral("无法连接 CUPS 打印服务 %1（%2）").arg(server, errnoText(e));
         }
         if (m_timedOut)
-            return QStringLiteral("CUPS 打印服务没有应答（等了 %1 秒）").arg(kCupsWaitSeconds);
+            return QStringLiteral("CUPS 打印服务没有应答（等了 %1 秒）").arg(m_wait);
         if (m_notFound)
             return QStringLiteral("CUPS 中没有这台打印机");
         const ipp_status_t status = cupsLastError();
@@ -90,6 +91,20 @@ public:
         return QStringLiteral("CUPS 没有说明原因");
     }
 
+    // Why a request on this connection got no answer at all (a wait that
+    // ran out, a connection cut): unlike problem(), never from
+    // cupsLastError(), which such a request leaves as the one before set it.
+    QString noAnswer() const
+    {
+        if (!m_http)
+            return problem();
+        if (m_timedOut)
+            return QStringLiteral("CUPS 打印服务没有应答（等了 %1 秒）").arg(m_wait);
+        if (httpError(m_http) != 0)
+            return QStringLiteral("与 CUPS 打印服务的连接中断（%1）").arg(errnoText(httpError(m_http)));
+        return QStringLiteral("CUPS 打印服务没有回答");
+    }
+
 private:
     // Called when a wait ran out: 0 ends the request. Further requests of
     // the same step (libcups makes several for one list) end at once.
@@ -100,6 +115,7 @@ private:
         return 0;
     }
 
+    int m_wait;
     http_t *m_http = nullptr;
     int m_connectErrno = 0;
     bool m_timedOut = false;
@@ -124,6 +140,17 @@ struct IppAnswer {
     {
         ipp_attribute_t *a = ippFindAttribute(response, name, IPP_TAG_ENUM);
         return a ? ippGetInteger(a, 0) : 0;
+    }
+    // An integer attribute (number-of-documents), -1 when absent.
+    int number(const char *name) const
+    {
+        ipp_attribute_t *a = ippFindAttribute(response, name, IPP_TAG_INTEGER);
+        return a ? ippGetInteger(a, 0) : -1;
+    }
+    // The failed status of the answer in Chinese, with CUPS's status-message.
+    QString statusText() const
+    {
+        return cupsStatusText(ippGetStatusCode(response), text("status-message"));
     }
     QString text(const char *name) const
     {

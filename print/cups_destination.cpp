@@ -4,20 +4,25 @@
 #include "core/errno_text.h"
 #include "core/runtime_error.h"
 #include "print/job_file.h"
+#include "print/job_watch.h"
 #include "print/qt_spooler.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSizeF>
+#include <QThread>
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -166,45 +171,251 @@ QString CupsDestination::beginJob(const QString &)
 
 namespace {
 
-// What CUPS did with a job it accepted: queued for printing, or held (a held
-// job, a stopped queue) with CUPS's reason. Throws when CUPS cancelled or
-// aborted it at once.
-void readJobState(const CupsConnection &cups, const cups_dest_t *dest, const QString &printer, Delivery &delivery)
+// What CUPS says of a job when asked once.
+struct JobReport {
+    bool answered = false;  // CUPS answered about this job
+    bool gone = false;      // and said it has no such job
+    QString noAnswer{};     // not answered: why
+    int state = 0;
+    int documents = -1;     // documents CUPS holds for the job, -1 when it did not say
+    QString jobWords{};     // job-state-message, else job-state-reasons
+    bool printerStopped = false;
+    QString printerWords{};  // printer-state-message, else printer-state-reasons
+};
+
+QString wordsOf(const IppAnswer &answer, const char *message, const char *reasons)
 {
-    const QByteArray jobUri = "ipp://localhost/jobs/" + QByteArray::number(delivery.job);
-    const IppAnswer job = askCups(cups, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", jobUri,
-                                  {"job-state", "job-state-reasons", "job-state-message"}, "/jobs/");
-    if (!job.ok()) {
-        delivery.reason = QStringLiteral("CUPS 已接受打印任务，但没有回答它的状态：%1").arg(cups.problem());
-        return;
+    const QString text = answer.text(message);
+    if (!text.isEmpty())
+        return text;
+    // Reasons that only restate the state say nothing: "job-printing" stays
+    // on a job CUPS has stopped.
+    QStringList words = answer.keywords(reasons).split(u", "_qs, Qt::SkipEmptyParts);
+    words.removeAll(u"job-printing"_qs);
+    words.removeAll(u"job-queued"_qs);
+    return words.join(u", "_qs);
+}
+
+// Asks CUPS about the job on a connection of its own, every wait on it
+// bounded by waitSeconds: the connection the document went out on may be
+// the one that broke.
+JobReport askAboutJob(const cups_dest_t *dest, int job, int waitSeconds)
+{
+    JobReport report;
+    CupsConnection cups(waitSeconds);
+    if (!cups.connected()) {
+        report.noAnswer = cups.problem();
+        return report;
     }
-    const int state = job.integer("job-state");
-    const QString jobWords = job.text("job-state-message").isEmpty() ? job.keywords("job-state-reasons")
-                                                                      : job.text("job-state-message");
-    if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
-        fail(withCupsWords(QStringLiteral("打印机 %1 的打印任务被 CUPS %2")
-                               .arg(printer, state == IPP_JSTATE_CANCELED ? u"取消"_qs : u"中止"_qs),
-                           jobWords));
-    if (state == IPP_JSTATE_HELD) {
-        delivery.held = true;
-        delivery.reason =
-            withCupsWords(QStringLiteral("打印任务在打印机 %1 的队列中被挂起，等待放行").arg(printer), jobWords);
-        return;
+    const QByteArray jobUri = "ipp://localhost/jobs/" + QByteArray::number(job);
+    const IppAnswer answer =
+        askCups(cups, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", jobUri,
+                {"job-state", "job-state-reasons", "job-state-message", "number-of-documents"}, "/jobs/");
+    if (!answer.response) {
+        report.noAnswer = cups.noAnswer();
+        return report;
     }
+    const ipp_status_t status = ippGetStatusCode(answer.response);
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+        report.answered = report.gone = true;
+        return report;
+    }
+    if (ippFailed(status)) {
+        report.noAnswer = answer.statusText();
+        return report;
+    }
+    report.answered = true;
+    report.state = answer.integer("job-state");
+    report.documents = answer.number("number-of-documents");
+    report.jobWords = wordsOf(answer, "job-state-message", "job-state-reasons");
     QByteArray printerUri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
     if (printerUri.isEmpty())
         printerUri = "ipp://localhost/printers/" + QByteArray(dest->name);
     const IppAnswer queue = askCups(cups, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", printerUri,
                                     {"printer-state", "printer-state-message", "printer-state-reasons"}, "/");
-    const bool stopped = queue.ok() && queue.integer("printer-state") == IPP_PSTATE_STOPPED;
-    if (stopped || state == IPP_JSTATE_STOPPED) {
-        const QString queueWords = queue.text("printer-state-message").isEmpty()
-            ? queue.keywords("printer-state-reasons")
-            : queue.text("printer-state-message");
-        delivery.held = true;
-        delivery.reason = withCupsWords(QStringLiteral("打印机 %1 已暂停，打印任务在队列中等待").arg(printer),
-                                        stopped ? queueWords : jobWords);
+    if (queue.ok()) {
+        report.printerStopped = queue.integer("printer-state") == IPP_PSTATE_STOPPED;
+        report.printerWords = wordsOf(queue, "printer-state-message", "printer-state-reasons");
     }
+    return report;
+}
+
+// A job's state in the clerk's words.
+QString jobStateWords(int state)
+{
+    switch (ipp_jstate_t(state)) {
+    case IPP_JSTATE_PENDING: return QStringLiteral("在队列中等候");
+    case IPP_JSTATE_HELD: return QStringLiteral("被挂起");
+    case IPP_JSTATE_PROCESSING: return QStringLiteral("正在打印");
+    case IPP_JSTATE_STOPPED: return QStringLiteral("已被停止");
+    case IPP_JSTATE_CANCELED: return QStringLiteral("已被取消");
+    case IPP_JSTATE_ABORTED: return QStringLiteral("已被中止");
+    case IPP_JSTATE_COMPLETED: return QStringLiteral("已打印完");
+    }
+    return QStringLiteral("状态不明");
+}
+
+// What CUPS says of the job and of its printer, each once.
+QString cupsWords(const JobReport &report)
+{
+    if (report.printerWords.isEmpty() || report.printerWords == report.jobWords)
+        return report.jobWords;
+    if (report.jobWords.isEmpty())
+        return report.printerWords;
+    return report.jobWords + QStringLiteral("；") + report.printerWords;
+}
+
+void cancelJob(const cups_dest_t *dest, int job)
+{
+    CupsConnection cups;
+    if (cups.connected())
+        cupsCancelDestJob(cups.http(), const_cast<cups_dest_t *>(dest), job);
+}
+
+// Follows a job CUPS was sent until CUPS reports its end (completed,
+// aborted, cancelled) or a state it will not leave by itself (held, stopped,
+// a paused printer), for at most jobWaitSeconds(), asking every 300 ms.
+// acknowledged: whether CUPS answered the document; when it did not (a
+// wait ran out, a cut connection), only what CUPS says of the job now tells
+// whether the document arrived. Completed leaves delivery as it is; held,
+// still waiting or a clerk who stopped waiting set held; no answer at all
+// sets unknown; aborted, cancelled or a job that never got its document
+// throw.
+void followJob(const cups_dest_t *dest, const QString &printer, int job, bool acknowledged,
+               const QString &unacknowledged, Delivery &delivery)
+{
+    const int wait = jobWaitSeconds();
+    JobWatch *watch = jobWatch();
+    struct Finish {
+        JobWatch *watch;
+        ~Finish()
+        {
+            if (watch)
+                watch->finished();
+        }
+    } finish{watch};
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<JobReport> known;  // the last answer about the job
+    QString silence;                 // why the last question got none
+    bool clerkStopped = false;
+    for (;;) {
+        const qint64 left = qint64(wait) * 1000 - clock.elapsed();
+        // The first question after an unanswered document gets a full wait:
+        // it alone can tell whether the document arrived.
+        const int perQuestion = !known && !acknowledged
+            ? kCupsWaitSeconds
+            : std::clamp(int((left + 999) / 1000), 1, kCupsWaitSeconds);
+        const JobReport report = askAboutJob(dest, job, perQuestion);
+        if (report.answered) {
+            known = report;
+            silence.clear();
+        } else {
+            silence = report.noAnswer;
+        }
+        if (report.gone) {
+            if (!acknowledged)
+                fail(QStringLiteral("打印机 %1 没有收到这份文档：%2，CUPS 中已没有打印任务 %3")
+                         .arg(printer, unacknowledged)
+                         .arg(job));
+            // Once taken, a job leaves CUPS only when it is cleared out:
+            // printed or not, nobody can say now.
+            delivery.unknown = true;
+            delivery.reason = QStringLiteral("CUPS 收下了打印任务 %1，之后 CUPS 中就没有它了，不知道它是否打印出来").arg(job);
+            return;
+        }
+        if (report.answered) {
+            const QString words = cupsWords(report);
+            switch (ipp_jstate_t(report.state)) {
+            case IPP_JSTATE_COMPLETED: return;
+            case IPP_JSTATE_CANCELED:
+            case IPP_JSTATE_ABORTED:
+                fail(withCupsWords(QStringLiteral("打印机 %1 的打印任务被 CUPS %2")
+                                       .arg(printer, report.state == IPP_JSTATE_CANCELED ? u"取消"_qs : u"中止"_qs),
+                                   words));
+            default: break;
+            }
+            if (!acknowledged && report.documents == 0) {
+                // The job waits for a document that will never come: it can
+                // print nothing, and it is taken out of the queue.
+                cancelJob(dest, job);
+                fail(QStringLiteral("打印机 %1 没有收到这份文档：%2").arg(printer, unacknowledged));
+            }
+            if (report.printerStopped) {
+                delivery.held = true;
+                delivery.reason = withCupsWords(
+                    QStringLiteral("打印机 %1 已暂停，打印任务在队列中等待").arg(printer),
+                    report.printerWords.isEmpty() ? report.jobWords : report.printerWords);
+                return;
+            }
+            if (report.state == IPP_JSTATE_HELD) {
+                delivery.held = true;
+                delivery.reason =
+                    withCupsWords(QStringLiteral("打印任务在打印机 %1 的队列中被挂起，等待放行").arg(printer), words);
+                return;
+            }
+            if (report.state == IPP_JSTATE_STOPPED) {
+                // CUPS stopped this job (its backend gave up: the device could
+                // not be opened or reached) while the printer itself takes
+                // jobs: enabling the printer does not release it.
+                delivery.held = true;
+                delivery.reason =
+                    withCupsWords(QStringLiteral("打印机 %1 的打印任务 %2 被 CUPS 停止了，打印机本身并没有暂停").arg(printer).arg(job),
+                                  words)
+                    + QStringLiteral("；请检查打印机的连接和设备，再在打印队列中重新开始或取消这个任务");
+                return;
+            }
+        }
+        const qint64 remaining = qint64(wait) * 1000 - clock.elapsed();
+        if (watch)
+            watch->jobState(printer, job,
+                            known ? withCupsWords(jobStateWords(known->state), cupsWords(*known))
+                                  : QStringLiteral("CUPS 没有回答（%1）").arg(silence),
+                            int(std::max<qint64>(0, (remaining + 999) / 1000)));
+        if (remaining <= 0)
+            break;
+        const int step = int(std::min<qint64>(300, remaining));
+        if (watch) {
+            if (!watch->pause(step)) {
+                clerkStopped = true;
+                break;
+            }
+        } else {
+            QThread::msleep(step);
+        }
+    }
+    if (!known) {
+        delivery.unknown = true;
+        delivery.reason = acknowledged
+            ? QStringLiteral("CUPS 收下了打印任务 %1，之后就不再回答它的状态：%2").arg(job).arg(silence)
+            : QStringLiteral("文档已经送出，但 CUPS 没有确认收到（%1），也没有回答打印任务 %2 的状态：%3")
+                  .arg(unacknowledged)
+                  .arg(job)
+                  .arg(silence);
+        return;
+    }
+    const QString until = clerkStopped ? QStringLiteral("已停止等待") : QStringLiteral("等了 %1 秒").arg(wait);
+    QString reason = known->state == IPP_JSTATE_PROCESSING
+        ? QStringLiteral("打印机 %1 正在打印任务 %2，还没有打印完（%3）").arg(printer).arg(job).arg(until)
+        : QStringLiteral("打印任务 %2 还在打印机 %1 的队列中等候（%3）").arg(printer).arg(job).arg(until);
+    delivery.held = true;
+    delivery.reason = withCupsWords(reason, cupsWords(*known));
+    if (!silence.isEmpty())
+        delivery.reason += QStringLiteral("；之后 CUPS 没有再回答：") + silence;
+}
+
+// The resource a destination's requests go to ("/printers/q1"), for the
+// authentication a reply may ask for.
+QByteArray destResource(const cups_dest_t *dest)
+{
+    const char *uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (uri && httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                               &port, resource, sizeof resource)
+            >= HTTP_URI_STATUS_OK)
+        return QByteArray(resource);
+    return "/printers/" + QByteArray(dest->name);
 }
 
 }  // namespace
@@ -345,12 +556,18 @@ Delivery CupsDestination::submit(const QString &file, const QString &title, cons
         if (cupsWriteRequestData(cups.http(), buffer.constData(), size_t(got)) != HTTP_STATUS_CONTINUE)
             cancel(cups.problem());
     }
-    if (ippFailed(cupsFinishDestDocument(cups.http(), dest, info)))
-        cancel(cups.problem());
+    // CUPS's answer to the document, read here rather than through
+    // cupsFinishDestDocument: that returns cupsLastError(), which a reply
+    // that never came (a wait that ran out, a cut connection) leaves as
+    // Create-Job set it, "successful-ok".
+    const IppAnswer answer(cupsGetResponse(cups.http(), destResource(dest).constData()));
+    if (answer.response && ippFailed(ippGetStatusCode(answer.response)))
+        cancel(answer.statusText());
     m_lastJobId = job;
     Delivery delivered;
     delivered.job = job;
-    readJobState(cups, dest, m_name, delivered);
+    followJob(dest, m_name, job, answer.response != nullptr, answer.response ? QString() : cups.noAnswer(),
+              delivered);
     return delivered;
 }
 

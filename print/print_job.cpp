@@ -77,7 +77,10 @@ void recordDelivery(const PrinterSurface &device, PrintOutcome &outcome) noexcep
         outcome.file = delivery.file;
         outcome.job = delivery.job;
         outcome.pages = delivery.pages;
-        if (delivery.held) {
+        if (delivery.unknown) {
+            outcome.result = PrintResult::Unknown;
+            outcome.reason = delivery.reason.isEmpty() ? QStringLiteral("CUPS 没有说明这份文档是否打印出来") : delivery.reason;
+        } else if (delivery.held) {
             outcome.result = PrintResult::Held;
             outcome.reason = delivery.reason.isEmpty() ? QStringLiteral("打印机已暂停，文档在队列里等候") : delivery.reason;
             if (!delivery.note.isEmpty())

@@ -23,9 +23,10 @@ namespace zpchj::print {
 PrinterSurface *useChosenPrinter(Printers &printers, int position, const QString &shownName,
                                  PrintOutcome &outcome) noexcept;
 
-// After EndDoc: Printed (or Held, when the queue holds the job) with what
-// the destination delivered. A printed document's reason is the delivery's
-// note (the printer's own sheet in place of the one asked), else empty.
+// After EndDoc: Printed, Held (the job had not come out when the wait
+// ended) or Unknown (CUPS never said what became of it), with what the
+// destination delivered. A printed document's reason is the delivery's note
+// (the printer's own sheet in place of the one asked), else empty.
 void recordDelivery(const PrinterSurface &device, PrintOutcome &outcome) noexcept;
 
 // A job that did not reach the printer: Failed for the reason given, or a

@@ -8,6 +8,7 @@ const char *printResultWord(PrintResult result)
     case PrintResult::Printed: return "printed";
     case PrintResult::Failed: return "failed";
     case PrintResult::Held: return "held";
+    case PrintResult::Unknown: return "unknown";
     case PrintResult::NotPrinted: break;
     }
     return "not printed";

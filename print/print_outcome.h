@@ -12,8 +12,9 @@ struct Delivery {
     QString file{};      // the PDF printer: the file written, full path
     int job = 0;         // a CUPS printer: the job id CUPS gave, 0 for none
     int pages = 0;       // pages of the document
-    bool held = false;   // CUPS took the job but holds it (a stopped queue, a held job)
-    QString reason{};    // held: why, as CUPS says it, in Chinese where we can
+    bool held = false;   // CUPS has the job but it has not come out: held, stopped, still waiting
+    bool unknown = false;  // the document was sent but CUPS never said what became of it
+    QString reason{};    // held, unknown: why, as CUPS says it, in Chinese where we can
     QString note{};      // what the reader must know of a good delivery (another sheet than asked)
 };
 
@@ -22,10 +23,11 @@ enum class PrintResult {
     NotPrinted,  // closed or cancelled, no printer chosen, or the 无 entry
     Printed,     // the whole document reached its printer or file
     Failed,      // nothing (or not all of it) reached the printer
-    Held,        // CUPS accepted the job but holds it
+    Held,        // CUPS has the job, but it had not come out when the wait ended
+    Unknown,     // the document was sent, and CUPS never told what became of it
 };
 
-// "printed", "not printed", "failed", "held".
+// "printed", "not printed", "failed", "held", "unknown".
 const char *printResultWord(PrintResult result);
 
 // The outcome of one print job.
@@ -35,8 +37,8 @@ struct PrintOutcome {
     QString file{};     // the PDF printer: the file written
     int job = 0;        // a CUPS printer: the job id
     int pages = 0;
-    QString reason{};   // Failed or Held: why, in Chinese; Printed: what came out other than asked
-                        // (the printer's own sheet), else empty
+    QString reason{};   // Failed, Held or Unknown: why, in Chinese; Printed: what came out other
+                        // than asked (the printer's own sheet), else empty
 };
 
 }  // namespace zpchj::print

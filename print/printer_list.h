@@ -35,9 +35,13 @@
 // once the whole file is written: Create-Job under the job title with the
 // page size the job asked for ("media" option), then Send-Document. Margins
 // are the printable area its driver reports for that size. The delivery
-// names CUPS's job id, and says "held" when CUPS holds the job (a held job, a
-// stopped queue) with CUPS's reason: the job waits, it is not printed yet.
-// Every wait on CUPS ends after kCupsWaitSeconds.
+// names CUPS's job id. CUPS's own answer to the document decides whether it
+// arrived (when none comes, CUPS is asked about the job again on a new
+// connection), and the job is then followed to its end (print/job_watch.h):
+// completed is delivered; aborted or cancelled throws; still waiting, held,
+// stopped or on a paused printer when the wait ends is "held" with CUPS's
+// reason; no answer at all about the job is "unknown". Every single wait on
+// CUPS ends after kCupsWaitSeconds.
 
 #include "print/job_file.h"
 #include "print/printer_surface.h"

@@ -1,6 +1,7 @@
 #include "saleslist/fpqddy1.h"
 
 #include "core/guarded_step.h"
+#include "dialogs/job_progress_box.h"
 #include "dialogs/print_outcome.h"
 #include "dialogs/print_settings_frame.h"
 #include "dialogs/preview_window.h"
@@ -368,11 +369,15 @@ void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
         job->FromPage = fromPage;
         job->ToPage = toPage;
         job->Copies = copies;
+        // The clerk sees the job's way through CUPS and may stop waiting.
+        dialogs::JobProgressBox progress(listConfirmTitle(), QStringLiteral("发票清单"));
+        print::ScopedJobWatch watching(&progress);
         printList(*job);
     }
-    if (m_outcome.result == print::PrintResult::Printed || m_outcome.result == print::PrintResult::Held) {
-        if (m_outcome.result == print::PrintResult::Held)
-            guarded([&] { dialogs::showPrintHeld(listConfirmTitle(), QStringLiteral("发票清单"), m_outcome); });
+    if (dialogs::printWentOut(m_outcome.result)) {
+        // Out to the printer, whatever became of it there: printing again
+        // could make a second one. Held and unknown say what to look at.
+        guarded([&] { dialogs::showPrintOutcome(listConfirmTitle(), QStringLiteral("发票清单"), m_outcome); });
         m_form->close();
     } else if (m_outcome.result == print::PrintResult::NotPrinted && !m_outcome.reason.isEmpty()) {
         // A list with nothing to print: the clerk is told so, and the dialog

@@ -99,6 +99,7 @@ int printResultStatus(const print::PrintOutcome &outcome)
     switch (outcome.result) {
     case print::PrintResult::Failed: return 1;
     case print::PrintResult::Held: return 3;
+    case print::PrintResult::Unknown: return 4;
     case print::PrintResult::Printed:
     case print::PrintResult::NotPrinted: break;
     }
@@ -304,7 +305,7 @@ int run(Dialog dialog, const QStringList &arguments)
         }
         status = 1;
     }
-    if (last.result == print::PrintResult::Held && status == 0)
+    if ((last.result == print::PrintResult::Held || last.result == print::PrintResult::Unknown) && status == 0)
         status = printResultStatus(last);
     if (last.result == print::PrintResult::Failed) {
         err << "zpchj-host: the " << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " was not printed"

@@ -37,7 +37,7 @@ int runChequeDialog(const QStringList &arguments);
 int runSalesListDialog(const QStringList &arguments);
 
 // The outcome as --result-json writes it: the keys outcome ("printed", "not
-// printed", "failed", "held"), printer, file, job, pages and reason, null
+// printed", "failed", "held", "unknown"), printer, file, job, pages and reason, null
 // where there is nothing.
 QJsonObject printResultJson(const print::PrintOutcome &outcome);
 
@@ -46,7 +46,8 @@ QJsonObject printResultJson(const print::PrintOutcome &outcome);
 // (the printer left out where the reason names it), "not printed".
 QString printResultLine(const print::PrintOutcome &outcome);
 
-// The exit status an outcome alone gives: 1 failed, 3 held, else 0.
+// The exit status an outcome alone gives: 1 failed, 3 held, 4 unknown,
+// else 0.
 int printResultStatus(const print::PrintOutcome &outcome);
 
 }  // namespace zpchj::tools

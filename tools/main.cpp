@@ -67,9 +67,12 @@ constexpr Action kExitStatuses[] = {
     {"1", "failure, with a message: a document, the component, an action, the settings, or a\n"
           "     print that did not wholly reach its printer or file"},
     {"2", "wrong usage"},
-    {"3", "held: CUPS accepted the job but holds it (a stopped queue, a held job)"},
-    {"5", "cheque, saleslist: the print reached its printer (printed or held, as the result line\n"
-          "     says) but the --result-json file could not be written: do not print it again"},
+    {"3", "held: CUPS has the job but it had not come out when the wait ended (a held job, a\n"
+          "     paused, stopped or unreachable printer); look before printing again"},
+    {"4", "unknown: the document was sent but CUPS never told what became of it; look at the\n"
+          "     printer and its queue before printing again"},
+    {"5", "cheque, saleslist: the print reached its printer (printed, held or unknown, as the\n"
+          "     result line says) but the --result-json file could not be written: do not print it again"},
 };
 
 void commands(QTextStream &out)
@@ -93,11 +96,14 @@ void help(QTextStream &out)
     out << "\n--pdf-dir DIR stores DIR as the folder of the printer \"另存为 PDF\" in the settings file\n"
            "\nafter the dialog closes, cheque and saleslist write one result line on stdout: the outcome,\n"
            "the printer, the file or job, the pages, the reason; --result-json FILE writes the same to FILE\n"
-           "as one JSON object with the keys outcome (\"printed\", \"not printed\", \"failed\", \"held\"),\n"
-           "printer, file, job, pages and reason, null where there is nothing. FILE is checked before the\n"
-           "dialog opens (wrong usage if it cannot be written): it must be absent in a writable folder, or\n"
-           "a regular file (or a link to one), not standard output; it is replaced in one step, never\n"
-           "half written\n"
+           "as one JSON object with the keys outcome (\"printed\", \"not printed\", \"failed\", \"held\",\n"
+           "\"unknown\"), printer, file, job, pages and reason, null where there is nothing. FILE is checked\n"
+           "before the dialog opens (wrong usage if it cannot be written): it must be absent in a writable\n"
+           "folder, or a regular file (or a link to one), not standard output; it is replaced in one step,\n"
+           "never half written\n"
+           "\na CUPS job is followed until CUPS reports it completed, held, stopped, aborted or cancelled,\n"
+           "for at most the seconds of key Wait of section [cups] of the settings file (0 to 600, 30\n"
+           "when absent or not a whole number in that range)\n"
            "\nactions of cheque and saleslist, run in order once the dialog is shown:\n";
     for (const Action &a : kActions)
         out << "  " << qSetFieldWidth(24) << Qt::left << a.option << qSetFieldWidth(0) << a.summary << '\n';

@@ -109,23 +109,27 @@ enum {
     ZPCHJ_NOT_PRINTED = 0,  /* closed or cancelled, the 无 entry, no dialog */
     ZPCHJ_PRINTED = 1,      /* the whole document reached its printer or file */
     ZPCHJ_PRINT_FAILED = 2, /* nothing (or not all of it) reached the printer */
-    ZPCHJ_PRINT_HELD = 3    /* CUPS took the job but holds it (a stopped queue) */
+    ZPCHJ_PRINT_HELD = 3,   /* CUPS has the job but it had not come out when the
+                               wait ended (held, stopped, a paused or unreachable
+                               printer): do not print again before looking */
+    ZPCHJ_PRINT_UNKNOWN = 4 /* the document was sent but CUPS never told what
+                               became of it: look at the printer and the queue */
 };
 /* The outcome of an object's last zpchj_zpdy or zpchj_fpqddy (a dialog prints
  * at most once: its last attempt). Texts are UTF-8, NULL where there is
  * nothing. */
 typedef struct zpchj_print_outcome {
-    int outcome;          /* ZPCHJ_NOT_PRINTED ... ZPCHJ_PRINT_HELD */
-    const char *word;     /* "not printed", "printed", "failed", "held" */
+    int outcome;          /* ZPCHJ_NOT_PRINTED ... ZPCHJ_PRINT_UNKNOWN */
+    const char *word;     /* "not printed", "printed", "failed", "held", "unknown" */
     const char *printer;  /* the printer as the dialog's list shows it */
     const char *file;     /* "另存为 PDF": the PDF file written, full path */
     int32_t job;          /* a CUPS printer: the job id, 0 for none */
     int32_t pages;        /* pages delivered, 0 when nothing was */
-    const char *reason;   /* failed or held: why, in Chinese; not printed:
-                           * why, where it was not for the user's choice
-                           * (a sales list without goods lines); printed:
-                           * the printer's own sheet it came out on, when
-                           * not the document's, else NULL */
+    const char *reason;   /* failed, held or unknown: why, in Chinese; not
+                           * printed: why, where it was not for the user's
+                           * choice (a sales list without goods lines);
+                           * printed: the printer's own sheet it came out
+                           * on, when not the document's, else NULL */
 } zpchj_print_outcome;
 /* *result = how this object's last zpchj_zpdy or zpchj_fpqddy ended;
  * ZPCHJ_NOT_PRINTED (all texts NULL) before the first, and after one that

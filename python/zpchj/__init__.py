@@ -18,12 +18,15 @@ decimal.Decimal (Decimal("0.17") for 17 %), since the component counts it in
 ten-thousandths and a float cannot hold most such rates exactly.
 
 zpdy and fpqddy return a PrintResult: how the dialog's last print ended
-(.outcome "printed", "not printed", "failed" or "held"), on which printer
+(.outcome "printed", "not printed", "failed", "held" or "unknown"), on which printer
 (.printer), the PDF file (.file) or CUPS job (.job), the pages (.pages) and,
-for "failed" and "held", the reason in Chinese (.reason), which "not printed"
-also carries when the list had nothing to print (no goods lines), and
-"printed" when the document came out on the printer's own sheet rather than
-its own; None where there is nothing. bool(result) is true only when printed.
+for "failed", "held" and "unknown", the reason in Chinese (.reason), which
+"not printed" also carries when the list had nothing to print (no goods
+lines), and "printed" when the document came out on the printer's own sheet
+rather than its own; None where there is nothing. bool(result) is true only
+when printed: "held" (the job had not come out when the wait ended) and
+"unknown" (CUPS never told what became of it) mean: look at the printer and
+its queue before printing again.
 
 Every thread has its own document store, shared by all objects of that
 thread and by both dialogs, and never cleared. Use an object on the thread
@@ -80,12 +83,12 @@ class PrintResult:
     __slots__ = ("outcome", "printer", "file", "job", "pages", "reason")
 
     def __init__(self, outcome, printer=None, file=None, job=None, pages=None, reason=None):
-        self.outcome = outcome  # "printed", "not printed", "failed", "held"
+        self.outcome = outcome  # "printed", "not printed", "failed", "held", "unknown"
         self.printer = printer  # the printer as the dialog's list shows it
         self.file = file        # "另存为 PDF": the PDF file written
         self.job = job          # a CUPS printer: the job id
         self.pages = pages      # pages delivered
-        self.reason = reason    # failed or held, a list of no lines, or printed on another sheet: why, in Chinese
+        self.reason = reason    # failed, held or unknown, a list of no lines, or printed on another sheet: why, in Chinese
 
     def __bool__(self):
         return self.outcome == "printed"

@@ -86,6 +86,16 @@ TEST_F(CDialog, EveryOutcomeOfBothDialogsReachesTheHost)
         EXPECT_EQ(text(o.printer), "乙");
         EXPECT_EQ(o.job, 7);
         EXPECT_EQ(text(o.reason), "打印机已停止");
+
+        // Sent, but CUPS never told what became of it.
+        m_printers.surface(1).setDelivery(
+            {.job = 8, .pages = 1, .unknown = true, .reason = QStringLiteral("CUPS 打印服务没有应答")});
+        o = run(open, 1);
+        EXPECT_EQ(o.outcome, ZPCHJ_PRINT_UNKNOWN);
+        EXPECT_EQ(ZPCHJ_PRINT_UNKNOWN, 4);  // after the older codes, none renumbered
+        EXPECT_STREQ(o.word, "unknown");
+        EXPECT_EQ(o.job, 8);
+        EXPECT_EQ(text(o.reason), "CUPS 打印服务没有应答");
     }
 
     // Refused by the printer: failed, with its reason, for both dialogs,

@@ -1279,10 +1279,33 @@ TEST_F(ChequeDialogTest, AHeldChequeClosesTheDialogAndSaysItWaits)
         outcome = d.outcome();
     });
     ASSERT_EQ(MessageBox::log().size(), 2u);
-    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("打印机已暂停"))) << MessageBox::log()[1].text.toStdString();
+    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("但还没有打印出来：打印机已停止。"))) << MessageBox::log()[1].text.toStdString();
     EXPECT_EQ(MessageBox::log()[1].icon, MessageBox::Icon::Warning);
     EXPECT_EQ(outcome.result, print::PrintResult::Held);
     EXPECT_EQ(outcome.job, 9);
+}
+
+// A cheque sent while CUPS stopped answering: nobody can tell whether it
+// came out, so the dialog closes (another 打印 could make a second cheque)
+// and sends the clerk to the printer and the queue first.
+TEST_F(ChequeDialogTest, AChequeOfUnknownFateClosesTheDialogAndSaysWhatToLookAt)
+{
+    m_printers->surface(0).setDelivery({.job = 13, .pages = 1, .unknown = true, .reason = q("CUPS 没有应答")});
+    print::PrintOutcome outcome;
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(1);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_FALSE(d.form().isOpen());
+        outcome = d.outcome();
+    });
+    ASSERT_EQ(MessageBox::log().size(), 2u);
+    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("不知道它是否打印出来：CUPS 没有应答")))
+        << MessageBox::log()[1].text.toStdString();
+    EXPECT_EQ(MessageBox::log()[1].icon, MessageBox::Icon::Warning);
+    EXPECT_EQ(outcome.result, print::PrintResult::Unknown);
+    EXPECT_EQ(outcome.job, 13);
 }
 
 // The host's route: Zptt and Je, then zpdy, which returns once the dialog

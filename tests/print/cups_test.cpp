@@ -9,6 +9,10 @@
 
 #include "output_limits.h"
 #include "pdf_tools.h"
+#include "print/job_watch.h"
+#include "settings/settings.h"
+#include "tests/support/config_home.h"
+#include "tests/support/cups_proxy.h"
 #include "tests/support/cups_scheduler.h"
 
 #include <QDir>
@@ -618,6 +622,226 @@ TEST_F(CupsPrinting, AJobFileOnAFullTemporaryFolderIsNeverSubmitted)
     expectCutOffJobRefused(*m_cups, u"磁盘空间已满"_qs, 200);  // well over the 32 KB
     EXPECT_TRUE(disk.entries().isEmpty()) << disk.entries().join(u' ').toStdString();
     qputenv("TMPDIR", oldTmp);
+}
+
+
+// ---- Following the job to its end --------------------------------------
+
+// The job's state as the scheduler holds it now, on a connection of the
+// test's own straight to the scheduler (never through a proxy).
+int jobStateAt(const Scheduler &cups, int jobId)
+{
+    http_t *http = httpConnect2(cups.socket().toUtf8().constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                5000, nullptr);
+    if (!http)
+        return -1;
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    int value = -1;
+    if (ipp_attribute_t *a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+        value = ippGetInteger(a, 0);
+    ippDelete(response);
+    httpClose(http);
+    return value;
+}
+
+// The printer's state message as the scheduler holds it now.
+QString printerMessage(const Scheduler &cups, const char *printer)
+{
+    http_t *http = httpConnect2(cups.socket().toUtf8().constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                5000, nullptr);
+    if (!http)
+        return {};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/printers/" + QByteArray(printer);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    QString value;
+    if (ipp_attribute_t *a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        value = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
+    ippDelete(response);
+    httpClose(http);
+    return value;
+}
+
+// How a job ended on the surface: the delivery, or the failure's words.
+struct Ending {
+    std::optional<Delivery> delivery;
+    QString failure;
+};
+
+Ending printAndSee(const QString &title = u"支票"_qs)
+{
+    Ending end;
+    SystemPrinters printers;
+    try {
+        end.delivery = printOnePage(printers, 0, title);
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), errors::kPrinterError);
+        end.failure = QString::fromStdString(e.what());
+    }
+    return end;
+}
+
+class FollowedJobs : public CupsPrinting {
+protected:
+    void SetUp() override
+    {
+        CupsPrinting::SetUp();
+        ASSERT_TRUE(m_home.isValid());
+        // Short waits: the tests wait for what the wait gives, not its length.
+        settings::WriteSetting(u"cups"_qs, u"Wait"_qs, u"3"_qs);
+    }
+    tests::ScopedConfigHome m_home;
+};
+
+// The way to CUPS breaks or stalls once the document has gone out. Each
+// request's own answer decides: without one, CUPS is asked again on a new
+// connection; only an answer that the job completed says printed.
+TEST_F(FollowedJobs, ASchedulerStoppedRightAfterTheDocumentGivesUnknownNeverPrinted)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    Scheduler *cups = m_cups.get();
+    tests::CupsProxy proxy(m_cups->socket(), tests::CupsProxy::After::Call, 0, [cups] { cups->signal(SIGSTOP); });
+    ASSERT_TRUE(proxy.listening());
+    const Ending end = printAndSee();
+    m_cups->signal(SIGCONT);
+    EXPECT_TRUE(proxy.documentSeen());
+    ASSERT_TRUE(end.delivery) << end.failure.toStdString();
+    EXPECT_TRUE(end.delivery->unknown);
+    EXPECT_FALSE(end.delivery->held);
+    EXPECT_GT(end.delivery->job, 0);
+    EXPECT_TRUE(end.delivery->reason.contains(u"CUPS 没有确认收到"_qs)) << end.delivery->reason.toStdString();
+}
+
+TEST_F(FollowedJobs, AReplyHeldForEverGivesUnknownNeverPrinted)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    tests::CupsProxy proxy(m_cups->socket(), tests::CupsProxy::After::Stall);
+    ASSERT_TRUE(proxy.listening());
+    const Ending end = printAndSee();
+    ASSERT_TRUE(end.delivery) << end.failure.toStdString();
+    EXPECT_TRUE(end.delivery->unknown);
+    EXPECT_TRUE(end.delivery->reason.contains(u"没有应答"_qs)) << end.delivery->reason.toStdString();
+}
+
+// The reply to the document comes after the connection's wait ran out: CUPS
+// is asked again and says the job completed.
+TEST_F(FollowedJobs, AReplyHeldForEightSecondsIsSettledByAskingAgain)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    settings::WriteSetting(u"cups"_qs, u"Wait"_qs, u"20"_qs);
+    tests::CupsProxy proxy(m_cups->socket(), tests::CupsProxy::After::Stall, 8000);
+    const Ending end = printAndSee();
+    ASSERT_TRUE(end.delivery) << end.failure.toStdString();
+    EXPECT_FALSE(end.delivery->unknown) << end.delivery->reason.toStdString();
+    EXPECT_FALSE(end.delivery->held) << end.delivery->reason.toStdString();
+    EXPECT_EQ(jobStateAt(*m_cups, end.delivery->job), int(IPP_JSTATE_COMPLETED));
+}
+
+// The connection is cut with the end of the document: CUPS never got it
+// whole, so nothing prints, and the job says so.
+TEST_F(FollowedJobs, AConnectionCutBeforeTheDocumentsEndFailsAndNothingPrints)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    tests::CupsProxy proxy(m_cups->socket(), tests::CupsProxy::After::CutBefore);
+    const Ending end = printAndSee();
+    ASSERT_FALSE(end.delivery) << "reported delivered: " << end.delivery->reason.toStdString();
+    // Refused while it was being sent, or found without its document after:
+    // either way the job is out of the queue and prints nothing.
+    EXPECT_TRUE(end.failure.startsWith(u"打印机 Test 未接受打印任务：与 CUPS 打印服务的连接中断"_qs)
+                || end.failure.startsWith(u"打印机 Test 没有收到这份文档"_qs))
+        << end.failure.toStdString();
+    for (int job : allJobs(u"Test"_qs))
+        EXPECT_NE(jobStateAt(*m_cups, job), int(IPP_JSTATE_COMPLETED));
+    EXPECT_FALSE(QFileInfo::exists(m_cups->path(u"out/out.pdf"_qs)));
+}
+
+// The whole document arrives but its reply is cut: asked again, CUPS tells
+// the job's end.
+TEST_F(FollowedJobs, AReplyCutAfterTheWholeDocumentIsSettledByAskingAgain)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
+    settings::WriteSetting(u"cups"_qs, u"Wait"_qs, u"20"_qs);
+    tests::CupsProxy proxy(m_cups->socket(), tests::CupsProxy::After::CutReply);
+    const Ending end = printAndSee();
+    ASSERT_TRUE(end.delivery) << end.failure.toStdString();
+    EXPECT_FALSE(end.delivery->unknown) << end.delivery->reason.toStdString();
+    EXPECT_FALSE(end.delivery->held) << end.delivery->reason.toStdString();
+    EXPECT_EQ(jobStateAt(*m_cups, end.delivery->job), int(IPP_JSTATE_COMPLETED));
+}
+
+// A printer whose device cannot be reached takes the job and keeps trying:
+// the job has not come out when the wait ends. Held, with what CUPS says,
+// every time - never printed.
+TEST_F(FollowedJobs, AnUnreachablePrinterHoldsEveryJobWithCupsWords)
+{
+    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Broken"_qs, u"-v"_qs, u"socket://127.0.0.1:9"_qs, u"-P"_qs,
+                                              testPpd(), u"-E"_qs}));
+    const Ending first = printAndSee();
+    ASSERT_TRUE(first.delivery) << first.failure.toStdString();
+    EXPECT_TRUE(first.delivery->held);
+    EXPECT_FALSE(first.delivery->unknown);
+    EXPECT_TRUE(first.delivery->reason.contains(u"还没有打印完（等了 3 秒）"_qs)) << first.delivery->reason.toStdString();
+    // The backend keeps trying; CUPS soon says why the printer is not printing.
+    QString message;
+    QElapsedTimer t;
+    t.start();
+    while (message.isEmpty() && t.elapsed() < 30000) {
+        QThread::msleep(200);
+        message = printerMessage(*m_cups, "Broken");
+    }
+    ASSERT_FALSE(message.isEmpty());
+    const Ending second = printAndSee();
+    ASSERT_TRUE(second.delivery) << second.failure.toStdString();
+    EXPECT_TRUE(second.delivery->held);
+    EXPECT_TRUE(second.delivery->reason.contains(u"（CUPS："_qs + message)) << second.delivery->reason.toStdString();
+    for (const Ending *e : {&first, &second})
+        EXPECT_NE(jobStateAt(*m_cups, e->delivery->job), int(IPP_JSTATE_COMPLETED));
+}
+
+// A job CUPS stopped because its device could not be opened, while the
+// printer itself stays enabled: not a paused printer, and the clerk is told
+// what to do.
+TEST_F(FollowedJobs, AJobStoppedByCupsIsNotCalledAPausedPrinter)
+{
+    settings::WriteSetting(u"cups"_qs, u"Wait"_qs, u"20"_qs);
+    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"qbad2"_qs, u"-v"_qs,
+                                              u"file:///nonexistent-zpchj-folder/out.pdf"_qs, u"-P"_qs, testPpd(),
+                                              u"-E"_qs}));
+    const Ending end = printAndSee();
+    ASSERT_TRUE(end.delivery) << end.failure.toStdString();
+    EXPECT_TRUE(end.delivery->held);
+    const QString why = end.delivery->reason;
+    EXPECT_FALSE(why.contains(u"job-printing"_qs)) << why.toStdString();  // CUPS's leftover, untrue here
+    EXPECT_FALSE(why.contains(u"已暂停"_qs)) << why.toStdString();
+    EXPECT_TRUE(why.contains(u"被 CUPS 停止了，打印机本身并没有暂停"_qs)) << why.toStdString();
+    EXPECT_TRUE(why.contains(u"请检查打印机的连接和设备，再在打印队列中重新开始或取消这个任务"_qs)) << why.toStdString();
+}
+
+// The clerk stops waiting (the progress box's button): the job stays in the
+// queue and counts as held.
+TEST_F(FollowedJobs, AClerkWhoStopsWaitingGetsAHeldJob)
+{
+    settings::WriteSetting(u"cups"_qs, u"Wait"_qs, u"60"_qs);
+    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Broken"_qs, u"-v"_qs, u"socket://127.0.0.1:9"_qs, u"-P"_qs,
+                                              testPpd(), u"-E"_qs}));
+    struct StopAtOnce : JobWatch {
+        QStringList states;
+        bool over = false;
+        void jobState(const QString &, int, const QString &state, int) override { states << state; }
+        bool pause(int) override { return states.size() < 2; }
+        void finished() override { over = true; }
+    } watch;
+    ScopedJobWatch watching(&watch);
+    const Ending end = printAndSee();
+    ASSERT_TRUE(end.delivery) << end.failure.toStdString();
+    EXPECT_TRUE(end.delivery->held);
+    EXPECT_TRUE(end.delivery->reason.contains(u"已停止等待"_qs)) << end.delivery->reason.toStdString();
+    EXPECT_EQ(watch.states.size(), 2);
+    EXPECT_TRUE(watch.over);
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include "core/runtime_error.h"
 #include "fonts/font_mapping.h"
+#include "print/job_watch.h"
 #include "settings/settings.h"
+#include "tests/support/config_home.h"
 
 #include "pdf_tools.h"
-#include "tests/support/config_home.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -312,6 +313,22 @@ TEST(PdfOutputFolder, ARelativeFolderInTheFileIsRefusedNotFollowed)
     }
     QDir::setCurrent(oldWork);
     EXPECT_TRUE(QDir(work.path()).isEmpty());
+}
+
+// How long a CUPS job is followed: whole seconds from 0 to 600; anything
+// else, which nobody can have meant, gives the default rather than no wait.
+TEST(JobWait, WholeSecondsUpToTenMinutesElseThirty)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"", 30},   {"0", 0},     {"7", 7},    {" 45 ", 45}, {"600", 600}, {"601", 30},  {"-1", 30},
+        {"3e1", 30}, {"30s", 30}, {"1.5", 30}, {"abc", 30},  {"99999", 30}, {"0x1e", 30},
+    };
+    for (const auto &[stored, seconds] : cases)
+        EXPECT_EQ(jobWaitFromSetting(QString::fromUtf8(stored)), seconds) << stored;
+    tests::ScopedConfigHome home;
+    EXPECT_EQ(jobWaitSeconds(), kDefaultJobWaitSeconds);
+    settings::WriteSetting(u"cups"_qs, u"Wait"_qs, u"12"_qs);
+    EXPECT_EQ(jobWaitSeconds(), 12);
 }
 
 TEST(CupsMediaName, StandardNamesElseCustomMillimetres)

@@ -265,6 +265,8 @@ class PrintResultTest(unittest.TestCase):
              zpchj.PrintResult("failed", "另存为 PDF", None, None, None, "文件夹不存在: /无"), False),
             ((0, 3, "held", "办公室", None, 43, 1, "打印机已停止"),
              zpchj.PrintResult("held", "办公室", None, 43, 1, "打印机已停止"), False),
+            ((0, 4, "unknown", "办公室", None, 44, 1, "CUPS 没有应答"),
+             zpchj.PrintResult("unknown", "办公室", None, 44, 1, "CUPS 没有应答"), False),
         ]
         for values, expected, printed in cases:
             for dialog in ("zpdy", "fpqddy"):

@@ -657,9 +657,26 @@ TEST_F(SalesListDialogTest, AHeldListClosesTheDialogAndSaysItWaits)
         EXPECT_FALSE(d.form().isOpen());
     });
     ASSERT_EQ(MessageBox::log().size(), 2u);
-    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("打印机已暂停"))) << MessageBox::log()[1].text.toStdString();
+    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("但还没有打印出来：打印机已停止。"))) << MessageBox::log()[1].text.toStdString();
     EXPECT_EQ(m_outcome.result, print::PrintResult::Held);
     EXPECT_EQ(m_outcome.job, 12);
+}
+
+TEST_F(SalesListDialogTest, AListOfUnknownFateClosesTheDialogAndSaysWhatToLookAt)
+{
+    m_printers->surface(0).setDelivery({.job = 14, .pages = 1, .unknown = true, .reason = q("CUPS 没有应答")});
+    run([&](Fpqddy1 &d) {
+        cb1()->setListIndex(1);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        MessageBox::queueAnswer(MessageBox::Answer::Ok);
+        click("Cm2");
+        EXPECT_FALSE(d.form().isOpen());
+    });
+    ASSERT_EQ(MessageBox::log().size(), 2u);
+    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("不知道它是否打印出来：CUPS 没有应答")))
+        << MessageBox::log()[1].text.toStdString();
+    EXPECT_EQ(m_outcome.result, print::PrintResult::Unknown);
+    EXPECT_EQ(m_outcome.job, 14);
 }
 
 TEST_F(SalesListDialogTest, ShiftTooLargeForThePrintIsReportedAndNothingPrints)

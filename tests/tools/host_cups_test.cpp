@@ -9,6 +9,7 @@
 #include "forms/dialog_script.h"
 #include "forms/dialog_toolkit.h"
 #include "tests/support/config_home.h"
+#include "tests/support/cups_proxy.h"
 #include "tests/support/cups_scheduler.h"
 #include "tests/support/host_runner.h"
 
@@ -269,6 +270,41 @@ TEST_F(HostOnCups, AStoppedQueueHoldsBothDocumentsWithCupsReasonAndExitStatus3)
         expectNothingElsewhere();
     }
     EXPECT_FALSE(QFileInfo::exists(m_cups->path(QStringLiteral("out/test.pdf"))));
+}
+
+// A printer whose device cannot be reached, and a CUPS that stops answering
+// once the cheque has gone out: never "printed", never exit 0. Held (exit 3)
+// while the job waits in the queue, unknown (exit 4) when nobody can tell.
+TEST_F(HostOnCups, AnUnreachablePrinterIsHeldAndASilentCupsIsUnknownNeverPrinted)
+{
+    ASSERT_EQ(zpchj_setting_write("cups", "Wait", "3"), 0);
+    ASSERT_TRUE(m_cups->admin(QStringLiteral("lpadmin"),
+                              {QStringLiteral("-p"), QStringLiteral("Broken"), QStringLiteral("-v"),
+                               QStringLiteral("socket://127.0.0.1:9"), QStringLiteral("-P"), CupsScheduler::testPpd(),
+                               QStringLiteral("-E")}));
+    for (const HostDocument &d : hostDocuments()) {
+        SCOPED_TRACE(d.name);
+        const HostRun run = printWithHost(d, QStringLiteral("Broken"));
+        ASSERT_FALSE(run.crashed) << run.output().toStdString();
+        EXPECT_EQ(run.exitCode, 3) << run.output().toStdString();
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("held: Broken: job "))) << run.out.toStdString();
+        EXPECT_EQ(readJson(resultFile()).value(QStringLiteral("outcome")).toString(), QStringLiteral("held"));
+    }
+    for (const Job &j : jobsOf(QStringLiteral("Broken")))
+        EXPECT_NE(j.state, IPP_JSTATE_COMPLETED);
+
+    ASSERT_TRUE(m_cups->addQueue(QStringLiteral("Test"), QStringLiteral("test.pdf")));
+    zpchj::tests::CupsProxy silent(m_cups->socket(), zpchj::tests::CupsProxy::After::Stall);
+    ASSERT_TRUE(silent.listening());
+    const HostRun run = printWithHost(hostDocuments().front(), QStringLiteral("Test"));
+    ASSERT_FALSE(run.crashed) << run.output().toStdString();
+    EXPECT_EQ(run.exitCode, 4) << run.output().toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("unknown: Test: job "))) << run.out.toStdString();
+    const QJsonObject r = readJson(resultFile());
+    EXPECT_EQ(r.value(QStringLiteral("outcome")).toString(), QStringLiteral("unknown"));
+    EXPECT_GT(r.value(QStringLiteral("job")).toInt(), 0);
+    EXPECT_TRUE(r.value(QStringLiteral("reason")).toString().contains(QStringLiteral("没有确认收到")))
+        << run.out.toStdString();
 }
 
 // A queue that refuses new jobs (cupsreject): nothing was printed; the host
