@@ -90,8 +90,10 @@ void recordDelivery(const PrinterSurface &device, PrintOutcome &outcome) noexcep
             outcome.reason = delivery.note;
         }
     } catch (...) {
-        // The document went out; only the report of it is missing.
-        outcome.result = PrintResult::Printed;
+        // The document went out, but what became of it cannot be read: a
+        // guess would be no report at all.
+        outcome.result = PrintResult::Unknown;
+        outcome.reason = QStringLiteral("文档已送出，但读不到它的去向");
     }
 }
 
