@@ -278,6 +278,11 @@ int run(Dialog dialog, const QStringList &arguments)
         out.flush();
         if (call.resultJson)
             writeResultJson(*call.resultJson, object.lastPrint(), err);
+        if (settings::lastSaveFailure() && mayHavePrinted(object.lastPrint())) {
+            err << "zpchj-host: the result line above stands; do not print the "
+                << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " again\n";
+            return kResultNotWritten;
+        }
         return 1;
     }
     forms::Form::setNextShownHook(nullptr);

@@ -11,9 +11,10 @@
 // (printResultJson). Exit status: 0 the run ended as asked (printed, or closed
 // without printing), 1 a document, the component or an action failed, or the
 // dialog's last print failed, 2 wrong usage (a --result-json FILE that cannot
-// be written among it: checked before the dialog opens), 3 the printer's
-// queue holds the document, kResultNotWritten the print reached its printer
-// (the result line says how) but FILE could not be written. Without a display, a run with actions goes to Qt's offscreen
+// be written among it: checked before the dialog opens), 3 held, 4 unknown,
+// kResultNotWritten the print reached its printer (the result line says how)
+// but FILE could not be written or the dialog's settings could not be saved
+// afterwards. Without a display, a run with actions goes to Qt's offscreen
 // platform; there, a dialog still open after the last action is closed (its
 // closing sequence runs), and a message box no --answer provided for answers
 // Cancel.
@@ -26,8 +27,10 @@
 
 namespace zpchj::tools {
 
-// The exit status of a print that reached its printer, printed or held, whose
-// --result-json file could not be written afterwards.
+// The exit status of a print that reached its printer (printed, held or
+// unknown) after which the --result-json file could not be written or the
+// dialog's settings could not be saved: a script that took it for "not
+// printed" and tried again would print a second cheque.
 inline constexpr int kResultNotWritten = 5;
 
 // zpchj-host cheque ...

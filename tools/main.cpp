@@ -72,7 +72,8 @@ constexpr Action kExitStatuses[] = {
     {"4", "unknown: the document was sent but CUPS never told what became of it; look at the\n"
           "     printer and its queue before printing again"},
     {"5", "cheque, saleslist: the print reached its printer (printed, held or unknown, as the\n"
-          "     result line says) but the --result-json file could not be written: do not print it again"},
+          "     result line says) but the --result-json file could not be written or the dialog's\n"
+          "     settings could not be saved afterwards: do not print it again"},
 };
 
 void commands(QTextStream &out)

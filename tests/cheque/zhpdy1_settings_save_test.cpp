@@ -188,5 +188,31 @@ TEST_F(ChequeClosingSave, HostDriverReportsAFailedSave)
     EXPECT_FALSE(QFile::exists(settingsFile()));
 }
 
+// A cheque that printed and whose dialog then could not save its settings:
+// exit 1 would tell a script "not printed" and a retry would print a second
+// cheque, so the run says printed and exits 5.
+TEST_F(ChequeClosingSave, HostDriverKeepsAPrintedChequeWhenTheSaveFails)
+{
+    const QString pdfDir = configFolder() + QStringLiteral("/../pdf");
+    ASSERT_TRUE(QDir().mkpath(pdfDir));
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[pdf]\nDir=" + QFile::encodeName(QDir(pdfDir).absolutePath()) + "\n");
+    file.close();
+    ASSERT_EQ(::mkdir(QFile::encodeName(lockFile()).constData(), 0700), 0);
+    const tools::HostRun host = tools::runHost(
+        {QStringLiteral("cheque"), QStringLiteral("--payee"), q("某公司"), QStringLiteral("--amount"),
+         QStringLiteral("12.50"), QStringLiteral("--click"), QStringLiteral("Cm5"), QStringLiteral("--printer"),
+         q("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+         QStringLiteral("Cm2")},
+        tools::HostOptions().config(configFolder()).withoutDisplay());
+    EXPECT_FALSE(host.crashed) << host.err.toStdString();
+    EXPECT_EQ(host.exitCode, 5) << host.output().toStdString();
+    EXPECT_TRUE(host.out.startsWith(q("printed: 另存为 PDF: "))) << host.out.toStdString();
+    EXPECT_TRUE(host.err.contains(q("设置没有保存"))) << host.err.toStdString();
+    EXPECT_TRUE(host.err.contains(QStringLiteral("do not print the cheque again"))) << host.err.toStdString();
+    EXPECT_EQ(QDir(pdfDir).entryList(QDir::Files).size(), 1);
+}
+
 }  // namespace
 }  // namespace zpchj::cheque
