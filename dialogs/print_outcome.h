@@ -16,9 +16,14 @@ QString printFailedText(const QString &document, const QString &reason);
 // paused and the document waits there; it must not be printed again.
 QString printHeldText(const QString &document, const print::PrintOutcome &outcome);
 
-// The two boxes, with the warning icon and the button 确定 alone. title: the
+// A document refused before printing because a text in it cannot print
+// whole: "<document>不能打印：<reason>。" and what to do about it.
+QString unprintableText(const QString &document, const QString &reason);
+
+// The boxes, with the warning icon and the button 确定 alone. title: the
 // dialog's; document: "支票", "发票清单".
 void showPrintFailed(const QString &title, const QString &document, const print::PrintOutcome &outcome);
 void showPrintHeld(const QString &title, const QString &document, const print::PrintOutcome &outcome);
+void showUnprintable(const QString &title, const QString &document, const print::PrintOutcome &outcome);
 
 }  // namespace zpchj::dialogs
