@@ -6,6 +6,7 @@
 #include "print/print_job.h"
 #include "print/printable_text.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -166,6 +167,10 @@ QString chequeUnprintableText(const ChequeJob &cheque)
                            print::unprintableCharacters(item.fontName, item.bold, item.text));
         }
     }
+    // The face's fields first, as the dialog shows them, then the stub's.
+    std::stable_partition(found.begin(), found.end(), [](const print::UnprintableField &f) {
+        return !f.field.startsWith(QStringLiteral("存根联"));
+    });
     return print::unprintableReason(found);
 }
 

@@ -23,14 +23,29 @@ QList<char32_t> PrintableCheck::unprintable(const QString &text) const
 {
     if (!m_coverage || text.isEmpty())
         return {};
-    return undrawableCharacters(*m_coverage, text);
+    if (m_printable.empty())
+        m_printable.assign(0x10000 / 64, 0);
+    auto known = [&](char16_t c) { return (m_printable[c / 64] >> (c % 64)) & 1; };
+    bool allKnown = true;
+    for (const QChar c : text)
+        if (c.isSurrogate() || !known(c.unicode())) {
+            allKnown = false;
+            break;
+        }
+    if (allKnown)
+        return {};
+    const QList<char32_t> missing = undrawableCharacters(*m_coverage, text);
+    for (const QChar c : text)
+        if (!c.isSurrogate() && !missing.contains(c.unicode()))
+            m_printable[c.unicode() / 64] |= uint64_t(1) << (c.unicode() % 64);
+    return missing;
 }
 
 QList<char32_t> unprintableCharacters(const QString &face, bool bold, const QString &text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return {};
-    return PrintableCheck(face, bold).unprintable(text);
+    return undrawableCharacters(faceCoverage(fonts::mappedFont(face, 12, bold)), text);
 }
 
 QString characterList(const QList<char32_t> &characters)

@@ -15,8 +15,10 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zpchj::print {
 
@@ -33,6 +35,9 @@ public:
 
 private:
     std::optional<QFontMetricsF> m_coverage;
+    // Characters of the Basic Multilingual Plane found printable so far, a
+    // bit each: a list of many lines asks about the same few thousand.
+    mutable std::vector<uint64_t> m_printable;
 };
 
 // The same for one text.

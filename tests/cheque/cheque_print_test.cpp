@@ -495,10 +495,10 @@ TEST_F(ChequeCharacters, ACharacterNoFaceHasFailsTheChequeNamingTheField)
     const Case cases[] = {
         {"payee, face and stub",
          [&](ChequeDraft &c) { c.setText("Tskr", u"上海"_qs + none + u"公司"_qs); c.setText("Tsk", u"上海"_qs + none + u"公司"_qs); },
-         u"存根联收款人"_qs + missing + u"；收款人"_qs + missing},
+         u"收款人"_qs + missing + u"；存根联收款人"_qs + missing},
         {"payee written across the stub",
          [&](ChequeDraft &c) { c.setText("Tskr", u"上海"_qs + none); c.setVisible("Tsk", false); c.setVisible("Sh1", true); c.chequePayee = u"上海"_qs + none; },
-         u"存根联斜写的收款人"_qs + missing + u"；收款人"_qs + missing},
+         u"收款人"_qs + missing + u"；存根联斜写的收款人"_qs + missing},
         {"purpose without a stub", [&](ChequeDraft &c) { c.setText("Tytu", none); c.setText("Tyt", none); c.setVisible("Pcg", true); },
          u"用途"_qs + missing},
         {"a hidden stub payee is not printed", [&](ChequeDraft &c) { c.setText("Tsk", none); c.setVisible("Tsk", false); }, {}},
