@@ -556,6 +556,11 @@ TEST_F(ChequeDialogTest, APayeeThatCannotPrintWholeIsSaidInsteadOfTheConfirmatio
     run([&](Zhpdy1 &d) {
         get<ComboBox>("Cb1")->setListIndex(1);
         box("Tskr")->setText(QString::fromUcs4(U"上海\U00013000公司"));
+        bool previewShown = false;  // a preview window must not open: closed at once if it does
+        forms::Form::setNextShownHook([&](forms::Form &window) {
+            previewShown = true;
+            window.close();
+        });
         for (const char *button : {"Cm2", "Cmyl"}) {
             SCOPED_TRACE(button);
             MessageBox::clearLog();
@@ -567,13 +572,15 @@ TEST_F(ChequeDialogTest, APayeeThatCannotPrintWholeIsSaidInsteadOfTheConfirmatio
             EXPECT_TRUE(text.contains(QString::fromUcs4(U"收款人中的 U+13000「\U00013000」打印不出来")))
                 << text.toStdString();
             EXPECT_EQ(MessageBox::log()[0].icon, MessageBox::Icon::Warning);
-            EXPECT_TRUE(d.form().isOpen());
+            EXPECT_FALSE(previewShown);
             EXPECT_FALSE(m_printers->surface(0).ended());
             EXPECT_TRUE(m_printers->surface(0).items().empty());
+            ASSERT_TRUE(d.form().isOpen());
         }
         EXPECT_EQ(d.outcome().result, print::PrintResult::Failed);
         EXPECT_TRUE(d.outcome().reason.contains(q("收款人中的 U+13000"))) << d.outcome().reason.toStdString();
     });
+    forms::Form::setNextShownHook(nullptr);
 }
 
 // ------------------------------------------------------------ option rules
