@@ -2,8 +2,11 @@
 
 #include "cheque/cheque_stub.h"
 #include "cheque/print_steps.h"
+#include "print/layout_recorder.h"
 #include "print/print_job.h"
+#include "print/printable_text.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -89,7 +92,87 @@ void printFace(const ChequeReader &view, print::PrinterSurface &device, double h
                   [&] { return view.text(Tytu); });
 }
 
+// The cheque's items, in centimetres from the page's corner: the stub (or,
+// without one, the face moved 5.5 cm left) and the face.
+void drawCheque(const ChequeJob &cheque, print::PrinterSurface &device, const FieldTrace &trace)
+{
+    const ChequeReader view(cheque, trace);
+    double h = cheque.H;
+    const double v = cheque.V;
+    if (!cheque.noStub)
+        guarded([&] { printChequeStub(cheque, device, h, v, trace); });
+    else
+        h -= 5.5;
+    printFace(view, device, h, v);
+}
+
+// The printed fields as the book-keeper knows them from the dialog.
+QString fieldLabel(const QString &control)
+{
+    using namespace fields;
+    if (control == Tdn || control == Tdy || control == Tdr)
+        return QStringLiteral("出票日期");
+    if (control == Tskr)
+        return QStringLiteral("收款人");
+    if (control == Trmb)
+        return QStringLiteral("人民币(大写)");
+    if (control == Tytu)
+        return QStringLiteral("用途");
+    if (control == Txn || control == Txy || control == Txr)
+        return QStringLiteral("存根联出票日期");
+    if (control == Tsk)
+        return QStringLiteral("存根联收款人");
+    if (control == Tje)
+        return QStringLiteral("存根联金额");
+    if (control == Tyt)
+        return QStringLiteral("存根联用途");
+    return QStringLiteral("小写金额");  // the digit cells
+}
+
+void addUnprintable(QList<print::UnprintableField> &found, const QString &field, const QList<char32_t> &characters)
+{
+    if (characters.isEmpty())
+        return;
+    for (print::UnprintableField &f : found)
+        if (f.field == field) {
+            for (const char32_t c : characters)
+                if (!f.characters.contains(c))
+                    f.characters.append(c);
+            return;
+        }
+    found.append({field, characters});
+}
+
 }  // namespace
+
+QString chequeUnprintableText(const ChequeJob &cheque)
+{
+    // The job run on a surface that prints nowhere: every item it would
+    // print, with its face and the field it came from.
+    print::DrySurface dry;
+    print::LayoutRecorder recorder(dry);
+    QString control;
+    recorder.setSourceProbe([&] { return control; });
+    const FieldTrace trace = [&](const QString &name) { control = name; };
+    guarded([&] { recorder.setScaleMode(print::kScaleCentimetres); });
+    drawCheque(cheque, recorder, trace);
+
+    QList<print::UnprintableField> found;
+    for (const print::LaidOutItem &item : recorder.items()) {
+        if (item.kind == print::LaidOutItem::Kind::Text) {
+            addUnprintable(found, fieldLabel(item.source),
+                           print::unprintableCharacters(item.fontName, item.bold, item.text));
+        } else if (item.kind == print::LaidOutItem::Kind::AngledText) {
+            addUnprintable(found, QStringLiteral("存根联斜写的收款人"),
+                           print::unprintableCharacters(item.fontName, item.bold, item.text));
+        }
+    }
+    // The face's fields first, as the dialog shows them, then the stub's.
+    std::stable_partition(found.begin(), found.end(), [](const print::UnprintableField &f) {
+        return !f.field.startsWith(QStringLiteral("存根联"));
+    });
+    return print::unprintableReason(found);
+}
 
 QString chequeConfirmTitle()
 {
@@ -112,13 +195,22 @@ print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printe
     if (cheque.printer < 0)
         return outcome;
 
+    // A cheque with a character that cannot be printed goes nowhere: a
+    // payee or an amount with a gap in it voids the cheque.
+    QString unprintable;
+    guarded([&] { unprintable = chequeUnprintableText(cheque); });
+    if (!unprintable.isEmpty()) {
+        outcome.printer = cheque.printerName;
+        print::recordFailure(outcome, unprintable);
+        return outcome;
+    }
+
     // The chosen printer becomes current; if it cannot (gone since the
     // dialog filled its list), nothing is printed anywhere.
     print::PrinterSurface *chosen = print::useChosenPrinter(printers, cheque.printer, cheque.printerName, outcome);
     if (!chosen)
         return outcome;
     print::PrinterSurface &device = *chosen;
-    const ChequeReader view(cheque, trace);
 
     // The job's name in the printer queue; the PDF printer names its file
     // after it ("支票 2026-12-30 153000.pdf").
@@ -127,19 +219,12 @@ print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printe
     // for: a second copy is a second cheque.
     guarded([&] { device.setCopies(1); });
 
-    double h = cheque.H;
-    const double v = cheque.V;
     std::optional<int> savedScaleMode;
     guarded([&] { savedScaleMode = device.ScaleMode(); });
     guarded([&] { device.setScaleMode(print::kScaleCentimetres); });
 
     // The stub, or for a cheque without stub the face moved 5.5 cm left.
-    if (!cheque.noStub)
-        guarded([&] { printChequeStub(cheque, device, h, v, trace); });
-    else
-        h -= 5.5;
-
-    printFace(view, device, h, v);
+    drawCheque(cheque, device, trace);
 
     // The page goes to the printer. A document the printer refuses as a
     // whole is not a printed cheque: the dialog must not close as if it were.

@@ -22,12 +22,20 @@ namespace zpchj::cheque {
 QString chequeConfirmTitle();
 QString chequeConfirmText(const QString &payee, const QString &amount);
 
+// Why cheque cannot print whole: each printed field (as the dialog names
+// it) with the characters that no installed face can draw. Empty when every
+// character prints. Asks no printer; the faces and the fields are the ones
+// the job prints.
+QString chequeUnprintableText(const ChequeJob &cheque);
+
 // Runs the job on printer position cheque.printer of printers.
 //
 // NotPrinted: no printer chosen (position below 0); nothing happened.
 // Printed (Held: the queue took the cheque but holds it): the document was
 // ended and its printer took it; file, job and pages say what it delivered.
-// Failed: the cheque did not go out, with the reason: the printer is gone or
+// Failed: the cheque did not go out, with the reason: a field holds a
+// character that cannot print (chequeUnprintableText; nothing reaches the
+// printer), the printer is gone or
 // could not be made current (nothing printed anywhere), or it refused the
 // document; the printer's unit is put back all the same.
 // The outcome names the printer. Never throws: every step runs on its own and

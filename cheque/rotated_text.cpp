@@ -39,10 +39,11 @@ void RotatedTextOut(int16_t angle, print::PrinterSurface &device, const QString 
 {
     using Handle = print::DeviceContext::Handle;
 
-    // The text in code page 936 and its length in bytes. The directional
-    // formatting characters are not part of what prints (they would come
-    // out as "?" and count a byte each).
-    const QByteArray bytes = print::toCodePage936(withoutDirectionalFormatting(text));
+    // The text in code page 936 (a character it lacks in the four-byte
+    // form of GB 18030, print/printer_surface.h) and its length in bytes.
+    // The directional formatting characters are not part of what prints
+    // (they would come out as "?" and count a byte each).
+    const QByteArray bytes = print::toDeviceText(withoutDirectionalFormatting(text));
     const int count = int(bytes.size());
     // The font description.
     const print::LogFont lf = rotatedFont(angle, fontName, size, device.FontBold(), device.TwipsPerPixelY());

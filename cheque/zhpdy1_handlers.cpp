@@ -268,6 +268,16 @@ void Zhpdy1::Cm2Click()
     // Confirmation of payee and amount. An answer that cannot be had is no
     // answer: nothing is printed.
     m_outcome = print::PrintOutcome{};
+    // A field with a character that cannot print is said instead of the
+    // confirmation, and nothing is printed.
+    QString unprintable;
+    guarded([&] { unprintable = chequeUnprintableText(cheque); });
+    if (!unprintable.isEmpty()) {
+        m_outcome.printer = cheque.printerName;
+        print::recordFailure(m_outcome, unprintable);
+        guarded([&] { dialogs::showUnprintable(chequeConfirmTitle(), QStringLiteral("支票"), m_outcome); });
+        return;
+    }
     bool confirmed = false;
     guarded([&] {
         confirmed = dialogs::showMessage(chequeConfirmTitle(), chequeConfirmText(cheque.Tskr.text, cheque.Tje.text))
@@ -331,9 +341,18 @@ void Zhpdy1::CmylClick()
         return;
 
     // The job itself, on the chosen printer, printing nothing. A printer
-    // that cannot be used is said so, as 打印 would say it.
+    // that cannot be used is said so, as 打印 would say it, and so is a
+    // field with a character that cannot print.
     std::optional<print::PreviewPages> pages;
     print::PrintOutcome refused;
+    QString unprintable;
+    guarded([&] { unprintable = chequeUnprintableText(cheque); });
+    if (!unprintable.isEmpty()) {
+        refused.printer = cheque.printerName;
+        print::recordFailure(refused, unprintable);
+        guarded([&] { dialogs::showUnprintable(chequeConfirmTitle(), QStringLiteral("支票"), refused); });
+        return;
+    }
     QString shifts;
     guarded([&] { shifts = shiftRefusal(Tl->text(), Tt->text()); });
     try {

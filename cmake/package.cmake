@@ -41,6 +41,12 @@ set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libzpchj${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+# The faces that stand in for the layouts' Windows typefaces
+# (fonts/font_mapping.h): without them a cheque has no Chinese face to print
+# in and is refused. HanaMin has the CJK extension characters of rare names
+# that none of the GB faces has; without it such a name is refused too.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei, fonts-dejavu-core")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "fonts-hanazono")
 # The shlibs file (only the package with the shared library gets one): a
 # program linked against the library depends on libzpchj0 of at least the
 # version it was built with.

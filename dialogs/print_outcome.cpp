@@ -28,6 +28,12 @@ QString printFailedText(const QString &document, const QString &reason)
         + QStringLiteral("请检查打印机后再按‘打印’。");
 }
 
+QString unprintableText(const QString &document, const QString &reason)
+{
+    return document + QStringLiteral("不能打印：") + clause(reason) + QStringLiteral("。") + CR + CR
+        + QStringLiteral("什么也没有打印。请改正这些字，或在本机装上含这些字的字体，再按‘打印’。");
+}
+
 QString printHeldText(const QString &document, const print::PrintOutcome &outcome)
 {
     QString text = document + QStringLiteral("已送到打印机“") + outcome.printer + QStringLiteral("”，但还没有打印出来");
@@ -64,6 +70,12 @@ void showPrintFailed(const QString &title, const QString &document, const print:
 void showPrintHeld(const QString &title, const QString &document, const print::PrintOutcome &outcome)
 {
     showMessage(title, printHeldText(document, outcome), forms::MessageBox::Buttons::Ok,
+                forms::MessageBox::Icon::Warning);
+}
+
+void showUnprintable(const QString &title, const QString &document, const print::PrintOutcome &outcome)
+{
+    showMessage(title, unprintableText(document, outcome.reason), forms::MessageBox::Buttons::Ok,
                 forms::MessageBox::Icon::Warning);
 }
 

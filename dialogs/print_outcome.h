@@ -29,13 +29,18 @@ QString printUnknownText(const QString &document, const print::PrintOutcome &out
 // make a second cheque.
 bool printWentOut(print::PrintResult result);
 
-// The two boxes, with the warning icon and the button 确定 alone. title: the
+// The boxes, with the warning icon and the button 确定 alone. title: the
 // dialog's; document: "支票", "发票清单".
 void showPrintFailed(const QString &title, const QString &document, const print::PrintOutcome &outcome);
 void showPrintHeld(const QString &title, const QString &document, const print::PrintOutcome &outcome);
 void showPrintUnknown(const QString &title, const QString &document, const print::PrintOutcome &outcome);
+void showUnprintable(const QString &title, const QString &document, const print::PrintOutcome &outcome);
 // The box an outcome calls for: failed, held and unknown have theirs,
 // printed and not printed none.
 void showPrintOutcome(const QString &title, const QString &document, const print::PrintOutcome &outcome);
+
+// A document refused before printing because a text in it cannot print
+// whole: "<document>不能打印：<reason>。" and what to do about it.
+QString unprintableText(const QString &document, const QString &reason);
 
 }  // namespace zpchj::dialogs

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <mutex>
+#include <optional>
 
 namespace zpchj::fonts {
 
@@ -42,6 +43,7 @@ struct Table {
     QHash<QString, QString> families;  // face -> family in use
     QString defaultFamily;             // for faces neither installed nor known
     QHash<char32_t, QString> fallbacks;  // character -> family that has it, empty for none
+    std::optional<QStringList> candidates;  // fallbackCandidates(), once asked
 };
 
 std::mutex g_mutex;
@@ -97,7 +99,7 @@ QFont unmergedFont(const QString &family)
 // The families to search for a character the mapped face lacks: the
 // table's installed families first, so that a Chinese character comes from a
 // Chinese face where one has it, then the rest of the database.
-QStringList fallbackCandidates()
+QStringList findFallbackCandidates()
 {
     QStringList out;
     for (const Mapping &m : mappings())
@@ -111,6 +113,20 @@ QStringList fallbackCandidates()
         out << family;
     }
     return out;
+}
+
+// The same, found once until refreshFontMapping().
+QStringList fallbackCandidates()
+{
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_table.candidates)
+            return *g_table.candidates;
+    }
+    const QStringList found = findFallbackCandidates();
+    std::lock_guard lock(g_mutex);
+    g_table.candidates = found;
+    return found;
 }
 
 }  // namespace
@@ -149,6 +165,7 @@ void refreshFontMapping()
     std::lock_guard lock(g_mutex);
     g_table.resolved = false;
     g_table.fallbacks.clear();
+    g_table.candidates.reset();
     if (fontDatabaseReady())
         resolve(g_table);
 }
@@ -183,6 +200,19 @@ QFont mappedFont(const QString &face, double pointSize, bool bold, bool italic)
     // Text is measured and drawn at the printer's resolution; hinting would
     // only bend widths away from the outlines.
     f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont widgetFont(const QString &face, double pointSize, bool bold, bool italic)
+{
+    QFont f = mappedFont(face, pointSize, bold, italic);
+    QStringList families{f.family()};
+    if (fontDatabaseReady())
+        for (const QString &family : fallbackCandidates())
+            if (!families.contains(family))
+                families << family;
+    f.setFamilies(families);
+    f.setStyleStrategy(QFont::PreferOutline);  // merging on
     return f;
 }
 

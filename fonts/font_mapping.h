@@ -18,7 +18,7 @@
 // Any other face is used as it is when installed, else it takes the stand-in
 // of 宋体, so that Chinese text always finds its glyphs in one face.
 //
-// Fonts never merge glyphs on their own. Where a mapped face lacks a
+// Printed fonts never merge glyphs on their own. Where a mapped face lacks a
 // character (CJK Extension B and later, found in real personal and company
 // names, are in none of the GB faces), the printer surface draws that
 // character explicitly in the face fallbackFamily names (see print/face_runs.h).
@@ -34,6 +34,14 @@ QString mappedFamily(const QString &face);
 // A font of the mapped family at the given size in points, with font merging
 // switched off: a character the family lacks is not borrowed from another.
 QFont mappedFont(const QString &face, double pointSize, bool bold = false, bool italic = false);
+
+// A font for the dialogs' widgets: the mapped family at that size, which
+// shows a character it lacks in another installed face that has it, as the
+// printer surface draws it (the widgets cannot draw run by run themselves).
+// The families tried after the mapped one are those fallbackFamily tries,
+// in its order, so that a widget shows a character in the face the print
+// draws it in.
+QFont widgetFont(const QString &face, double pointSize, bool bold = false, bool italic = false);
 
 // The installed family that has a glyph for the character ucs4, for a
 // character the mapped face lacks: the families of the table above first (in

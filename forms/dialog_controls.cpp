@@ -228,12 +228,12 @@ void Control::setFont(const QString &face, double pointSize, bool bold, bool ita
 void Control::applyFont()
 {
     if (m_ownFont) {
-        m_widget->setFont(fonts::mappedFont(m_fontFace, m_fontSize, m_fontBold, m_fontItalic));
+        m_widget->setFont(fonts::widgetFont(m_fontFace, m_fontSize, m_fontBold, m_fontItalic));
         return;
     }
     const FormPrivate *d = m_form->d.get();
     if (d->hasFont)
-        m_widget->setFont(fonts::mappedFont(d->fontFace, d->fontSize, d->fontBold, d->fontItalic));
+        m_widget->setFont(fonts::widgetFont(d->fontFace, d->fontSize, d->fontBold, d->fontItalic));
 }
 
 void Control::setToolTipText(const QString &text)

@@ -315,7 +315,7 @@ void Form::setFont(const QString &face, double pointSize, bool bold, bool italic
     d->fontSize = pointSize;
     d->fontBold = bold;
     d->fontItalic = italic;
-    d->window->setFont(fonts::mappedFont(face, pointSize, bold, italic));
+    d->window->setFont(fonts::widgetFont(face, pointSize, bold, italic));
     for (const auto &c : d->controls)
         if (!c->m_ownFont)
             c->applyFont();

@@ -114,6 +114,22 @@ QList<FaceRun> faceRuns(const QFont &font, const QString &text)
     return runs;
 }
 
+QList<char32_t> undrawableCharacters(const QFontMetricsF &coverage, const QString &text)
+{
+    QList<char32_t> missing;
+    if (coveredWhole(coverage, text))
+        return missing;
+    for (qsizetype i = 0, length = 0; i < text.size(); i += length) {
+        const char32_t c = codePointAt(text, i, &length);
+        if (joinsPrevious(c) || coverage.inFontUcs4(c) || missing.contains(c))
+            continue;
+        // The same search faceRuns makes for this character.
+        if (fallbackFamily(c).isEmpty())
+            missing.append(c);
+    }
+    return missing;
+}
+
 double faceRunsWidth(const QList<FaceRun> &runs, QPaintDevice *device)
 {
     double width = 0;

@@ -44,6 +44,14 @@ QFontMetricsF faceCoverage(const QFont &font);
 // alone gives the same.
 bool coveredWhole(const QFontMetricsF &coverage, const QString &text);
 
+// The characters of text that neither the face of font nor any installed
+// face faceRuns would take instead can draw: on paper they would be the
+// face's empty box, or nothing. Each is listed once, in the order of the
+// text; characters that join the one before (marks, formatting and control
+// characters) are never listed, as faceRuns seeks no face for them.
+// coverage: faceCoverage(font).
+QList<char32_t> undrawableCharacters(const QFontMetricsF &coverage, const QString &text);
+
 // Width of the runs side by side, in pixels of device.
 double faceRunsWidth(const QList<FaceRun> &runs, QPaintDevice *device);
 

@@ -102,8 +102,7 @@ bool LayoutRecorder::TextOut(int x, int y, const QByteArray &text, int count)
 {
     if (count < 0 || count > text.size())
         return false;
-    auto decode = QStringDecoder("GBK");
-    const QString s = decode(text.left(count));
+    const QString s = fromDeviceText(text.left(count));
 
     // The selected font as a face and a size in points: the height is the
     // character height in device pixels (a positive height, the cell's, is

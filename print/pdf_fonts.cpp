@@ -272,7 +272,10 @@ void PdfWriter::writeFace(Face &f)
     hb_set_add(glyphSet, 0);
     for (const auto &[gid, use] : f.glyphs)
         hb_set_add(glyphSet, gid);
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NAME_LEGACY);
+    // The notdef glyph keeps its outline: a character drawn in a face
+    // that lacks it then prints as the face's box, never as a blank that
+    // reads like a space.
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NAME_LEGACY | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
     hb_subset_plan_t *plan = hb_subset_plan_create_or_fail(source, input);
     hb_subset_input_destroy(input);
     QByteArray subset;

@@ -36,6 +36,16 @@ double twipsPerUnit(int scaleMode, double twipsPerPixel);
 // best-fit conversion writes it; the conversion never fails.
 QByteArray toCodePage936(QStringView text);
 QString fromCodePage936(const QByteArray &bytes);
+// Text for the device context's text call (TextOut): code page 936 as
+// above, except that a character the code page lacks is written in the
+// four-byte form of GB 18030 (code page 54936, which extends 936 without
+// changing any of its characters), so that a name with a character of the
+// CJK extensions, such as 𠀀 (U+20000), reaches the paper whole instead of
+// as "?". A four-byte character has a digit 0x30 to 0x39 as its second
+// byte, which no two-byte character of 936 has. A lone surrogate is one "?".
+QByteArray toDeviceText(QStringView text);
+QString fromDeviceText(const QByteArray &bytes);
+
 // The first bytes of a code page 936 text, at most maxBytes of them, never
 // ending in the first half of a double-byte character.
 QByteArray cutCodePage936(const QByteArray &bytes, int maxBytes);

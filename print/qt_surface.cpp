@@ -565,8 +565,7 @@ bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
     } else {
         font = mappedFont(fonts::kSongTi, 12);
     }
-    auto decode = QStringDecoder("GBK");
-    const QString s = printedText(decode(text.left(count)));
+    const QString s = printedText(fromDeviceText(text.left(count)));
     m_surface.deviceText(x, y, angle, font, s);
     return true;
 }

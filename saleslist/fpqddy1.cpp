@@ -335,6 +335,25 @@ void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
     // Confirmation of the invoice the list belongs to. An answer that
     // cannot be had is no answer: nothing is printed.
     m_outcome = print::PrintOutcome{};
+    // A text with a character that cannot print is said instead of the
+    // confirmation, and nothing is printed.
+    QString unprintable;
+    guarded([&] {
+        QString ignored;
+        if (std::optional<SalesListJob> check = listJob(&ignored)) {
+            const StoreListView document(document::documentStore());
+            check->lines = &document;
+            check->FromPage = fromPage;
+            check->ToPage = toPage;
+            unprintable = listUnprintableText(*check);
+        }
+    });
+    if (!unprintable.isEmpty()) {
+        guarded([&] { m_outcome.printer = Cb1->text(); });
+        print::recordFailure(m_outcome, unprintable);
+        guarded([&] { dialogs::showUnprintable(listConfirmTitle(), QStringLiteral("发票清单"), m_outcome); });
+        return;
+    }
     // A printer that cannot take the list's 220 x 279 mm sheet prints it on
     // its own paper, unscaled: the book-keeper learns it before the print.
     QString paperNote;
@@ -416,6 +435,13 @@ void Fpqddy1::CmylClick()
     try {
         const StoreListView document(document::documentStore());
         job->lines = &document;
+        const QString unprintable = listUnprintableText(*job);
+        if (!unprintable.isEmpty()) {
+            refused.printer = job->printerName;
+            print::recordFailure(refused, unprintable);
+            guarded([&] { dialogs::showUnprintable(listConfirmTitle(), QStringLiteral("发票清单"), refused); });
+            return;
+        }
         pages = previewSalesList(*job, printers(), refused);
     } catch (...) {
         refused.printer = job->printerName;

@@ -3,7 +3,9 @@
 #include "numerals/currency.h"
 #include "numerals/leading_number.h"
 #include "print/preview_pages.h"
+#include "print/layout_recorder.h"
 #include "print/print_job.h"
+#include "print/printable_text.h"
 #include "saleslist/list_page.h"
 #include "saleslist/list_rows.h"
 #include "saleslist/list_steps.h"
@@ -62,11 +64,89 @@ private:
     const SalesListJob &m_job;
 };
 
+// The header fields as the dialog names them; the drawer (5) is not printed.
+const QString kHeaderLabels[] = {QStringLiteral("购货单位名称"), QStringLiteral("销售单位名称"),
+                                 QStringLiteral("所属增值税专用发票代码"), QStringLiteral("号码"),
+                                 QStringLiteral("填开日期")};
+// The columns of a goods line as their headings name them.
+const QString kColumnLabels[kListColumns] = {
+    QStringLiteral("货物(劳务)名称"), QStringLiteral("规格型号"), QStringLiteral("单位"), QStringLiteral("数量"),
+    QStringLiteral("单价"),           QStringLiteral("金额"),     QStringLiteral("税率"), QStringLiteral("税额")};
+
+void addUnprintable(QList<print::UnprintableField> &found, const QString &field, const QList<char32_t> &characters)
+{
+    if (!characters.isEmpty())
+        found.append({field, characters});
+}
+
 }  // namespace
 
 QString emptyListReason()
 {
     return QStringLiteral("发票清单没有货物行，没有可打印的内容");
+}
+
+QString listUnprintableText(const SalesListJob &listJob)
+{
+    const JobListView list(listJob);
+    int32_t lines = 0;
+    guarded([&] { lines = list.rowCount(); });
+    const int32_t pageCount = PageCount(lines);
+    const int32_t fromPage = std::max(listJob.FromPage, 1);
+    const int32_t toPage = std::min(listJob.ToPage == 0 ? pageCount : listJob.ToPage, pageCount);
+
+    // Every text of the list prints in 宋体 but the fixed ones: those are
+    // found by drawing a page's furniture and closing lines on a surface
+    // that prints nowhere, without the list's own texts.
+    QList<print::UnprintableField> found;
+    {
+        print::DrySurface dry;
+        print::LayoutRecorder recorder(dry);
+        guarded([&] { recorder.setScaleMode(print::kScaleMillimetres); });
+        ListJobContext job;
+        job.FullPrint = listJob.FullPrint;
+        setFont(recorder, kSongTi, job.BaseFontSize, false);
+        const SalesListData none;
+        guarded([&] { drawPageFurniture(recorder, job, none, pageNumberText(pageCount, 1, job.FullPrint)); });
+        guarded([&] { printClosingLines(recorder, job, none, {}, {}); });
+        QList<char32_t> fixed;
+        for (const print::LaidOutItem &item : recorder.items())
+            if (item.kind == print::LaidOutItem::Kind::Text)
+                for (const char32_t c : print::unprintableCharacters(item.fontName, item.bold, item.text))
+                    if (!fixed.contains(c))
+                        fixed.append(c);
+        addUnprintable(found, QStringLiteral("清单的固定文字"), fixed);
+    }
+
+    const print::PrintableCheck song(kSongTi);
+    for (int field = 0; field < 5; ++field) {
+        QString text;
+        guarded([&] { text = list.header(field); });
+        addUnprintable(found, kHeaderLabels[field], song.unprintable(text));
+    }
+    // The goods lines of the pages printed, as they print.
+    const int64_t firstRow = int64_t(fromPage - 1) * kLinesPerPage + 1;
+    const int64_t lastRow = std::min<int64_t>(int64_t(toPage) * kLinesPerPage, lines);
+    for (int64_t row = firstRow; row <= lastRow; ++row)
+        for (int column = 0; column < kListColumns; ++column) {
+            QString text;
+            guarded([&] {
+                text = list.cell(int32_t(row), column);
+                if (column == 5 || column == 7)
+                    text = amountText(text);
+            });
+            const QList<char32_t> characters = song.unprintable(text);
+            if (!characters.isEmpty())
+                addUnprintable(found, QStringLiteral("第 %1 行的%2").arg(row).arg(kColumnLabels[column]), characters);
+        }
+    if (lastRow >= firstRow) {
+        QString amount, tax;
+        guarded([&] { amount = amountText(list.totalAmount()); });
+        guarded([&] { tax = amountText(list.totalTax()); });
+        addUnprintable(found, QStringLiteral("总计金额"), song.unprintable(amount));
+        addUnprintable(found, QStringLiteral("总计税额"), song.unprintable(tax));
+    }
+    return print::unprintableReason(found);
 }
 
 int32_t PageCount(int32_t lines)
@@ -112,6 +192,15 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
             print::recordFailure(outcome, *refusal);
             return outcome;
         }
+    }
+
+    // A text with a character that cannot print goes nowhere.
+    QString unprintable;
+    guarded([&] { unprintable = listUnprintableText(listJob); });
+    if (!unprintable.isEmpty()) {
+        outcome.printer = listJob.printerName;
+        print::recordFailure(outcome, unprintable);
+        return outcome;
     }
 
     // Row height and the overlay shift: the pre-printed stationery's body

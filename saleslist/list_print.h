@@ -25,6 +25,13 @@ int32_t PageCount(int32_t lines);
 // "发票清单没有货物行，没有可打印的内容".
 QString emptyListReason();
 
+// Why the pages of job cannot print whole: each header field, each cell of
+// a goods line (by its line number and column) and the list's fixed texts
+// with the characters that no installed face can draw. Empty when every
+// character prints, and for a page range the list does not have. Asks no
+// printer; the faces are the ones the job prints in.
+QString listUnprintableText(const SalesListJob &job);
+
 // Runs the job on printer position job.printer of printers.
 //
 // NotPrinted: no printer chosen (position below 0), or the list has no
@@ -33,8 +40,9 @@ QString emptyListReason();
 // Printed (Held: the queue took the list but holds it): the document was
 // ended and the printer took it; file, job and pages say what it
 // delivered. Failed, with the
-// reason: the chosen printer is gone or could not be made current (nothing
-// was printed anywhere), a page could not be started (the rest would have
+// reason: a text holds a character that cannot print (listUnprintableText;
+// nothing reaches the printer), the chosen printer is gone or could not be
+// made current (nothing was printed anywhere), a page could not be started (the rest would have
 // printed over it), or the printer refused the document. The outcome names
 // the printer. The job asks for no confirmation (the dialog does that
 // first). Never throws: every step runs on its own and a failing one is

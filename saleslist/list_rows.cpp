@@ -45,15 +45,14 @@ void printRightAligned(print::PrinterSurface &device, const ListJobContext &job,
             [&] { return job.y(plainTextY(job, slot)); }, text);
 }
 
-// A cell through the amount pattern "0.00"; a text that is no number stays.
+}  // namespace
+
 QString amountText(const QString &cell)
 {
     QString text = cell;
     guarded([&] { text = numerals::formatAmount(cell); });
     return text;
 }
-
-}  // namespace
 
 double slotTop(const ListJobContext &job, int slot)
 {

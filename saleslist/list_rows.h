@@ -43,6 +43,10 @@ void printClosingLines(print::PrinterSurface &device, const ListJobContext &job,
 void PrintFittedCell(print::PrinterSurface &device, const ListJobContext &job, const QString &text, double left,
                      double width, int slot);
 
+// A cell or a total through the amount pattern "0.00", as it prints; a
+// text that is no number stays as it is.
+QString amountText(const QString &cell);
+
 // A currency value as an exact decimal text with four decimals ("-12.3450"),
 // for the "0.00" pattern.
 QString currencyText(numerals::Currency value);

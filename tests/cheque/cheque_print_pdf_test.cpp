@@ -60,12 +60,15 @@ protected:
     QString pdfDir() const { return m_home.path() + "/pdf"; }
     QString settingsFile() const { return m_home.path() + "/config/Xshst.jx"; }
 
-    HostRun host(const QStringList &arguments)
+    HostRun host(const QStringList &arguments, const QString &fontconfigFile = {})
     {
-        const zpchj::tools::HostRun run = zpchj::tools::runHost(arguments, zpchj::tools::HostOptions()
-                                                                 .config(m_home.path() + "/config")
-                                                                 .set("HOME", m_home.path())
-                                                                 .set("QT_QPA_PLATFORM", "offscreen"));
+        zpchj::tools::HostOptions options = zpchj::tools::HostOptions()
+                                                .config(m_home.path() + "/config")
+                                                .set("HOME", m_home.path())
+                                                .set("QT_QPA_PLATFORM", "offscreen");
+        if (!fontconfigFile.isEmpty())
+            options.set("FONTCONFIG_FILE", fontconfigFile);
+        const zpchj::tools::HostRun run = zpchj::tools::runHost(arguments, options);
         if (run.crashed)
             ADD_FAILURE() << "zpchj-host did not finish: " << run.err.toStdString();
         return {run.crashed ? -1 : run.exitCode, run.err};
@@ -345,6 +348,46 @@ TEST_F(ChequePdf, ExtensionBCharacterInThePayeePrintsFromAFaceThatHasIt)
     const auto w = words(files[0]);
     expectLeftAligned(w, payee, 6.31, 1.81);  // face
     expectLeftAligned(w, payee, 0.56, 4.90);  // stub
+    // Written across the stub as well, not as "?".
+    EXPECT_EQ(tool("pdftotext", {pdfDir() + "/" + files[0], "-"}).count(QString::fromUcs4(U"\U00020000")), 3);
+}
+
+// A payee with a character that no installed face has, and a desk without
+// the Chinese faces (a fontconfig that knows DejaVu alone): the cheque is not
+// printed, no file is written, and the reason names the field and the
+// characters.
+TEST_F(ChequePdf, AChequeThatCannotPrintWholeIsNotPrintedAtAll)
+{
+    const QString dejavuOnly = m_home.path() + "/fonts.conf";
+    {
+        QFile conf(dejavuOnly);
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                  "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                                  "<cachedir>%1/fontconfig</cachedir></fontconfig>\n")
+                       .arg(m_home.path())
+                       .toUtf8());
+    }
+    struct Case {
+        const char *name;
+        QString payee, fontconfig, reason;
+    };
+    const Case cases[] = {
+        {"a character no face has", u"上海"_qs + QString::fromUcs4(U"\U00013000") + u"公司"_qs, {},
+         u"收款人中的 U+13000「"_qs + QString::fromUcs4(U"\U00013000") + u"」打印不出来"_qs},
+        {"no Chinese face", u"上海公司"_qs, dejavuOnly, u"收款人中的 U+4E0A「上」、U+6D77「海」、U+516C「公」、U+53F8「司」打印不出来"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_home.path() + "/config").removeRecursively();
+        QDir(m_home.path()).mkpath("config");
+        const HostRun r = host({"cheque", "--payee", c.payee, "--amount", "1", "--pdf-dir", pdfDir(), "--click", "Cm5",
+                                "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2"},
+                               c.fontconfig);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.stdErr.contains(c.reason)) << r.stdErr.toStdString();
+        EXPECT_TRUE(pdfs().isEmpty());
+    }
 }
 
 // make demo's cheque, at the default shifts: every word lies wholly within

@@ -11,8 +11,11 @@
 #include <QRectF>
 
 #include <cmath>
+#include "tests/support/gui_application.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 
 namespace zpchj::cheque {
@@ -525,6 +528,65 @@ TEST(ChequeJobFailures, TheReasonOfARefusedDocumentIsKept)
     EXPECT_TRUE(refused.last.reason.contains(QStringLiteral("EndDoc"))) << refused.last.reason.toStdString();
     EXPECT_EQ(refused.last.printer, u"甲"_qs);
     EXPECT_EQ(refused.last.pages, 0);
+}
+
+
+// A character that no installed face has (𓀀 U+13000, an Egyptian
+// hieroglyph) in a printed field fails the cheque before anything reaches
+// the printer, naming the field and the character; a field that does not
+// print is not named. 𠀀 (U+20000) is drawn from a face that has it and
+// prints, across the stub too.
+class ChequeCharacters : public tests::GuiApplicationTest {};
+
+TEST_F(ChequeCharacters, ACharacterNoFaceHasFailsTheChequeNamingTheField)
+{
+    const QString none = QString::fromUcs4(U"\U00013000");
+    const QString extB = QString::fromUcs4(U"\U00020000");
+    const QString missing = u"中的 U+13000「"_qs + none + u"」打印不出来（本机没有含这些字的字体）"_qs;
+    struct Case {
+        const char *name;
+        std::function<void(ChequeDraft &)> change;
+        QString reason;  // empty: printed
+    };
+    const Case cases[] = {
+        {"payee, face and stub",
+         [&](ChequeDraft &c) { c.setText("Tskr", u"上海"_qs + none + u"公司"_qs); c.setText("Tsk", u"上海"_qs + none + u"公司"_qs); },
+         u"收款人"_qs + missing + u"；存根联收款人"_qs + missing},
+        {"payee written across the stub",
+         [&](ChequeDraft &c) { c.setText("Tskr", u"上海"_qs + none); c.setVisible("Tsk", false); c.setVisible("Sh1", true); c.chequePayee = u"上海"_qs + none; },
+         u"收款人"_qs + missing + u"；存根联斜写的收款人"_qs + missing},
+        {"purpose without a stub", [&](ChequeDraft &c) { c.setText("Tytu", none); c.setText("Tyt", none); c.setVisible("Pcg", true); },
+         u"用途"_qs + missing},
+        {"a hidden stub payee is not printed", [&](ChequeDraft &c) { c.setText("Tsk", none); c.setVisible("Tsk", false); }, {}},
+        {"Extension B everywhere",
+         [&](ChequeDraft &c) { c.setText("Tskr", extB); c.setText("Tsk", extB); c.setVisible("Sh1", true); c.chequePayee = extB; }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChequeDraft cheque = defaultCheque();
+        cheque.chequePayee = u"某人"_qs;
+        c.change(cheque);
+        Job job;
+        job.last = printCheque(cheque, job.printers);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(job.last.result, print::PrintResult::Printed) << job.last.reason.toStdString();
+            continue;
+        }
+        EXPECT_EQ(job.last.result, print::PrintResult::Failed);
+        EXPECT_EQ(job.last.reason, c.reason);
+        EXPECT_EQ(job.last.printer, cheque.printerName);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_FALSE(job.first().ended());
+    }
+    // Written across the stub, 𠀀 reaches the device whole.
+    ChequeDraft cheque = defaultCheque();
+    cheque.setText("Tskr", u"上海"_qs + extB);
+    cheque.setVisible("Sh1", true);
+    Job job;
+    ASSERT_EQ(job.run(cheque, u"上海"_qs + extB), print::PrintResult::Printed);
+    const auto angled = job.first().deviceTexts();
+    ASSERT_EQ(angled.size(), 1u);
+    EXPECT_EQ(angled[0].text, u"上海"_qs + extB);
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ using print::RecordingSurface;
 QByteArray faceBytes(const LogFont &lf) { return QByteArray(lf.lfFaceName.data(), int(lf.lfFaceName.size())); }
 
 // The byte count handed to the device is the text's length in code page 936:
-// one byte for ASCII, two for a Chinese character, one "?" for a character
-// the code page lacks.
+// one byte for ASCII, two for a Chinese character; a character the code page
+// lacks takes its four bytes of GB 18030, so that it reaches the paper, and
+// only a lone surrogate is one "?".
 TEST(RotatedTextOut, CountsBytesOfCodePage936)
 {
     struct Case {
@@ -31,8 +32,9 @@ TEST(RotatedTextOut, CountsBytesOfCodePage936)
         {u"上海云柏达五金机电有限公司"_qs, 26, QByteArray::fromHex("c9cfbaa3d4c6b0d8b4efcee5bdf0bbfab5e7d3d0cfdeb9abcbbe")},
         {u"A1 "_qs, 3, QByteArray("A1 ")},
         {u"€5"_qs, 2, QByteArray::fromHex("8035")},                      // the euro sign is one byte in 936
-        {u"王😀"_qs, 3, QByteArray::fromHex("cdf53f")},                  // outside 936: one "?"
-        {u"한글"_qs, 2, QByteArray("??")},                              // Hangul is not in 936
+        {u"王😀"_qs, 6, QByteArray::fromHex("cdf59439fc36")},            // outside 936: GB 18030's four bytes
+        {u"한글"_qs, 8, QByteArray::fromHex("8336843382388437")},        // Hangul is not in 936
+        {QString::fromUcs4(U"\U00020000") + u"记"_qs, 6, QByteArray::fromHex("95328236bcc7")},
         {QString(QChar(0xD83D)), 1, QByteArray("?")},                   // a lone surrogate at the end
         {QString(QChar(0xDE00)) + u"王"_qs, 3, QByteArray::fromHex("3fcdf5")},
     };

@@ -665,6 +665,41 @@ TEST_F(ChequeDialogTest, AHandlerThatFailsLeavesTheDialogWorking)
     EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Cb1t")), QStringLiteral("Printer A"));
 }
 
+// A payee with a character no installed face has (𓀀 U+13000): 打印 says so
+// in place of the confirmation and 预览 says the same; nothing is printed
+// and the dialog stays open.
+TEST_F(ChequeDialogTest, APayeeThatCannotPrintWholeIsSaidInsteadOfTheConfirmation)
+{
+    run([&](Zhpdy1 &d) {
+        get<ComboBox>("Cb1")->setListIndex(1);
+        box("Tskr")->setText(QString::fromUcs4(U"上海\U00013000公司"));
+        bool previewShown = false;  // a preview window must not open: closed at once if it does
+        forms::Form::setNextShownHook([&](forms::Form &window) {
+            previewShown = true;
+            window.close();
+        });
+        for (const char *button : {"Cm2", "Cmyl"}) {
+            SCOPED_TRACE(button);
+            MessageBox::clearLog();
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);
+            click(button);
+            ASSERT_EQ(MessageBox::log().size(), 1u);
+            const QString text = MessageBox::log()[0].text;
+            EXPECT_TRUE(text.startsWith(q("支票不能打印："))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUcs4(U"收款人中的 U+13000「\U00013000」打印不出来")))
+                << text.toStdString();
+            EXPECT_EQ(MessageBox::log()[0].icon, MessageBox::Icon::Warning);
+            EXPECT_FALSE(previewShown);
+            EXPECT_FALSE(m_printers->surface(0).ended());
+            EXPECT_TRUE(m_printers->surface(0).items().empty());
+            ASSERT_TRUE(d.form().isOpen());
+        }
+        EXPECT_EQ(d.outcome().result, print::PrintResult::Failed);
+        EXPECT_TRUE(d.outcome().reason.contains(q("收款人中的 U+13000"))) << d.outcome().reason.toStdString();
+    });
+    forms::Form::setNextShownHook(nullptr);
+}
+
 // ------------------------------------------------------------ option rules
 
 TEST_F(ChequeDialogTest, StubOptionsShowAndHideTheStubFields)

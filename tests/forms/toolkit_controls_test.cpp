@@ -1,6 +1,7 @@
 // Properties and events of the single controls, without showing a dialog.
 
 #include "core/runtime_error.h"
+#include "fonts/font_mapping.h"
 #include "forms/dialog_toolkit.h"
 
 #include <QApplication>
@@ -12,7 +13,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 
@@ -610,3 +614,43 @@ TEST_F(ToolkitControls, ColoursAndSystemColours)
 }
 
 }  // namespace
+
+// A name with a character of the CJK extensions (𠀀 U+20000, 𪚥 U+2A6A5)
+// shows that character, not the face's empty box: the widgets' font falls
+// back to a face that has it, as the print does. What the widget paints is
+// what the text engine lays out in its font: every glyph of the layout is a
+// real glyph (not glyph 0) of a face that has the character.
+TEST_F(ToolkitControls, CharactersTheMappedFaceLacksShowInTheirOwnFace)
+{
+    form.setFont(QStringLiteral("宋体"), 9);
+    TextBox *payee = form.addTextBox("Tskr", {4020, 1208, 4605, 250});
+    TextBox *stub = form.addTextBox("Tsk", {1080, 2200, 1780, 200});
+    stub->setFont(QStringLiteral("楷体_GB2312"), 10);
+    Label *caption = form.addLabel("Label10", {3240, 1200, 975, 255});
+    caption->setFont(QStringLiteral("华文细黑"), 11, true);
+    const QString texts[] = {QString::fromUcs4(U"上海\U00020000公司"), QString::fromUcs4(U"\U0002A6A5记")};
+    for (Control *control : std::initializer_list<Control *>{payee, stub, caption}) {
+        for (const QString &text : texts) {
+            SCOPED_TRACE(control->widget()->objectName().toStdString() + " " + text.toStdString());
+            QTextLayout layout(text, control->widget()->font());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            ASSERT_FALSE(runs.isEmpty());
+            qsizetype glyphs = 0;
+            for (const QGlyphRun &run : runs) {
+                for (const quint32 glyph : run.glyphIndexes())
+                    EXPECT_NE(glyph, 0u) << "a tofu box in " << run.rawFont().familyName().toStdString();
+                glyphs += run.glyphIndexes().size();
+            }
+            // The extension character in the face the print draws it in.
+            const char32_t rare = text.toUcs4().at(text.startsWith(u'上') ? 2 : 0);
+            bool inPrintFace = false;
+            for (const QGlyphRun &run : runs)
+                inPrintFace |= run.rawFont().familyName() == zpchj::fonts::fallbackFamily(rare);
+            EXPECT_TRUE(inPrintFace) << zpchj::fonts::fallbackFamily(rare).toStdString();
+            EXPECT_EQ(glyphs, text.toUcs4().size());
+        }
+    }
+}

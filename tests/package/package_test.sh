@@ -50,6 +50,14 @@ for name in "libzpchj$major" zpchj-tools; do
         grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "$name does not depend on $needed: $depends"
     done
 done
+# The faces the font mapping prints in come with the library: HanaMin, for
+# the rare characters of names, as a recommendation.
+for needed in fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core; do
+    grep -Eq "(^|, )$needed( |,|$)" <<<"$(dpkg-deb -f "$runtime" Depends)" ||
+        fail "libzpchj$major does not depend on $needed: $(dpkg-deb -f "$runtime" Depends)"
+done
+grep -Eq "(^|, )fonts-hanazono( |,|$)" <<<"$(dpkg-deb -f "$runtime" Recommends)" ||
+    fail "libzpchj$major does not recommend fonts-hanazono: $(dpkg-deb -f "$runtime" Recommends)"
 grep -Eq "(^|, )libzpchj$major \(= $version\)" <<<"$(dpkg-deb -f "$dev" Depends)" ||
     fail "libzpchj-dev does not depend on libzpchj$major (= $version): $(dpkg-deb -f "$dev" Depends)"
 grep -Eq "(^|, )libzpchj$major \(= $version\)" <<<"$(dpkg-deb -f "$tools" Depends)" ||

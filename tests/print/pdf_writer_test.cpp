@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -136,6 +138,34 @@ TEST_F(PdfFile, EveryFaceIsEmbeddedOnceAsATaggedSubsetWithAToUnicodeMap)
     names.removeDuplicates();
     EXPECT_EQ(names.size(), rows.size()) << "a face embedded twice: " << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(u"HanaMin"_qs)) << fonts.toStdString();
+}
+
+// Every embedded subset keeps the outline of glyph 0, the face's box: a
+// glyph a face lacks prints as a box, never as a blank.
+TEST_F(PdfFile, EverySubsetKeepsTheOutlineOfGlyph0)
+{
+    PdfPrinter p;
+    const QString file = everything(p);
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(u"plain.pdf"_qs);
+    int code = -1;
+    run(u"qpdf"_qs, {u"--qdf"_qs, u"--object-streams=disable"_qs, file, plain}, &code);
+    ASSERT_EQ(code, 0);
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    static const QRegularExpression fontFile(uR"(/FontFile[23] (\d+) 0 R)"_qs);
+    int subsets = 0;
+    for (auto it = fontFile.globalMatch(QString::fromLatin1(f.readAll())); it.hasNext();) {
+        const QString object = it.next().captured(1);
+        QProcess show;
+        show.start(u"qpdf"_qs, {u"--show-object="_qs + object, u"--filtered-stream-data"_qs, plain});
+        ASSERT_TRUE(show.waitForFinished(60000));
+        const QRawFont face(show.readAllStandardOutput(), 20);
+        ASSERT_TRUE(face.isValid()) << "object " << object.toStdString();
+        EXPECT_FALSE(face.pathForGlyph(0).isEmpty()) << face.familyName().toStdString() << " has an empty glyph 0";
+        ++subsets;
+    }
+    EXPECT_GE(subsets, 4);  // the Song, Kai, Hei, Garamond stand-ins and the Extension B face
 }
 
 TEST_F(PdfFile, EveryCharacterReadsBackTheExtensionBOneIncluded)

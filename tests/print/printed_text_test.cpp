@@ -2,8 +2,10 @@
 // formatting characters never do (a name must print in the order it reads in
 // the dialog), and a character the mapped face lacks is printed from an
 // installed face that has it, the rest staying in the mapped face.
+#include "fonts/face_names.h"
 #include "fonts/font_mapping.h"
 #include "print/face_runs.h"
+#include "print/printable_text.h"
 #include "print/printer_list.h"
 #include "print/qt_surface.h"
 #include "tests/support/pdf_printer_origin.h"
@@ -143,6 +145,35 @@ TEST(FaceRuns, ACharacterTheMappedFaceLacksComesFromAnInstalledFaceThatHasIt)
         }
     }
     EXPECT_TRUE(faceRuns(song, QString()).isEmpty());
+}
+
+// Which characters cannot print: those no installed face has, each once, in
+// order; never one another face draws (𠀀 from HanaMin), a mark that joins
+// the character before it, or anything on a text asked about a second time
+// once it printed whole. A lone surrogate is no character at all.
+TEST(PrintableCheck, NamesOnlyTheCharactersNoInstalledFaceHas)
+{
+    const char32_t none = U'\U00013000', other = U'\U00013001';
+    const QString extB = QString::fromUcs4(U"\U00020000");
+    struct Case {
+        QString text;
+        QList<char32_t> unprintable;
+    };
+    const Case cases[] = {
+        {u"上海某某公司 12345.67"_qs, {}},
+        {u"上海"_qs + extB + u"公司"_qs, {}},
+        {u"e\u0301 \u3000"_qs, {}},
+        {QString::fromUcs4(U"上\U00013000海\U00013001\U00013000"), {none, other}},
+        {u"上"_qs + QChar(0xD800), {0xD800}},
+        {u"上海某某公司 12345.67"_qs, {}},
+    };
+    const PrintableCheck song(fonts::kSongTi);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(song.unprintable(c.text), c.unprintable);
+        EXPECT_EQ(unprintableCharacters(fonts::kKaiTi, true, c.text), c.unprintable);
+    }
+    EXPECT_EQ(characterList({none, other}), QString::fromUcs4(U"U+13000「\U00013000」、U+13001「\U00013001」"));
 }
 
 TEST(QtSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace)

@@ -623,6 +623,36 @@ TEST_F(SalesListDialogTest, AListWithoutGoodsLinesIsNotPrintedAndSaysWhy)
     EXPECT_FALSE(m_printers->surface(0).ended());
 }
 
+// A goods line with a character no installed face has (𓀀 U+13000): 打印
+// says which line and column in place of the confirmation, 预览 says the
+// same, and nothing is printed.
+TEST_F(SalesListDialogTest, AGoodsLineThatCannotPrintWholeIsSaidInsteadOfTheConfirmation)
+{
+    document::documentStore().ListGrid->setCell(2, 0, QString::fromUcs4(U"中性笔\U00013000"));
+    run([&](Fpqddy1 &d) {
+        cb1()->setListIndex(1);
+        bool previewShown = false;  // a preview window must not open: closed at once if it does
+        forms::Form::setNextShownHook([&](forms::Form &window) {
+            previewShown = true;
+            window.close();
+        });
+        for (const char *button : {"Cm2", "Cmyl"}) {
+            SCOPED_TRACE(button);
+            MessageBox::clearLog();
+            MessageBox::queueAnswer(MessageBox::Answer::Ok);
+            click(button);
+            ASSERT_EQ(MessageBox::log().size(), 1u);
+            EXPECT_EQ(MessageBox::log()[0].text,
+                      QString::fromUcs4(U"发票清单不能打印：第 2 行的货物(劳务)名称中的 U+13000「\U00013000」打印不出来"
+                                        U"（本机没有含这些字的字体）。\r\r什么也没有打印。请改正这些字，或在本机装上含这些字的字体，再按‘打印’。"));
+            EXPECT_FALSE(previewShown);
+            EXPECT_TRUE(m_printers->surface(0).items().empty());
+            ASSERT_TRUE(d.form().isOpen());
+        }
+    });
+    EXPECT_EQ(m_outcome.result, print::PrintResult::Failed);
+}
+
 // A printer deleted between opening the dialog and 打印: the list goes
 // nowhere, not to another printer, and the box names the printer.
 TEST_F(SalesListDialogTest, APrinterDeletedSinceOpeningPrintsNothing)

@@ -8,6 +8,7 @@
 #include "saleslist/list_page.h"
 #include "saleslist/list_rows.h"
 #include "saleslist/store_list_view.h"
+#include "tests/support/gui_application.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +419,57 @@ TEST(ListJob, LinesBeyondTheHostsTableAreEmpty)
     EXPECT_EQ(fromLine(0, "21"),
               QStringList({"21", "22", "23", "24", "25", "26", "小计", "20.00", "0.00", "总计", "20.00"}));
     EXPECT_EQ(fromLine(1, "27"), QStringList({"27", "28", "29", "30", "小计", "0.00", "0.00", "总计", "20.00"}));
+}
+
+// A text with a character that no installed face has (𓀀 U+13000) fails
+// the list before anything reaches the printer, naming the header field, or
+// the goods line by its number and column; a line on a page not printed is
+// not looked at, and 𠀀 (U+20000) prints from a face that has it.
+class ListCharacters : public tests::GuiApplicationTest {};
+
+TEST_F(ListCharacters, ACharacterNoFaceHasFailsTheListNamingTheLineAndColumn)
+{
+    const QString none = QString::fromUcs4(U"\U00013000");
+    const QString missing = u"中的 U+13000「"_qs + none + u"」打印不出来（本机没有含这些字的字体）"_qs;
+    struct Case {
+        const char *name;
+        int header;  // -1: none changed
+        int row, column;  // row 0: none changed
+        int fromPage, toPage;
+        QString text;
+        QString reason;  // empty: printed
+    };
+    const QString extB = QString::fromUcs4(U"\U00020000");
+    const Case cases[] = {
+        {"buyer", 0, 0, 0, 1, 0, u"上海"_qs + none, u"购货单位名称"_qs + missing},
+        {"issue date", 4, 0, 0, 1, 0, none, u"填开日期"_qs + missing},
+        {"name of line 3", -1, 3, 0, 1, 0, u"货品"_qs + none, u"第 3 行的货物(劳务)名称"_qs + missing},
+        {"unit of line 30, on page 2", -1, 30, 2, 1, 0, none, u"第 30 行的单位"_qs + missing},
+        {"an amount that is no number", -1, 5, 5, 1, 0, none, u"第 5 行的金额"_qs + missing},
+        {"line 30 while page 1 alone prints", -1, 30, 0, 1, 1, none, {}},
+        {"Extension B", 1, 4, 1, 1, 0, extB, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SalesListData list = numberedList(30);
+        if (c.header >= 0)
+            list.headers[size_t(c.header)] = c.text;
+        if (c.row > 0)
+            list.rows[size_t(c.row - 1)][size_t(c.column)] = c.text;
+        SalesListJob listJob = salesListJob(list, 0, 0, 0, true);
+        listJob.FromPage = c.fromPage;
+        listJob.ToPage = c.toPage;
+        Job job;
+        job.last = dyfpqd(listJob, job.printers);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(job.last.result, print::PrintResult::Printed) << job.last.reason.toStdString();
+            continue;
+        }
+        EXPECT_EQ(job.last.result, print::PrintResult::Failed);
+        EXPECT_EQ(job.last.reason, c.reason);
+        EXPECT_TRUE(job.first().items().empty());
+        EXPECT_FALSE(job.first().ended());
+    }
 }
 
 }  // namespace

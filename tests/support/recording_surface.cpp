@@ -170,7 +170,7 @@ bool RecordingSurface::TextOut(int x, int y, const QByteArray &text, int count)
     item.y = y;
     item.bytes = text;
     item.count = count;
-    item.text = withoutDirectionalFormatting(fromCodePage936(text.left(count)));
+    item.text = withoutDirectionalFormatting(fromDeviceText(text.left(count)));
     if (auto it = m_fonts.find(m_selected); it != m_fonts.end())
         item.logFont = it->second;
     return true;
