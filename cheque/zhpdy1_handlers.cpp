@@ -58,6 +58,23 @@ bool refuseAmount(const ChequeJob &cheque, const QString &refusal, print::PrintO
     return true;
 }
 
+// A field with a character that cannot print is said instead of the
+// confirmation or the preview, and nothing is printed: the outcome is a
+// failure naming the field and the characters. False when every field
+// prints whole.
+bool refuseUnprintable(const ChequeJob &cheque, print::PrintOutcome &outcome)
+{
+    QString unprintable;
+    guarded([&] { unprintable = chequeUnprintableText(cheque); });
+    if (unprintable.isEmpty())
+        return false;
+    outcome = print::PrintOutcome{};
+    outcome.printer = cheque.printerName;
+    print::recordFailure(outcome, unprintable);
+    guarded([&] { dialogs::showUnprintable(chequeConfirmTitle(), QStringLiteral("支票"), outcome); });
+    return true;
+}
+
 void selectAll(forms::TextBox *box)
 {
     box->setSelStart(0);
@@ -268,16 +285,8 @@ void Zhpdy1::Cm2Click()
     // Confirmation of payee and amount. An answer that cannot be had is no
     // answer: nothing is printed.
     m_outcome = print::PrintOutcome{};
-    // A field with a character that cannot print is said instead of the
-    // confirmation, and nothing is printed.
-    QString unprintable;
-    guarded([&] { unprintable = chequeUnprintableText(cheque); });
-    if (!unprintable.isEmpty()) {
-        m_outcome.printer = cheque.printerName;
-        print::recordFailure(m_outcome, unprintable);
-        guarded([&] { dialogs::showUnprintable(chequeConfirmTitle(), QStringLiteral("支票"), m_outcome); });
+    if (refuseUnprintable(cheque, m_outcome))
         return;
-    }
     bool confirmed = false;
     guarded([&] {
         confirmed = dialogs::showMessage(chequeConfirmTitle(), chequeConfirmText(cheque.Tskr.text, cheque.Tje.text))
@@ -345,14 +354,8 @@ void Zhpdy1::CmylClick()
     // field with a character that cannot print.
     std::optional<print::PreviewPages> pages;
     print::PrintOutcome refused;
-    QString unprintable;
-    guarded([&] { unprintable = chequeUnprintableText(cheque); });
-    if (!unprintable.isEmpty()) {
-        refused.printer = cheque.printerName;
-        print::recordFailure(refused, unprintable);
-        guarded([&] { dialogs::showUnprintable(chequeConfirmTitle(), QStringLiteral("支票"), refused); });
+    if (refuseUnprintable(cheque, refused))
         return;
-    }
     QString shifts;
     guarded([&] { shifts = shiftRefusal(Tl->text(), Tt->text()); });
     try {
