@@ -24,7 +24,8 @@
 #
 # Every file belongs to one component, which is one Debian package of
 # cmake/package.cmake: runtime (libzpchj0), dev (libzpchj-dev), tools
-# (zpchj-tools). A plain `cmake --install` installs all three.
+# (zpchj-tools), python (python3-zpchj). A plain `cmake --install` installs
+# all four.
 
 include(GNUInstallDirs)  # CMAKE_INSTALL_LIBDIR is chosen in CMakeLists.txt
 include(CMakePackageConfigHelpers)
@@ -107,6 +108,11 @@ install(CODE "
 # lib/python3/dist-packages, which every Python 3 of the system searches;
 # under another prefix lib/python3.X/dist-packages of the Python CMake found
 # (Debian's Python searches /usr/local/lib/python3.X/dist-packages).
+# Its own component, python (the package python3-zpchj), since it is what a
+# Python program needs and zpchj-host is not.
+# zpchj.__version__ is the project's version: written here into the source
+# tree, so that `pip install ./python` has it too.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/python_version.py.in ${PROJECT_SOURCE_DIR}/python/zpchj/_version.py @ONLY)
 # -DZPCHJ_INSTALL_PYTHONDIR=... sets one folder for every prefix.
 find_package(Python3 COMPONENTS Interpreter QUIET)
 if(Python3_Interpreter_FOUND)
@@ -127,8 +133,8 @@ install(CODE "
   set(ZPCHJ_VERSIONED_PYTHONDIR \"${ZPCHJ_VERSIONED_PYTHONDIR}\")
   set(ZPCHJ_LIBRARY \"${CMAKE_INSTALL_LIBDIR}/libzpchj.so.${PROJECT_VERSION_MAJOR}\")
   set(ZPCHJ_PYTHON_SOURCE \"${PROJECT_SOURCE_DIR}/python/zpchj\")
-" COMPONENT tools)
-install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_python.cmake COMPONENT tools)
+" COMPONENT python)
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_python.cmake COMPONENT python)
 
 # The host program with its manual page (kept as roff in docs/, installed
 # compressed as Debian does) and the example documents its manual names.

@@ -11,7 +11,7 @@ if(pythondir STREQUAL "")
 endif()
 # file(INSTALL) puts DESTDIR in front by itself; file(WRITE) does not.
 set(destination "${CMAKE_INSTALL_PREFIX}/${pythondir}/zpchj")
-file(INSTALL "${ZPCHJ_PYTHON_SOURCE}/__init__.py" DESTINATION "${destination}")
+file(INSTALL "${ZPCHJ_PYTHON_SOURCE}/__init__.py" "${ZPCHJ_PYTHON_SOURCE}/_version.py" DESTINATION "${destination}")
 
 file(RELATIVE_PATH library "/prefix/${pythondir}/zpchj" "/prefix/${ZPCHJ_LIBRARY}")
 set(note "$ENV{DESTDIR}${destination}/_installed.py")

@@ -43,7 +43,11 @@ holds its PrintResult (None for every other error).
 The library is looked for, in this order: the file named by the environment
 variable ZPCHJ_LIBRARY; libzpchj.so.0 or libzpchj.so next to this package;
 where `cmake --install` put it, for an installed package; build/lib of the
-source tree this package lies in.
+source tree this package lies in; last, libzpchj.so.0 where the dynamic
+loader finds it (the system's library folders, LD_LIBRARY_PATH), which is
+how a copy installed by pip finds the installed library.
+
+zpchj.__version__ is the version of the project this package belongs to.
 """
 
 import ctypes
@@ -52,6 +56,8 @@ import operator
 import os
 import threading
 from pathlib import Path
+
+from ._version import __version__
 
 __all__ = [
     "PrintResult",
@@ -145,17 +151,59 @@ def _candidates():
     yield here.parent.parent / "build" / "lib" / "libzpchj.so"
 
 
-def _find():
+# The name the dynamic loader looks for in the system's library folders.
+_SONAME = "libzpchj.so.0"
+
+
+class _DlInfo(ctypes.Structure):
+    # Dl_info of <dlfcn.h>
+    _fields_ = [
+        ("dli_fname", ctypes.c_char_p),
+        ("dli_fbase", ctypes.c_void_p),
+        ("dli_sname", ctypes.c_char_p),
+        ("dli_saddr", ctypes.c_void_p),
+    ]
+
+
+def _loaded_from(lib, fallback):
+    """The file the dynamic loader took lib from (dladdr of one of its
+    functions), or fallback when it does not say."""
+    try:
+        dladdr = ctypes.CDLL(None).dladdr
+        dladdr.restype = ctypes.c_int
+        dladdr.argtypes = [ctypes.c_void_p, ctypes.POINTER(_DlInfo)]
+        info = _DlInfo()
+        if dladdr(ctypes.cast(lib.zpchj_create, ctypes.c_void_p), ctypes.byref(info)) and info.dli_fname:
+            return os.fsdecode(info.dli_fname)
+    except (AttributeError, OSError):
+        pass
+    return fallback
+
+
+def _open():
+    """Loads the library; returns it with the path it came from."""
     named = os.environ.get("ZPCHJ_LIBRARY")
     if named:
-        return named
+        try:
+            return ctypes.CDLL(named), named
+        except OSError as e:
+            raise OSError(f"libzpchj.so could not be loaded from {named}: {e}") from None
     tried = []
     for candidate in _candidates():
         if candidate.exists():
-            return str(candidate)
+            path = str(candidate)
+            try:
+                return ctypes.CDLL(path), path
+            except OSError as e:
+                raise OSError(f"libzpchj.so could not be loaded from {path}: {e}") from None
         tried.append(str(candidate))
-    raise OSError("libzpchj.so was not found; set ZPCHJ_LIBRARY to its path. Looked for: "
-                  + ", ".join(tried))
+    try:
+        lib = ctypes.CDLL(_SONAME)
+    except OSError:
+        tried.append(f"{_SONAME} in the dynamic loader's folders")
+        raise OSError("libzpchj.so was not found; set ZPCHJ_LIBRARY to its path. Looked for: "
+                      + ", ".join(tried)) from None
+    return lib, _loaded_from(lib, _SONAME)
 
 
 def _declare(lib):
@@ -195,11 +243,7 @@ def _lib():
     global _library, _library_path
     with _lock:
         if _library is None:
-            path = _find()
-            try:
-                lib = ctypes.CDLL(path)
-            except OSError as e:
-                raise OSError(f"libzpchj.so could not be loaded from {path}: {e}") from None
+            lib, path = _open()
             _declare(lib)
             _library, _library_path = lib, path
         return _library

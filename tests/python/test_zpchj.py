@@ -352,6 +352,11 @@ class SettingsTest(unittest.TestCase):
                 self.assertEqual(caught.exception.number, 5)
 
 
+class VersionTest(unittest.TestCase):
+    def test_the_version_is_the_projects(self):
+        self.assertEqual(zpchj.__version__, os.environ["ZPCHJ_PROJECT_VERSION"])
+
+
 class LibraryLookupTest(unittest.TestCase):
     """Where a fresh interpreter finds the library, with ZPCHJ_LIBRARY unset:
     the package is copied into a scratch tree laid out for each case."""
@@ -389,6 +394,12 @@ class LibraryLookupTest(unittest.TestCase):
         build.mkdir(parents=True)
         (build / "libzpchj.so").symlink_to(self.library)
         self.assertEqual(self.loaded_path(), build / "libzpchj.so")
+
+    def test_through_the_dynamic_loader_last(self):
+        folder = self.tree / "loader"
+        folder.mkdir()
+        (folder / "libzpchj.so.0").symlink_to(self.library)
+        self.assertEqual(self.loaded_path(LD_LIBRARY_PATH=str(folder)).resolve(), self.library)
 
     def test_the_environment_variable_comes_first(self):
         shutil.copy(self.library, self.package / "libzpchj.so.0")
