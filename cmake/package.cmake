@@ -4,8 +4,9 @@
 #
 #   libzpchj0      the shared library libzpchj.so.0 (what invoicing programs load)
 #   libzpchj-dev   headers, libzpchj.so, zpchj.pc, the CMake package
-#   zpchj-tools    zpchj-host with its manual page and examples, and the
-#                  Python package zpchj (which loads libzpchj.so.0)
+#   zpchj-tools    zpchj-host with its manual page and examples
+#   python3-zpchj  the Python package zpchj (which loads libzpchj.so.0),
+#                  byte-compiled on install and cleaned on removal
 #
 # The packages install under /usr; the version is the project's version.
 # What the library and the host program need from the system is computed by
@@ -25,19 +26,51 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(ZPCHJ_PACKAGE_MAINTAINER "zpchj developers <zpchj-developers@example.org>" CACHE STRING
-  "Maintainer field of the Debian packages: the name and mail address of whoever builds them for the desks")
+# The maintainer is the project, not a person. Its address is that of whoever
+# builds the packages for the desks, taken the way Debian's own tools (dch,
+# debuild) take it: DEBEMAIL, else EMAIL, from the environment of the first
+# configure (DEBEMAIL may carry the name as well: "Name <address>"). Without
+# either, an address under .invalid, the top-level domain reserved for names
+# that reach no one (RFC 2606): the packages name no person and no one else's
+# domain, and say plainly that they carry no address. An organisation that
+# rolls the packages out gives its own address: DEBEMAIL, or
+# -DZPCHJ_PACKAGE_MAINTAINER="zpchj project <address>".
+set(zpchj_maintainer_address "$ENV{DEBEMAIL}")
+if(zpchj_maintainer_address STREQUAL "")
+  set(zpchj_maintainer_address "$ENV{EMAIL}")
+endif()
+if(zpchj_maintainer_address MATCHES "<.*>")
+  set(zpchj_maintainer "${zpchj_maintainer_address}")
+elseif(zpchj_maintainer_address MATCHES "^[^@ ]+@[^@ ]+$")
+  set(zpchj_maintainer "zpchj project <${zpchj_maintainer_address}>")
+else()
+  set(zpchj_maintainer "zpchj project <zpchj@zpchj.invalid>")
+endif()
+# A value in the cache that is an earlier default (the example.org
+# placeholder of 0.2.0 or what the environment gave then) follows the new
+# default; a value set with -D stays.
+if(ZPCHJ_PACKAGE_MAINTAINER STREQUAL "zpchj developers <zpchj-developers@example.org>" OR
+   ZPCHJ_PACKAGE_MAINTAINER STREQUAL "${ZPCHJ_PACKAGE_MAINTAINER_DEFAULT}")
+  unset(ZPCHJ_PACKAGE_MAINTAINER CACHE)
+endif()
+set(ZPCHJ_PACKAGE_MAINTAINER_DEFAULT "${zpchj_maintainer}" CACHE INTERNAL "")
+set(ZPCHJ_PACKAGE_MAINTAINER "${zpchj_maintainer}" CACHE STRING
+  "Maintainer field of the Debian packages: the project, with the mail address of whoever builds them for the desks")
 set(CPACK_PACKAGE_CONTACT "${ZPCHJ_PACKAGE_MAINTAINER}")
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL runtime dev tools)
+set(CPACK_COMPONENTS_ALL runtime dev tools python)
 set(CPACK_COMPONENT_DEV_DEPENDS runtime)
 set(CPACK_COMPONENT_TOOLS_DEPENDS runtime)
+set(CPACK_COMPONENT_PYTHON_DEPENDS runtime)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
+# Maintainer scripts get the modes dpkg expects (0755), whatever the checkout
+# gave them.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libzpchj${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
@@ -85,7 +118,6 @@ package (find_package(zpchj), target zpchj::zpchj).")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME zpchj-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "python3")
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION "printing of Chinese bank cheques and VAT invoice sales lists - host program
 libzpchj is a printing component that a sales and invoicing program loads
 in-process, to print Chinese bank cheques and the sales lists of special
@@ -93,7 +125,28 @@ VAT invoices through its own dialogs.
 
 This package holds zpchj-host, which opens the dialogs from the command
 line, lists the printers and prints the calibration sheets a desk needs to
-set the print shifts, and the Python package zpchj.")
+set the print shifts.")
+
+# The Python package, as Debian's Python packages are: in
+# /usr/lib/python3/dist-packages, byte-compiled by py3compile after install
+# and cleaned by py3clean before removal (the scripts dh_python3 would
+# write), so that removing it leaves no __pycache__ behind, whatever imported
+# it. Its files were in zpchj-tools up to 0.2.0.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-zpchj)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_BREAKS "zpchj-tools (<< ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_REPLACES "zpchj-tools (<< ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
+  ${PROJECT_SOURCE_DIR}/packaging/python3-zpchj/postinst
+  ${PROJECT_SOURCE_DIR}/packaging/python3-zpchj/prerm)
+set(CPACK_COMPONENT_PYTHON_DESCRIPTION "printing of Chinese bank cheques and VAT invoice sales lists - Python 3
+libzpchj is a printing component that a sales and invoicing program loads
+in-process, to print Chinese bank cheques and the sales lists of special
+VAT invoices through its own dialogs.
+
+This package holds the Python 3 module zpchj, which loads the library
+through its C interface.")
 
 # CPack's synopsis is the first line of each description (the project sets
 # no common summary, which CPack would put in front of every one).
@@ -109,7 +162,7 @@ add_custom_command(OUTPUT ${zpchj_changelog}
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
   COMMENT "Compressing the packages' changelog")
 add_custom_target(zpchj_package_changelog ALL DEPENDS ${zpchj_changelog})
-foreach(component IN ITEMS runtime dev tools)
+foreach(component IN ITEMS runtime dev tools python)
   string(TOUPPER ${component} upper)
   set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${doc}

@@ -12,8 +12,14 @@
 #     against the unpacked development files, and the unpacked Python
 #     package, each loading the unpacked library;
 #   the unpacked manual page, rendered by man -l without a warning;
-#   lintian on the three packages: no error and no warning (its remaining
-#     notes are listed in README.md, Debian packages).
+#   lintian on the four packages: no error and no warning (its remaining
+#     notes are listed in README.md, Debian packages);
+#   installing all packages with dpkg, importing the Python package once, a
+#     copy of it installed by pip into a fresh virtual environment, and
+#     removing them again leaves nothing of theirs behind; done as root in an
+#     overlay of the root file system inside a mount namespace of its own,
+#     which goes with the test, so the machine's own system and package
+#     database stay as they are (skipped when that cannot be made).
 #
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION LIBDIR
 # Environment: CC, CXX, ZPCHJ_CMAKE, ZPCHJ_GENERATOR, ZPCHJ_PYTHON (empty: no
@@ -29,11 +35,11 @@ source "$(cd "$(dirname "$0")" && pwd)/../support/script_steps.sh"
 
 step "making the packages" "$source_dir/scripts/package" "$build" "$work/debs"
 declare -A deb
-for name in "libzpchj$major" libzpchj-dev zpchj-tools; do
+for name in "libzpchj$major" libzpchj-dev zpchj-tools python3-zpchj; do
     deb[$name]=$(ls "$work/debs/${name}_${version}_"*.deb 2>/dev/null || true)
     [[ -f ${deb[$name]} ]] || { echo "package test: no package $name $version in $work/debs" >&2; ls "$work/debs" >&2; exit 1; }
 done
-runtime=${deb[libzpchj$major]} dev=${deb[libzpchj-dev]} tools=${deb[zpchj-tools]}
+runtime=${deb[libzpchj$major]} dev=${deb[libzpchj-dev]} tools=${deb[zpchj-tools]} python=${deb[python3-zpchj]}
 
 # Control fields.
 for name in "${!deb[@]}"; do
@@ -60,8 +66,23 @@ grep -Eq "(^|, )fonts-hanazono( |,|$)" <<<"$(dpkg-deb -f "$runtime" Recommends)"
     fail "libzpchj$major does not recommend fonts-hanazono: $(dpkg-deb -f "$runtime" Recommends)"
 grep -Eq "(^|, )libzpchj$major \(= $version\)" <<<"$(dpkg-deb -f "$dev" Depends)" ||
     fail "libzpchj-dev does not depend on libzpchj$major (= $version): $(dpkg-deb -f "$dev" Depends)"
-grep -Eq "(^|, )libzpchj$major \(= $version\)" <<<"$(dpkg-deb -f "$tools" Depends)" ||
-    fail "zpchj-tools (its Python package) does not depend on libzpchj$major: $(dpkg-deb -f "$tools" Depends)"
+grep -Eq "(^|, )libzpchj$major \(= $version\)" <<<"$(dpkg-deb -f "$python" Depends)" ||
+    fail "python3-zpchj does not depend on libzpchj$major: $(dpkg-deb -f "$python" Depends)"
+grep -Eq "(^|, )python3( |,|$)" <<<"$(dpkg-deb -f "$python" Depends)" ||
+    fail "python3-zpchj does not depend on python3: $(dpkg-deb -f "$python" Depends)"
+! grep -q 'dist-packages' <<<"$(dpkg-deb -c "$tools")" || fail "zpchj-tools still holds the Python package"
+# The maintainer is the project, with an address Debian takes.
+for name in "${!deb[@]}"; do
+    [[ $(dpkg-deb -f "${deb[$name]}" Maintainer) =~ ^zpchj\ project\ \<[^@\ ]+@[^@\ ]+\.[^@\ ]+\>$ || -n ${DEBEMAIL:-}${EMAIL:-} ]] ||
+        fail "$name has the maintainer $(dpkg-deb -f "${deb[$name]}" Maintainer)"
+    grep -q 'example\.org' <<<"$(dpkg-deb -f "${deb[$name]}" Maintainer)" && fail "$name names a placeholder maintainer"
+done
+# Byte-compiled on install and cleaned on removal, as Debian's Python
+# packages are.
+for script in postinst:py3compile prerm:py3clean; do
+    grep -q "${script#*:} -p python3-zpchj" <<<"$(dpkg-deb --ctrl-tarfile "$python" | tar -xO "./${script%%:*}")" ||
+        fail "python3-zpchj's ${script%%:*} does not run ${script#*:}"
+done
 [[ $(dpkg-deb --ctrl-tarfile "$runtime" | tar -xO ./shlibs) == "libzpchj $major libzpchj$major (>= $version)" ]] ||
     fail "libzpchj$major has no shlibs entry for libzpchj.so.$major"
 
@@ -84,7 +105,8 @@ lib=$root/usr/$libdir
 for f in "usr/$libdir/libzpchj.so.$version" "usr/$libdir/libzpchj.so.$major" "usr/$libdir/libzpchj.so" \
          usr/include/zpchj/zpchj.h usr/include/zpchj/automation/zpchj.h "usr/$libdir/pkgconfig/zpchj.pc" \
          "usr/$libdir/cmake/zpchj/zpchjConfig.cmake" usr/bin/zpchj-host usr/share/man/man1/zpchj-host.1.gz \
-         usr/lib/python3/dist-packages/zpchj/__init__.py usr/share/doc/zpchj-tools/examples/cheque.json; do
+         usr/lib/python3/dist-packages/zpchj/__init__.py usr/lib/python3/dist-packages/zpchj/_version.py \
+         usr/share/doc/zpchj-tools/examples/cheque.json; do
     [[ -e $root/$f ]] || fail "$f is in no package"
 done
 ! grep -q 'include/' <<<"$(dpkg-deb -c "$runtime")" || fail "the library package holds headers"
@@ -129,10 +151,11 @@ LD_LIBRARY_PATH=$lib "$work/cxx_host/cxx_host" >/dev/null || fail "the C++ host 
 # The unpacked Python package loads the unpacked library by itself.
 if [[ -n ${ZPCHJ_PYTHON:-} ]]; then
     (cd "$work" && env -u ZPCHJ_LIBRARY PYTHONPATH="$root/usr/lib/python3/dist-packages" \
-        "$ZPCHJ_PYTHON" - "$lib/libzpchj.so.$major" <<'EOF'
+        "$ZPCHJ_PYTHON" - "$lib/libzpchj.so.$major" "$version" <<'EOF'
 import os, sys
 from decimal import Decimal
 import zpchj
+assert zpchj.__version__ == sys.argv[2], zpchj.__version__
 assert os.path.realpath(zpchj.library_path()) == os.path.realpath(sys.argv[1]), zpchj.library_path()
 assert zpchj.Zpchj().Djksh("117", "1", Decimal("0.17")) == "100.00"
 EOF
@@ -147,9 +170,76 @@ grep -q 'EXIT STATUS' <<<"$manual" || fail "the rendered manual page has no EXIT
 
 # lintian: errors and warnings fail; the notes it leaves at info level are
 # known (README.md, Debian packages).
-if ! lintian --fail-on error,warning "$runtime" "$dev" "$tools" >"$work/lintian.log" 2>&1; then
+if ! lintian --fail-on error,warning "$runtime" "$dev" "$tools" "$python" >"$work/lintian.log" 2>&1; then
     grep -v 'root privileges' "$work/lintian.log" >&2
     fail "lintian reports errors or warnings"
+fi
+
+# Installed and removed for real, in an overlay of the root file system: the
+# overlay and its mounts live in a mount namespace that ends with the
+# subshell, and everything written lands in $work/upper, removed with $work.
+if [[ $(id -u) == 0 ]] && command -v unshare >/dev/null &&
+   mkdir -p "$work/upper" "$work/overlay-work" "$work/system" &&
+   unshare --mount --propagation private true 2>/dev/null; then
+    cp "${deb[@]}" "$work/"
+    cp -rL "$source_dir/python" "$work/python-source"
+    names="${!deb[*]}"
+    if ! unshare --mount --propagation private bash -euo pipefail -c '
+        work=$1 names=$2 version=$3
+        system=$work/system
+        mount -t overlay overlay -o "lowerdir=/,upperdir=$work/upper,workdir=$work/overlay-work" "$system"
+        mount --rbind /dev "$system/dev"
+        mount -t proc proc "$system/proc"
+        mount -t tmpfs tmpfs "$system/tmp"
+        mkdir "$system/tmp/debs" && cp "$work"/*.deb "$system/tmp/debs/"
+        cp -r "$work/python-source" "$system/tmp/python"
+        in_system() { chroot "$system" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp LANG=C.UTF-8 "$@"; }
+        debs=() && for f in "$system"/tmp/debs/*.deb; do debs+=("/tmp/debs/${f##*/}"); done
+        in_system dpkg --force-confold -i "${debs[@]}" >"$work/dpkg-install.log" 2>&1 ||
+            { cat "$work/dpkg-install.log" >&2; echo "dpkg -i of the packages failed" >&2; exit 1; }
+        for name in $names; do in_system dpkg -L "$name"; done | sort -u >"$work/listed"
+        # py3compile ran at install.
+        compiled=$(in_system find /usr/lib/python3/dist-packages/zpchj -name "*.pyc")
+        [[ -n $compiled ]] || { echo "python3-zpchj was not byte-compiled on install" >&2; exit 1; }
+        # Debian'"'"'s Python imports the installed package, which loads the
+        # installed library; so does a copy that pip installs into a fresh
+        # virtual environment.
+        cat >"$system/tmp/check.py" <<"EOF"
+import os, sys
+from decimal import Decimal
+import zpchj
+assert zpchj.__file__.startswith(sys.argv[2]), zpchj.__file__
+assert zpchj.__version__ == sys.argv[1], zpchj.__version__
+assert os.path.realpath(zpchj.library_path()).startswith("/usr/lib/"), zpchj.library_path()
+assert zpchj.Zpchj().Djksh("117", "1", Decimal("0.17")) == "100.00"
+EOF
+        in_system /usr/bin/python3 /tmp/check.py "$version" /usr/lib/python3/dist-packages/zpchj/ ||
+            { echo "the installed Python package failed" >&2; exit 1; }
+        in_system /usr/bin/python3 -m venv /tmp/venv
+        in_system env PIP_CONFIG_FILE=/dev/null PIP_NO_CACHE_DIR=1 PIP_DISABLE_PIP_VERSION_CHECK=1 \
+            /tmp/venv/bin/python -m pip install --no-index --find-links /usr/share/python-wheels /tmp/python \
+            >"$work/pip.log" 2>&1 || { cat "$work/pip.log" >&2; echo "pip install ./python failed" >&2; exit 1; }
+        in_system /tmp/venv/bin/python /tmp/check.py "$version" /tmp/venv/ ||
+            { echo "the Python package installed by pip failed against the installed library" >&2; exit 1; }
+        # shellcheck disable=SC2086 # the names are words
+        in_system dpkg --purge $names >"$work/dpkg-purge.log" 2>&1 ||
+            { cat "$work/dpkg-purge.log" >&2; echo "dpkg --purge of the packages failed" >&2; exit 1; }
+        left=0
+        while read -r path; do
+            # What the machine had before (/usr, /usr/lib...) stays.
+            [[ -e $path || -L $path ]] && continue
+            if [[ -e $system$path || -L $system$path ]]; then
+                echo "left behind after removal: $path" >&2
+                find "$system$path" -maxdepth 2 >&2 || true
+                left=1
+            fi
+        done <"$work/listed"
+        exit $left
+    ' overlay "$work" "$names" "$version"; then
+        fail "installing and removing the packages did not work cleanly"
+    fi
+else
+    echo "package test: not root or no mount namespace: installing and removing the packages is not checked" >&2
 fi
 
 if ((failures > 0)); then
