@@ -62,7 +62,7 @@ fuzz:
 bench: build
 	@scripts/bench
 
-# The Debian packages libzpchj0, libzpchj-dev and zpchj-tools from build/,
+# The Debian packages libzpchj0, libzpchj-dev, zpchj-tools and python3-zpchj from build/,
 # into build/packages/ (cmake/package.cmake).
 package: build
 	@scripts/package build

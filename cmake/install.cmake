@@ -108,12 +108,13 @@ install(CODE "
 # lib/python3/dist-packages, which every Python 3 of the system searches;
 # under another prefix lib/python3.X/dist-packages of the Python CMake found
 # (Debian's Python searches /usr/local/lib/python3.X/dist-packages).
-# Its own component, python (the package python3-zpchj), since it is what a
-# Python program needs and zpchj-host is not.
-# zpchj.__version__ is the project's version: written here into the source
-# tree, so that `pip install ./python` has it too.
+# -DZPCHJ_INSTALL_PYTHONDIR=... sets one folder for every prefix. It is a
+# component of its own, python (the package python3-zpchj): what a Python
+# program needs, without zpchj-host.
+# zpchj.__version__ is the project's version, written at configure time into
+# the source tree (configure_file rewrites it only when it changes), so that
+# `pip install ./python` has it as well.
 configure_file(${PROJECT_SOURCE_DIR}/cmake/python_version.py.in ${PROJECT_SOURCE_DIR}/python/zpchj/_version.py @ONLY)
-# -DZPCHJ_INSTALL_PYTHONDIR=... sets one folder for every prefix.
 find_package(Python3 COMPONENTS Interpreter QUIET)
 if(Python3_Interpreter_FOUND)
   set(ZPCHJ_VERSIONED_PYTHONDIR lib/python${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}/dist-packages)

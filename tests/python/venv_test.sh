@@ -3,8 +3,9 @@
 # the package with the setuptools and wheel of Debian's python3-setuptools-whl
 # and python3-wheel-whl (/usr/share/python-wheels), and the installed copy
 # loads the library of this build, named by ZPCHJ_LIBRARY or found by the
-# dynamic loader. Nothing outside a temporary folder is written: pip gets no
-# configuration, no cache and a home of its own.
+# dynamic loader; its metadata carries the version and the licence. Nothing
+# outside a temporary folder is written: pip gets no configuration, no cache
+# and a home of its own.
 #
 # Usage: venv_test.sh PYTHON SOURCE_DIR LIBRARY VERSION
 set -euo pipefail
@@ -28,7 +29,10 @@ step "pip install ./python" "$work/venv/bin/python" -m pip install --no-index \
 check='
 import os, sys
 from decimal import Decimal
+from importlib import metadata
 import zpchj
+assert metadata.version("zpchj") == sys.argv[1], metadata.version("zpchj")
+assert metadata.metadata("zpchj")["License"] == "Apache-2.0", metadata.metadata("zpchj")["License"]
 assert zpchj.__file__.startswith(sys.prefix), zpchj.__file__
 assert zpchj.__version__ == sys.argv[1], zpchj.__version__
 assert os.path.realpath(zpchj.library_path()) == os.path.realpath(sys.argv[2]), zpchj.library_path()
