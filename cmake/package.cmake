@@ -131,7 +131,10 @@ set the print shifts.")
 # /usr/lib/python3/dist-packages, byte-compiled by py3compile after install
 # and cleaned by py3clean before removal (the scripts dh_python3 would
 # write), so that removing it leaves no __pycache__ behind, whatever imported
-# it. Its files were in zpchj-tools up to 0.2.0.
+# it. Its files were in zpchj-tools up to 0.2.0; Breaks and Replaces let an
+# upgrade from an earlier zpchj-tools move them over.
+# Built for the build's architecture, not "all": its note of where the
+# library lies (_installed.py) names the multiarch folder.
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-zpchj)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3")
