@@ -23,7 +23,7 @@
 #
 # Usage: package_test.sh SOURCE_DIR BUILD_DIR VERSION LIBDIR
 # Environment: CC, CXX, ZPCHJ_CMAKE, ZPCHJ_GENERATOR, ZPCHJ_PYTHON (empty: no
-# Python check).
+# Python check), ZPCHJ_MAINTAINER (the Maintainer field the build gives).
 set -euo pipefail
 
 source_dir=$1 build=$2 version=$3 libdir=$4
@@ -71,11 +71,14 @@ grep -Eq "(^|, )libzpchj$major \(= $version\)" <<<"$(dpkg-deb -f "$python" Depen
 grep -Eq "(^|, )python3( |,|$)" <<<"$(dpkg-deb -f "$python" Depends)" ||
     fail "python3-zpchj does not depend on python3: $(dpkg-deb -f "$python" Depends)"
 ! grep -q 'dist-packages' <<<"$(dpkg-deb -c "$tools")" || fail "zpchj-tools still holds the Python package"
-# The maintainer is the project, with an address Debian takes.
+# The maintainer is the one the build was configured with (by default the
+# project, "zpchj project <...>"), never the example.org placeholder;
+# lintian checks that Debian takes its address.
 for name in "${!deb[@]}"; do
-    [[ $(dpkg-deb -f "${deb[$name]}" Maintainer) =~ ^zpchj\ project\ \<[^@\ ]+@[^@\ ]+\.[^@\ ]+\>$ || -n ${DEBEMAIL:-}${EMAIL:-} ]] ||
-        fail "$name has the maintainer $(dpkg-deb -f "${deb[$name]}" Maintainer)"
-    grep -q 'example\.org' <<<"$(dpkg-deb -f "${deb[$name]}" Maintainer)" && fail "$name names a placeholder maintainer"
+    maintainer=$(dpkg-deb -f "${deb[$name]}" Maintainer)
+    [[ -z ${ZPCHJ_MAINTAINER:-} || $maintainer == "$ZPCHJ_MAINTAINER" ]] ||
+        fail "$name has the maintainer $maintainer, not $ZPCHJ_MAINTAINER"
+    [[ $maintainer != *example.org* ]] || fail "$name names a placeholder maintainer: $maintainer"
 done
 # Byte-compiled on install and cleaned on removal, as Debian's Python
 # packages are.
