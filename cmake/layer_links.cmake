@@ -45,7 +45,11 @@ function(zpchj_write_layer_links file)
     # An alias (add_library(x::y ALIAS x)) is no target of its own: write
     # what it stands for, for every name that the links mention, inside
     # generator expressions too.
-    string(REGEX MATCHALL "[A-Za-z0-9_.+:-]+" names "${links}")
+    # ("::" is kept apart from the colons of $<...:...> while the names are
+    # cut out.)
+    string(REPLACE "::" "%%" names "${links}")
+    string(REGEX MATCHALL "[^$<>;,:]+" names "${names}")
+    list(TRANSFORM names REPLACE "%%" "::")
     foreach(alias IN LISTS names)
       if(NOT alias IN_LIST aliases AND TARGET ${alias})
         get_target_property(aliased ${alias} ALIASED_TARGET)
