@@ -55,7 +55,10 @@ class Tree:
                    os.path.join(self.src, name), "-o", obj]
         subprocess.run(command, cwd=self.build, check=True)
         db = os.path.join(self.build, "compile_commands.json")
-        entries = json.load(open(db, encoding="utf-8")) if os.path.exists(db) else []
+        entries = []
+        if os.path.exists(db):
+            with open(db, encoding="utf-8") as f:
+                entries = json.load(f)
         entries.append({"directory": self.build, "arguments": command, "file": os.path.join(self.src, name)})
         with open(db, "w", encoding="utf-8") as f:
             json.dump(entries, f)
@@ -143,7 +146,6 @@ class IncludeCheck(unittest.TestCase):
         status, err = self.tree.check([depfile])
         self.assertEqual(status, 1)
         self.assertIn("no object of a layer", err)
-
 
     def test_a_header_is_held_to_its_own_folder(self):
         # Only cheque/ includes the header of print/, so every object passes
