@@ -44,9 +44,8 @@ function(zpchj_write_layer_links file)
     string(APPEND text "${target}\t${folder}\t${links}\n")
     # An alias (add_library(x::y ALIAS x)) is no target of its own: write
     # what it stands for, for every name that the links mention, inside
-    # generator expressions too.
-    # ("::" is kept apart from the colons of $<...:...> while the names are
-    # cut out.)
+    # generator expressions too ("::" is kept apart from the colons of
+    # $<...:...> while the names are cut out).
     string(REPLACE "::" "%%" names "${links}")
     string(REGEX MATCHALL "[^$<>;,:]+" names "${names}")
     list(TRANSFORM names REPLACE "%%" "::")
