@@ -2,7 +2,8 @@
 # Writes the link graph of every target of this build into FILE, one target
 # a line: its name, the first folder of its source folder, and what it links
 # (its LINK_LIBRARIES, INTERFACE_LINK_LIBRARIES and the object libraries whose
-# objects it takes in). scripts/check-layers reads it to check that a library
+# objects it takes in), and a line "ALIAS<TAB>alias<TAB>target" for each alias
+# that a link names. scripts/check-layers reads it to check that a library
 # links only its own layer and those below. Called once at the end of the top
 # folder, when every target is complete.
 function(zpchj_collect_targets dir out)
@@ -41,6 +42,22 @@ function(zpchj_write_layer_links file)
     endforeach()
     list(REMOVE_DUPLICATES links)
     string(APPEND text "${target}\t${folder}\t${links}\n")
+    # An alias (add_library(x::y ALIAS x)) is no target of its own: write
+    # what it stands for, for every name that the links mention, inside
+    # generator expressions too ("::" is kept apart from the colons of
+    # $<...:...> while the names are cut out).
+    string(REPLACE "::" "%%" names "${links}")
+    string(REGEX MATCHALL "[^$<>;,:]+" names "${names}")
+    list(TRANSFORM names REPLACE "%%" "::")
+    foreach(alias IN LISTS names)
+      if(NOT alias IN_LIST aliases AND TARGET ${alias})
+        get_target_property(aliased ${alias} ALIASED_TARGET)
+        if(aliased)
+          list(APPEND aliases ${alias})
+          string(APPEND text "ALIAS\t${alias}\t${aliased}\n")
+        endif()
+      endif()
+    endforeach()
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()

@@ -1,26 +1,48 @@
-# zpchj_add_gtest(NAME sources... [LIBS libs...])
+# zpchj_add_gtest(NAME sources... [LIBS libs...] [LOCALES locales...])
 # One GoogleTest executable; each test case becomes a ctest entry. Every test
 # runs with the offscreen Qt platform and with a settings folder inside the
 # build tree, so no test can reach the user's real configuration, and with
 # CUPS_SERVER pointed at a socket that does not exist, so no test reaches the
 # machine's print server by accident (the CUPS tests start their own).
+# With LOCALES, every test case runs once more under each locale named, as
+# CASE.LOCALE (e.g. LeadingNumber.Cases.de_DE.UTF-8): LC_ALL set, the program
+# taking the locale on before main (tests/support/locale_from_environment.cpp),
+# and a settings folder of the run's own.
 function(zpchj_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LOCALES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  set(cfg ${CMAKE_BINARY_DIR}/test-home/${name})
+  if(ARG_LOCALES)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/locale_from_environment.cpp)
+  endif()
+  zpchj_discover_gtests(${name} ${name} "" "")
+  foreach(locale IN LISTS ARG_LOCALES)
+    zpchj_discover_gtests(${name} ${name}.${locale} ".${locale}" "LC_ALL=${locale}")
+  endforeach()
+endfunction()
+
+# zpchj_discover_gtests(TARGET HOME SUFFIX EXTRA_ENV)
+# Registers the test cases of TARGET, their names ending in SUFFIX, in the
+# common environment with the settings folder test-home/HOME, and EXTRA_ENV.
+function(zpchj_discover_gtests target home suffix extra)
+  set(cfg ${CMAKE_BINARY_DIR}/test-home/${home})
   file(MAKE_DIRECTORY ${cfg}/config ${cfg}/docs)
   set(env
     "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  if(extra)
+    list(APPEND env "${extra}")
+  endif()
   # GoogleTest's discovery expands the properties unquoted several times on
   # the way to set_tests_properties; unescaped, every variable after the
   # first would be taken as a property name and silently dropped. Seven
   # backslashes survive those expansions as one separator (check with
   # `ctest -VV`, which lists the environment of each test).
   string(REPLACE ";" "\\\\\\\\\\\\\\;" env "${env}")
-  gtest_discover_tests(${name}
+  gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_SUFFIX "${suffix}"
+    TEST_LIST ${home}_TESTS
     PROPERTIES ENVIRONMENT "${env}"
     TIMEOUT 300)
 endfunction()

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """The layer check against small trees compiled for the occasion: a file of
 print/ that reaches up into cheque/ or dialogs/ in each way the compiler
-accepts is caught, a commented-out include is not counted, and a link that
-runs up is caught.
+accepts is caught (through a header of print/ too, and through a copy
+generated into the build folder), a commented-out include is not counted,
+what the build no longer makes is left out, and a link that runs up is
+caught however it is written, or refused when it cannot be read.
 
 Usage: check_layers_test.py CHECK_LAYERS CXX_COMPILER
 """
+import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -14,6 +18,7 @@ import unittest
 
 CHECK_LAYERS = sys.argv[1] if len(sys.argv) > 1 else "scripts/check-layers"
 CXX = sys.argv[2] if len(sys.argv) > 2 else "c++"
+NINJA = shutil.which("ninja") or "ninja"
 
 HEADERS = {
     "core/base.h": "#pragma once\ninline int base() { return 1; }\n",
@@ -41,17 +46,28 @@ class Tree:
             f.write(text)
 
     def compile(self, name, text):
-        """Compiles src/NAME in the build folder as CMake would; returns its depfile."""
+        """Compiles src/NAME in the build folder as CMake would, noting the
+        command in compile_commands.json; returns its depfile."""
         self.write(name, text)
         obj = os.path.splitext(name)[0] + ".o"
         os.makedirs(os.path.join(self.build, os.path.dirname(obj)), exist_ok=True)
-        subprocess.run([CXX, "-std=c++20", "-I", self.src, "-MD", "-MF", obj + ".d", "-c",
-                        os.path.join(self.src, name), "-o", obj], cwd=self.build, check=True)
+        command = [CXX, "-std=c++20", "-I", self.src, "-MD", "-MF", obj + ".d", "-c",
+                   os.path.join(self.src, name), "-o", obj]
+        subprocess.run(command, cwd=self.build, check=True)
+        db = os.path.join(self.build, "compile_commands.json")
+        entries = []
+        if os.path.exists(db):
+            with open(db, encoding="utf-8") as f:
+                entries = json.load(f)
+        entries.append({"directory": self.build, "arguments": command, "file": os.path.join(self.src, name)})
+        with open(db, "w", encoding="utf-8") as f:
+            json.dump(entries, f)
         return os.path.join(self.build, obj + ".d")
 
-    def check(self, depfiles, links=None):
-        cmd = [sys.executable, CHECK_LAYERS, "--source-dir", self.src, "--build-dir", self.build,
-               "--depfile", *depfiles]
+    def check(self, depfiles=None, links=None):
+        """Runs the check on the depfiles, or on ninja's records when None."""
+        cmd = [sys.executable, CHECK_LAYERS, "--source-dir", self.src, "--build-dir", self.build]
+        cmd += ["--depfile", *depfiles] if depfiles is not None else ["--ninja", NINJA]
         if links is not None:
             path = os.path.join(self.build, "layer-links.txt")
             with open(path, "w", encoding="utf-8") as f:
@@ -131,6 +147,42 @@ class IncludeCheck(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertIn("no object of a layer", err)
 
+    def test_a_header_is_held_to_its_own_folder(self):
+        # Only cheque/ includes the header of print/, so every object passes
+        # on its own; the header itself reaches up.
+        self.tree.write("print/bridge.h", '#pragma once\n#include "cheque/cheque_view.h"\n'
+                        "inline int bridge() { return chequeView(); }\n")
+        depfile = self.tree.compile("cheque/uses_bridge.cpp", '#include "print/bridge.h"\n'
+                                    "int f() { return bridge(); }\n")
+        status, err = self.tree.check([depfile])
+        self.assertEqual(status, 1, err)
+        self.assertIn("print/bridge.h (print/): includes cheque/cheque_view.h of cheque/, a layer above print/",
+                      err)
+
+    def test_a_copy_generated_into_the_build_folder_counts_by_its_folder_there(self):
+        self.tree.write("build/cheque/generated/cheque_view.h", HEADERS["cheque/cheque_view.h"])
+        depfile = self.tree.compile("print/copied.cpp", '#include "build/cheque/generated/cheque_view.h"\n'
+                                    "int f() { return chequeView(); }\n")
+        status, err = self.tree.check([depfile])
+        self.assertEqual(status, 1, err)
+        self.assertIn("build/cheque/generated/cheque_view.h of cheque/, a layer above print/", err)
+
+    def test_an_object_that_no_longer_exists_is_left_out(self):
+        # print/moved.cpp once reached up and has been deleted, its object
+        # with it; ninja keeps the dependency entry until `ninja -t recompact`.
+        self.tree.write("core/base.cpp", '#include "core/base.h"\nint f() { return base(); }\n')
+        self.tree.write("print/moved.cpp", '#include "cheque/cheque_view.h"\nint g() { return chequeView(); }\n')
+        with open(os.path.join(self.tree.build, "build.ninja"), "w", encoding="utf-8") as f:
+            f.write(f"rule cxx\n  command = {CXX} -std=c++20 -I {self.tree.src} -MD -MF $out.d -c $in -o $out\n"
+                    "  depfile = $out.d\n  deps = gcc\n")
+            for name in ("core/base", "print/moved"):
+                f.write(f"build {name}.o: cxx {os.path.join(self.tree.src, name)}.cpp\n")
+        subprocess.run([NINJA, "-C", self.tree.build], check=True, capture_output=True)
+        os.remove(os.path.join(self.tree.src, "print/moved.cpp"))
+        os.remove(os.path.join(self.tree.build, "print/moved.o"))
+        status, err = self.tree.check()
+        self.assertEqual(status, 0, err)
+
 
 class LinkCheck(unittest.TestCase):
     def setUp(self):
@@ -162,6 +214,20 @@ class LinkCheck(unittest.TestCase):
              "zpchj_cheque (cheque/) links zpchj_saleslist of saleslist/, beside cheque/ on its level"),
             ("zpchj_dialogs\tdialogs\tzpchj_test_support\n",
              "zpchj_dialogs (dialogs/) links zpchj_test_support of tests/, which is not part of any layer"),
+            # through an alias, which CMake's graph names on a line of its own
+            ("zpchj_print\tprint\tzpchj_core;zpchj::cheque\nALIAS\tzpchj::cheque\tzpchj_cheque\n",
+             "zpchj_print (print/) links zpchj_cheque of cheque/, a layer above print/"),
+            # inside nested generator expressions, whatever their condition
+            ("zpchj_print\tprint\tzpchj_core;$<LINK_ONLY:$<BUILD_INTERFACE:zpchj_cheque>>\n",
+             "zpchj_print (print/) links zpchj_cheque of cheque/, a layer above print/"),
+            ("zpchj_print\tprint\tzpchj_core;$<$<CONFIG:Debug>:zpchj_dialogs>\n",
+             "zpchj_print (print/) links zpchj_dialogs of dialogs/, a layer above print/"),
+            ("zpchj_print\tprint\t$<IF:$<BOOL:ON>,zpchj_core,$<BUILD_INTERFACE:zpchj_dialogs;zpchj_core>>\n",
+             "zpchj_print (print/) links zpchj_dialogs of dialogs/, a layer above print/"),
+            # what cannot be evaluated is refused, not let through
+            ("zpchj_print\tprint\tzpchj_core;$<GENEX_EVAL:$<TARGET_PROPERTY:zpchj_cheque,NAME>>\n",
+             "zpchj_print (print/) links $<GENEX_EVAL:$<TARGET_PROPERTY:zpchj_cheque,NAME>>, "
+             "which the check cannot evaluate"),
         ]
         for line, message in cases:
             with self.subTest(line):
