@@ -1,11 +1,10 @@
 #pragma once
 // The printer surface the print layouts draw on: a page on which texts are put
 // by their top-left corner at coordinates in a chosen unit, plus the two things
-// the horizontal text of that page cannot do: a text at an angle, and the
-// sheet of paper the pages are made on. Layouts only ever see these
-// interfaces; the system's printers
-// (print/qt_surface.h) write them with the component's PDF writer, the
-// recording one (tests/support) serves the tests.
+// that horizontal text cannot do: a text at an angle, and the sheet of paper
+// the pages are made on. Layouts only ever see these interfaces; the system's
+// printers (print/qt_surface.h) write them with the component's PDF writer,
+// the recording one (tests/support) serves the tests.
 //
 // Any operation may fail by throwing zpchj::RuntimeError; layouts run each step
 // guarded on its own and go on with the next.

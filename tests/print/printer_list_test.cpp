@@ -1,5 +1,5 @@
 // The printer list without a print service, the PDF printer's folder and file
-// names, the code page 936 helpers and the typeface mapping.
+// names and the typeface mapping.
 #include "print/printer_list.h"
 
 #include "core/runtime_error.h"
