@@ -73,7 +73,7 @@ void printInscription(const ChequeReader &view, print::PrinterSurface &device, d
     guarded([&] { device.setFontName(kKaiTi); });
     guarded([&] { shrinkToFit(device, 10, view.text(fields::Tskr), 4.6); });
 
-    // The printer's own dots per centimetre. The device context counts its
+    // The printer's own dots per centimetre. Text at an angle counts its
     // dots from the printable corner, as the stub's other items count their
     // centimetres, so the inscription keeps its place among them on a
     // printer with margins too. (The page's size over its printable size is

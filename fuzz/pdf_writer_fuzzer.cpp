@@ -112,19 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 surface.Print(text);
                 break;
             case 2: {
-                zpchj::print::LogFont lf;
-                lf.lfHeight = -(1 + (face % 250));
-                lf.lfEscapement = int(face) * 10;
-                lf.lfWeight = kind & 1 ? 800 : 400;
-                const QByteArray name = zpchj::print::toCodePage936(QString::fromUtf8(faces[face % 8]));
-                std::memcpy(lf.lfFaceName.data(), name.constData(), std::min<size_t>(name.size(), 31));
-                zpchj::print::DeviceContext *dc = surface.hDC();
-                const auto font = dc->CreateFontIndirect(lf);
-                const auto old = dc->SelectObject(font);
-                const QByteArray bytes = zpchj::print::toCodePage936(text);
-                dc->TextOut(in.integer<int16_t>(), in.integer<int16_t>(), bytes, int(bytes.size()));
-                dc->SelectObject(old);
-                dc->DeleteObject(font);
+                const int16_t x = in.integer<int16_t>();
+                const int16_t y = in.integer<int16_t>();
+                surface.textAtAngle(x, y, double(face), QString::fromUtf8(faces[face % 8]), 1 + (face % 250),
+                                    kind & 1, text);
                 break;
             }
             case 3:

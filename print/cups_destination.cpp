@@ -5,7 +5,6 @@
 #include "core/runtime_error.h"
 #include "print/job_file.h"
 #include "print/job_watch.h"
-#include "print/qt_spooler.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -578,7 +577,5 @@ void CupsDestination::abortJob(const QString &file)
     m_job.adopt(file);
     m_job.remove();
 }
-
-Spooler *CupsDestination::spooler() { return &QtSpooler::instance(); }
 
 }  // namespace zpchj::print

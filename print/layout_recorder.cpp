@@ -1,9 +1,6 @@
 #include "print/layout_recorder.h"
 
 #include "core/guarded_step.h"
-#include "fonts/face_names.h"
-
-#include <QStringDecoder>
 
 #include <cmath>
 #include <utility>
@@ -71,55 +68,11 @@ void LayoutRecorder::EndDoc()
     m_x = m_y = 0;
 }
 
-DeviceContext::Handle LayoutRecorder::CreateFontIndirect(const LogFont &font)
+void LayoutRecorder::textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
+                                 const QString &text)
 {
-    const Handle h = m_nextHandle++;
-    m_fonts[h] = font;
-    return h;
-}
-
-DeviceContext::Handle LayoutRecorder::SelectObject(Handle object)
-{
-    if (object != 1 && !m_fonts.count(object))
-        return 0;
-    return std::exchange(m_selected, object);
-}
-
-bool LayoutRecorder::DeleteObject(Handle object)
-{
-    if (object == m_selected)
-        return false;  // still selected
-    return m_fonts.erase(object) > 0;
-}
-
-bool LayoutRecorder::ResetDC(const DevMode &settings)
-{
-    DeviceContext *dc = m_measuring.hDC();
-    return dc && dc->ResetDC(settings);
-}
-
-bool LayoutRecorder::TextOut(int x, int y, const QByteArray &text, int count)
-{
-    if (count < 0 || count > text.size())
-        return false;
-    const QString s = fromDeviceText(text.left(count));
-
-    // The selected font as a face and a size in points: the height is the
-    // character height in device pixels (a positive height, the cell's, is
-    // taken the same way; it differs by the font's internal leading only).
-    QString face = fonts::kSongTi;
-    float points = 12;
-    bool bold = false;
-    double angle = 0;
-    if (auto it = m_fonts.find(m_selected); it != m_fonts.end()) {
-        const LogFont &lf = it->second;
-        auto decodeName = QStringDecoder("GBK");
-        face = decodeName(QByteArray(lf.lfFaceName.data(), int(qstrnlen(lf.lfFaceName.data(), lf.lfFaceName.size()))));
-        if (lf.lfHeight != 0)
-            points = float(std::abs(lf.lfHeight) * m_measuring.TwipsPerPixelY() / 20.0);
-        bold = lf.lfWeight >= 600;
-        angle = lf.lfEscapement / 10.0;
-    }
+    // The character height in device pixels as a size in points.
+    const float points = pixelHeight > 0 ? float(pixelHeight * m_measuring.TwipsPerPixelY() / 20.0) : 12.0f;
 
     // Measured in that font on the measuring surface, whose own font is put
     // back afterwards.
@@ -131,15 +84,15 @@ bool LayoutRecorder::TextOut(int x, int y, const QByteArray &text, int count)
         m_measuring.setFontName(face);
         m_measuring.setFontSize(points);
         m_measuring.setFontBold(bold);
-        width = m_measuring.TextWidth(s);
-        height = m_measuring.TextHeight(s);
+        width = m_measuring.TextWidth(text);
+        height = m_measuring.TextHeight(text);
     });
     guarded([&] { m_measuring.setFontName(savedFace); });
     guarded([&] { m_measuring.setFontSize(savedSize); });
     guarded([&] { m_measuring.setFontBold(savedBold); });
 
     LaidOutItem &item = add(LaidOutItem::Kind::AngledText);
-    item.text = s;
+    item.text = text;
     item.fontName = face;
     item.fontSize = points;
     item.bold = bold;
@@ -150,7 +103,6 @@ bool LayoutRecorder::TextOut(int x, int y, const QByteArray &text, int count)
     item.y = y * m_measuring.TwipsPerPixelY() / twipsPerUnit(item.scaleMode, m_measuring.TwipsPerPixelY());
     item.width = width;
     item.height = height;
-    return true;
 }
 
 PrinterSurface &LayoutRecorderPrinters::current()

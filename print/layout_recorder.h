@@ -6,7 +6,7 @@
 // (the measuring surface): unit, font, page size and every measurement go
 // to the real surface, so texts are measured with that printer's fonts
 // exactly as they would print; what would go onto paper (Print, Line,
-// NewPage, EndDoc, text on the device context) is only written down. The
+// NewPage, EndDoc, text at an angle) is only written down. The
 // measuring surface never starts a document: nothing reaches its printer.
 // Its unit, font and page size are left as the job leaves them, as after a
 // real run of the job, so a sheet printed on it next uses the same paper.
@@ -19,7 +19,6 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,14 +27,14 @@ namespace zpchj::print {
 struct LaidOutItem {
     enum class Kind {
         Text,        // Print: a text placed by its top-left corner
-        AngledText,  // TextOut on the device context: a text at an angle
+        AngledText,  // textAtAngle: a text at an angle
         Line,        // Line: a segment
         Box,         // Line as a rectangle outline
     };
     Kind kind = Kind::Text;
     int page = 0;                // 0-based
     int scaleMode = kScaleTwips;  // the job's unit; every measure below is in it
-    QString text;                // as handed to the printer (code page 936 decoded for AngledText)
+    QString text;                // as handed to the printer
     QString fontName;
     float fontSize = 0;          // points
     bool bold = false;
@@ -49,7 +48,7 @@ struct LaidOutItem {
 // Millimetres of a measure in a ScaleMode unit (twipsPerPixel for pixels).
 double toMillimetres(double value, int scaleMode, double twipsPerPixel = 1);
 
-class LayoutRecorder : public PrinterSurface, private DeviceContext {
+class LayoutRecorder : public PrinterSurface {
 public:
     // measuring: the real printer's surface; it must outlive the recorder.
     explicit LayoutRecorder(PrinterSurface &measuring);
@@ -90,7 +89,11 @@ public:
     double TwipsPerPixelX() const override { return m_measuring.TwipsPerPixelX(); }
     double TwipsPerPixelY() const override { return m_measuring.TwipsPerPixelY(); }
     QString DeviceName() const override { return m_measuring.DeviceName(); }
-    Spooler *spooler() override { return m_measuring.spooler(); }
+    // The sheet is the measuring printer's: later pages measure on it.
+    bool setPaper(const QString &name, double widthMm, double heightMm) override
+    {
+        return m_measuring.setPaper(name, widthMm, heightMm);
+    }
     // The job's title stays with the recorder: no job is started.
     QString JobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
@@ -100,16 +103,11 @@ public:
     void Line(double x1, double y1, double x2, double y2, bool box = false) override;
     void NewPage() override;
     void EndDoc() override;
-    DeviceContext *hDC() override { return this; }
+    // Measured in its face and size on the measuring surface.
+    void textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
+                     const QString &text) override;
 
 private:
-    // DeviceContext: fonts kept here, text written down, new device settings
-    // (a paper form) handed to the measuring surface.
-    Handle CreateFontIndirect(const LogFont &font) override;
-    Handle SelectObject(Handle object) override;
-    bool TextOut(int x, int y, const QByteArray &text, int count) override;
-    bool DeleteObject(Handle object) override;
-    bool ResetDC(const DevMode &settings) override;
 
     LaidOutItem &add(LaidOutItem::Kind kind);
 
@@ -120,9 +118,6 @@ private:
     double m_x = 0, m_y = 0;
     int m_page = 0;
     bool m_ended = false;
-    Handle m_nextHandle = 2;
-    Handle m_selected = 1;  // 1: the stock font
-    std::map<Handle, LogFont> m_fonts;
 };
 
 // A printer list whose current printer is a LayoutRecorder in front of the

@@ -10,8 +10,6 @@
 
 namespace zpchj::print {
 
-class Spooler;
-
 // The sheet a document gets on a destination for the page size it was laid
 // out on.
 struct PaperChoice {
@@ -53,7 +51,6 @@ public:
         (void)file;
         return cause;
     }
-    virtual Spooler *spooler() { return nullptr; }
     // True when the destination makes collated copies of a document itself
     // (finishJob's copies); otherwise a job puts its sets into the document.
     virtual bool makesCopies() const { return false; }

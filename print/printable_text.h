@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -63,7 +64,7 @@ QString unprintableReason(const QList<UnprintableField> &fields);
 // at 600 dots per inch, measuring every text as empty. A job run on a
 // LayoutRecorder in front of it writes down what it would print, with the
 // faces, without a printer and without measuring a glyph.
-class DrySurface : public PrinterSurface, private DeviceContext {
+class DrySurface : public PrinterSurface {
 public:
     int ScaleMode() const override { return m_scaleMode; }
     void setScaleMode(int mode) override { m_scaleMode = mode; }
@@ -91,17 +92,19 @@ public:
     double ScaleHeight() const override;
     double TwipsPerPixelX() const override { return kTwipsPerPixel; }
     double TwipsPerPixelY() const override { return kTwipsPerPixel; }
-    DeviceContext *hDC() override { return this; }
+    void textAtAngle(double, double, double, const QString &, int, bool, const QString &) override {}
+    bool setPaper(const QString &, double widthMm, double heightMm) override
+    {
+        m_width = int(std::lround(widthMm / 25.4 * kTwipsPerInch));
+        m_height = int(std::lround(heightMm / 25.4 * kTwipsPerInch));
+        return true;
+    }
     QString DeviceName() const override { return {}; }
     QString JobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
 
 private:
     static constexpr double kTwipsPerPixel = 2.4;  // 600 dots per inch
-    Handle CreateFontIndirect(const LogFont &) override { return 2; }
-    Handle SelectObject(Handle) override { return 1; }
-    bool TextOut(int, int, const QByteArray &, int) override { return true; }
-    bool DeleteObject(Handle) override { return true; }
 
     int m_scaleMode = kScaleTwips;
     QString m_fontName;

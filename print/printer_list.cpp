@@ -3,7 +3,6 @@
 #include "core/errno_text.h"
 #include "core/runtime_error.h"
 #include "print/job_file.h"
-#include "print/qt_spooler.h"
 #include "settings/settings.h"
 
 #include <QDir>
@@ -158,8 +157,6 @@ void PdfDestination::abortJob(const QString &file)
     m_job.adopt(file);
     m_job.remove();
 }
-
-Spooler *PdfDestination::spooler() { return &QtSpooler::instance(); }
 
 // ---- the list ---------------------------------------------------------------
 

@@ -104,7 +104,6 @@ public:
     Delivery finishJob(const QString &file, const QString &title, const QPageSize &page, int copies) override;
     void abortJob(const QString &file) override;
     QString jobFileFailure(const QString &file, const QString &cause) const override;
-    Spooler *spooler() override;
     // The full path of the last file written.
     QString lastFile() const { return m_lastFile; }
 
@@ -128,7 +127,6 @@ public:
     Delivery finishJob(const QString &file, const QString &title, const QPageSize &page, int copies) override;
     void abortJob(const QString &file) override;
     QString jobFileFailure(const QString &file, const QString &cause) const override;
-    Spooler *spooler() override;
     // CUPS makes the copies: options copies and collate of the job.
     bool makesCopies() const override { return true; }
     int lastJobId() const { return m_lastJobId; }

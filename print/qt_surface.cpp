@@ -4,11 +4,11 @@
 #include "core/runtime_error.h"
 #include "fonts/font_mapping.h"
 #include "print/face_runs.h"
+#include "print/printer_list.h"
 #include "fonts/face_names.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QStringDecoder>
 #include <QTextLayout>
 
 #include <cmath>
@@ -374,12 +374,20 @@ void QtSurface::Print(const QString &text)
     m_y = pixelsToUnit(y);
 }
 
-void QtSurface::deviceText(double x, double y, double angle, const QFont &font, const QString &text)
+void QtSurface::textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
+                            const QString &text)
 {
+    if (!drawable(x, y))
+        return;  // off any sheet
     writer();
+    // The face as the layouts name it, mapped to an installed one; bold as
+    // the weight 800, a size of characters in device pixels.
+    QFont font = mappedFont(face, 12, bold, false);
+    font.setWeight(QFont::Weight(bold ? 800 : 400));
+    font.setPixelSize(pixelHeight > 0 ? pixelHeight : int(std::lround(12.0 / 72.0 * kResolution)));
     const QFontMetricsF fm(font, &m_device);
     std::vector<GlyphRun> runs;
-    faceRunGlyphs(font, text, runs);
+    faceRunGlyphs(font, printedText(text), runs);
     // The point is the top-left corner of the text; the text runs
     // counter-clockwise from the horizontal by the angle, its baseline one
     // ascent below the point, square to the text.
@@ -503,88 +511,23 @@ double QtSurface::ScaleHeight() const
     return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelY());
 }
 
-DeviceContext *QtSurface::hDC()
+bool QtSurface::setPaper(const QString &name, double widthMm, double heightMm)
 {
-    // The document starts with the first drawing on the context, so that
-    // new device settings (a paper form) still apply to the first page.
-    return &m_dc;
-}
-
-// ---- device context -------------------------------------------------------
-
-DeviceContext::Handle QtDeviceContext::CreateFontIndirect(const LogFont &font)
-{
-    Handle h = m_nextHandle++;
-    m_fonts.insert(h, font);
-    return h;
-}
-
-DeviceContext::Handle QtDeviceContext::SelectObject(Handle object)
-{
-    if (object != 1 && !m_fonts.contains(object))
-        return 0;
-    return std::exchange(m_selected, object);
-}
-
-bool QtDeviceContext::DeleteObject(Handle object)
-{
-    if (object == m_selected)
-        return false;  // still selected
-    return m_fonts.remove(object) > 0;
-}
-
-bool QtDeviceContext::TextOut(int x, int y, const QByteArray &text, int count)
-{
-    if (count < 0 || count > text.size())
+    if (!(widthMm > 0) || !(heightMm > 0) || !std::isfinite(widthMm) || !std::isfinite(heightMm))
+        throw RuntimeError(errors::kInvalidArgument, "paper size must be positive");
+    if (!printerExists(m_deviceName))
+        throw RuntimeError(errors::kPrinterError, QStringLiteral("%1：打印机不在了").arg(m_deviceName).toStdString());
+    setPageSize(customPage(widthMm, heightMm, name));
+    // Whether the printer has such paper. A printer that cannot say now is
+    // asked again when the document starts, which then fails with the
+    // reason; the question here is no part of the document.
+    const QString problem = m_paperProblem;
+    try {
+        return paper().note.isEmpty();
+    } catch (...) {
+        m_paperProblem = problem;
         return false;
-    if (!drawable(x, y))
-        return false;  // off any sheet
-    const LogFont lf = m_fonts.value(m_selected);
-    QFont font;
-    double angle = 0;
-    if (m_selected != 1) {
-        auto decodeName = QStringDecoder("GBK");
-        const QByteArray nameBytes(lf.lfFaceName.data(), int(qstrnlen(lf.lfFaceName.data(), lf.lfFaceName.size())));
-        font = mappedFont(decodeName(nameBytes), 12, lf.lfWeight >= 600, lf.lfItalic != 0);
-        font.setWeight(QFont::Weight(std::clamp(lf.lfWeight == 0 ? 400 : lf.lfWeight, 1, 1000)));
-        font.setUnderline(lf.lfUnderline != 0);
-        font.setStrikeOut(lf.lfStrikeOut != 0);
-        if (lf.lfHeight < 0) {
-            font.setPixelSize(-lf.lfHeight);  // character height = em size
-        } else if (lf.lfHeight > 0) {
-            // Cell height: ascent plus descent.
-            QFont probe = font;
-            probe.setPixelSize(1000);
-            PrinterDots dots;
-            QFontMetricsF fm(probe, &dots);
-            font.setPixelSize(std::max(1, int(std::lround(lf.lfHeight * 1000.0 / fm.height()))));
-        } else {
-            font.setPixelSize(int(std::lround(12.0 / 72.0 * QtSurface::kResolution)));
-        }
-        angle = lf.lfEscapement / 10.0;
-    } else {
-        font = mappedFont(fonts::kSongTi, 12);
     }
-    const QString s = printedText(fromDeviceText(text.left(count)));
-    m_surface.deviceText(x, y, angle, font, s);
-    return true;
-}
-
-bool QtDeviceContext::ResetDC(const DevMode &settings)
-{
-    if (!(settings.dmFields & DM_FORMNAME))
-        return true;  // nothing this surface changes
-    Spooler *spooler = m_surface.spooler();
-    if (!spooler)
-        return false;
-    auto decode = QStringDecoder("GBK");
-    const QString name = decode(QByteArray(settings.dmFormName.data(),
-                                           int(qstrnlen(settings.dmFormName.data(), settings.dmFormName.size()))));
-    FormInfo1 form;
-    if (!spooler->findForm(m_surface.DeviceName(), name, &form) || form.width <= 0 || form.height <= 0)
-        return false;
-    m_surface.setPageSize(customPage(form.width / 1000.0, form.height / 1000.0, form.pName));
-    return true;
 }
 
 }  // namespace zpchj::print

@@ -25,10 +25,11 @@
 // Copies (setCopies) belong to one document: whatever way its EndDoc ends,
 // or when it is abandoned, the next document makes one.
 //
-// A document starts with the first output (Print, Line, NewPage, hDC) and
-// goes to its destination with EndDoc. Unit, font, position, page size and
-// job title persist from one document to the next. A document that could not
-// be started (destination gone, folder missing) stays failed until EndDoc:
+// A document starts with the first output (Print, Line, NewPage,
+// textAtAngle) and goes to its destination with EndDoc. Unit, font,
+// position, page size and job title persist from one document to the next.
+// A document that could not be started (destination gone, folder missing)
+// stays failed until EndDoc:
 // its later output throws at once rather than starting a document that lacks
 // the items before it, and EndDoc throws too, so that a job that put nothing
 // on paper is never taken for a delivered one. A document whose file could
@@ -53,28 +54,6 @@
 
 
 namespace zpchj::print {
-
-class QtSurface;
-
-// The device context of a QtSurface: draws in device pixels on the
-// surface's page (same page, same origin as the surface).
-class QtDeviceContext : public DeviceContext {
-public:
-    explicit QtDeviceContext(QtSurface &surface) : m_surface(surface) {}
-    Handle CreateFontIndirect(const LogFont &font) override;
-    Handle SelectObject(Handle object) override;
-    bool TextOut(int x, int y, const QByteArray &text, int count) override;
-    bool DeleteObject(Handle object) override;
-    bool ResetDC(const DevMode &settings) override;
-
-    int liveFonts() const { return int(m_fonts.size()); }
-
-private:
-    QtSurface &m_surface;
-    Handle m_nextHandle = 2;
-    Handle m_selected = 1;  // 1: the stock font
-    QHash<Handle, LogFont> m_fonts;
-};
 
 class QtSurface : public PrinterSurface {
 public:
@@ -111,9 +90,10 @@ public:
     double printableTopMm() const override { return marginsMm().top(); }
     double TwipsPerPixelX() const override { return kTwipsPerInch / kResolution; }
     double TwipsPerPixelY() const override { return kTwipsPerInch / kResolution; }
-    DeviceContext *hDC() override;
+    void textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
+                     const QString &text) override;
+    bool setPaper(const QString &name, double widthMm, double heightMm) override;
     QString DeviceName() const override { return m_deviceName; }
-    Spooler *spooler() override { return m_destination->spooler(); }
     QString JobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
     bool setCopies(int copies) override;
@@ -123,11 +103,6 @@ public:
     void setPageSize(const QPageSize &size);
     // True between the first output of a document and EndDoc.
     bool inDocument() const { return m_writer != nullptr; }
-    // Draws text with its top-left corner at (x, y), device pixels from the
-    // corner of the printable area, turned counter-clockwise by angle
-    // degrees, in font (its pixel size is the size drawn). Starts the
-    // document if need be. For the device context.
-    void deviceText(double x, double y, double angle, const QFont &font, const QString &text);
     // The deflate level of the files (PdfWriter::kDefaultLevel unless set).
     void setCompressionLevel(int level) { m_compressionLevel = level; }
     // Why the last document failed, empty after a good one.
@@ -179,7 +154,6 @@ private:
     PrinterDots m_device;
     std::unique_ptr<PdfWriter> m_writer;
     int m_compressionLevel = PdfWriter::kDefaultLevel;
-    QtDeviceContext m_dc{*this};
     QString m_file;
     QString m_jobTitle;
     QString m_lastError;

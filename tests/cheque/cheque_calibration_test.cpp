@@ -85,7 +85,7 @@ TEST_F(ChequeCalibration, RecordedItemsAreWhatTheJobPrints)
     RecordingPrinters printed({QStringLiteral("甲"), QStringLiteral("乙")});
     ASSERT_EQ(printCheque(sampleCheque(shifts, 1), printed).result, print::PrintResult::Printed);
     const auto texts = printed.surface(1).texts();
-    const auto angled = printed.surface(1).deviceTexts();
+    const auto angled = printed.surface(1).angledTexts();
     ASSERT_EQ(angled.size(), 1u);
 
     RecordingPrinters measured({QStringLiteral("甲"), QStringLiteral("乙")});

@@ -41,7 +41,7 @@ TEST_F(ChequePreview, ShowsTheTextsTheJobPrintsWhereItPrintsThem)
     print::RecordingPrinters printed{{QStringLiteral("甲"), QStringLiteral("乙")}};
     ASSERT_EQ(printCheque(cheque(), printed).result, print::PrintResult::Printed);
     const std::vector<Mark> expected = print::recorded::marksOf(printed.surface(1).items(), 0);
-    int angled = int(printed.surface(1).deviceTexts().size());
+    int angled = int(printed.surface(1).angledTexts().size());
     ASSERT_GT(expected.size(), 10u);
     ASSERT_EQ(angled, 1);
 

@@ -113,7 +113,7 @@ TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
     const auto texts = job.first().texts();
     EXPECT_EQ(textsOf(texts), QStringList({"贰零贰肆", "零叁", "壹拾伍", "上海某某公司", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥",
                                            "1", "2", "3", "4", "5", "6", "7", "货款"}));
-    EXPECT_TRUE(job.first().deviceTexts().empty());
+    EXPECT_TRUE(job.first().angledTexts().empty());
     // H = -0.59 - 5.5 = -6.09
     expectItem(texts, "贰零贰肆", "宋体", 10, 2.36, 1.27);
     expectItem(texts, "零叁", "宋体", 10, 4.557222, 1.27);
@@ -168,20 +168,18 @@ TEST(ChequeFace, DirectionalFormattingCharactersPrintNowhereAndTakeNoRoom)
     EXPECT_NEAR(texts[3].y, 4.90, 1e-5);
     EXPECT_NEAR(texts[9].x, 6.31, 1e-5);  // face payee
     EXPECT_NEAR(texts[9].y, 1.81, 1e-5);
-    // The diagonal inscription: seven bytes of code page 936, no "?" for the override.
-    const auto dc = job.first().deviceTexts();
+    // The diagonal inscription: the payee without the override.
+    const auto dc = job.first().angledTexts();
     ASSERT_EQ(dc.size(), 1u);
     EXPECT_EQ(dc[0].text, QStringLiteral("公司ABC"));
-    EXPECT_EQ(dc[0].bytes, QByteArray("\xB9\xAB\xCB\xBE" "ABC"));
-    EXPECT_EQ(dc[0].count, 7);
 
     // The dialog's box holds the payee without the override; it is still the
     // host's payee, so it is still inscribed.
     view.setText("Tskr", "公司ABC");
     Job shown;
     ASSERT_EQ(shown.run(view, spoofed), print::PrintResult::Printed);
-    ASSERT_EQ(shown.first().deviceTexts().size(), 1u);
-    EXPECT_EQ(shown.first().deviceTexts()[0].text, QStringLiteral("公司ABC"));
+    ASSERT_EQ(shown.first().angledTexts().size(), 1u);
+    EXPECT_EQ(shown.first().angledTexts()[0].text, QStringLiteral("公司ABC"));
 
     // 18 characters (6.985 cm at 11 points) fit in 7.1 cm: marks around and
     // among them do not make them shrink.
@@ -320,11 +318,11 @@ TEST(ChequeJob, EveryItemOfTheSampleChequeLiesOnTheSheetOfThePdfPrinter)
     // The inscription: its box turned 26 degrees about its top-left corner,
     // one em high and one em a character long (the recording surface's
     // metrics), in the printer's dots from the printable corner.
-    const auto dc = paper.deviceTexts();
+    const auto dc = paper.angledTexts();
     ASSERT_EQ(dc.size(), 1u);
     EXPECT_EQ(dc[0].text, payee);
     const double cmPerDot = paper.TwipsPerPixelX() * cmPerTwip;
-    const double em = -dc[0].logFont.lfHeight * cmPerDot, length = em * payee.size();
+    const double em = dc[0].pixelHeight * cmPerDot, length = em * payee.size();
     const double a = 26 * M_PI / 180;
     const QPointF start = corner + QPointF(dc[0].x, dc[0].y) * cmPerDot;
     const QPointF along(std::cos(a), -std::sin(a)), down(std::sin(a), std::cos(a));
@@ -584,7 +582,7 @@ TEST_F(ChequeCharacters, ACharacterNoFaceHasFailsTheChequeNamingTheField)
     cheque.setVisible("Sh1", true);
     Job job;
     ASSERT_EQ(job.run(cheque, u"上海"_qs + extB), print::PrintResult::Printed);
-    const auto angled = job.first().deviceTexts();
+    const auto angled = job.first().angledTexts();
     ASSERT_EQ(angled.size(), 1u);
     EXPECT_EQ(angled[0].text, u"上海"_qs + extB);
 }

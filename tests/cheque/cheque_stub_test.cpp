@@ -33,7 +33,7 @@ TEST(ChequeStub, SixItemsAtTheirPlaces)
     expectItem(texts, "上海某某公司", "宋体", 9, 0.56, 4.90);
     expectItem(texts, "12345.67", "宋体", 9, 0.56, 5.43);
     expectItem(texts, "货款", "宋体", 9, 0.56, 5.90);
-    EXPECT_TRUE(stub.surface.deviceTexts().empty());  // Sh1 hidden
+    EXPECT_TRUE(stub.surface.angledTexts().empty());  // Sh1 hidden
 }
 
 TEST(ChequeStub, HiddenFieldsAreLeftOffButTheInscriptionStays)
@@ -52,8 +52,8 @@ TEST(ChequeStub, HiddenFieldsAreLeftOffButTheInscriptionStays)
     Stub b;
     b.print(noStubFields, "上海某某公司", 0, 0);
     EXPECT_TRUE(b.surface.texts().empty());
-    ASSERT_EQ(b.surface.deviceTexts().size(), 1u);
-    EXPECT_EQ(b.surface.deviceTexts()[0].text, "上海某某公司");
+    ASSERT_EQ(b.surface.angledTexts().size(), 1u);
+    EXPECT_EQ(b.surface.angledTexts()[0].text, "上海某某公司");
 }
 
 TEST(ChequeStub, FirmNameBlockStandsAboveThePayeeLine)
@@ -74,7 +74,7 @@ TEST(ChequeStub, FirmNameBlockStandsAboveThePayeeLine)
     expectItem(texts, "金", "隶书", 16, 1.665278, 3.035556);       // 0.36 + c - (d - b) / 2, 3.60 - e
     expectItem(texts, "上海云柏达五", "楷体_GB2312", 10, 0.36, 2.682778);  // 3.60 - (e + f)
     expectItem(texts, "12345.67", "宋体", 9, 0.56, 5.43);  // font set afresh after the block
-    EXPECT_TRUE(stub.surface.deviceTexts().empty());
+    EXPECT_TRUE(stub.surface.angledTexts().empty());
 }
 
 TEST(ChequeStub, FirmPayeeRowFollowsTheStubPayee)
@@ -87,7 +87,7 @@ TEST(ChequeStub, FirmPayeeRowFollowsTheStubPayee)
     Stub hidden;
     hidden.print(view, "上海云柏达五金机电有限公司", 0, 0);
     EXPECT_EQ(textsOf(hidden.surface.texts()), QStringList({"2024", "03", "15", "12345.67", "货款"}));
-    EXPECT_TRUE(hidden.surface.deviceTexts().empty());
+    EXPECT_TRUE(hidden.surface.angledTexts().empty());
 
     // Stub payee edited: an ordinary payee row, inscribed as usual.
     view.setVisible("Tsk", true);
@@ -95,7 +95,7 @@ TEST(ChequeStub, FirmPayeeRowFollowsTheStubPayee)
     Stub edited;
     edited.print(view, "上海云柏达五金机电有限公司", 0, 0);
     EXPECT_EQ(textsOf(edited.surface.texts()), QStringList({"2024", "03", "15", "上海云柏达", "12345.67", "货款"}));
-    ASSERT_EQ(edited.surface.deviceTexts().size(), 1u);
+    ASSERT_EQ(edited.surface.angledTexts().size(), 1u);
 }
 
 TEST(ChequeStub, InscriptionOnlyForTheHostsPayeeWithTheCircleShown)
@@ -112,7 +112,7 @@ TEST(ChequeStub, InscriptionOnlyForTheHostsPayeeWithTheCircleShown)
         view.setVisible("Sh1", c.circle);
         Stub stub;
         stub.print(view, QString::fromUtf8(c.chequePayee), 0, 0);
-        EXPECT_EQ(stub.surface.deviceTexts().size(), c.inscribed ? 1u : 0u);
+        EXPECT_EQ(stub.surface.angledTexts().size(), c.inscribed ? 1u : 0u);
         EXPECT_EQ(stub.surface.texts().size(), 6u);
     }
 }
@@ -121,14 +121,14 @@ TEST(ChequeStub, InscriptionPointSizeAndFont)
 {
     // 600 dpi: 236.220472 pixels a centimetre (11906 twips over 21.000771 cm,
     // 2.4 twips a pixel); 300 dpi: 118.110236.
-    struct Case { double twipsPerPixel; int chars; double h, v; int x, y; float size; int lfHeight; };
+    struct Case { double twipsPerPixel; int chars; double h, v; int x, y; float size; int pixelHeight; };
     const Case cases[] = {
-        {2.4, 6, 0, 0, 24, 945, 10, -83},             // 23.62, 944.88
-        {2.4, 6, -0.59, -0.18, -116, 902, 10, -83},   // -115.75, 902.36
-        {2.4, 13, 0, 0, 24, 945, 10, -83},            // 4.586 cm at 10 fits in 4.6
-        {2.4, 14, 0, 0, 24, 945, 9, -75},             // 4.939 at 10, 4.445 at 9
-        {2.4, 30, 0, 0, 24, 945, 5, -42},             // 5.292 even at 5: drawn at 5
-        {4.8, 6, 0, 0, 12, 472, 10, -42},             // 11.81, 472.44; -41.67
+        {2.4, 6, 0, 0, 24, 945, 10, 83},             // 23.62, 944.88
+        {2.4, 6, -0.59, -0.18, -116, 902, 10, 83},   // -115.75, 902.36
+        {2.4, 13, 0, 0, 24, 945, 10, 83},            // 4.586 cm at 10 fits in 4.6
+        {2.4, 14, 0, 0, 24, 945, 9, 75},             // 4.939 at 10, 4.445 at 9
+        {2.4, 30, 0, 0, 24, 945, 5, 42},             // 5.292 even at 5: drawn at 5
+        {4.8, 6, 0, 0, 12, 472, 10, 42},             // 11.81, 472.44; 41.67
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.twipsPerPixel << " " << c.chars << " " << c.h);
@@ -139,20 +139,16 @@ TEST(ChequeStub, InscriptionPointSizeAndFont)
         Stub stub;
         stub.surface.setTwipsPerPixel(c.twipsPerPixel);
         stub.print(view, payee, c.h, c.v);
-        const auto dc = stub.surface.deviceTexts();
+        const auto dc = stub.surface.angledTexts();
         ASSERT_EQ(dc.size(), 1u);
         EXPECT_EQ(dc[0].x, c.x);
         EXPECT_EQ(dc[0].y, c.y);
         EXPECT_EQ(dc[0].text, payee);
-        EXPECT_EQ(dc[0].count, 2 * c.chars);
-        EXPECT_EQ(dc[0].logFont.lfEscapement, 260);
-        EXPECT_EQ(dc[0].logFont.lfOrientation, 0);
-        EXPECT_EQ(dc[0].logFont.lfHeight, c.lfHeight);
-        EXPECT_EQ(dc[0].logFont.lfWeight, 400);
-        // "楷体_GB2312" in code page 936
-        EXPECT_STREQ(dc[0].logFont.lfFaceName.data(), "\xBF\xAC\xCC\xE5_GB2312");
+        EXPECT_EQ(dc[0].angle, 26);
+        EXPECT_EQ(dc[0].pixelHeight, c.pixelHeight);
+        EXPECT_FALSE(dc[0].bold);
+        EXPECT_EQ(dc[0].fontName, "楷体_GB2312");
         EXPECT_EQ(stub.surface.FontSize(), 9);  // the purpose, the last item, set its own size
-        EXPECT_EQ(stub.surface.liveFonts(), 0);
     }
 }
 
@@ -176,7 +172,7 @@ TEST(ChequeStub, InscriptionCountsFromThePrintableCornerInThePrintersOwnDots)
         stub.surface.setTwipsPerPixel(c.twipsPerPixel);
         stub.surface.setPrintableMargins(c.margins);
         stub.print(view, view.Tskr.text, c.h, c.v);
-        const auto dc = stub.surface.deviceTexts();
+        const auto dc = stub.surface.angledTexts();
         ASSERT_EQ(dc.size(), 1u);
         EXPECT_EQ(dc[0].x, c.x);
         EXPECT_EQ(dc[0].y, c.y);

@@ -416,7 +416,7 @@ TEST_F(ChequeDialogTest, TheHostsPayeeComesBeforeTheLastChequesPayee)
             << "face and stub";
         // Written across the stub for the host's payee (Sh1 is shown), not
         // for one the host did not give.
-        const auto across = m_printers->surface(0).deviceTexts();
+        const auto across = m_printers->surface(0).angledTexts();
         EXPECT_EQ(across.size(), *c.host ? 1u : 0u);
         if (!across.empty()) {
             EXPECT_EQ(across[0].text, q(c.host));

@@ -125,22 +125,8 @@ TEST(LayoutRecorder, TextAtAnAngleIsRecordedInTheJobsUnitAndMeasuredInItsFont)
     r.setFontName(QStringLiteral("宋体"));
     r.setFontSize(12);
 
-    LogFont lf;
-    lf.lfHeight = -100;  // 100 pixels of 2 twips: 10 points
-    lf.lfEscapement = 260;
-    lf.lfWeight = 400;
-    const QByteArray face = toCodePage936(u"楷体_GB2312");
-    std::copy(face.begin(), face.end(), lf.lfFaceName.begin());
-    DeviceContext *dc = r.hDC();
-    ASSERT_NE(dc, nullptr);
-    const auto font = dc->CreateFontIndirect(lf);
-    const auto stock = dc->SelectObject(font);
-    EXPECT_EQ(stock, DeviceContext::Handle(1));
-    const QByteArray text = toCodePage936(u"上海某某公司AB");
-    EXPECT_TRUE(dc->TextOut(300, 1200, text, int(text.size())));
-    EXPECT_FALSE(dc->DeleteObject(font));  // still selected
-    EXPECT_EQ(dc->SelectObject(stock), font);
-    EXPECT_TRUE(dc->DeleteObject(font));
+    // 100 pixels of 2 twips: 10 points.
+    r.textAtAngle(300, 1200, 26, u"楷体_GB2312"_qs, 100, false, u"上海某某公司AB"_qs);
 
     ASSERT_EQ(r.items().size(), 1u);
     const LaidOutItem &i = r.items()[0];
@@ -159,28 +145,19 @@ TEST(LayoutRecorder, TextAtAnAngleIsRecordedInTheJobsUnitAndMeasuredInItsFont)
     EXPECT_EQ(measuring.FontName(), QStringLiteral("宋体"));
     EXPECT_EQ(measuring.FontSize(), 12);
     EXPECT_TRUE(measuring.items().empty());
-    EXPECT_EQ(measuring.liveFonts(), 0);
 }
 
-TEST(LayoutRecorder, NewDeviceSettingsGoToTheMeasuringSurface)
+TEST(LayoutRecorder, ThePaperGoesToTheMeasuringSurface)
 {
-    RecordingSpooler spooler;
-    spooler.printers[QStringLiteral("Recorder")].forms.append(
-        FormInfo1{0, QStringLiteral("Xshqd"), 220000, 279000, 0, 0, 220000, 279000});
     RecordingSurface measuring;
-    measuring.setSpooler(&spooler);
     LayoutRecorder r(measuring);
-    EXPECT_EQ(r.spooler(), &spooler);
-
-    DevMode settings;
-    settings.dmFields = DM_FORMNAME;
-    const QByteArray name = toCodePage936(u"Xshqd");
-    std::copy(name.begin(), name.end(), settings.dmFormName.begin());
-    EXPECT_TRUE(r.hDC()->ResetDC(settings));
-    EXPECT_EQ(measuring.resetSettings().size(), 1u);
+    EXPECT_TRUE(r.setPaper(u"Xshqd"_qs, 220, 279));
+    EXPECT_EQ(measuring.papers(), (std::vector<RecordedPaper>{{u"Xshqd"_qs, 220, 279}}));
     EXPECT_EQ(measuring.Width(), 12472);  // 220 mm
     EXPECT_EQ(r.Width(), 12472);
     EXPECT_EQ(r.Height(), 15817);  // 279 mm
+    measuring.setHasPaper(false);
+    EXPECT_FALSE(r.setPaper(u"Xshqd"_qs, 220, 279));
 }
 
 TEST(LayoutRecorder, PrinterListChoosesTheRealPrinterAndRecordsInFrontOfIt)

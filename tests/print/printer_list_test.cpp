@@ -1,5 +1,5 @@
 // The printer list without a print service, the PDF printer's folder and file
-// names, the code page 936 helpers and the typeface mapping.
+// names and the typeface mapping.
 #include "print/printer_list.h"
 
 #include "core/runtime_error.h"
@@ -338,17 +338,6 @@ TEST(CupsMediaName, StandardNamesElseCustomMillimetres)
               u"Custom.220x279mm"_qs);
     EXPECT_EQ(cupsMediaName(QPageSize(QSizeF(219.99, 278.5), QPageSize::Millimeter, {}, QPageSize::ExactMatch)),
               u"Custom.219.99x278.5mm"_qs);
-}
-
-TEST(CodePage936, CutNeverSplitsACharacter)
-{
-    const QByteArray text = toCodePage936(u"a甲乙"_qs);  // 61 bcd7 d2d2
-    EXPECT_EQ(text.toHex(), QByteArray("61bcd7d2d2"));
-    EXPECT_EQ(cutCodePage936(text, 5).toHex(), QByteArray("61bcd7d2d2"));
-    EXPECT_EQ(cutCodePage936(text, 4).toHex(), QByteArray("61bcd7"));
-    EXPECT_EQ(cutCodePage936(text, 2).toHex(), QByteArray("61"));
-    EXPECT_EQ(cutCodePage936(text, 0), QByteArray());
-    EXPECT_EQ(fromCodePage936(QByteArray::fromHex("80c9cfbaa3")), u"€上海"_qs);
 }
 
 TEST(FontMapping, LayoutFacesTakeTheInstalledStandIns)

@@ -7,7 +7,6 @@
 #include "cheque/rotated_text.h"
 #include "core/runtime_error.h"
 #include "print/printer_list.h"
-#include "print/qt_spooler.h"
 #include "saleslist/paper_form.h"
 #include "tests/support/pdf_printer_origin.h"
 #include "tests/support/recording_surface.h"
@@ -189,12 +188,7 @@ TEST(QtSurfacePdf, DrawingFarOffThePageIsLeftOutAndThePageStaysReadable)
     // Up to 10 m off is drawn (off the sheet, harmlessly).
     s.Line(20, 100, 9999, 100);
     p.text(9999, 50.0, u"远处"_qs);
-    LogFont lf;
-    lf.lfHeight = -100;
-    DeviceContext &dc = *s.hDC();
-    const auto font = dc.CreateFontIndirect(lf);
-    dc.SelectObject(font);
-    EXPECT_FALSE(dc.TextOut(2'000'000'000, 100, "far", 3));
+    EXPECT_NO_THROW(s.textAtAngle(2'000'000'000, 100, 26, u"宋体"_qs, 100, false, u"far"_qs));
     s.EndDoc();
 
     int exitCode = -1;
@@ -306,7 +300,21 @@ TEST(QtSurfacePdf, PaperFormMakesTheSheetTwoHundredTwentyByTwoHundredSeventyNine
         EXPECT_NEAR(z.width(), 220, 0.02);
         EXPECT_NEAR(z.height(), 279, 0.02);
     }
-    EXPECT_EQ(QtSpooler::instance().openHandles(), 0);
+}
+
+// The PDF printer has paper of any size; a printer that is gone takes none,
+// and its sheet stays.
+TEST(QtSurfacePdf, SetPaperAnswersWhetherThePrinterHasIt)
+{
+    PdfPrinter p;
+    EXPECT_TRUE(p.surface->setPaper(u"Xshqd"_qs, 220, 279));
+    EXPECT_EQ(p.surface->pageSize().name(), u"Xshqd"_qs);
+    EXPECT_THROW(p.surface->setPaper(u"Xshqd"_qs, 0, 279), RuntimeError);
+
+    QtSurface gone(u"没有这台打印机"_qs, std::make_unique<PdfDestination>(p.dir.path(), jobTime));
+    EXPECT_THROW(gone.setPaper(u"Xshqd"_qs, 220, 279), RuntimeError);
+    EXPECT_EQ(gone.Width(), 11906);  // still A4
+    EXPECT_EQ(saleslist::PutPaperForm(gone, u"Xshqd"_qs, 0, 2200, 2790), saleslist::kPaperFormNotOpened);
 }
 
 TEST(QtSurfacePdf, WidthAndHeightInTwipsSetTheSheet)
@@ -459,26 +467,6 @@ TEST(QtSurfacePdf, AFolderThatGoesAwayDuringTheJobLeavesNoHalfFile)
     EXPECT_NO_THROW(p.surface->EndDoc());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
               QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});
-}
-
-TEST(QtDeviceContext, KeepsItsFontsApart)
-{
-    PdfPrinter p;
-    DeviceContext *dc = p.surface->hDC();
-    LogFont lf;
-    lf.lfHeight = -100;
-    const auto a = dc->CreateFontIndirect(lf);
-    const auto b = dc->CreateFontIndirect(lf);
-    EXPECT_NE(a, b);
-    EXPECT_EQ(dc->SelectObject(a), 1u);  // the stock font was selected
-    EXPECT_FALSE(dc->DeleteObject(a));   // still selected
-    EXPECT_EQ(dc->SelectObject(999), 0u);
-    EXPECT_EQ(dc->SelectObject(1), a);
-    EXPECT_TRUE(dc->DeleteObject(a));
-    EXPECT_TRUE(dc->DeleteObject(b));
-    EXPECT_FALSE(dc->DeleteObject(b));
-    EXPECT_FALSE(dc->TextOut(0, 0, QByteArray("ab"), 3));  // more bytes than given
-    p.surface->EndDoc();
 }
 
 }  // namespace

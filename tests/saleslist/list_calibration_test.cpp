@@ -162,7 +162,7 @@ TEST_F(SalesListCalibration, SheetPrintsOnTheListsPaperWithTheStoredShifts)
     const print::RecordingSurface &s = printers.surface(1);
     EXPECT_TRUE(s.ended());
     EXPECT_EQ(s.pageCount(), 1);
-    // On the list's paper: no spooler here, so the page size was set.
+    // On the list's paper.
     EXPECT_NEAR(s.Width() * 25.4 / 1440, 220, 0.05);
     EXPECT_NEAR(s.Height() * 25.4 / 1440, 279, 0.05);
     std::vector<RecordedItem> boxes;

@@ -216,28 +216,15 @@ TEST(ListJob, SubtotalsOfEmptyCellsAndBeyondTheCurrencyRange)
 
 TEST(ListJob, SetUpNamesTheJobSetsMillimetresAndPutsTheListsPaper)
 {
-    // A printer in a spooler gets the form Xshqd and its page becomes the
-    // 220 x 279 mm sheet.
-    print::RecordingSpooler spooler;
-    spooler.printers["甲"] = {};
+    // The printer gets the paper Xshqd and its page becomes the 220 x 279 mm
+    // sheet, before anything is drawn.
     Job job;
-    job.first().setSpooler(&spooler);
     ASSERT_EQ(job.run(numberedList(1), true), print::PrintResult::Printed);
     EXPECT_EQ(job.first().JobTitle(), "发票清单");
     EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
-    ASSERT_EQ(spooler.printers["甲"].forms.size(), 1);
-    EXPECT_EQ(spooler.printers["甲"].forms[0].pName, "Xshqd");
-    EXPECT_EQ(spooler.printers["甲"].forms[0].width, 220000);
-    EXPECT_EQ(spooler.printers["甲"].forms[0].height, 279000);
+    EXPECT_EQ(job.first().papers(), (std::vector<print::RecordedPaper>{{"Xshqd", 220, 279}}));
     EXPECT_EQ(job.first().Width(), 12472);
     EXPECT_EQ(job.first().Height(), 15817);
-
-    // Without a spooler the page size itself is set, in twips.
-    Job plain;
-    ASSERT_EQ(plain.run(numberedList(1), false), print::PrintResult::Printed);
-    EXPECT_EQ(plain.first().Width(), 12471);
-    EXPECT_EQ(plain.first().Height(), 15815);
-    EXPECT_EQ(plain.first().JobTitle(), "发票清单");
 }
 
 TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
@@ -371,7 +358,7 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
     const QStringList all = textsOf(reference.first().texts());
 
     for (const char *operation : {"TextWidth", "TextHeight", "setFontName", "setFontSize", "setFontBold",
-                                  "setCurrentX", "setScaleMode", "Line", "setWidth"}) {
+                                  "setCurrentX", "setScaleMode", "Line", "setPaper"}) {
         SCOPED_TRACE(operation);
         Job job;
         job.first().failOn(operation);

@@ -3,10 +3,7 @@
 #include "core/directional_formatting.h"
 #include "core/runtime_error.h"
 
-#include <QStringDecoder>
-
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 namespace zpchj::print {
@@ -137,51 +134,29 @@ double RecordingSurface::ScaleHeight() const
     return toUnit(m_height - (m_margins.top() + m_margins.bottom()) / 25.4 * kTwipsPerInch);
 }
 
-DeviceContext *RecordingSurface::hDC()
+void RecordingSurface::textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
+                                   const QString &text)
 {
-    check("hDC");
-    return this;
-}
-
-DeviceContext::Handle RecordingSurface::CreateFontIndirect(const LogFont &font)
-{
-    check("CreateFontIndirect");
-    Handle h = m_nextHandle++;
-    m_fonts[h] = font;
-    m_created.push_back(font);
-    return h;
-}
-
-DeviceContext::Handle RecordingSurface::SelectObject(Handle object)
-{
-    check("SelectObject");
-    if (object != 1 && !m_fonts.count(object))
-        return 0;
-    Handle previous = m_selected;
-    m_selected = object;
-    return previous;
-}
-
-bool RecordingSurface::TextOut(int x, int y, const QByteArray &text, int count)
-{
-    check("TextOut");
-    RecordedItem &item = record(RecordedItem::Kind::DcText);
+    check("textAtAngle");
+    RecordedItem &item = record(RecordedItem::Kind::AngledText);
     item.x = x;
     item.y = y;
-    item.bytes = text;
-    item.count = count;
-    item.text = withoutDirectionalFormatting(fromDeviceText(text.left(count)));
-    if (auto it = m_fonts.find(m_selected); it != m_fonts.end())
-        item.logFont = it->second;
-    return true;
+    item.angle = angle;
+    item.fontName = face;
+    item.pixelHeight = pixelHeight;
+    item.bold = bold;
+    item.text = withoutDirectionalFormatting(text);
 }
 
-bool RecordingSurface::DeleteObject(Handle object)
+bool RecordingSurface::setPaper(const QString &name, double widthMm, double heightMm)
 {
-    check("DeleteObject");
-    if (object == m_selected)
-        return false;  // a selected object cannot be deleted
-    return m_fonts.erase(object) > 0;
+    check("setPaper");
+    if (!(widthMm > 0) || !(heightMm > 0))
+        throw RuntimeError(errors::kInvalidArgument, "paper size must be positive");
+    m_papers.push_back({name, widthMm, heightMm});
+    m_width = int(std::lround(widthMm / 25.4 * kTwipsPerInch));
+    m_height = int(std::lround(heightMm / 25.4 * kTwipsPerInch));
+    return m_hasPaper;
 }
 
 namespace {
@@ -199,9 +174,9 @@ std::vector<RecordedItem> itemsOf(const std::vector<RecordedItem> &items, Record
 
 std::vector<RecordedItem> RecordingSurface::texts() const { return itemsOf(m_items, RecordedItem::Kind::Text); }
 
-std::vector<RecordedItem> RecordingSurface::deviceTexts() const
+std::vector<RecordedItem> RecordingSurface::angledTexts() const
 {
-    return itemsOf(m_items, RecordedItem::Kind::DcText);
+    return itemsOf(m_items, RecordedItem::Kind::AngledText);
 }
 
 RecordingPrinters::RecordingPrinters(const QStringList &names)
@@ -224,144 +199,6 @@ bool RecordingPrinters::setCurrent(int position)
         return false;
     m_current = position;
     return true;
-}
-
-bool RecordingSurface::ResetDC(const DevMode &settings)
-{
-    check("ResetDC");
-    m_reset.push_back(settings);
-    if (!m_spooler || !(settings.dmFields & DM_FORMNAME))
-        return false;
-    const QString name = fromCodePage936(
-        QByteArray(settings.dmFormName.data(), int(qstrnlen(settings.dmFormName.data(), settings.dmFormName.size()))));
-    FormInfo1 form;
-    if (!m_spooler->findForm(m_deviceName, name, &form))
-        return false;
-    // thousandths of a millimetre -> twips
-    m_width = int(std::lround(form.width / 25400.0 * kTwipsPerInch));
-    m_height = int(std::lround(form.height / 25400.0 * kTwipsPerInch));
-    return true;
-}
-
-// ---- RecordingSpooler ---------------------------------------------------------
-
-RecordingSpooler::Printer *RecordingSpooler::open(PrinterHandle printer)
-{
-    auto it = m_open.find(printer);
-    if (it == m_open.end()) {
-        m_lastError = 6;
-        return nullptr;
-    }
-    return &printers[it->second];
-}
-
-bool RecordingSpooler::OpenPrinter(const QString &name, PrinterHandle *printer)
-{
-    calls << QStringLiteral("OpenPrinter ") + name;
-    *printer = 0;
-    auto it = printers.find(name);
-    if (it == printers.end() || !it->second.opens) {
-        m_lastError = 1801;
-        return false;
-    }
-    *printer = m_next++;
-    m_open[*printer] = name;
-    ++openHandles;
-    return true;
-}
-
-bool RecordingSpooler::ClosePrinter(PrinterHandle printer)
-{
-    calls << QStringLiteral("ClosePrinter");
-    if (!m_open.erase(printer))
-        return false;
-    --openHandles;
-    return true;
-}
-
-int RecordingSpooler::DocumentProperties(uint32_t, PrinterHandle printer, const QString &, DevMode *out,
-                                         const DevMode *in, int mode)
-{
-    calls << QStringLiteral("DocumentProperties %1").arg(mode);
-    Printer *p = open(printer);
-    if (!p)
-        return -1;
-    if (mode == 0)
-        return 124 + 4;
-    if (!out)
-        return -1;
-    DevMode current;
-    const QByteArray dev = cutCodePage936(toCodePage936(m_open[printer]), 31);
-    std::memcpy(current.dmDeviceName.data(), dev.constData(), dev.size());
-    current.dmDriverExtra = 4;
-    current.dmFields = DM_FORMNAME | 0x1 | 0x2;  // orientation, paper size, form name
-    current.reserved.fill('r');                  // driver values the caller must carry along
-    const QByteArray form = toCodePage936(p->formInUse);
-    std::memcpy(current.dmFormName.data(), form.constData(), std::min<qsizetype>(form.size(), 31));
-    current.driverExtra = QByteArray("PRIV", 4);
-    if (mode & DM_IN_BUFFER) {
-        if (!in)
-            return -1;
-        merged.push_back(*in);
-        current = *in;  // this driver takes whatever it is given
-    }
-    *out = current;
-    return IDOK;
-}
-
-bool RecordingSpooler::DeleteForm(PrinterHandle printer, const QString &formName)
-{
-    calls << QStringLiteral("DeleteForm ") + formName;
-    Printer *p = open(printer);
-    if (!p)
-        return false;
-    for (qsizetype i = 0; i < p->forms.size(); ++i)
-        if (p->forms[i].pName == formName) {
-            p->forms.removeAt(i);
-            return true;
-        }
-    m_lastError = 1902;
-    return false;
-}
-
-bool RecordingSpooler::AddForm(PrinterHandle printer, int level, const FormInfo1 &form)
-{
-    calls << QStringLiteral("AddForm ") + form.pName;
-    Printer *p = open(printer);
-    if (!p)
-        return false;
-    if (level != 1 || p->refusesForms) {
-        m_lastError = 87;
-        return false;
-    }
-    for (const FormInfo1 &f : p->forms)
-        if (f.pName == form.pName) {
-            m_lastError = 80;
-            return false;
-        }
-    p->forms.append(form);
-    return true;
-}
-
-uint32_t RecordingSpooler::GetLastError() const
-{
-    const_cast<RecordingSpooler *>(this)->calls << QStringLiteral("GetLastError");
-    return m_lastError;
-}
-
-bool RecordingSpooler::findForm(const QString &printerName, const QString &formName, FormInfo1 *form) const
-{
-    auto it = printers.find(printerName);
-    if (it == printers.end())
-        return false;
-    const QByteArray wanted = toCodePage936(formName);
-    for (const FormInfo1 &f : it->second.forms)
-        if (f.pName == formName || (wanted.size() >= 32 && toCodePage936(f.pName).startsWith(wanted))) {
-            if (form)
-                *form = f;
-            return true;
-        }
-    return false;
 }
 
 }  // namespace zpchj::print

@@ -30,74 +30,45 @@
 namespace zpchj::print {
 
 struct RecordedItem {
-    enum class Kind { Text, Line, Box, NewPage, EndDoc, DcText };
+    enum class Kind { Text, Line, Box, NewPage, EndDoc, AngledText };
     Kind kind = Kind::Text;
     int page = 0;              // 0-based page the item is on
     int scaleMode = kScaleTwips;
     QString fontName;
     float fontSize = 0;
     bool bold = false;
-    double x = 0, y = 0;       // text: top-left corner; line: start; device pixels for DcText
+    double x = 0, y = 0;       // text: top-left corner; line: start; device pixels for AngledText
     double x2 = 0, y2 = 0;     // line or box: end point
-    QString text;              // Text as printed, and DcText decoded from code page 936
-    QByteArray bytes;          // DcText: the bytes handed over
-    int count = 0;             // DcText: the byte count handed over
-    LogFont logFont;           // DcText: the font selected at the time
+    QString text;              // as printed
+    double angle = 0;          // AngledText: degrees counter-clockwise
+    int pixelHeight = 0;       // AngledText: character height in device pixels
 };
 
-// A print spooler for tests: printers by name with their form lists, every
-// call written to `calls` ("OpenPrinter <name>", "DocumentProperties <mode>",
-// "DeleteForm <name>", "AddForm <name>", "ClosePrinter", "GetLastError").
-class RecordingSpooler : public Spooler {
-public:
-    struct Printer {
-        QList<FormInfo1> forms;
-        bool opens = true;             // false: OpenPrinter fails
-        bool refusesForms = false;     // true: AddForm fails
-        QString formInUse = QStringLiteral("A4");
-    };
-
-    uint32_t platformId = 2;
-    std::map<QString, Printer> printers;
-    QStringList calls;
-    std::vector<DevMode> merged;       // settings handed in to DM_IN_BUFFER calls
-    int openHandles = 0;
-
-    uint32_t PlatformId() const override { return platformId; }
-    bool OpenPrinter(const QString &name, PrinterHandle *printer) override;
-    bool ClosePrinter(PrinterHandle printer) override;
-    int DocumentProperties(uint32_t window, PrinterHandle printer, const QString &deviceName, DevMode *out,
-                           const DevMode *in, int mode) override;
-    bool DeleteForm(PrinterHandle printer, const QString &formName) override;
-    bool AddForm(PrinterHandle printer, int level, const FormInfo1 &form) override;
-    uint32_t GetLastError() const override;
-    bool findForm(const QString &printerName, const QString &formName, FormInfo1 *form) const override;
-
-private:
-    Printer *open(PrinterHandle printer);
-    std::map<PrinterHandle, QString> m_open;
-    PrinterHandle m_next = 1;
-    uint32_t m_lastError = 0;
+// A sheet the job asked for with setPaper.
+struct RecordedPaper {
+    QString name;
+    double widthMm = 0, heightMm = 0;
+    bool operator==(const RecordedPaper &) const = default;
 };
 
-class RecordingSurface : public PrinterSurface, public DeviceContext {
+class RecordingSurface : public PrinterSurface {
 public:
     explicit RecordingSurface(QString deviceName = QStringLiteral("Recorder"));
 
     // Makes the named operation throw zpchj::RuntimeError from now on, e.g.
     // "Print", "setFontName", "setFontSize", "setCurrentX", "TextWidth",
-    // "EndDoc", "hDC", "Width".
+    // "EndDoc", "textAtAngle", "setPaper", "Width".
     void failOn(const QString &operation) { m_failing.insert(operation); }
 
     const std::vector<RecordedItem> &items() const { return m_items; }
     std::vector<RecordedItem> texts() const;        // Kind::Text items only
-    std::vector<RecordedItem> deviceTexts() const;  // Kind::DcText items only
+    std::vector<RecordedItem> angledTexts() const;  // Kind::AngledText items only
     int pageCount() const { return m_page + 1; }
     bool ended() const { return m_ended; }
-    // Fonts created on the device context and not yet deleted.
-    int liveFonts() const { return int(m_fonts.size()); }
-    DeviceContext::Handle selectedFont() const { return m_selected; }
-    std::vector<LogFont> createdFonts() const { return m_created; }
+    // The sheets asked for, in order.
+    const std::vector<RecordedPaper> &papers() const { return m_papers; }
+    // Whether the printer has the paper setPaper asks for (true unless set).
+    void setHasPaper(bool has) { m_hasPaper = has; }
 
     // PrinterSurface
     int ScaleMode() const override { return m_scaleMode; }
@@ -128,22 +99,13 @@ public:
     double printableTopMm() const override { return m_margins.top(); }
     double TwipsPerPixelX() const override { return m_twipsPerPixel; }
     double TwipsPerPixelY() const override { return m_twipsPerPixel; }
-    DeviceContext *hDC() override;
+    void textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
+                     const QString &text) override;
+    // Records the sheet; its size, to the nearest twip, becomes the page's.
+    bool setPaper(const QString &name, double widthMm, double heightMm) override;
     QString DeviceName() const override { return m_deviceName; }
-    Spooler *spooler() override { return m_spooler; }
     QString JobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
-
-    // DeviceContext
-    Handle CreateFontIndirect(const LogFont &font) override;
-    Handle SelectObject(Handle object) override;
-    bool TextOut(int x, int y, const QByteArray &text, int count) override;
-    bool DeleteObject(Handle object) override;
-    // Records the settings; a form the spooler holds becomes the page size.
-    bool ResetDC(const DevMode &settings) override;
-
-    void setSpooler(RecordingSpooler *spooler) { m_spooler = spooler; }
-    const std::vector<DevMode> &resetSettings() const { return m_reset; }
 
     void setTwipsPerPixel(double twips) { m_twipsPerPixel = twips; }
     // Millimetres between the paper's edges and the printable area: the
@@ -184,13 +146,8 @@ private:
     int m_copiesAsked = 1;
     int m_page = 0;
     bool m_ended = false;
-    // Device context: the stock font is handle 1 and is selected at the start.
-    Handle m_nextHandle = 2;
-    Handle m_selected = 1;
-    std::map<Handle, LogFont> m_fonts;
-    std::vector<LogFont> m_created;
-    RecordingSpooler *m_spooler = nullptr;
-    std::vector<DevMode> m_reset;
+    std::vector<RecordedPaper> m_papers;
+    bool m_hasPaper = true;
     std::optional<Delivery> m_delivery;
 };
 
