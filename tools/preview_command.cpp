@@ -12,10 +12,12 @@
 #include "core/errno_text.h"
 #include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
+#include "dialogs/print_flow.h"
 #include "document/document_store.h"
 #include "forms/dialog_application.h"
 #include "print/preview_pages.h"
 #include "saleslist/fpqddy1.h"
+#include "saleslist/list_check.h"
 #include "saleslist/list_preview.h"
 #include "saleslist/store_list_view.h"
 #include "settings/settings.h"
@@ -237,20 +239,26 @@ int runPreview(const QStringList &arguments)
         } else {
             saleslist::Fpqddy1 dialog;
             dialog.openUnshown();
-            QString refusal;
-            std::optional<saleslist::SalesListJob> job = dialog.listJob(&refusal);
-            if (!job) {
-                err << "zpchj-host: " << refusal << '\n';
-                return 1;
-            }
-            if (job->printer < 0) {
+            const saleslist::StoreListView document(document::documentStore());
+            saleslist::ListEntry entry = dialog.listEntry();
+            entry.job.lines = &document;
+            const dialogs::Checked<saleslist::SalesListJob> checked = saleslist::checkSalesList(entry);
+            const dialogs::Refusal *refusal = dialogs::refusalOf(checked);
+            if (refusal && (refusal->kind == dialogs::Refusal::Kind::NoPrinter
+                            || refusal->kind == dialogs::Refusal::Kind::Silent)) {
                 err << "zpchj-host: "
                     << noPrinterText(QStringLiteral("fpqddy"), QStringLiteral("sales-list"), printers) << '\n';
                 return 1;
             }
-            const saleslist::StoreListView document(document::documentStore());
-            job->lines = &document;
-            pages = saleslist::previewSalesList(*job, printers.list(), refused);
+            if (refusal && refusal->kind == dialogs::Refusal::Kind::Unprintable) {
+                err << "zpchj-host: no preview: " << refusal->reason << '\n';
+                return 1;
+            }
+            if (refusal) {
+                err << "zpchj-host: " << refusal->reason << '\n';
+                return 1;
+            }
+            pages = saleslist::previewSalesList(std::get<saleslist::SalesListJob>(checked), printers.list(), refused);
         }
     } catch (const RuntimeError &e) {
         err << "zpchj-host: no preview: error " << e.number() << ": " << e.what() << '\n';
