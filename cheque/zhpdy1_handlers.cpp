@@ -11,7 +11,6 @@
 #include "cheque/zhpdy1_picture.h"
 #include "core/character_limit.h"
 #include "core/guarded_step.h"
-#include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
 #include "dialogs/print_flow.h"
 #include "dialogs/printer_choice.h"

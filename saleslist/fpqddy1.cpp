@@ -17,8 +17,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <exception>
-#include <limits>
 #include <optional>
 
 namespace zpchj::saleslist {

@@ -18,7 +18,9 @@ namespace zpchj::saleslist {
 // The dialog's values, read once.
 struct ListEntry {
     // The header, mode, window, printer name, page range, copies and goods
-    // lines; the printer and the shifts are set by the check.
+    // lines; the printer and the shifts are set by the check. Without goods
+    // lines the texts are not checked (a preview that shows them as they
+    // are).
     SalesListJob job{};
     // The zero-based printer position chosen in Cb1; nothing for "无" or
     // nothing chosen.

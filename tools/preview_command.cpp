@@ -239,26 +239,21 @@ int runPreview(const QStringList &arguments)
         } else {
             saleslist::Fpqddy1 dialog;
             dialog.openUnshown();
+            // The preview shows what the pages hold, a character that cannot
+            // print included: the check is asked without the goods lines.
+            const dialogs::Checked<saleslist::SalesListJob> checked = saleslist::checkSalesList(dialog.listEntry());
+            if (const dialogs::Refusal *refusal = dialogs::refusalOf(checked)) {
+                if (refusal->kind == dialogs::Refusal::Kind::Shift)
+                    err << "zpchj-host: " << refusal->reason << '\n';
+                else
+                    err << "zpchj-host: "
+                        << noPrinterText(QStringLiteral("fpqddy"), QStringLiteral("sales-list"), printers) << '\n';
+                return 1;
+            }
+            saleslist::SalesListJob job = std::get<saleslist::SalesListJob>(checked);
             const saleslist::StoreListView document(document::documentStore());
-            saleslist::ListEntry entry = dialog.listEntry();
-            entry.job.lines = &document;
-            const dialogs::Checked<saleslist::SalesListJob> checked = saleslist::checkSalesList(entry);
-            const dialogs::Refusal *refusal = dialogs::refusalOf(checked);
-            if (refusal && (refusal->kind == dialogs::Refusal::Kind::NoPrinter
-                            || refusal->kind == dialogs::Refusal::Kind::Silent)) {
-                err << "zpchj-host: "
-                    << noPrinterText(QStringLiteral("fpqddy"), QStringLiteral("sales-list"), printers) << '\n';
-                return 1;
-            }
-            if (refusal && refusal->kind == dialogs::Refusal::Kind::Unprintable) {
-                err << "zpchj-host: no preview: " << refusal->reason << '\n';
-                return 1;
-            }
-            if (refusal) {
-                err << "zpchj-host: " << refusal->reason << '\n';
-                return 1;
-            }
-            pages = saleslist::previewSalesList(std::get<saleslist::SalesListJob>(checked), printers.list(), refused);
+            job.lines = &document;
+            pages = saleslist::previewSalesList(job, printers.list(), refused);
         }
     } catch (const RuntimeError &e) {
         err << "zpchj-host: no preview: error " << e.number() << ": " << e.what() << '\n';
