@@ -21,18 +21,22 @@ using document::kListHeaderFields;
 
 namespace {
 
-// Shows a dialog and returns when it has closed. The dialog saves its
-// settings while it closes; a save that failed there is the call's failure,
-// so the host learns that the user's choices were lost, although the dialog
-// itself (and any print it made) ran to its end.
-template <typename Show>
-void openDialog(Show show, const char *name)
+// What a closed dialog's result means for the call: a save that failed in
+// its closing is the call's failure, so the host learns that the user's
+// choices were lost, although the dialog itself (and any print it made) ran
+// to its end.
+void throwIfNotSaved(const std::optional<QString> &failure, const char *name)
 {
-    settings::clearLastSaveFailure();
-    show();
-    if (const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure())
+    if (failure)
         throw RuntimeError(errors::kPathFileAccessError,
-                           std::string(name) + "已关闭，但设置没有保存：" + failure->message.toStdString());
+                           std::string(name) + "已关闭，但设置没有保存：" + failure->toStdString());
+}
+
+std::optional<QString> notSavedReason(const dialogs::DialogResult &result)
+{
+    if (!result.settingsNotSaved)
+        return std::nullopt;
+    return result.settingsNotSaved->message;
 }
 
 }  // namespace
@@ -42,13 +46,21 @@ void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
 void Zpchj::zpdy()
 {
     m_lastPrint = {};
-    openDialog([this] { m_lastPrint = cheque::showChequeDialog(); }, "支票打印对话框 zhpdy1 ");
+    m_settingsNotSaved.reset();
+    const dialogs::DialogResult result = cheque::showChequeDialog();
+    m_lastPrint = result.print;
+    m_settingsNotSaved = notSavedReason(result);
+    throwIfNotSaved(m_settingsNotSaved, "支票打印对话框 zhpdy1 ");
 }
 
 void Zpchj::fpqddy()
 {
     m_lastPrint = {};
-    openDialog([this] { m_lastPrint = saleslist::showSalesListDialog(); }, "发票清单打印对话框 fpqddy1 ");
+    m_settingsNotSaved.reset();
+    const dialogs::DialogResult result = saleslist::showSalesListDialog();
+    m_lastPrint = result.print;
+    m_settingsNotSaved = notSavedReason(result);
+    throwIfNotSaved(m_settingsNotSaved, "发票清单打印对话框 fpqddy1 ");
 }
 
 QString Zpchj::Je() const { return documentStore().ChequeAmount; }

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace zpchj::automation {
 
@@ -83,12 +84,18 @@ public:
     // NotPrinted.
     const print::PrintOutcome &lastPrint() const { return m_lastPrint; }
 
+    // Why the closing of this object's last zpdy or fpqddy could not save
+    // the settings, naming the file (the call then threw); nothing when it
+    // saved them, or when the dialog could not be shown.
+    const std::optional<QString> &settingsNotSaved() const { return m_settingsNotSaved; }
+
     // Tax-exclusive unit price; see automation/tax_exclusive_price.h. Reads
     // only its arguments, never the store.
     QString Djksh(const QString &dj, const QString &Sh, numerals::Currency Shl) const;
 
 private:
     print::PrintOutcome m_lastPrint;
+    std::optional<QString> m_settingsNotSaved;
 };
 
 }  // namespace zpchj::automation

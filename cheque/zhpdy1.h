@@ -16,8 +16,11 @@
 // file when it closes. Its clock, printer list and message box come from the
 // thread's dialog environment (dialogs/dialog_environment.h).
 
+#include "cheque/cheque_check.h"
 #include "cheque/cheque_job.h"
 #include "dialogs/dialog_environment.h"
+#include "dialogs/dialog_result.h"
+#include "dialogs/print_flow.h"
 #include "dialogs/settings_section.h"
 #include "forms/dialog_controls.h"
 #include "print/print_outcome.h"
@@ -26,6 +29,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace zpchj::forms {
 class Form;
@@ -65,6 +69,10 @@ public:
     // keeps a refused text in view, so the refusal is read from it.
     QString amountRefusal() const;
 
+    // What 打印 and 预览 check (checkCheque): the job as chequeJob reads it,
+    // the shifts as typed and the amount's refusal, read once.
+    ChequeEntry chequeEntry() const;
+
     // Runs the opening sequence without showing the window, so that
     // chequeJob() gives the cheque the dialog would open with (today's
     // date, the host's payee and amount, the stored options, printer and
@@ -75,6 +83,9 @@ public:
     // How the last print of this dialog ended: NotPrinted until a print was
     // confirmed, and again after a declined confirmation.
     const print::PrintOutcome &outcome() const { return m_outcome; }
+
+    // The print outcome and the closing's save, once the dialog has closed.
+    dialogs::DialogResult result() const { return {m_outcome, m_settingsNotSaved}; }
 
     // The digit cell L(i), i = 1 (元) … 8 (千万).
     forms::Label *L(int i) const { return m_L.at(i); }
@@ -132,12 +143,14 @@ private:
     void pickListPress();
 
     print::Printers &printers() const;
+    dialogs::FlowDocument flowDocument(const QString &printerName) const;
 
     std::unique_ptr<forms::Form> m_form;
     dialogs::SettingsSection m_settings{QString::fromUtf16(kSettingsSection)};
     mutable dialogs::DialogPrinters m_printers;
     QString m_chequePayee;  // the host's payee, as it stood when the dialog opened
     print::PrintOutcome m_outcome;
+    std::optional<settings::SaveFailure> m_settingsNotSaved;
 
     // The controls the rules, the sequences and the print job work with;
     // the rest of the picture (captions, frames, shapes) is the layout's
@@ -169,8 +182,9 @@ private:
 
 // Shows the cheque dialog modally on the calling thread and returns when it
 // has closed, with how its last print ended (NotPrinted when none was
-// confirmed): what the automation member zpdy runs. Throws
+// confirmed) and whether its closing saved the settings: what the
+// automation member zpdy runs. Throws
 // zpchj::RuntimeError when no dialog can be shown at all (no display).
-print::PrintOutcome showChequeDialog();
+dialogs::DialogResult showChequeDialog();
 
 }  // namespace zpchj::cheque

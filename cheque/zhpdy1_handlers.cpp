@@ -4,22 +4,19 @@
 
 #include "cheque/zhpdy1.h"
 
+#include "cheque/cheque_check.h"
 #include "cheque/cheque_preview.h"
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "cheque/zhpdy1_picture.h"
 #include "core/character_limit.h"
 #include "core/guarded_step.h"
-#include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
-#include "dialogs/job_progress_box.h"
-#include "dialogs/print_outcome.h"
-#include "dialogs/preview_window.h"
+#include "dialogs/print_flow.h"
 #include "dialogs/printer_choice.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "numerals/capital_date.h"
-#include "print/print_job.h"
 #include "print/printer_list.h"
 
 namespace zpchj::cheque {
@@ -27,53 +24,6 @@ namespace zpchj::cheque {
 namespace {
 
 const QString kYuanSignText = QString(QChar(kYuanSign));
-
-// Why the shifts as typed (水平调整 tl, 垂直调整 tt) cannot print: one that
-// would move the cheque off the paper altogether. Empty when both can.
-QString shiftRefusal(const QString &tl, const QString &tt)
-{
-    if (!shiftCentimetres(tl))
-        return refusedChequeShift(QStringLiteral("水平调整"), tl);
-    if (!shiftCentimetres(tt))
-        return refusedChequeShift(QStringLiteral("垂直调整"), tt);
-    return {};
-}
-
-// An amount the cheque cannot carry, refused when 打印 or 预览 is pressed:
-// the outcome is a failure with the reason (a host must never take it for a
-// cheque that printed, nor for one the clerk chose not to print), and a box
-// says why and what the largest amount is. False when the amount can print.
-bool refuseAmount(const ChequeJob &cheque, const QString &refusal, print::PrintOutcome &outcome)
-{
-    if (refusal.isEmpty())
-        return false;
-    outcome = print::PrintOutcome{};
-    outcome.printer = cheque.printerName;
-    print::recordFailure(outcome, refusal);
-    guarded([&] {
-        const QChar CR(13);
-        dialogs::showMessage(chequeConfirmTitle(), refusal + CR + CR + QStringLiteral("请改正金额后再按‘打印’。"),
-                             forms::MessageBox::Buttons::Ok, forms::MessageBox::Icon::Warning);
-    });
-    return true;
-}
-
-// A field with a character that cannot print is said instead of the
-// confirmation or the preview, and nothing is printed: the outcome is a
-// failure naming the field and the characters. False when every field
-// prints whole.
-bool refuseUnprintable(const ChequeJob &cheque, print::PrintOutcome &outcome)
-{
-    QString unprintable;
-    guarded([&] { unprintable = chequeUnprintableText(cheque); });
-    if (unprintable.isEmpty())
-        return false;
-    outcome = print::PrintOutcome{};
-    outcome.printer = cheque.printerName;
-    print::recordFailure(outcome, unprintable);
-    guarded([&] { dialogs::showUnprintable(chequeConfirmTitle(), QStringLiteral("支票"), outcome); });
-    return true;
-}
 
 void selectAll(forms::TextBox *box)
 {
@@ -267,66 +217,19 @@ void Zhpdy1::Cm1Click()
 
 void Zhpdy1::Cm2Click()
 {
-    // Nothing prints until a printer other than "无" is chosen. A list that
-    // cannot be read counts as none chosen.
-    const ChequeJob cheque = chequeJob();
-    if (cheque.printer < 0) {
-        // Where the print service left the list without its printers, the
-        // book-keeper is told why instead of silence.
-        guarded([&] { dialogs::explainMissingPrinters(chequeConfirmTitle(), m_printers); });
-        return;
-    }
-
-    // An amount that cannot go on the cheque is refused before anything is
-    // asked: nothing is printed, and the dialog says why.
-    if (refuseAmount(cheque, amountRefusal(), m_outcome))
-        return;
-
-    // Confirmation of payee and amount. An answer that cannot be had is no
-    // answer: nothing is printed.
-    m_outcome = print::PrintOutcome{};
-    if (refuseUnprintable(cheque, m_outcome))
-        return;
-    bool confirmed = false;
-    guarded([&] {
-        confirmed = dialogs::showMessage(chequeConfirmTitle(), chequeConfirmText(cheque.Tskr.text, cheque.Tje.text))
-            == forms::MessageBox::Answer::Ok;
-    });
-    if (!confirmed)
-        return;
-
-    // A shift that would move the cheque off the paper altogether is
-    // refused: nothing is printed, and the dialog says why.
-    QString refused;
-    guarded([&] { refused = shiftRefusal(Tl->text(), Tt->text()); });
-    print::Printers *list = nullptr;
-    if (!refused.isEmpty()) {
-        m_outcome.printer = cheque.printerName;
-        print::recordFailure(m_outcome, refused);
-    } else {
-        try {
-            list = &printers();
-        } catch (...) {
-            m_outcome.printer = cheque.printerName;
-            print::recordFailure(m_outcome, print::failureText(std::current_exception()));
-        }
-    }
-    if (list) {
-        // The clerk sees the job's way through CUPS and may stop waiting.
-        dialogs::JobProgressBox progress(chequeConfirmTitle(), QStringLiteral("支票"));
-        print::ScopedJobWatch watching(&progress);
-        m_outcome = printCheque(cheque, *list);
-    }
-    if (dialogs::printWentOut(m_outcome.result)) {
-        // Out to the printer, whatever became of it there: printing again
-        // could make a second one. Held and unknown say what to look at.
-        guarded([&] { dialogs::showPrintOutcome(chequeConfirmTitle(), QStringLiteral("支票"), m_outcome); });
+    // The cheque is read and checked once; the flow says what the clerk
+    // must hear, prints, and tells whether the dialog closes.
+    const ChequeEntry entry = chequeEntry();
+    const dialogs::Checked<ChequeJob> checked = checkCheque(entry);
+    dialogs::PrintRequest request;
+    request.document = flowDocument(entry.cheque.printerName);
+    if (const dialogs::Refusal *refusal = dialogs::refusalOf(checked))
+        request.refusal = *refusal;
+    // Confirmation of payee and amount.
+    request.confirmation = [&] { return chequeConfirmText(entry.cheque.Tskr.text, entry.cheque.Tje.text); };
+    request.print = [&] { return printCheque(std::get<ChequeJob>(checked), printers()); };
+    if (dialogs::runPrintFlow(request, m_outcome).close)
         m_form->close();
-    } else if (m_outcome.result == print::PrintResult::Failed) {
-        // The cheque did not go out; the user must not take the silence for a
-        // printed cheque. The dialog stays open for another try.
-        guarded([&] { dialogs::showPrintFailed(chequeConfirmTitle(), QStringLiteral("支票"), m_outcome); });
-    }
 }
 
 void Zhpdy1::Cm3Click()
@@ -341,46 +244,19 @@ void Zhpdy1::Cm5Click()
 
 void Zhpdy1::CmylClick()
 {
-    // The same guard as 打印: nothing while no printer is chosen.
-    const ChequeJob cheque = chequeJob();
-    if (cheque.printer < 0)
-        return;
-    print::PrintOutcome amountRefused;
-    if (refuseAmount(cheque, amountRefusal(), amountRefused))
-        return;
-
-    // The job itself, on the chosen printer, printing nothing. A printer
-    // that cannot be used is said so, as 打印 would say it, and so is a
-    // field with a character that cannot print.
-    std::optional<print::PreviewPages> pages;
-    print::PrintOutcome refused;
-    if (refuseUnprintable(cheque, refused))
-        return;
-    QString shifts;
-    guarded([&] { shifts = shiftRefusal(Tl->text(), Tt->text()); });
-    try {
-        if (!shifts.isEmpty()) {
-            refused.printer = cheque.printerName;
-            print::recordFailure(refused, shifts);
-        } else {
-            pages = previewCheque(cheque, printers(), refused);
-        }
-    } catch (...) {
-        refused.printer = cheque.printerName;
-        print::recordFailure(refused, print::failureText(std::current_exception()));
-    }
-    if (!pages) {
-        if (refused.result == print::PrintResult::Failed)
-            guarded([&] { dialogs::showPrintFailed(chequeConfirmTitle(), QStringLiteral("支票"), refused); });
-        return;
-    }
-
-    dialogs::PreviewWindowOptions options;
-    options.messageTitle = chequeConfirmTitle();
-    std::optional<dialogs::PreviewChoice> choice;
-    guarded([&] { choice = dialogs::showPreviewWindow(*pages, options); });
+    // The job itself, on the chosen printer, printing nothing.
+    const ChequeEntry entry = chequeEntry();
+    const dialogs::Checked<ChequeJob> checked = checkCheque(entry);
+    dialogs::PreviewRequest request;
+    request.document = flowDocument(entry.cheque.printerName);
+    if (const dialogs::Refusal *refusal = dialogs::refusalOf(checked))
+        request.refusal = *refusal;
+    request.pages = [&](print::PrintOutcome &refused) {
+        return previewCheque(std::get<ChequeJob>(checked), printers(), refused);
+    };
+    request.options.messageTitle = chequeConfirmTitle();
     // 打印 in the preview: the dialog's own print, with its confirmation.
-    if (choice)
+    if (dialogs::runPreviewFlow(request))
         Cm2Click();
 }
 
@@ -509,6 +385,22 @@ QString Zhpdy1::amountRefusal() const
     return refusal;
 }
 
+ChequeEntry Zhpdy1::chequeEntry() const
+{
+    ChequeEntry entry;
+    entry.cheque = chequeJob();
+    guarded([&] { entry.Tl = Tl->text(); });
+    guarded([&] { entry.Tt = Tt->text(); });
+    entry.amountRefusal = amountRefusal();
+    return entry;
+}
+
+dialogs::FlowDocument Zhpdy1::flowDocument(const QString &printerName) const
+{
+    return {.title = chequeConfirmTitle(), .name = QStringLiteral("支票"), .printerName = printerName,
+            .printers = &m_printers};
+}
+
 ChequeJob Zhpdy1::chequeJob() const
 {
     ChequeJob cheque;
@@ -554,13 +446,13 @@ ChequeJob Zhpdy1::chequeJob() const
 
 // ------------------------------------------------------------ opening
 
-print::PrintOutcome showChequeDialog()
+dialogs::DialogResult showChequeDialog()
 {
     // A fresh dialog for every opening: nothing survives it but the settings
     // file, the document store and the outcome of its print.
     Zhpdy1 dialog;
     dialog.showModal();
-    return dialog.outcome();
+    return dialog.result();
 }
 
 }  // namespace zpchj::cheque

@@ -174,7 +174,7 @@ void Zhpdy1::closingSequence()
     add(kNewStubKey, [&] { return stateText(Chxb->value() == 1); });
     dialogs::addPrinterChoice(*Cb1, values);
     add(kCircleMarkKey, [&] { return stateText(Sh1->visible()); });
-    guarded([&] { m_settings.saveOnClosing(m_form->caption(), values); });
+    guarded([&] { m_settingsNotSaved = m_settings.saveOnClosing(m_form->caption(), values); });
 }
 
 }  // namespace zpchj::cheque

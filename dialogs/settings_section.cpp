@@ -1,5 +1,6 @@
 #include "dialogs/settings_section.h"
 
+#include "core/guarded_step.h"
 #include "dialogs/dialog_environment.h"
 #include "settings/settings.h"
 
@@ -22,13 +23,16 @@ void SettingsSection::write(const QList<settings::SettingValue> &values) const
     settings::writeSettings(m_name, values);
 }
 
-void SettingsSection::saveOnClosing(const QString &title, const QList<settings::SettingValue> &values) const
+std::optional<settings::SaveFailure> SettingsSection::saveOnClosing(const QString &title,
+                                                                   const QList<settings::SettingValue> &values) const
 {
-    if (settings::writeSettings(m_name, values) == settings::WriteStatus::Stored)
-        return;
-    const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure();
-    showMessage(title, settingsNotSavedText(failure ? failure->message : QString()), forms::MessageBox::Buttons::Ok,
-                forms::MessageBox::Icon::Warning);
+    std::optional<settings::SaveFailure> failure = settings::saveSettings(m_name, values);
+    if (failure)
+        guarded([&] {
+            showMessage(title, settingsNotSavedText(failure->message), forms::MessageBox::Buttons::Ok,
+                        forms::MessageBox::Icon::Warning);
+        });
+    return failure;
 }
 
 QString settingsNotSavedText(const QString &reason)

@@ -4,10 +4,12 @@
 // opens, written in one go while it closes.
 
 #include "settings/profile_file.h"
+#include "settings/settings.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace zpchj::dialogs {
@@ -28,16 +30,16 @@ public:
 
     // Stores every value in one write, keys in the order given
     // (settings::WriteSettings): a dialog's closing. A save that fails loses
-    // them all, leaves the file as it was, and is kept on the thread's record
-    // of failed saves (settings::lastSaveFailure), which the automation layer
-    // reports to the host once the dialog has closed.
+    // them all and leaves the file as it was.
     void write(const QList<settings::SettingValue> &values) const;
 
     // A dialog's closing: write(values), and when the save fails, a warning
     // box under title (the dialog's caption) tells the book-keeper that the
-    // settings were not saved and why (settingsNotSavedText). The failure
-    // stays on the thread's record for the host as well.
-    void saveOnClosing(const QString &title, const QList<settings::SettingValue> &values) const;
+    // settings were not saved and why (settingsNotSavedText). Returns the
+    // failure, which the dialog hands back in its result (DialogResult), so
+    // that the host learns of it; nothing when the values were stored.
+    std::optional<settings::SaveFailure> saveOnClosing(const QString &title,
+                                                       const QList<settings::SettingValue> &values) const;
 
 private:
     QString m_name;

@@ -1,15 +1,13 @@
 #include "saleslist/fpqddy1.h"
 
 #include "core/guarded_step.h"
-#include "dialogs/job_progress_box.h"
-#include "dialogs/print_outcome.h"
+#include "dialogs/print_flow.h"
 #include "dialogs/print_settings_frame.h"
 #include "dialogs/preview_window.h"
 #include "dialogs/printer_choice.h"
 #include "dialogs/setting_rules.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
-#include "print/print_job.h"
 #include "print/printer_list.h"
 #include "saleslist/list_preview.h"
 #include "saleslist/list_print.h"
@@ -19,8 +17,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <exception>
-#include <limits>
 #include <optional>
 
 namespace zpchj::saleslist {
@@ -240,7 +236,7 @@ void Fpqddy1::closingSequence()
     add("Kp", [&] { return T1[5]->text(); });
     dialogs::addPrinterChoice(*Cb1, values);
     add("Fs", [&] { return QString::number(m_copies); });
-    guarded([&] { m_settings.saveOnClosing(m_form->caption(), values); });
+    guarded([&] { m_settingsNotSaved = m_settings.saveOnClosing(m_form->caption(), values); });
 }
 
 void Fpqddy1::showModal()
@@ -286,211 +282,99 @@ void Fpqddy1::Cm2Click()
     printWith(1, 0, 1);
 }
 
-std::optional<SalesListJob> Fpqddy1::listJob(QString *refusal) const
+ListEntry Fpqddy1::listEntry() const
 {
-    SalesListJob job;
-    guarded([&] {
-        if (const std::optional<int> chosen = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex());
-            chosen && *chosen <= std::numeric_limits<int16_t>::max())
-            job.printer = *chosen;
-    });
-    guarded([&] { job.printerName = Cb1->text(); });
-    const std::optional<float> top = shiftMillimetres(Tt->text());
-    const std::optional<float> left = shiftMillimetres(Tl->text());
-    if (!top || !left) {
-        if (refusal)
-            *refusal = refusedShiftMillimetres(top ? QStringLiteral("水平调整") : QStringLiteral("垂直调整"),
-                                               top ? Tl->text() : Tt->text());
-        return std::nullopt;
-    }
-    job.OffsetTop = *top;
-    job.OffsetLeft = *left;
+    // Cb1 is read here alone: the place of the chosen printer and its name.
+    ListEntry entry;
+    entry.choiceRead =
+        guarded([&] { entry.position = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex()); });
+    guarded([&] { entry.job.printerName = Cb1->text(); });
+    guarded([&] { entry.Tl = Tl->text(); });
+    guarded([&] { entry.Tt = Tt->text(); });
     // Plain reads of the mode, the window and the header boxes: one step.
     guarded([&] {
-        job.FullPrint = Op[1]->value();
-        job.window = uint32_t(m_form->widget()->winId());
+        entry.job.FullPrint = Op[1]->value();
+        entry.job.window = uint32_t(m_form->widget()->winId());
         for (int i = 0; i < kListHeaderFields; ++i)
-            job.header[std::size_t(i)] = T1[i]->text();
+            entry.job.header[std::size_t(i)] = T1[i]->text();
     });
-    return job;
+    return entry;
+}
+
+dialogs::FlowDocument Fpqddy1::flowDocument(const QString &printerName) const
+{
+    return {.title = listConfirmTitle(), .name = QStringLiteral("发票清单"), .printerName = printerName,
+            .printers = &m_printers};
 }
 
 void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
 {
-    // Nothing prints until a printer other than "无" is chosen. A
-    // selection that cannot be read counts as none chosen, and so does a
-    // place beyond the print job's 16-bit printer index.
-    std::optional<int> position;
-    if (!guarded([&] { position = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex()); }))
-        return;
-    if (!position) {
-        // Where the print service left the list without its printers, the
-        // book-keeper is told why instead of silence.
-        guarded([&] { dialogs::explainMissingPrinters(listConfirmTitle(), m_printers); });
-        return;
-    }
-    if (*position > std::numeric_limits<int16_t>::max())
-        return;
+    // The boxes' header fields and the store's goods lines, read and checked
+    // once; the flow says what the clerk must hear, prints, and tells
+    // whether the dialog closes.
+    const StoreListView document(document::documentStore());
+    ListEntry entry = listEntry();
+    entry.job.lines = &document;
+    entry.job.FromPage = fromPage;
+    entry.job.ToPage = toPage;
+    entry.job.Copies = copies;
+    const dialogs::Checked<SalesListJob> checked = checkSalesList(entry);
 
-    // Confirmation of the invoice the list belongs to. An answer that
-    // cannot be had is no answer: nothing is printed.
-    m_outcome = print::PrintOutcome{};
-    // A text with a character that cannot print is said instead of the
-    // confirmation, and nothing is printed.
-    QString unprintable;
-    guarded([&] {
-        QString ignored;
-        if (std::optional<SalesListJob> check = listJob(&ignored)) {
-            const StoreListView document(document::documentStore());
-            check->lines = &document;
-            check->FromPage = fromPage;
-            check->ToPage = toPage;
-            unprintable = listUnprintableText(*check);
-        }
-    });
-    if (!unprintable.isEmpty()) {
-        guarded([&] { m_outcome.printer = Cb1->text(); });
-        print::recordFailure(m_outcome, unprintable);
-        guarded([&] { dialogs::showUnprintable(listConfirmTitle(), QStringLiteral("发票清单"), m_outcome); });
-        return;
-    }
-    // A printer that cannot take the list's 220 x 279 mm sheet prints it on
-    // its own paper, unscaled: the book-keeper learns it before the print.
-    QString paperNote;
-    guarded([&] { paperNote = printers().paperNote(*position, 220, 279); });
-    bool confirmed = false;
-    guarded([&] {
-        confirmed = dialogs::showMessage(listConfirmTitle(), listConfirmText(T1[2]->text(), T1[3]->text(), paperNote))
-            == forms::MessageBox::Answer::Ok;
-    });
-    if (!confirmed)
-        return;
-    // The copies asked for in the preview are remembered once confirmed.
-    if (fromPage != 1 || toPage != 0 || copies != 1)
-        m_copies = copies;
-
-    // The corrections reach the store, and so the print.
-    document::DocumentStore &store = document::documentStore();
-    guarded([&] {
-        for (int i = 0; i < 6; ++i)
-            store.ListHeader[std::size_t(i)] = T1[i]->text();
-    });
-
-    // The print job, with the shifts in millimetres and the mode.
-    guarded([&] { m_outcome.printer = Cb1->text(); });
-    QString refusal;
-    std::optional<SalesListJob> job = listJob(&refusal);
-    if (!job) {
-        print::recordFailure(m_outcome, refusal);
-    } else {
-        job->printer = *position;
-        job->printerName = m_outcome.printer;
-        job->FromPage = fromPage;
-        job->ToPage = toPage;
-        job->Copies = copies;
-        // The clerk sees the job's way through CUPS and may stop waiting.
-        dialogs::JobProgressBox progress(listConfirmTitle(), QStringLiteral("发票清单"));
-        print::ScopedJobWatch watching(&progress);
-        printList(*job);
-    }
-    if (dialogs::printWentOut(m_outcome.result)) {
-        // Out to the printer, whatever became of it there: printing again
-        // could make a second one. Held and unknown say what to look at.
-        guarded([&] { dialogs::showPrintOutcome(listConfirmTitle(), QStringLiteral("发票清单"), m_outcome); });
+    dialogs::PrintRequest request;
+    request.document = flowDocument(entry.job.printerName);
+    if (const dialogs::Refusal *refusal = dialogs::refusalOf(checked))
+        request.refusal = *refusal;
+    // Confirmation of the invoice the list belongs to. A printer that cannot
+    // take the list's 220 x 279 mm sheet prints it on its own paper,
+    // unscaled: the book-keeper learns it before the print.
+    request.confirmation = [&] {
+        QString paperNote;
+        guarded([&] { paperNote = printers().paperNote(entry.position.value_or(0), 220, 279); });
+        return listConfirmText(entry.job.header[2], entry.job.header[3], paperNote);
+    };
+    request.confirmed = [&] {
+        // The copies asked for in the preview are remembered once confirmed.
+        if (fromPage != 1 || toPage != 0 || copies != 1)
+            m_copies = copies;
+        // The corrections reach the store, and so the print.
+        document::DocumentStore &store = document::documentStore();
+        guarded([&] {
+            for (int i = 0; i < 6; ++i)
+                store.ListHeader[std::size_t(i)] = T1[i]->text();
+        });
+    };
+    request.print = [&] { return dyfpqd(std::get<SalesListJob>(checked), printers()); };
+    if (dialogs::runPrintFlow(request, m_outcome).close)
         m_form->close();
-    } else if (m_outcome.result == print::PrintResult::NotPrinted && !m_outcome.reason.isEmpty()) {
-        // A list with nothing to print: the clerk is told so, and the dialog
-        // closes, since nothing in it could give the list its lines.
-        showNotPrinted(m_outcome);
-        m_form->close();
-    } else if (m_outcome.result == print::PrintResult::Failed) {
-        // The list did not go out; the user must not take the silence for a
-        // printed list. The dialog stays open for another try.
-        guarded([&] { dialogs::showPrintFailed(listConfirmTitle(), QStringLiteral("发票清单"), m_outcome); });
-    }
 }
 
 void Fpqddy1::CmylClick()
 {
-    // The same guard as 打印: nothing while no printer is chosen.
-    print::PrintOutcome refused;
-    QString refusal;
-    std::optional<SalesListJob> job = listJob(&refusal);
-    if (job && job->printer < 0)
-        return;
-    if (!job) {
-        bool chosen = false;
-        guarded([&] { chosen = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex()).has_value(); });
-        if (!chosen)
-            return;
-        guarded([&] { refused.printer = Cb1->text(); });
-        print::recordFailure(refused, refusal);
-        guarded([&] { dialogs::showPrintFailed(listConfirmTitle(), QStringLiteral("发票清单"), refused); });
-        return;
-    }
-
     // The job itself, with the boxes' header fields and the store's goods
     // lines, on the chosen printer, printing nothing.
-    std::optional<print::PreviewPages> pages;
-    try {
-        const StoreListView document(document::documentStore());
-        job->lines = &document;
-        const QString unprintable = listUnprintableText(*job);
-        if (!unprintable.isEmpty()) {
-            refused.printer = job->printerName;
-            print::recordFailure(refused, unprintable);
-            guarded([&] { dialogs::showUnprintable(listConfirmTitle(), QStringLiteral("发票清单"), refused); });
-            return;
-        }
-        pages = previewSalesList(*job, printers(), refused);
-    } catch (...) {
-        refused.printer = job->printerName;
-        print::recordFailure(refused, print::failureText(std::current_exception()));
-    }
-    if (!pages) {
-        if (refused.result == print::PrintResult::Failed)
-            guarded([&] { dialogs::showPrintFailed(listConfirmTitle(), QStringLiteral("发票清单"), refused); });
-        else if (!refused.reason.isEmpty())
-            showNotPrinted(refused);
-        return;
-    }
+    const StoreListView document(document::documentStore());
+    ListEntry entry = listEntry();
+    entry.job.lines = &document;
+    const dialogs::Checked<SalesListJob> checked = checkSalesList(entry);
 
-    dialogs::PreviewWindowOptions options;
-    options.pagesAndCopies = true;
-    options.copies = m_copies;
-    options.messageTitle = listConfirmTitle();
-    std::optional<dialogs::PreviewChoice> choice;
-    guarded([&] { choice = dialogs::showPreviewWindow(*pages, options); });
+    dialogs::PreviewRequest request;
+    request.document = flowDocument(entry.job.printerName);
+    if (const dialogs::Refusal *refusal = dialogs::refusalOf(checked))
+        request.refusal = *refusal;
+    request.pages = [&](print::PrintOutcome &refused) {
+        return previewSalesList(std::get<SalesListJob>(checked), printers(), refused);
+    };
+    request.options.pagesAndCopies = true;
+    request.options.copies = m_copies;
+    request.options.messageTitle = listConfirmTitle();
     // 打印 in the preview: the dialog's own print, with its confirmation.
-    if (choice)
+    if (const std::optional<dialogs::PreviewChoice> choice = dialogs::runPreviewFlow(request))
         printWith(choice->fromPage, choice->toPage, choice->copies);
-}
-
-void Fpqddy1::showNotPrinted(const print::PrintOutcome &outcome)
-{
-    guarded([&] {
-        dialogs::showMessage(listConfirmTitle(), outcome.reason + QStringLiteral("。"), forms::MessageBox::Buttons::Ok,
-                             forms::MessageBox::Icon::Information);
-    });
 }
 
 void Fpqddy1::Cm3Click()
 {
     m_form->close();
-}
-
-void Fpqddy1::printList(SalesListJob job)
-{
-    print::Printers *list = nullptr;
-    try {
-        list = &printers();
-    } catch (...) {
-        print::recordFailure(m_outcome, print::failureText(std::current_exception()));
-        return;
-    }
-    const StoreListView document(document::documentStore());
-    job.lines = &document;
-    m_outcome = dyfpqd(job, *list);
 }
 
 print::Printers &Fpqddy1::printers() const
@@ -500,13 +384,13 @@ print::Printers &Fpqddy1::printers() const
 
 // ---------------------------------------------------------------- opening
 
-print::PrintOutcome showSalesListDialog()
+dialogs::DialogResult showSalesListDialog()
 {
     // A fresh dialog for every opening: nothing survives it but the settings
     // file, the document store and the outcome of its print.
     Fpqddy1 dialog;
     dialog.showModal();
-    return dialog.outcome();
+    return dialog.result();
 }
 
 }  // namespace zpchj::saleslist

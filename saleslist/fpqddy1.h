@@ -19,9 +19,12 @@
 // from the thread's dialog environment (dialogs/dialog_environment.h).
 
 #include "dialogs/dialog_environment.h"
+#include "dialogs/dialog_result.h"
+#include "dialogs/print_flow.h"
 #include "dialogs/settings_section.h"
 #include "forms/dialog_controls.h"
 #include "print/print_outcome.h"
+#include "saleslist/list_check.h"
 #include "saleslist/list_dialog_rules.h"
 #include "saleslist/list_job.h"
 
@@ -57,17 +60,18 @@ public:
     // confirmed, and again after a declined confirmation.
     const print::PrintOutcome &outcome() const { return m_outcome; }
 
+    // The print outcome and the closing's save, once the dialog has closed.
+    dialogs::DialogResult result() const { return {m_outcome, m_settingsNotSaved}; }
+
     // Runs the opening sequence without showing the window, so that
-    // listJob() gives the list the dialog would open with. The window is
+    // listEntry() gives the list the dialog would open with. The window is
     // never shown and its closing sequence never runs: nothing is stored.
     void openUnshown();
 
-    // The job the dialog's boxes give now, the whole list once: the header
-    // fields as they stand in T1(0) ... T1(5) (not yet in the store), the
-    // mode, the printer (-1 for none, as for 打印) and the shifts. The goods
-    // lines are not set. Nothing when a shift is no usable number, with the
-    // reason.
-    std::optional<SalesListJob> listJob(QString *refusal = nullptr) const;
+    // What 打印 and 预览 check (checkSalesList): the header boxes, the mode,
+    // the window, the printer chosen in Cb1 and the shifts as typed, read
+    // once. The goods lines, page range and copies are left for the caller.
+    ListEntry listEntry() const;
 
     // The copies 份数 the preview window offers first: "Fs" as stored,
     // else the last confirmed in this dialog's preview.
@@ -94,18 +98,14 @@ private:
     // (its pages and copies): the guard, the confirmation, the job.
     void printWith(int32_t fromPage, int32_t toPage, int copies);
 
-    // The print job dyfpqd on the goods lines in the document store, its
-    // outcome kept in m_outcome.
-    void printList(SalesListJob job);
-    // A print that did not happen for a reason of the list itself (no goods
-    // lines): the box that tells the clerk.
-    void showNotPrinted(const print::PrintOutcome &outcome);
     print::Printers &printers() const;
+    dialogs::FlowDocument flowDocument(const QString &printerName) const;
 
     std::unique_ptr<forms::Form> m_form;
     dialogs::SettingsSection m_settings{QString::fromUtf16(kSalesListSection)};
     mutable dialogs::DialogPrinters m_printers;
     print::PrintOutcome m_outcome;
+    std::optional<settings::SaveFailure> m_settingsNotSaved;
     int m_copies = 1;
 
     forms::Label *Lb1 = nullptr;
@@ -123,8 +123,9 @@ private:
 
 /// Shows the sales-list dialog modally on the calling thread and returns when
 /// it has closed, with how its last print ended (NotPrinted when none was
-/// confirmed): what the automation member fpqddy runs. Throws
+/// confirmed) and whether its closing saved the settings: what the
+/// automation member fpqddy runs. Throws
 /// zpchj::RuntimeError when no dialog can be shown at all (no display).
-print::PrintOutcome showSalesListDialog();
+dialogs::DialogResult showSalesListDialog();
 
 }  // namespace zpchj::saleslist

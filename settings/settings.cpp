@@ -190,6 +190,14 @@ SettingsEnvironment &settingsEnvironment() { return t_environment; }
 
 std::optional<SaveFailure> lastSaveFailure() { return t_lastSaveFailure; }
 
+std::optional<SaveFailure> saveSettings(const QString &section, const QList<SettingValue> &values)
+{
+    // Every way writeSettings fails is recorded before it returns.
+    if (writeSettings(section, values) == WriteStatus::Stored)
+        return std::nullopt;
+    return t_lastSaveFailure;
+}
+
 void clearLastSaveFailure() { t_lastSaveFailure.reset(); }
 
 void WriteSetting(const QString &section, const QString &key, const QString &value)

@@ -70,6 +70,11 @@ struct SaveFailure {
 // later saves succeeded; nothing when none failed. Each thread has its own.
 std::optional<SaveFailure> lastSaveFailure();
 
+// writeSettings, giving what went wrong when the values did not reach the
+// file: nothing when they did. The failure is kept on the thread's record
+// (lastSaveFailure) as well.
+std::optional<SaveFailure> saveSettings(const QString &section, const QList<SettingValue> &values);
+
 // Forgets the calling thread's failed saves, before a sequence of saves
 // whose outcome a caller reports (a dialog's closing).
 void clearLastSaveFailure();

@@ -269,7 +269,7 @@ int run(Dialog dialog, const QStringList &arguments)
     } catch (const RuntimeError &e) {
         forms::Form::setNextShownHook(nullptr);
         forms::MessageBox::setFallbackAnswer(std::nullopt);
-        if (settings::lastSaveFailure())  // the dialog ran, but its closing could not save
+        if (object.settingsNotSaved())  // the dialog ran, but its closing could not save
             err << "zpchj-host: " << e.what() << '\n';
         else
             err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
@@ -278,7 +278,7 @@ int run(Dialog dialog, const QStringList &arguments)
         out.flush();
         if (call.resultJson)
             writeResultJson(*call.resultJson, object.lastPrint(), err);
-        if (settings::lastSaveFailure() && mayHavePrinted(object.lastPrint())) {
+        if (object.settingsNotSaved() && mayHavePrinted(object.lastPrint())) {
             err << "zpchj-host: the result line above stands; do not print the "
                 << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " again\n";
             return kResultNotWritten;

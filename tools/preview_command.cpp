@@ -12,10 +12,12 @@
 #include "core/errno_text.h"
 #include "core/runtime_error.h"
 #include "dialogs/dialog_environment.h"
+#include "dialogs/print_flow.h"
 #include "document/document_store.h"
 #include "forms/dialog_application.h"
 #include "print/preview_pages.h"
 #include "saleslist/fpqddy1.h"
+#include "saleslist/list_check.h"
 #include "saleslist/list_preview.h"
 #include "saleslist/store_list_view.h"
 #include "settings/settings.h"
@@ -237,20 +239,21 @@ int runPreview(const QStringList &arguments)
         } else {
             saleslist::Fpqddy1 dialog;
             dialog.openUnshown();
-            QString refusal;
-            std::optional<saleslist::SalesListJob> job = dialog.listJob(&refusal);
-            if (!job) {
-                err << "zpchj-host: " << refusal << '\n';
+            // The preview shows what the pages hold, a character that cannot
+            // print included: the check is asked without the goods lines.
+            const dialogs::Checked<saleslist::SalesListJob> checked = saleslist::checkSalesList(dialog.listEntry());
+            if (const dialogs::Refusal *refusal = dialogs::refusalOf(checked)) {
+                if (refusal->kind == dialogs::Refusal::Kind::Shift)
+                    err << "zpchj-host: " << refusal->reason << '\n';
+                else
+                    err << "zpchj-host: "
+                        << noPrinterText(QStringLiteral("fpqddy"), QStringLiteral("sales-list"), printers) << '\n';
                 return 1;
             }
-            if (job->printer < 0) {
-                err << "zpchj-host: "
-                    << noPrinterText(QStringLiteral("fpqddy"), QStringLiteral("sales-list"), printers) << '\n';
-                return 1;
-            }
+            saleslist::SalesListJob job = std::get<saleslist::SalesListJob>(checked);
             const saleslist::StoreListView document(document::documentStore());
-            job->lines = &document;
-            pages = saleslist::previewSalesList(*job, printers.list(), refused);
+            job.lines = &document;
+            pages = saleslist::previewSalesList(job, printers.list(), refused);
         }
     } catch (const RuntimeError &e) {
         err << "zpchj-host: no preview: error " << e.number() << ": " << e.what() << '\n';

@@ -171,6 +171,30 @@ TEST_F(ChequeClosingSave, ClosingThatCannotSaveFailsTheHostsCall)
     }
 }
 
+// The call reports the closing's own save: a write that something else on
+// the thread had refused while the dialog was open is not taken for lost
+// settings, and a closing that failed comes back in the dialog's result.
+TEST_F(ChequeClosingSave, TheResultCarriesTheClosingsOwnSave)
+{
+    forms::Form::setNextShownHook([](forms::Form &form) {
+        EXPECT_EQ(settings::writeSettingChecked(QStringLiteral("zhpdy"), QStringLiteral("T=l"), QStringLiteral("x")),
+                  settings::WriteStatus::RefusedName);
+        form.close();
+    });
+    EXPECT_NO_THROW(automation::Zpchj().zpdy());
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl")), q("-59"));
+
+    QFile::remove(lockFile());
+    ASSERT_EQ(::mkdir(QFile::encodeName(lockFile()).constData(), 0700), 0);
+    forms::Form::setNextShownHook([](forms::Form &form) { form.close(); });
+    const dialogs::DialogResult result = showChequeDialog();
+    QDir(lockFile()).removeRecursively();
+    ASSERT_TRUE(result.settingsNotSaved.has_value());
+    EXPECT_TRUE(result.settingsNotSaved->message.contains(q("是一个文件夹")))
+        << result.settingsNotSaved->message.toStdString();
+    EXPECT_EQ(result.print.result, print::PrintResult::NotPrinted);
+}
+
 // The sample host says so and exits 1.
 TEST_F(ChequeClosingSave, HostDriverReportsAFailedSave)
 {

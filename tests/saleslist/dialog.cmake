@@ -16,3 +16,8 @@ zpchj_add_gtest(saleslist_dialog_pdf_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fpqddy1_pdf_test.cpp
   LIBS zpchj_automation zpchj_forms zpchj_settings Qt6::Core)
 add_dependencies(saleslist_dialog_pdf_test zpchj-host)
+
+# What 打印 and 预览 check before a sales list goes anywhere.
+zpchj_add_gtest(saleslist_check_test
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/list_check_test.cpp
+  LIBS zpchj_saleslist zpchj_test_support)

@@ -1,0 +1,171 @@
+#include "dialogs/print_flow.h"
+
+#include "core/guarded_step.h"
+#include "dialogs/dialog_environment.h"
+#include "dialogs/job_progress_box.h"
+#include "dialogs/print_outcome.h"
+#include "dialogs/printer_choice.h"
+#include "print/print_job.h"
+
+#include <exception>
+
+namespace zpchj::dialogs {
+
+namespace {
+
+using Kind = Refusal::Kind;
+
+// A refusal or a failure as an outcome: failed, naming the printer.
+print::PrintOutcome failedOutcome(const FlowDocument &document, const QString &reason)
+{
+    print::PrintOutcome outcome;
+    outcome.printer = document.printerName;
+    print::recordFailure(outcome, reason);
+    return outcome;
+}
+
+void showAmountRefusal(const FlowDocument &document, const QString &reason)
+{
+    guarded([&] {
+        showMessage(document.title, amountRefusalText(reason), forms::MessageBox::Buttons::Ok,
+                    forms::MessageBox::Icon::Warning);
+    });
+}
+
+// The refusals said before anything is asked. True when one was said; the
+// outcome is then the refusal's.
+bool sayEarlyRefusal(const FlowDocument &document, const Refusal &refusal, print::PrintOutcome &outcome)
+{
+    if (refusal.kind == Kind::Amount) {
+        outcome = failedOutcome(document, refusal.reason);
+        showAmountRefusal(document, refusal.reason);
+        return true;
+    }
+    if (refusal.kind == Kind::Unprintable) {
+        outcome = failedOutcome(document, refusal.reason);
+        guarded([&] { showUnprintable(document.title, document.name, outcome); });
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString amountRefusalText(const QString &refusal)
+{
+    const QChar CR(13);
+    return refusal + CR + CR + QStringLiteral("请改正金额后再按‘打印’。");
+}
+
+void showNothingToPrint(const QString &title, const print::PrintOutcome &outcome)
+{
+    guarded([&] {
+        showMessage(title, outcome.reason + QStringLiteral("。"), forms::MessageBox::Buttons::Ok,
+                    forms::MessageBox::Icon::Information);
+    });
+}
+
+PrintFlowEnd runPrintFlow(const PrintRequest &request, print::PrintOutcome &outcome)
+{
+    const FlowDocument &document = request.document;
+    if (request.refusal) {
+        // Nothing prints until a printer other than "无" is chosen. Where the
+        // print service left the list without its printers, the book-keeper
+        // is told why instead of silence.
+        if (request.refusal->kind == Kind::NoPrinter) {
+            if (document.printers)
+                guarded([&] { explainMissingPrinters(document.title, *document.printers); });
+            return {};
+        }
+        if (request.refusal->kind == Kind::Silent)
+            return {};
+        if (sayEarlyRefusal(document, *request.refusal, outcome))
+            return {};
+    }
+
+    // The confirmation. An answer that cannot be had is no answer: nothing
+    // is printed.
+    outcome = print::PrintOutcome{};
+    bool confirmed = false;
+    guarded([&] {
+        confirmed = showMessage(document.title, request.confirmation ? request.confirmation() : QString())
+            == forms::MessageBox::Answer::Ok;
+    });
+    if (!confirmed)
+        return {};
+    if (request.confirmed)
+        guarded([&] { request.confirmed(); });
+
+    if (request.refusal) {
+        // A shift that would move the print off the paper altogether: nothing
+        // is printed, and the dialog says why.
+        outcome = failedOutcome(document, request.refusal->reason);
+    } else {
+        // The clerk sees the job's way through CUPS and may stop waiting.
+        JobProgressBox progress(document.title, document.name);
+        print::ScopedJobWatch watching(&progress);
+        try {
+            outcome = request.print();
+        } catch (...) {
+            outcome = failedOutcome(document, print::failureText(std::current_exception()));
+        }
+    }
+
+    if (printWentOut(outcome.result)) {
+        // Out to the printer, whatever became of it there: printing again
+        // could make a second one. Held and unknown say what to look at.
+        guarded([&] { showPrintOutcome(document.title, document.name, outcome); });
+        return {.close = true};
+    }
+    if (outcome.result == print::PrintResult::NotPrinted && !outcome.reason.isEmpty()) {
+        // A document with nothing to print: the clerk is told so, and the
+        // dialog closes, since nothing in it could give the document its
+        // lines.
+        showNothingToPrint(document.title, outcome);
+        return {.close = true};
+    }
+    if (outcome.result == print::PrintResult::Failed) {
+        // The document did not go out; the user must not take the silence
+        // for a printed one. The dialog stays open for another try.
+        guarded([&] { showPrintFailed(document.title, document.name, outcome); });
+    }
+    return {};
+}
+
+std::optional<PreviewChoice> runPreviewFlow(const PreviewRequest &request)
+{
+    const FlowDocument &document = request.document;
+    print::PrintOutcome refused;
+    if (request.refusal) {
+        // The same guard as 打印: nothing while no printer is chosen.
+        if (request.refusal->kind == Kind::NoPrinter || request.refusal->kind == Kind::Silent)
+            return std::nullopt;
+        if (sayEarlyRefusal(document, *request.refusal, refused))
+            return std::nullopt;
+        refused = failedOutcome(document, request.refusal->reason);
+        guarded([&] { showPrintFailed(document.title, document.name, refused); });
+        return std::nullopt;
+    }
+
+    // The job itself, on the chosen printer, printing nothing. A printer
+    // that cannot be used is said so, as 打印 would say it.
+    std::optional<print::PreviewPages> pages;
+    try {
+        pages = request.pages(refused);
+    } catch (...) {
+        refused = failedOutcome(document, print::failureText(std::current_exception()));
+    }
+    if (!pages) {
+        if (refused.result == print::PrintResult::Failed)
+            guarded([&] { showPrintFailed(document.title, document.name, refused); });
+        else if (!refused.reason.isEmpty())
+            showNothingToPrint(document.title, refused);
+        return std::nullopt;
+    }
+
+    std::optional<PreviewChoice> choice;
+    guarded([&] { choice = showPreviewWindow(*pages, request.options); });
+    return choice;
+}
+
+}  // namespace zpchj::dialogs
