@@ -1,8 +1,10 @@
 # zpchj_add_gtest(NAME sources... [LIBS libs...])
 # One GoogleTest executable; each test case becomes a ctest entry. Every test
 # runs with the offscreen Qt platform and with a settings folder inside the
-# build tree, so no test can reach the user's real configuration, and with
-# CUPS_SERVER pointed at a socket that does not exist, so no test reaches the
+# build tree and a system configuration folder of its own (XDG_CONFIG_DIRS),
+# so no test can reach the user's real configuration or the desk's, in the
+# English messages of an unset locale (LANG=C.UTF-8, nothing that overrides
+# it), and with CUPS_SERVER pointed at a socket that does not exist, so no test reaches the
 # machine's print server by accident (the CUPS tests start their own).
 function(zpchj_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -11,7 +13,7 @@ function(zpchj_add_gtest name)
   set(cfg ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${cfg}/config ${cfg}/docs)
   set(env
-    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;XDG_CONFIG_DIRS=${cfg}/system-config;LANG=C.UTF-8;LC_ALL=;LC_MESSAGES=;LANGUAGE=;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   # GoogleTest's discovery expands the properties unquoted several times on
   # the way to set_tests_properties; unescaped, every variable after the
   # first would be taken as a property name and silently dropped. Seven
@@ -37,7 +39,7 @@ function(zpchj_add_script_test name)
   set(cfg ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${cfg}/config ${cfg}/docs)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;XDG_CONFIG_DIRS=${cfg}/system-config;LANG=C.UTF-8;LC_ALL=;LC_MESSAGES=;LANGUAGE=;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
     TIMEOUT 300)
 endfunction()
 

@@ -892,5 +892,49 @@ TEST_F(HostProgram, AnAmountOrAListThatCannotPrintIsNeverReportedPrinted)
     }
 }
 
+// A fresh user on a desk whose administrator keeps a settings file in the
+// system's configuration folders: both dialogs open with the desk's printer
+// and shifts, keys of the user's own file win, and the closing stores the
+// choices in the user's file alone.
+TEST_F(HostProgram, TheDesksSettingsFileGivesAFreshUserItsPrinterAndShifts)
+{
+    const QString desk = m_dir.filePath(QStringLiteral("xdg"));
+    ASSERT_TRUE(QDir().mkpath(desk));
+    const QByteArray deskBytes = "[zhpdy]\nCb1t=另存为 PDF\nTl=50\nTt=-20\n"
+                                 "[fpqddy]\nCb1t=另存为 PDF\nTl=4\nTt=-3\n";
+    write("xdg/Xshst.jx", deskBytes);
+    struct Case {
+        QStringList arguments;
+        const char *section;
+        QByteArray userFile;  // before the run; empty: none
+        const char *shifts;   // Tl and Tt after the closing
+    };
+    const Case kCases[] = {
+        {{"cheque", "--payee", "某公司", "--amount", "1"}, "zhpdy", "", "Tl=50\nTt=-20\n"},
+        {{"cheque", "--payee", "某公司", "--amount", "1"}, "zhpdy", "[zhpdy]\nTt=7\n", "Tl=50\nTt=7\n"},
+        {{"saleslist", example("saleslist.json")}, "fpqddy", "", "Tl=4\nTt=-3\n"},
+    };
+    int run = 0;
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.section);
+        const QString config = m_dir.filePath(QStringLiteral("config%1").arg(++run));
+        ASSERT_TRUE(QDir().mkpath(config));
+        if (!c.userFile.isEmpty())
+            write(qPrintable(QStringLiteral("config%1/Xshst.jx").arg(run)), c.userFile);
+        const HostRun r = runHost(QStringList(c.arguments) << "--close",
+                                  HostOptions().config(config).withoutDisplay().set("XDG_CONFIG_DIRS", desk));
+        EXPECT_EQ(r.exitCode, 0) << r.output().toStdString();
+        QFile settings(config + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(settings.readAll());
+        for (const QString &line : QString::fromUtf8(c.shifts).split(u'\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(text.contains(u'\n' + line + u'\n')) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Cb1t=另存为 PDF"))) << text.toStdString();
+        QFile deskFile(desk + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(deskFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(deskFile.readAll(), deskBytes);
+    }
+}
+
 }  // namespace
 }  // namespace zpchj
