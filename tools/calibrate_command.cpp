@@ -7,6 +7,7 @@
 
 #include "cheque/cheque_calibration.h"
 #include "core/runtime_error.h"
+#include "core/translation.h"
 #include "forms/dialog_application.h"
 #include "print/printer_list.h"
 #include "saleslist/list_calibration.h"
@@ -85,7 +86,8 @@ int runCalibrate(const QStringList &arguments)
         if (printers->deviceName(i) == call.printer)
             position = i;
     if (position < 0) {
-        err << "zpchj-host: no printer \"" << call.printer << "\" (zpchj-host printers lists them)\n";
+        err << translate("zpchj-host", "zpchj-host: no printer \"%1\" (zpchj-host printers lists them)").arg(call.printer)
+            << '\n';
         return 1;
     }
 
@@ -94,7 +96,10 @@ int runCalibrate(const QStringList &arguments)
         outcome = call.document == Document::Cheque ? cheque::printChequeCalibration(*printers, position)
                                                     : saleslist::printSalesListCalibration(*printers, position);
     } catch (const RuntimeError &e) {
-        err << "zpchj-host: the calibration sheet was not printed: error " << e.number() << ": " << e.what() << '\n';
+        err << translate("zpchj-host", "zpchj-host: the calibration sheet was not printed: error %1: %2")
+                   .arg(e.number())
+                   .arg(QString::fromUtf8(e.what()))
+            << '\n';
         return 1;
     }
     // The result line of the dialog commands: the file or the CUPS job, or
@@ -105,8 +110,10 @@ int runCalibrate(const QStringList &arguments)
     switch (outcome.result) {
     case print::PrintResult::Printed: return 0;
     case print::PrintResult::Held:
-        err << "zpchj-host: the calibration sheet waits in the queue of \"" << call.printer
-            << "\"; it prints once the queue goes on\n";
+        err << translate("zpchj-host", "zpchj-host: the calibration sheet waits in the queue of \"%1\"; it prints once "
+                                       "the queue goes on")
+                   .arg(call.printer)
+            << '\n';
         return printResultStatus(outcome);
     case print::PrintResult::Failed:
     case print::PrintResult::NotPrinted: return 1;
