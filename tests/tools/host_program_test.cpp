@@ -936,5 +936,54 @@ TEST_F(HostProgram, TheDesksSettingsFileGivesAFreshUserItsPrinterAndShifts)
     }
 }
 
+// zpchj-host speaks the language of the user's locale (LC_ALL, then
+// LC_MESSAGES, then LANG): Chinese under a Chinese one, English otherwise.
+// The result line on stdout is for scripts and stays English in every locale.
+TEST_F(HostProgram, MessagesFollowTheLocaleAndTheResultLineNever)
+{
+    struct Case {
+        QList<std::pair<QString, QString>> locale;
+        bool chinese;
+    };
+    const Case kCases[] = {
+        {{{"LANG", "zh_CN.UTF-8"}}, true},
+        {{{"LANG", "C"}}, false},
+        {{{"LANG", "en_US.UTF-8"}}, false},
+        {{{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, true},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "C"}}, false},
+    };
+    for (const Case &c : kCases) {
+        HostOptions options = HostOptions().config(m_dir.filePath(QStringLiteral("config"))).withoutDisplay();
+        QString label;
+        for (const auto &[name, value] : c.locale) {
+            options.set(name, value);
+            label += name + u'=' + value + u' ';
+        }
+        SCOPED_TRACE(label.toStdString());
+        const HostRun help = runHost({"--help"}, options);
+        EXPECT_EQ(help.exitCode, 0);
+        const QString english[] = {QStringLiteral("usage: zpchj-host COMMAND [ARGUMENTS]\n\ncommands:\n"),
+                                   QStringLiteral("\nexit status:\n  0  ended as asked")};
+        const QString chinese[] = {QStringLiteral("用法：zpchj-host 命令 [参数]\n\n命令：\n"),
+                                   QStringLiteral("\n退出状态：\n  0  按要求结束")};
+        for (const QString &text : c.chinese ? chinese : english)
+            EXPECT_TRUE(help.out.contains(text)) << help.out.toStdString();
+        EXPECT_EQ(help.out.contains(QStringLiteral("usage:")), !c.chinese);
+
+        const HostRun wrong = runHost({"cheque", "--bogus"}, options);
+        EXPECT_EQ(wrong.exitCode, 2);
+        EXPECT_TRUE(wrong.err.contains(c.chinese ? QStringLiteral("未知选项“--bogus”")
+                                                 : QStringLiteral("unknown option \"--bogus\"")))
+            << wrong.err.toStdString();
+
+        const HostRun closed = runHost({"cheque", "--payee", "某公司", "--amount", "1", "--click", "Cm9"}, options);
+        EXPECT_EQ(closed.exitCode, 1) << closed.output().toStdString();
+        EXPECT_EQ(closed.out, QStringLiteral("not printed\n"));
+        EXPECT_TRUE(closed.err.contains(c.chinese ? QStringLiteral("对话框中没有控件“Cm9”")
+                                                  : QStringLiteral("the dialog has no control \"Cm9\"")))
+            << closed.err.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace zpchj
