@@ -27,7 +27,8 @@ namespace zpchj::tools {
 
 namespace {
 
-constexpr const char *kUsage = "usage: zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]\n";
+constexpr const char *kUsage =
+    QT_TRANSLATE_NOOP("zpchj-host", "usage: zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]\n");
 
 struct Call {
     Document document = Document::Cheque;
@@ -44,7 +45,7 @@ QString parse(const QStringList &arguments, Call &call)
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         if (a != QLatin1String("--printer") && a != QLatin1String("--pdf-dir"))
-            return QStringLiteral("unknown argument \"%1\"").arg(a);
+            return translate("zpchj-host", "unknown argument \"%1\"").arg(a);
         QString value;
         if (QString problem = takeValue(arguments, i, value); !problem.isEmpty())
             return problem;

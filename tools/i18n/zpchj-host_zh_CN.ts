@@ -433,5 +433,111 @@ control characters escaped
         <source>&quot;row_count&quot; must be a whole number of 32 bits</source>
         <translation>&quot;row_count&quot; 必须是 32 位整数</translation>
     </message>
+    <message>
+        <source>usage: zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]
+</source>
+        <translation>用法：zpchj-host calibrate cheque|saleslist [--printer 名称] [--pdf-dir 文件夹]
+</translation>
+    </message>
+    <message>
+        <source>unknown argument &quot;%1&quot;</source>
+        <translation>未知参数“%1”</translation>
+    </message>
+    <message>
+        <source>which document: cheque or saleslist</source>
+        <translation>哪种单据：cheque 或 saleslist</translation>
+    </message>
+    <message>
+        <source>unknown document &quot;%1&quot;: cheque or saleslist</source>
+        <translation>未知单据“%1”：应为 cheque 或 saleslist</translation>
+    </message>
+    <message>
+        <source>usage: zpchj-host printers
+</source>
+        <translation>用法：zpchj-host printers
+</translation>
+    </message>
+    <message>
+        <source>usage: zpchj-host preview cheque|saleslist DOCUMENT.json [--pages A-B] --png DIR
+</source>
+        <translation>用法：zpchj-host preview cheque|saleslist DOCUMENT.json [--pages A-B] --png 文件夹
+</translation>
+    </message>
+    <message>
+        <source>--pages takes A-B, such as 2-3, not &quot;%1&quot;</source>
+        <translation>--pages 的格式是 A-B，如 2-3，而不是“%1”</translation>
+    </message>
+    <message>
+        <source>the preview needs a document file</source>
+        <translation>预览需要一个单据文件</translation>
+    </message>
+    <message>
+        <source>--png DIR is needed: the folder the pages go to</source>
+        <translation>需要 --png 文件夹：页面写入的文件夹</translation>
+    </message>
+    <message>
+        <source>cannot be looked at: </source>
+        <translation>无法查看：</translation>
+    </message>
+    <message>
+        <source>is a symbolic link</source>
+        <translation>是符号链接</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <source>no printer is stored for the %1 dialog: choose one under 打印设置 in the dialog (it is remembered when the dialog closes)</source>
+        <translation>没有为%1对话框保存打印机：请在对话框的打印设置中选择一台（对话框关闭时会记住）</translation>
+    </message>
+    <message>
+        <source>the printer &quot;%1&quot; stored for the %2 dialog cannot be reached: %3</source>
+        <translation>为%2对话框保存的打印机“%1”无法连接：%3</translation>
+    </message>
+    <message>
+        <source>the printer &quot;%1&quot; stored for the %2 dialog is no longer in the printer list: choose another under 打印设置 in the dialog</source>
+        <translation>为%2对话框保存的打印机“%1”已不在打印机列表中：请在对话框的打印设置中另选一台</translation>
+    </message>
+    <message>
+        <source>zpchj-host: cannot make the folder &quot;%1&quot;</source>
+        <translation>zpchj-host：无法创建文件夹“%1”</translation>
+    </message>
+    <message>
+        <source>cheque</source>
+        <translation>支票</translation>
+    </message>
+    <message>
+        <source>zpchj-host: no preview: %1</source>
+        <translation>zpchj-host：没有预览：%1</translation>
+    </message>
+    <message>
+        <source>sales-list</source>
+        <translation>销售清单</translation>
+    </message>
+    <message>
+        <source>zpchj-host: no preview: error %1: %2</source>
+        <translation>zpchj-host：没有预览：错误 %1：%2</translation>
+    </message>
+    <message>
+        <source>no printer</source>
+        <translation>没有打印机</translation>
+    </message>
+    <message>
+        <source>zpchj-host: &quot;%1&quot; %2; the preview replaces only regular files of its page names, and wrote nothing</source>
+        <translation>zpchj-host：“%1”%2；预览只替换与页面同名的普通文件，什么也没有写</translation>
+    </message>
+    <message>
+        <source>the page could not be drawn as PNG</source>
+        <translation>页面无法画成 PNG</translation>
+    </message>
+    <message>
+        <source>zpchj-host: cannot write &quot;%1&quot;: %2</source>
+        <translation>zpchj-host：无法写入“%1”：%2</translation>
+    </message>
+    <message>
+        <source>zpchj-host: replaced the earlier &quot;%1&quot;</source>
+        <translation>zpchj-host：替换了原有的“%1”</translation>
+    </message>
 </context>
 </TS>
