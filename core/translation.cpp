@@ -19,7 +19,11 @@ QTranslator &translator()
 
 bool loadTranslation(const QString &name, const QString &folder)
 {
-    return translator().load(QLocale::system(), name, QStringLiteral("_"), folder);
+    const QLocale user = QLocale::system();
+    if (translator().load(user, name, QStringLiteral("_"), folder))
+        return true;
+    return user.language() == QLocale::Chinese
+           && translator().load(QLocale(QLocale::Chinese, QLocale::China), name, QStringLiteral("_"), folder);
 }
 
 QString translate(const char *context, const char *source)

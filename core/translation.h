@@ -17,8 +17,10 @@ namespace zpchj {
 
 // Loads "<name>_<language>.qm" for the user's language from folder (a
 // resource path such as ":/i18n"), as QLocale::system() sees it (LC_ALL,
-// then LC_MESSAGES, then LANG). False when there is none; the messages stay
-// English then.
+// then LC_MESSAGES, then LANG). Chinese of a region without a translation of
+// its own (zh_TW, zh_HK, zh_SG, ...) takes that of the mainland (zh_CN): a
+// book-keeper there reads it more easily than English. False when there is
+// none; the messages stay English then.
 bool loadTranslation(const QString &name, const QString &folder);
 
 // The loaded translation of source in context, with its arguments still to be

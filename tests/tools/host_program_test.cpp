@@ -951,6 +951,7 @@ TEST_F(HostProgram, MessagesFollowTheLocaleAndTheResultLineNever)
         {{{"LANG", "en_US.UTF-8"}}, false},
         {{{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, true},
         {{{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "C"}}, false},
+        {{{"LANG", "zh_TW.UTF-8"}}, true},  // no translation of its own: the mainland's
     };
     for (const Case &c : kCases) {
         HostOptions options = HostOptions().config(m_dir.filePath(QStringLiteral("config"))).withoutDisplay();
