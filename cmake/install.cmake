@@ -12,6 +12,7 @@
 #                                 dist-packages under /usr, as Debian has it)
 #   bin/zpchj-host, share/man/man1/zpchj-host.1.gz, share/doc/zpchj-tools/
 #                                 the host program, its manual, the examples
+#   share/man/zh_CN/man1/zpchj-host.1.gz   its manual in Chinese
 #
 # "lib" is CMAKE_INSTALL_LIBDIR, which on Debian is lib/x86_64-linux-gnu (the
 # multiarch folder) whatever the prefix: /usr for the packages, and
@@ -146,7 +147,15 @@ add_custom_command(OUTPUT ${zpchj_man_page}
   COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-host.1 > ${zpchj_man_page}
   DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-host.1
   COMMENT "Compressing the manual page zpchj-host(1)")
-add_custom_target(zpchj_man_page ALL DEPENDS ${zpchj_man_page})
+# The same page in Chinese, for man under a Chinese locale.
+set(zpchj_man_page_zh ${PROJECT_BINARY_DIR}/man/zh_CN/zpchj-host.1.gz)
+add_custom_command(OUTPUT ${zpchj_man_page_zh}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man/zh_CN
+  COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-host.zh_CN.1 > ${zpchj_man_page_zh}
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-host.zh_CN.1
+  COMMENT "Compressing the Chinese manual page zpchj-host(1)")
+add_custom_target(zpchj_man_page ALL DEPENDS ${zpchj_man_page} ${zpchj_man_page_zh})
 install(FILES ${zpchj_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+install(FILES ${zpchj_man_page_zh} DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 COMPONENT tools)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/cheque.json ${PROJECT_SOURCE_DIR}/examples/saleslist.json
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zpchj-tools/examples COMPONENT tools)

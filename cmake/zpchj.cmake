@@ -1,8 +1,10 @@
 # zpchj_add_gtest(NAME sources... [LIBS libs...] [LOCALES locales...])
 # One GoogleTest executable; each test case becomes a ctest entry. Every test
 # runs with the offscreen Qt platform and with a settings folder inside the
-# build tree, so no test can reach the user's real configuration, and with
-# CUPS_SERVER pointed at a socket that does not exist, so no test reaches the
+# build tree and a system configuration folder of its own (XDG_CONFIG_DIRS),
+# so no test can reach the user's real configuration or the desk's, in the
+# English messages of an unset locale (LANG=C.UTF-8, nothing that overrides
+# it), and with CUPS_SERVER pointed at a socket that does not exist, so no test reaches the
 # machine's print server by accident (the CUPS tests start their own).
 # With LOCALES, every test case runs once more under each locale named, as
 # CASE.LOCALE (e.g. LeadingNumber.Cases.de_DE.UTF-8): LC_ALL set, the program
@@ -28,7 +30,7 @@ function(zpchj_discover_gtests target home suffix extra)
   set(cfg ${CMAKE_BINARY_DIR}/test-home/${home})
   file(MAKE_DIRECTORY ${cfg}/config ${cfg}/docs)
   set(env
-    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;XDG_CONFIG_DIRS=${cfg}/system-config;LANG=C.UTF-8;LC_ALL=;LC_MESSAGES=;LANGUAGE=;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(extra)
     list(APPEND env "${extra}")
   endif()
@@ -59,7 +61,7 @@ function(zpchj_add_script_test name)
   set(cfg ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${cfg}/config ${cfg}/docs)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${cfg}/config;XDG_CONFIG_DIRS=${cfg}/system-config;LANG=C.UTF-8;LC_ALL=;LC_MESSAGES=;LANGUAGE=;HOME=${cfg};CUPS_SERVER=${cfg}/no-cupsd.sock;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1;ZPCHJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZPCHJ_BINARY_DIR=${CMAKE_BINARY_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
     TIMEOUT 300)
 endfunction()
 

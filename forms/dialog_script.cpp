@@ -2,6 +2,7 @@
 
 #include "core/file_size_signal.h"
 #include "core/runtime_error.h"
+#include "core/translation.h"
 #include "forms/dialog_form.h"
 #include "forms/dialog_internal.h"
 #include "forms/dialog_message_box.h"
@@ -29,7 +30,7 @@ namespace {
 QString takeValue(const QStringList &args, qsizetype &i, const QString &option)
 {
     if (i + 1 >= args.size())
-        fail(QStringLiteral("%1 needs a value").arg(option));
+        fail(translate("zpchj-host", "%1 needs a value").arg(option));
     return args.at(++i);
 }
 
@@ -37,7 +38,7 @@ void splitNameValue(const QString &option, const QString &argument, ScriptAction
 {
     const qsizetype eq = argument.indexOf(QLatin1Char('='));
     if (eq <= 0)
-        fail(QStringLiteral("%1 takes NAME=VALUE, not \"%2\"").arg(option, argument));
+        fail(translate("zpchj-host", "%1 takes NAME=VALUE, not \"%2\"").arg(option, argument));
     action.name = argument.left(eq);
     action.value = argument.mid(eq + 1);
 }
@@ -59,7 +60,7 @@ std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringLis
             bool ok = false;
             const int code = action.value.toInt(&ok);
             if (!ok || code <= 0 || code > 255)
-                fail(QStringLiteral("--key needs a key code from 1 to 255 (13 Enter, 38 Up, 40 Down), not \"%1\"")
+                fail(translate("zpchj-host", "--key needs a key code from 1 to 255 (13 Enter, 38 Up, 40 Down), not \"%1\"")
                          .arg(action.value));
         } else if (option == QLatin1String("--click")) {
             action.kind = ScriptAction::Kind::Click;
@@ -75,7 +76,7 @@ std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringLis
             action.kind = ScriptAction::Kind::Answer;
             action.value = takeValue(args, i, option).toLower();
             if (action.value != QLatin1String("ok") && action.value != QLatin1String("cancel"))
-                fail(QStringLiteral("--answer takes ok or cancel, not \"%1\"").arg(action.value));
+                fail(translate("zpchj-host", "--answer takes ok or cancel, not \"%1\"").arg(action.value));
         } else if (option == QLatin1String("--dump")) {
             action.kind = ScriptAction::Kind::Dump;
             action.value = takeValue(args, i, option);
@@ -88,7 +89,7 @@ std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringLis
             rest->append(option);
             continue;
         } else {
-            fail(QStringLiteral("unknown action \"%1\"").arg(option));
+            fail(translate("zpchj-host", "unknown action \"%1\"").arg(option));
         }
         actions.push_back(action);
     }
@@ -253,9 +254,9 @@ Control *controlFor(Form &form, const ScriptAction &action)
 {
     Control *c = form.control(action.name);
     if (!c)
-        fail(QStringLiteral("the dialog has no control \"%1\"").arg(action.name));
+        fail(translate("zpchj-host", "the dialog has no control \"%1\"").arg(action.name));
     if (!c->widget()->isVisibleTo(form.widget()))
-        fail(QStringLiteral("\"%1\" is not shown").arg(action.name));
+        fail(translate("zpchj-host", "\"%1\" is not shown").arg(action.name));
     return c;
 }
 
@@ -264,14 +265,14 @@ void focusFor(Form &form, Control *c, const QString &name)
     activate(form);
     c->setFocus();
     if (!c->hasFocus())
-        fail(QStringLiteral("\"%1\" cannot take the focus").arg(name));
+        fail(translate("zpchj-host", "\"%1\" cannot take the focus").arg(name));
 }
 
 void typeInto(Form &form, const ScriptAction &action)
 {
     Control *c = controlFor(form, action);
     if (c->kind() != Control::Kind::TextBox)
-        fail(QStringLiteral("\"%1\" is not a text box").arg(action.name));
+        fail(translate("zpchj-host", "\"%1\" is not a text box").arg(action.name));
     focusFor(form, c, action.name);
     QWidget *w = c->widget();
     sendKey(w, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
@@ -316,17 +317,17 @@ void choosePrinter(Form &form, const ScriptAction &action)
     Control *c = controlFor(form, action);
     auto *list = dynamic_cast<ComboBox *>(c);
     if (!list)
-        fail(QStringLiteral("\"%1\" is not a drop-down list").arg(action.name));
+        fail(translate("zpchj-host", "\"%1\" is not a drop-down list").arg(action.name));
     const int wanted = int(list->items().indexOf(action.value));
     if (wanted < 0)
-        fail(QStringLiteral("\"%1\" has no entry \"%2\" (entries: %3)")
+        fail(translate("zpchj-host", "\"%1\" has no entry \"%2\" (entries: %3)")
                  .arg(action.name, action.value, list->items().join(QStringLiteral(", "))));
     focusFor(form, c, action.name);
     sendKey(c->widget(), Qt::Key_Home, Qt::NoModifier, QString());
     for (int i = 0; i < wanted; ++i)
         sendKey(c->widget(), Qt::Key_Down, Qt::NoModifier, QString());
     if (list->listIndex() != wanted)
-        fail(QStringLiteral("could not choose \"%1\" in \"%2\"").arg(action.value, action.name));
+        fail(translate("zpchj-host", "could not choose \"%1\" in \"%2\"").arg(action.value, action.name));
 }
 
 void closeDialog(Form &form)
@@ -347,7 +348,7 @@ void writeFile(const QString &file, const QByteArray &data)
     const FileSizeSignalBlock noSignal;  // a file size limit fails the write, not the host
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-        fail(QStringLiteral("cannot write \"%1\": %2").arg(file, out.errorString()));
+        fail(translate("zpchj-host", "cannot write \"%1\": %2").arg(file, out.errorString()));
 }
 
 void runOne(Form &form, const ScriptAction &action)
@@ -356,7 +357,7 @@ void runOne(Form &form, const ScriptAction &action)
     const bool needsOpen = action.kind == Kind::Type || action.kind == Kind::Key || action.kind == Kind::Click ||
                            action.kind == Kind::DblClick || action.kind == Kind::Printer;
     if (needsOpen && !form.isOpen())
-        fail(QStringLiteral("the dialog has already closed"));
+        fail(translate("zpchj-host", "the dialog has already closed"));
     switch (action.kind) {
     case Kind::Type:
         typeInto(form, action);
@@ -387,7 +388,7 @@ void runOne(Form &form, const ScriptAction &action)
         const FileSizeSignalBlock noSignal;
         QSaveFile out(action.value);
         if (!out.open(QIODevice::WriteOnly) || !shot.save(&out, "PNG") || !out.commit())
-            fail(QStringLiteral("cannot write the screenshot \"%1\"").arg(action.value));
+            fail(translate("zpchj-host", "cannot write the screenshot \"%1\"").arg(action.value));
         break;
     }
     case Kind::Close:

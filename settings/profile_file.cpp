@@ -67,19 +67,26 @@ ProfileContent loadProfileFile(const QString &path)
     return content;
 }
 
-QString readProfileString(const QString &path, QStringView section, QStringView key)
+std::optional<QString> findProfileString(const QString &path, QStringView section, QStringView key)
 {
     try {
         if (!isWritableSectionName(section) || !isWritableKeyName(key))
-            return QString();
+            return std::nullopt;
         const ProfileContent content = detail::loadBytes(path);
         if (content.state == FileState::Absent || content.state == FileState::Unusable)
-            return QString();
+            return std::nullopt;
         const std::optional<QString> value = detail::findValue(content.bytes, section, key);
-        return value ? detail::cutToUtf8Bytes(detail::unquoted(*value), kMaxValueBytes) : QString();
+        if (!value)
+            return std::nullopt;
+        return detail::cutToUtf8Bytes(detail::unquoted(*value), kMaxValueBytes);
     } catch (...) {
-        return QString();
+        return std::nullopt;
     }
+}
+
+QString readProfileString(const QString &path, QStringView section, QStringView key)
+{
+    return findProfileString(path, section, key).value_or(QString());
 }
 
 WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key,

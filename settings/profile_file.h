@@ -130,6 +130,12 @@ ProfileContent loadProfileFile(const QString &path);
 // absent, the file is unusable, or a name is one that no write would accept.
 QString readProfileString(const QString &path, QStringView section, QStringView key);
 
+// readProfileString, telling an absent key from an empty one: nothing when the
+// file, the section or the key is absent (or the file is unusable, or a name
+// is one no write would accept); the value, maybe empty, when the file holds
+// the key.
+std::optional<QString> findProfileString(const QString &path, QStringView section, QStringView key);
+
 // Stores value under key in section of the file at path, creating the file,
 // the section or the key as needed. Line breaks in the value become spaces and
 // the value ends at a NUL character. The folder must exist. When reason is

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <vector>
@@ -46,6 +47,21 @@ QString configFolder()
     if (home.isEmpty())
         return QString();
     return QDir::cleanPath(QFile::decodeName(home) + QLatin1String("/.config"));
+}
+
+// The system's configuration folders by the XDG rules, most important
+// first: the absolute entries of the colon-separated XDG_CONFIG_DIRS (a
+// relative entry is ignored), /etc/xdg when it is unset or empty.
+QStringList systemConfigFolders()
+{
+    const QByteArray dirs = qgetenv("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        return {QStringLiteral("/etc/xdg")};
+    QStringList folders;
+    for (const QByteArray &entry : dirs.split(':'))
+        if (isAbsolute(entry))
+            folders.append(QDir::cleanPath(QFile::decodeName(entry)));
+    return folders;
 }
 
 QString filePathIn(const QString &folder)
@@ -130,9 +146,27 @@ QString ReadSetting(const QString &section, const QString &key)
     try {
         // Reading never creates the folder: an absent folder is an absent file.
         const QString path = filePathIn(configFolder());
-        if (path.isEmpty())
-            return QString();
-        return trimBlanks(readProfileString(path, section, key));
+        if (!path.isEmpty())
+            if (const std::optional<QString> own = findProfileString(path, section, key))
+                return trimBlanks(*own);
+        // A key the user's own file does not have comes from the desk's
+        // settings, the file of the same name in the system's configuration
+        // folders, which an administrator keeps (the first folder that has
+        // the key wins). It is only ever read. A PDF folder there obeys the
+        // rules a stored one does: one that a write would refuse is passed
+        // over.
+        const bool pdfFolder = QStringView(section).compare(u"pdf", Qt::CaseInsensitive) == 0
+                               && QStringView(key).compare(u"Dir", Qt::CaseInsensitive) == 0;
+        for (const QString &folder : systemConfigFolders()) {
+            const std::optional<QString> desk = findProfileString(filePathIn(folder), section, key);
+            if (!desk)
+                continue;
+            const QString value = trimBlanks(*desk);
+            if (pdfFolder && !pdfFolderProblem(value).isEmpty())
+                continue;
+            return value;
+        }
+        return QString();
     } catch (...) {
         return QString();
     }

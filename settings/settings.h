@@ -5,7 +5,13 @@
 // (WriteSettings). Every value is a text, numbers included.
 //
 // Where: "Xshst.jx" in the user's configuration folder, $XDG_CONFIG_HOME when
-// that is set to an absolute path, else ~/.config. Encoding: UTF-8 for what
+// that is set to an absolute path, else ~/.config. Desk-wide defaults: a key
+// the user's file does not have at all is read from "Xshst.jx" in the
+// system's configuration folders ($XDG_CONFIG_DIRS, absolute entries only, the
+// first that has the key winning; /etc/xdg when unset or empty), which is
+// never written. A key the user's file has wins, even with an empty value: a
+// dialog's first closing stores every key of its section, so from then on the
+// user's own choices stand. Encoding: UTF-8 for what
 // is written; lines carried over from a Windows system in GB18030 are read as
 // such and left as they are until a write sets their key. See
 // settings/profile_file.h for the file's layout and for how writes keep the
@@ -29,8 +35,10 @@
 namespace zpchj::settings {
 
 // The stored value of key in section, blanks removed from both ends and cut to
-// at most 1023 bytes of UTF-8 (never inside a character); the empty text when
-// the file, the section or the key is absent or the file cannot be used.
+// at most 1023 bytes of UTF-8 (never inside a character): from the user's file
+// when it has the key, else from the desk's file; the empty text when neither
+// has it or the files cannot be used. A PDF folder ([pdf] Dir) of the desk's
+// file that pdfFolderProblem refuses counts as absent.
 QString ReadSetting(const QString &section, const QString &key);
 
 // Stores value under key in section, replacing any earlier value; creates the

@@ -7,6 +7,7 @@
 
 #include "cheque/cheque_calibration.h"
 #include "core/runtime_error.h"
+#include "core/translation.h"
 #include "forms/dialog_application.h"
 #include "print/printer_list.h"
 #include "saleslist/list_calibration.h"
@@ -26,7 +27,8 @@ namespace zpchj::tools {
 
 namespace {
 
-constexpr const char *kUsage = "usage: zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]\n";
+constexpr const char *kUsage =
+    QT_TRANSLATE_NOOP("zpchj-host", "usage: zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]\n");
 
 struct Call {
     Document document = Document::Cheque;
@@ -43,7 +45,7 @@ QString parse(const QStringList &arguments, Call &call)
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         if (a != QLatin1String("--printer") && a != QLatin1String("--pdf-dir"))
-            return QStringLiteral("unknown argument \"%1\"").arg(a);
+            return translate("zpchj-host", "unknown argument \"%1\"").arg(a);
         QString value;
         if (QString problem = takeValue(arguments, i, value); !problem.isEmpty())
             return problem;
@@ -85,7 +87,8 @@ int runCalibrate(const QStringList &arguments)
         if (printers->deviceName(i) == call.printer)
             position = i;
     if (position < 0) {
-        err << "zpchj-host: no printer \"" << call.printer << "\" (zpchj-host printers lists them)\n";
+        err << translate("zpchj-host", "zpchj-host: no printer \"%1\" (zpchj-host printers lists them)").arg(call.printer)
+            << '\n';
         return 1;
     }
 
@@ -94,7 +97,10 @@ int runCalibrate(const QStringList &arguments)
         outcome = call.document == Document::Cheque ? cheque::printChequeCalibration(*printers, position)
                                                     : saleslist::printSalesListCalibration(*printers, position);
     } catch (const RuntimeError &e) {
-        err << "zpchj-host: the calibration sheet was not printed: error " << e.number() << ": " << e.what() << '\n';
+        err << translate("zpchj-host", "zpchj-host: the calibration sheet was not printed: error %1: %2")
+                   .arg(e.number())
+                   .arg(QString::fromUtf8(e.what()))
+            << '\n';
         return 1;
     }
     // The result line of the dialog commands: the file or the CUPS job, or
@@ -105,8 +111,10 @@ int runCalibrate(const QStringList &arguments)
     switch (outcome.result) {
     case print::PrintResult::Printed: return 0;
     case print::PrintResult::Held:
-        err << "zpchj-host: the calibration sheet waits in the queue of \"" << call.printer
-            << "\"; it prints once the queue goes on\n";
+        err << translate("zpchj-host", "zpchj-host: the calibration sheet waits in the queue of \"%1\"; it prints once "
+                                       "the queue goes on")
+                   .arg(call.printer)
+            << '\n';
         return printResultStatus(outcome);
     case print::PrintResult::Failed:
     case print::PrintResult::NotPrinted: return 1;

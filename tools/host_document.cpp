@@ -2,6 +2,7 @@
 
 #include "automation/zpchj.h"
 #include "core/runtime_error.h"
+#include "core/translation.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -70,14 +71,14 @@ QByteArray readDocumentBytes(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     const Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0)
-        throw DocumentError{QStringLiteral("cannot read the file: %1").arg(systemError(errno))};
+        throw DocumentError{translate("zpchj-host", "cannot read the file: %1").arg(systemError(errno))};
     struct stat info {};
     if (::fstat(file.fd, &info) != 0)
-        throw DocumentError{QStringLiteral("cannot read the file: %1").arg(systemError(errno))};
+        throw DocumentError{translate("zpchj-host", "cannot read the file: %1").arg(systemError(errno))};
     if (!S_ISREG(info.st_mode))
-        throw DocumentError{QStringLiteral("not a document file but %1; give a regular file").arg(fileKind(info.st_mode))};
+        throw DocumentError{translate("zpchj-host", "not a document file but %1; give a regular file").arg(fileKind(info.st_mode))};
     if (info.st_size > kMaxDocumentBytes)
-        throw DocumentError{QStringLiteral("the file is larger than a document may be (%1 bytes, at most %2 MiB)")
+        throw DocumentError{translate("zpchj-host", "the file is larger than a document may be (%1 bytes, at most %2 MiB)")
                                 .arg(qint64(info.st_size))
                                 .arg(kMaxDocumentBytes / (1024 * 1024))};
 
@@ -89,7 +90,7 @@ QByteArray readDocumentBytes(const QString &path)
     for (;;) {
         if (used == bytes.size()) {
             if (used > kMaxDocumentBytes)
-                throw DocumentError{QStringLiteral("the file is larger than a document may be (at most %1 MiB)")
+                throw DocumentError{translate("zpchj-host", "the file is larger than a document may be (at most %1 MiB)")
                                         .arg(kMaxDocumentBytes / (1024 * 1024))};
             bytes.resize(std::min<qsizetype>(bytes.size() * 2 + 4096, kMaxDocumentBytes + 1));
         }
@@ -97,7 +98,7 @@ QByteArray readDocumentBytes(const QString &path)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw DocumentError{QStringLiteral("cannot read the file: %1").arg(systemError(errno))};
+            throw DocumentError{translate("zpchj-host", "cannot read the file: %1").arg(systemError(errno))};
         if (n == 0)
             break;
         used += n;
@@ -155,7 +156,7 @@ TextFault firstTextFault(const QByteArray &bytes)
     qsizetype highAt = -1;  // an unpaired high surrogate escape waiting for its low half
     int highUnit = 0;
     auto loneHigh = [&] {
-        return TextFault{highAt, QStringLiteral("the escape %1 is half a character: a high surrogate must be "
+        return TextFault{highAt, translate("zpchj-host", "the escape %1 is half a character: a high surrogate must be "
                                                 "followed at once by its low half, such as \\udc00")
                                      .arg(escapeText(highUnit))};
     };
@@ -169,7 +170,7 @@ TextFault firstTextFault(const QByteArray &bytes)
             const int unit = unicodeEscape(bytes, i);
             if (unit >= 0xDC00 && unit <= 0xDFFF) {
                 if (highAt < 0)
-                    return {i, QStringLiteral("the escape %1 is half a character: a low surrogate that follows "
+                    return {i, translate("zpchj-host", "the escape %1 is half a character: a low surrogate that follows "
                                               "no high one")
                                    .arg(escapeText(unit))};
                 highAt = -1;
@@ -187,7 +188,7 @@ TextFault firstTextFault(const QByteArray &bytes)
         if (c == '"')
             inText = false;
         else if (c < 0x20)
-            return {i, QStringLiteral("a text holds the control character U+%1 unescaped; write it as \\u%1")
+            return {i, translate("zpchj-host", "a text holds the control character U+%1 unescaped; write it as \\u%1")
                            .arg(QStringLiteral("%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper())};
     }
     if (highAt >= 0)
@@ -211,31 +212,31 @@ QJsonObject readObject(const QString &path)
     const TextFault fault = firstTextFault(bytes);
     const bool parsed = parseError.error == QJsonParseError::NoError;
     if (fault.offset >= 0 && (parsed || fault.offset < parseError.offset))
-        throw DocumentError{QStringLiteral("not valid JSON (line %1: %2)").arg(lineOf(bytes, fault.offset)).arg(fault.what)};
+        throw DocumentError{translate("zpchj-host", "not valid JSON (line %1: %2)").arg(lineOf(bytes, fault.offset)).arg(fault.what)};
     if (!parsed)
-        throw DocumentError{QStringLiteral("not valid JSON (line %1: %2)")
+        throw DocumentError{translate("zpchj-host", "not valid JSON (line %1: %2)")
                                 .arg(lineOf(bytes, parseError.offset))
                                 .arg(parseError.errorString())};
     if (!document.isObject())
-        throw DocumentError{QStringLiteral("the document must be a JSON object")};
+        throw DocumentError{translate("zpchj-host", "the document must be a JSON object")};
     return document.object();
 }
 
 QString text(const QJsonValue &value, const QString &what)
 {
     if (value.isUndefined())
-        throw DocumentError{QStringLiteral("%1 is missing").arg(what)};
+        throw DocumentError{translate("zpchj-host", "%1 is missing").arg(what)};
     if (!value.isString())
-        throw DocumentError{QStringLiteral("%1 must be a text in quotes").arg(what)};
+        throw DocumentError{translate("zpchj-host", "%1 must be a text in quotes").arg(what)};
     return value.toString();
 }
 
 QJsonArray array(const QJsonValue &value, const QString &what)
 {
     if (value.isUndefined())
-        throw DocumentError{QStringLiteral("%1 is missing").arg(what)};
+        throw DocumentError{translate("zpchj-host", "%1 is missing").arg(what)};
     if (!value.isArray())
-        throw DocumentError{QStringLiteral("%1 must be a list").arg(what)};
+        throw DocumentError{translate("zpchj-host", "%1 must be a list").arg(what)};
     return value.toArray();
 }
 
@@ -269,29 +270,29 @@ std::optional<SalesListDocument> loadSalesListDocument(const QString &path, QStr
 
         const QJsonArray header = array(o.value(QLatin1String("header")), QStringLiteral("\"header\""));
         if (header.size() != 6)
-            throw DocumentError{QStringLiteral("\"header\" must hold six texts (buyer, seller, invoice code, "
+            throw DocumentError{translate("zpchj-host", "\"header\" must hold six texts (buyer, seller, invoice code, "
                                                "invoice number, issue date, drawer), not %1")
                                     .arg(header.size())};
         for (int i = 0; i < 6; ++i)
-            list.header[i] = text(header[i], QStringLiteral("header field %1").arg(i));
+            list.header[i] = text(header[i], translate("zpchj-host", "header field %1").arg(i));
 
         const QJsonArray lines = array(o.value(QLatin1String("lines")), QStringLiteral("\"lines\""));
         if (lines.size() > automation::kMaxListLines)
-            throw DocumentError{QStringLiteral("%1 goods lines are more than a sales list holds (%2)")
+            throw DocumentError{translate("zpchj-host", "%1 goods lines are more than a sales list holds (%2)")
                                     .arg(lines.size())
                                     .arg(automation::kMaxListLines)};
         list.lines.reserve(static_cast<std::size_t>(lines.size()));
         for (qsizetype r = 0; r < lines.size(); ++r) {
-            const QString where = QStringLiteral("goods line %1").arg(r + 1);
+            const QString where = translate("zpchj-host", "goods line %1").arg(r + 1);
             const QJsonArray cells = array(lines[r], where);
             if (cells.size() != 8)
-                throw DocumentError{QStringLiteral("%1 must hold eight texts (name, specification, unit, quantity, "
+                throw DocumentError{translate("zpchj-host", "%1 must hold eight texts (name, specification, unit, quantity, "
                                                    "unit price, amount, tax rate, tax), not %2")
                                         .arg(where)
                                         .arg(cells.size())};
             std::array<QString, 8> line;
             for (int c = 0; c < 8; ++c)
-                line[c] = text(cells[c], QStringLiteral("%1, column %2").arg(where).arg(c + 1));
+                line[c] = text(cells[c], translate("zpchj-host", "%1, column %2").arg(where).arg(c + 1));
             list.lines.push_back(std::move(line));
         }
 
@@ -303,7 +304,7 @@ std::optional<SalesListDocument> loadSalesListDocument(const QString &path, QStr
             const double n = rowCount.toDouble(std::nan(""));
             if (!rowCount.isDouble() || n != std::floor(n) || n < std::numeric_limits<int32_t>::min()
                 || n > std::numeric_limits<int32_t>::max())
-                throw DocumentError{QStringLiteral("\"row_count\" must be a whole number of 32 bits")};
+                throw DocumentError{translate("zpchj-host", "\"row_count\" must be a whole number of 32 bits")};
             list.rowCount = static_cast<int32_t>(n);
         }
         return list;

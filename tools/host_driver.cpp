@@ -2,6 +2,7 @@
 
 #include "automation/zpchj.h"
 #include "core/runtime_error.h"
+#include "core/translation.h"
 #include "forms/dialog_application.h"
 #include "forms/dialog_form.h"
 #include "forms/dialog_message_box.h"
@@ -39,16 +40,22 @@ struct Invocation {
     std::vector<forms::ScriptAction> actions;
 };
 
-constexpr const char *kChequeUsage = "usage: zpchj-host cheque (--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR]\n"
-                                     "                         [--result-json FILE] [actions]\n";
+constexpr const char *kChequeUsage = QT_TRANSLATE_NOOP("zpchj-host", "usage: zpchj-host cheque (--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR]\n"
+                                     "                         [--result-json FILE] [actions]\n");
 constexpr const char *kSalesListUsage =
-    "usage: zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [--result-json FILE] [actions]\n";
-constexpr const char *kActionsHelp =
+    QT_TRANSLATE_NOOP("zpchj-host", "usage: zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [--result-json FILE] [actions]\n");
+constexpr const char *kActionsHelp = QT_TRANSLATE_NOOP("zpchj-host",
     "the document file: JSON as in examples/, a regular file of at most 16 MiB\n"
     "actions, run in order once the dialog is shown:\n"
     "  --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME\n"
     "  --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close\n"
-    "a window an action opens (--click Cmyl, the preview) takes the actions after it until it closes\n";
+    "a window an action opens (--click Cmyl, the preview) takes the actions after it until it closes\n");
+
+// The usage of the dialog's command, in the user's language.
+QString usageOf(Dialog dialog)
+{
+    return translate("zpchj-host", dialog == Dialog::Cheque ? kChequeUsage : kSalesListUsage);
+}
 
 QJsonValue orNull(const QString &text)
 {
@@ -115,10 +122,19 @@ bool writeResultJson(const QString &file, const print::PrintOutcome &outcome, QT
     const QString problem =
         writeResultFile(file, QJsonDocument(printResultJson(outcome)).toJson(QJsonDocument::Compact) + '\n');
     if (!problem.isEmpty()) {
-        err << "zpchj-host: the result was not written: " << problem << '\n';
+        err << translate("zpchj-host", "zpchj-host: the result was not written: %1").arg(problem) << '\n';
         return false;
     }
     return true;
+}
+
+// Why a run whose result line stands exits 5.
+QString doNotPrintAgain(Dialog dialog)
+{
+    return dialog == Dialog::Cheque
+               ? translate("zpchj-host", "zpchj-host: the result line above stands; do not print the cheque again\n")
+               : translate("zpchj-host",
+                           "zpchj-host: the result line above stands; do not print the sales list again\n");
 }
 
 // Whether the document may have reached its printer: a result that is lost
@@ -163,19 +179,19 @@ QString parse(Dialog dialog, const QStringList &arguments, Invocation &call)
         if (target) {
             *target = value();
             if (!*target)
-                return a + QStringLiteral(" needs a value");
+                return translate("zpchj-host", "%1 needs a value").arg(a);
             continue;
         }
         if (a.startsWith(QLatin1String("--")))
-            return QStringLiteral("unknown option \"%1\"").arg(a);
+            return translate("zpchj-host", "unknown option \"%1\"").arg(a);
         if (call.file)
-            return QStringLiteral("more than one document file: \"%1\" and \"%2\"").arg(*call.file, a);
+            return translate("zpchj-host", "more than one document file: \"%1\" and \"%2\"").arg(*call.file, a);
         call.file = a;
     }
     if (dialog == Dialog::SalesList && !call.file)
-        return QStringLiteral("the sales list needs a document file");
+        return translate("zpchj-host", "the sales list needs a document file");
     if (dialog == Dialog::Cheque && call.file && (call.payee || call.amount))
-        return QStringLiteral("give the cheque either as a file or with --payee and --amount, not both");
+        return translate("zpchj-host", "give the cheque either as a file or with --payee and --amount, not both");
     return {};
 }
 
@@ -187,15 +203,14 @@ int run(Dialog dialog, const QStringList &arguments)
     const QString usageError = parse(dialog, arguments, call);
     if (!usageError.isEmpty()) {
         err << "zpchj-host: " << usageError << '\n'
-            << (dialog == Dialog::Cheque ? kChequeUsage : kSalesListUsage) << kActionsHelp;
+            << usageOf(dialog) << translate("zpchj-host", kActionsHelp);
         return 2;
     }
     // Before anything can print: a result that could not be recorded later
     // would leave a cheque printed and the script none the wiser.
     if (call.resultJson) {
         if (const QString problem = resultFileProblem(*call.resultJson); !problem.isEmpty()) {
-            err << "zpchj-host: --result-json: " << problem << '\n'
-                << (dialog == Dialog::Cheque ? kChequeUsage : kSalesListUsage);
+            err << "zpchj-host: --result-json: " << problem << '\n' << usageOf(dialog);
             return 2;
         }
     }
@@ -233,8 +248,9 @@ int run(Dialog dialog, const QStringList &arguments)
         const std::string missing = forms::missingDisplayReason();
         if (!missing.empty()) {
             if (call.actions.empty()) {
-                err << "zpchj-host: cannot show the dialog: " << QString::fromStdString(missing)
-                    << "\n  (with actions such as --dump or --close the dialog runs offscreen)\n";
+                err << translate("zpchj-host", "zpchj-host: cannot show the dialog: %1\n"
+                                               "  (with actions such as --dump or --close the dialog runs offscreen)\n")
+                           .arg(QString::fromStdString(missing));
                 return 1;
             }
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -255,7 +271,8 @@ int run(Dialog dialog, const QStringList &arguments)
             actionsOk = forms::runScriptActions(form, call.actions, &actionError);
             if (form.isOpen() && (unattended || !actionsOk)) {
                 if (actionsOk)
-                    err << "zpchj-host: closing the dialog after the last action (no screen to leave it on)\n";
+                    err << translate("zpchj-host",
+                                     "zpchj-host: closing the dialog after the last action (no screen to leave it on)\n");
                 form.close();
             }
         });
@@ -272,15 +289,17 @@ int run(Dialog dialog, const QStringList &arguments)
         if (object.settingsNotSaved())  // the dialog ran, but its closing could not save
             err << "zpchj-host: " << e.what() << '\n';
         else
-            err << "zpchj-host: cannot open the dialog: error " << e.number() << ": " << e.what() << '\n';
+            err << translate("zpchj-host", "zpchj-host: cannot open the dialog: error %1: %2")
+                       .arg(e.number())
+                       .arg(QString::fromUtf8(e.what()))
+                << '\n';
         // What the dialog printed before stands: a cheque may have gone out.
         out << printResultLine(object.lastPrint()) << '\n';
         out.flush();
         if (call.resultJson)
             writeResultJson(*call.resultJson, object.lastPrint(), err);
         if (object.settingsNotSaved() && mayHavePrinted(object.lastPrint())) {
-            err << "zpchj-host: the result line above stands; do not print the "
-                << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " again\n";
+            err << doNotPrintAgain(dialog);
             return kResultNotWritten;
         }
         return 1;
@@ -289,7 +308,7 @@ int run(Dialog dialog, const QStringList &arguments)
     forms::MessageBox::setFallbackAnswer(std::nullopt);
 
     if (!call.actions.empty() && !shown) {
-        err << "zpchj-host: the dialog closed before it was shown; no action ran\n";
+        err << translate("zpchj-host", "zpchj-host: the dialog closed before it was shown; no action ran\n");
         return 1;
     }
     int status = 0;
@@ -304,8 +323,7 @@ int run(Dialog dialog, const QStringList &arguments)
     out.flush();
     if (call.resultJson && !writeResultJson(*call.resultJson, last, err)) {
         if (mayHavePrinted(last)) {
-            err << "zpchj-host: the result line above stands; do not print the "
-                << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " again\n";
+            err << doNotPrintAgain(dialog);
             return kResultNotWritten;
         }
         status = 1;
@@ -313,7 +331,8 @@ int run(Dialog dialog, const QStringList &arguments)
     if ((last.result == print::PrintResult::Held || last.result == print::PrintResult::Unknown) && status == 0)
         status = printResultStatus(last);
     if (last.result == print::PrintResult::Failed) {
-        err << "zpchj-host: the " << (dialog == Dialog::Cheque ? "cheque" : "sales list") << " was not printed"
+        err << (dialog == Dialog::Cheque ? translate("zpchj-host", "zpchj-host: the cheque was not printed")
+                                         : translate("zpchj-host", "zpchj-host: the sales list was not printed"))
             << (last.reason.isEmpty() ? QString() : QStringLiteral(": ") + last.reason) << '\n';
         status = 1;
     }

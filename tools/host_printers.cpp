@@ -3,6 +3,7 @@
 
 #include "tools/commands.h"
 
+#include "core/translation.h"
 #include "print/printer_list.h"
 
 #include <QTextStream>
@@ -15,7 +16,7 @@ int runPrinters(const QStringList &arguments)
 {
     if (!arguments.isEmpty()) {
         QTextStream err(stderr);
-        err << "usage: zpchj-host printers\n";
+        err << translate("zpchj-host", "usage: zpchj-host printers\n");
         return 2;
     }
     const auto printers = print::makeSystemPrinters();  // reads the list; no window needed

@@ -1,5 +1,6 @@
 #include "tools/pdf_folder.h"
 
+#include "core/translation.h"
 #include "settings/settings.h"
 
 #include <QDir>
@@ -16,17 +17,19 @@ bool storePdfFolder(const QString &folder, QTextStream &err)
     // it is made: the PDF would land in another folder.
     const QString problem = settings::pdfFolderProblem(dir);
     if (!problem.isEmpty()) {
-        err << "zpchj-host: the PDF folder \"" << dir << "\" cannot be used: it " << problem << '\n';
+        err << translate("zpchj-host", "zpchj-host: the PDF folder \"%1\" cannot be used: it %2").arg(dir, problem)
+            << '\n';
         return false;
     }
     if (!QDir().mkpath(dir)) {
-        err << "zpchj-host: cannot create the PDF folder \"" << dir << "\"\n";
+        err << translate("zpchj-host", "zpchj-host: cannot create the PDF folder \"%1\"").arg(dir) << '\n';
         return false;
     }
     if (settings::writeSettingChecked(QStringLiteral("pdf"), QStringLiteral("Dir"), dir)
         != settings::WriteStatus::Stored) {
         const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure();
-        err << "zpchj-host: cannot store the PDF folder in the settings: " << (failure ? failure->message : QString())
+        err << translate("zpchj-host", "zpchj-host: cannot store the PDF folder in the settings: %1")
+                   .arg(failure ? failure->message : QString())
             << '\n';
         return false;
     }

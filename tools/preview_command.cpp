@@ -11,6 +11,7 @@
 #include "cheque/zhpdy1.h"
 #include "core/errno_text.h"
 #include "core/runtime_error.h"
+#include "core/translation.h"
 #include "dialogs/dialog_environment.h"
 #include "dialogs/print_flow.h"
 #include "document/document_store.h"
@@ -47,7 +48,8 @@ namespace zpchj::tools {
 
 namespace {
 
-constexpr const char *kUsage = "usage: zpchj-host preview cheque|saleslist DOCUMENT.json [--pages A-B] --png DIR\n";
+constexpr const char *kUsage =
+    QT_TRANSLATE_NOOP("zpchj-host", "usage: zpchj-host preview cheque|saleslist DOCUMENT.json [--pages A-B] --png DIR\n");
 
 struct Call {
     Document document = Document::Cheque;
@@ -74,20 +76,20 @@ QString parse(const QStringList &arguments, Call &call)
             static const QRegularExpression range(QStringLiteral("^(\\d{1,6})-(\\d{1,6})$"));
             const QRegularExpressionMatch m = range.match(value);
             if (!m.hasMatch())
-                return QStringLiteral("--pages takes A-B, such as 2-3, not \"%1\"").arg(value);
+                return translate("zpchj-host", "--pages takes A-B, such as 2-3, not \"%1\"").arg(value);
             call.pages = std::pair(m.captured(1).toInt(), m.captured(2).toInt());
             continue;
         }
         if (a.startsWith(QLatin1String("--")))
-            return QStringLiteral("unknown option \"%1\"").arg(a);
+            return translate("zpchj-host", "unknown option \"%1\"").arg(a);
         if (!call.file.isEmpty())
-            return QStringLiteral("more than one document file: \"%1\" and \"%2\"").arg(call.file, a);
+            return translate("zpchj-host", "more than one document file: \"%1\" and \"%2\"").arg(call.file, a);
         call.file = a;
     }
     if (call.file.isEmpty())
-        return QStringLiteral("the preview needs a document file");
+        return translate("zpchj-host", "the preview needs a document file");
     if (!call.png)
-        return QStringLiteral("--png DIR is needed: the folder the pages go to");
+        return translate("zpchj-host", "--png DIR is needed: the folder the pages go to");
     return {};
 }
 
@@ -99,11 +101,11 @@ QString pageFileProblem(const QString &file)
 {
     struct stat st;
     if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
-        return errno == ENOENT ? QString() : QStringLiteral("cannot be looked at: ") + errnoText(errno);
+        return errno == ENOENT ? QString() : translate("zpchj-host", "cannot be looked at: ") + errnoText(errno);
     if (S_ISLNK(st.st_mode))
-        return QStringLiteral("is a symbolic link");
+        return translate("zpchj-host", "is a symbolic link");
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("is not a regular file");
+        return translate("zpchj-host", "is not a regular file");
     return {};
 }
 
@@ -153,9 +155,9 @@ QString writePageFile(const QString &file, const QByteArray &bytes)
     return errnoText(error);
 }
 
-constexpr const char *kNoPrinter =
+constexpr const char *kNoPrinter = QT_TRANSLATE_NOOP("zpchj-host",
     "no printer is stored for the %1 dialog: choose one under 打印设置 in the dialog (it is remembered when "
-    "the dialog closes)";
+    "the dialog closes)");
 
 // Why the dialog opened with no printer chosen. A printer stored by name
 // that the list lacks is not "no printer stored": either the print service
@@ -165,7 +167,7 @@ QString noPrinterText(const QString &section, const QString &dialog, dialogs::Di
 {
     const QString stored = settings::ReadSetting(section, QStringLiteral("Cb1t"));
     if (stored.isEmpty() || stored == u"无")
-        return QString::fromUtf8(kNoPrinter).arg(dialog);
+        return translate("zpchj-host", kNoPrinter).arg(dialog);
     QString why;
     try {
         why = printers.list().message();
@@ -173,9 +175,9 @@ QString noPrinterText(const QString &section, const QString &dialog, dialogs::Di
         why = QString::fromUtf8(e.what());
     }
     if (!why.isEmpty())
-        return QStringLiteral("the printer \"%1\" stored for the %2 dialog cannot be reached: %3")
+        return translate("zpchj-host", "the printer \"%1\" stored for the %2 dialog cannot be reached: %3")
             .arg(stored, dialog, why);
-    return QStringLiteral("the printer \"%1\" stored for the %2 dialog is no longer in the printer list: choose "
+    return translate("zpchj-host", "the printer \"%1\" stored for the %2 dialog is no longer in the printer list: choose "
                           "another under 打印设置 in the dialog")
         .arg(stored, dialog);
 }
@@ -207,7 +209,7 @@ int runPreview(const QStringList &arguments)
 
     const QDir dir(*call.png);
     if (!QDir().mkpath(dir.absolutePath())) {
-        err << "zpchj-host: cannot make the folder \"" << *call.png << "\"\n";
+        err << translate("zpchj-host", "zpchj-host: cannot make the folder \"%1\"").arg(*call.png) << '\n';
         return 1;
     }
 
@@ -226,13 +228,13 @@ int runPreview(const QStringList &arguments)
             dialog.openUnshown();
             const cheque::ChequeJob job = dialog.chequeJob();
             if (job.printer < 0) {
-                err << "zpchj-host: " << noPrinterText(QStringLiteral("zhpdy"), QStringLiteral("cheque"), printers)
+                err << "zpchj-host: " << noPrinterText(QStringLiteral("zhpdy"), translate("zpchj-host", "cheque"), printers)
                     << '\n';
                 return 1;
             }
             // An amount the cheque cannot carry is refused, as 预览 does.
             if (const QString refusal = dialog.amountRefusal(); !refusal.isEmpty()) {
-                err << "zpchj-host: no preview: " << refusal << '\n';
+                err << translate("zpchj-host", "zpchj-host: no preview: %1").arg(refusal) << '\n';
                 return 1;
             }
             pages = cheque::previewCheque(job, printers.list(), refused);
@@ -247,7 +249,8 @@ int runPreview(const QStringList &arguments)
                     err << "zpchj-host: " << refusal->reason << '\n';
                 else
                     err << "zpchj-host: "
-                        << noPrinterText(QStringLiteral("fpqddy"), QStringLiteral("sales-list"), printers) << '\n';
+                        << noPrinterText(QStringLiteral("fpqddy"), translate("zpchj-host", "sales-list"), printers)
+                        << '\n';
                 return 1;
             }
             saleslist::SalesListJob job = std::get<saleslist::SalesListJob>(checked);
@@ -256,11 +259,15 @@ int runPreview(const QStringList &arguments)
             pages = saleslist::previewSalesList(job, printers.list(), refused);
         }
     } catch (const RuntimeError &e) {
-        err << "zpchj-host: no preview: error " << e.number() << ": " << e.what() << '\n';
+        err << translate("zpchj-host", "zpchj-host: no preview: error %1: %2")
+                   .arg(e.number())
+                   .arg(QString::fromUtf8(e.what()))
+            << '\n';
         return 1;
     }
     if (!pages) {
-        err << "zpchj-host: no preview: " << (refused.reason.isEmpty() ? QStringLiteral("no printer") : refused.reason)
+        err << translate("zpchj-host", "zpchj-host: no preview: %1")
+                   .arg(refused.reason.isEmpty() ? translate("zpchj-host", "no printer") : refused.reason)
             << '\n';
         return 1;
     }
@@ -283,8 +290,10 @@ int runPreview(const QStringList &arguments)
         const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(name).arg(page));
         const QString problem = pageFileProblem(file);
         if (!problem.isEmpty()) {
-            err << "zpchj-host: \"" << file << "\" " << problem
-                << "; the preview replaces only regular files of its page names, and wrote nothing\n";
+            err << translate("zpchj-host", "zpchj-host: \"%1\" %2; the preview replaces only regular files of its page "
+                                           "names, and wrote nothing")
+                       .arg(file, problem)
+                << '\n';
             return 1;
         }
         files.append({file, QFileInfo::exists(file)});
@@ -298,13 +307,13 @@ int runPreview(const QStringList &arguments)
         const QString problem = buffer.open(QIODevice::WriteOnly)
                                         && print::renderPreviewPage(*pages, page - 1).save(&buffer, "PNG")
                                     ? writePageFile(file, png)
-                                    : QStringLiteral("the page could not be drawn as PNG");
+                                    : translate("zpchj-host", "the page could not be drawn as PNG");
         if (!problem.isEmpty()) {
-            err << "zpchj-host: cannot write \"" << file << "\": " << problem << '\n';
+            err << translate("zpchj-host", "zpchj-host: cannot write \"%1\": %2").arg(file, problem) << '\n';
             return 1;
         }
         if (replaced)
-            err << "zpchj-host: replaced the earlier \"" << file << "\"\n";
+            err << translate("zpchj-host", "zpchj-host: replaced the earlier \"%1\"").arg(file) << '\n';
         out << file << '\n';
     }
     return 0;

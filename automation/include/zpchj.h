@@ -202,7 +202,10 @@ ZPCHJ_API void zpchj_free_string(char *s);
 
 /* *result = the value of key in section, blanks removed from both ends and
  * cut to at most 1023 bytes (never inside a character); "" when the file, the
- * section or the key is absent or the file is damaged. Free it with
+ * section or the key is absent or the file is damaged. A key that the user's
+ * file does not have is read from the desk's settings, "Xshst.jx" in the
+ * system's configuration folders (XDG_CONFIG_DIRS, else /etc/xdg), which
+ * zpchj_setting_write never touches. Free it with
  * zpchj_free_string. Error 5 for a NULL argument, a text that is not valid
  * UTF-8 or a refused name; 7 out of memory. */
 ZPCHJ_API int zpchj_setting_read(const char *section, const char *key, char **result);

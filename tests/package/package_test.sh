@@ -108,6 +108,7 @@ lib=$root/usr/$libdir
 for f in "usr/$libdir/libzpchj.so.$version" "usr/$libdir/libzpchj.so.$major" "usr/$libdir/libzpchj.so" \
          usr/include/zpchj/zpchj.h usr/include/zpchj/automation/zpchj.h "usr/$libdir/pkgconfig/zpchj.pc" \
          "usr/$libdir/cmake/zpchj/zpchjConfig.cmake" usr/bin/zpchj-host usr/share/man/man1/zpchj-host.1.gz \
+         usr/share/man/zh_CN/man1/zpchj-host.1.gz \
          usr/lib/python3/dist-packages/zpchj/__init__.py usr/lib/python3/dist-packages/zpchj/_version.py \
          usr/share/doc/zpchj-tools/examples/cheque.json; do
     [[ -e $root/$f ]] || fail "$f is in no package"
@@ -170,6 +171,10 @@ manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/
     fail "man -l zpchj-host.1.gz failed"
 [[ ! -s $work/man.err ]] || { cat "$work/man.err" >&2; fail "the manual page renders with warnings"; }
 grep -q 'EXIT STATUS' <<<"$manual" || fail "the rendered manual page has no EXIT STATUS"
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/zh_CN/man1/zpchj-host.1.gz" 2>"$work/man.err") ||
+    fail "man -l zh_CN/man1/zpchj-host.1.gz failed"
+[[ ! -s $work/man.err ]] || { cat "$work/man.err" >&2; fail "the Chinese manual page renders with warnings"; }
+grep -q '退出状态' <<<"$manual" || fail "the rendered Chinese manual page has no 退出状态"
 
 # lintian: errors and warnings fail; the notes it leaves at info level are
 # known (README.md, Debian packages).

@@ -21,6 +21,7 @@ for variable in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
 _home = tempfile.mkdtemp(prefix="zpchj-python-test-")
 os.environ["HOME"] = _home
 os.environ["XDG_CONFIG_HOME"] = os.path.join(_home, "config")
+os.environ["XDG_CONFIG_DIRS"] = os.path.join(_home, "system-config")
 
 import zpchj  # noqa: E402
 from zpchj import Zpchj, ZpchjError  # noqa: E402

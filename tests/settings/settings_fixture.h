@@ -171,6 +171,9 @@ protected:
         m_hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         m_config = m_dir.path() + QLatin1String("/config");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config));
+        m_savedDirs = qgetenv("XDG_CONFIG_DIRS");
+        m_hadDirs = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(systemFolder()));
         settingsEnvironment() = SettingsEnvironment{};
     }
 
@@ -180,6 +183,10 @@ protected:
             qputenv("XDG_CONFIG_HOME", m_savedXdg);
         else
             qunsetenv("XDG_CONFIG_HOME");
+        if (m_hadDirs)
+            qputenv("XDG_CONFIG_DIRS", m_savedDirs);
+        else
+            qunsetenv("XDG_CONFIG_DIRS");
         settingsEnvironment() = SettingsEnvironment{};
         // A test may have made files unreadable; make the folder removable.
         QDir(m_dir.path()).removeRecursively();
@@ -188,6 +195,9 @@ protected:
     QString configFolder() const { return m_config; }
     QString settingsFile() const { return m_config + QLatin1String("/Xshst.jx"); }
     QString tempPath() const { return m_dir.path(); }
+    // The system's configuration folder of the test (XDG_CONFIG_DIRS), for a
+    // desk's settings file; made by the test that needs it.
+    QString systemFolder() const { return m_dir.path() + QLatin1String("/system"); }
 
     // Saves on this thread give up on a held lock after a short wait, for
     // the tests of a lock that is never released.
@@ -213,6 +223,8 @@ private:
     QString m_config;
     QByteArray m_savedXdg;
     bool m_hadXdg = false;
+    QByteArray m_savedDirs;
+    bool m_hadDirs = false;
 };
 
 }  // namespace zpchj::settings::testing

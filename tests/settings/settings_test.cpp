@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace zpchj::settings {
@@ -332,6 +334,57 @@ TEST_F(SettingsTest, LocationFollowsXdgConfigHomeOrHome)
     WriteSetting(q("pdf"), q("Dir"), q("/srv/票据"));
     EXPECT_EQ(readBytes(home + q("/.config/Xshst.jx")), QByteArray("[pdf]\nDir=/srv/票据\n"));
     qputenv("HOME", savedHome);
+}
+
+// A desk's settings file in the system's configuration folders fills the keys
+// the user's own file does not have; a key the user's file has wins even when
+// empty; the first folder of XDG_CONFIG_DIRS that has a key wins; a relative
+// entry is ignored; a desk's PDF folder that a write would refuse counts as
+// absent. Writes go to the user's file alone.
+TEST_F(SettingsTest, ADeskFileFillsOnlyTheKeysTheUserFileLacks)
+{
+    const QString first = systemFolder() + q("/first");
+    const QString second = systemFolder() + q("/second");
+    const QString relative = tempPath() + q("/relative");
+    const QByteArray firstBytes = "[zhpdy]\nTl=30\n[pdf]\nDir=票据/相对\n";
+    const QByteArray secondBytes = "[ZHPDY]\ncb1t = 财务室打印机 \nTl=12\nTt=-5\nTskr=桌面\n"
+                                   "[fpqddy]\nTt=3\n[pdf]\nDir=/srv/票据\n";
+    const std::pair<QString, QByteArray> kDeskFiles[] = {
+        {first, firstBytes}, {second, secondBytes}, {relative, QByteArray("[zhpdy]\nsh1=0\n")}};
+    for (const auto &[folder, bytes] : kDeskFiles) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        testing::writeBytes(folder + q("/Xshst.jx"), bytes);
+    }
+    putSettingsFile("[zhpdy]\nTt=\nTskr=用户\n");
+    const QString savedCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tempPath()));
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(q("relative::") + first + q(":") + second + q("/")));
+
+    struct Case {
+        const char *section;
+        const char *key;
+        const char *expected;
+    };
+    const Case kCases[] = {
+        {"zhpdy", "Cb1t", "财务室打印机"},  // second folder, names without regard to case
+        {"zhpdy", "Tl", "30"},              // the first folder wins
+        {"zhpdy", "Tt", ""},                // the user's file has it, empty
+        {"zhpdy", "Tskr", "用户"},          // the user's file has it
+        {"fpqddy", "Tt", "3"},
+        {"pdf", "Dir", "/srv/票据"},        // the first folder's is relative: passed over
+        {"zhpdy", "sh1", ""},               // only in a relative entry: ignored
+        {"zhpdy", "C1", ""},
+    };
+    for (const Case &c : kCases)
+        EXPECT_EQ(ReadSetting(q(c.section), q(c.key)), q(c.expected)) << c.section << ' ' << c.key;
+
+    EXPECT_EQ(writeSettings(q("zhpdy"), {{q("Tl"), q("7")}, {q("Cb1t"), q("无")}}), WriteStatus::Stored);
+    EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), q("7"));
+    EXPECT_EQ(ReadSetting(q("zhpdy"), q("Cb1t")), q("无"));
+    EXPECT_EQ(readBytes(first + q("/Xshst.jx")), firstBytes);
+    EXPECT_EQ(readBytes(second + q("/Xshst.jx")), secondBytes);
+    EXPECT_EQ(folderEntries(first), QStringList{q("Xshst.jx")});
+    ASSERT_TRUE(QDir::setCurrent(savedCwd));
 }
 
 TEST_F(SettingsTest, AFolderThatCannotBeMadeLosesTheWriteAlone)

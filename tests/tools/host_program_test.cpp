@@ -892,5 +892,99 @@ TEST_F(HostProgram, AnAmountOrAListThatCannotPrintIsNeverReportedPrinted)
     }
 }
 
+// A fresh user on a desk whose administrator keeps a settings file in the
+// system's configuration folders: both dialogs open with the desk's printer
+// and shifts, keys of the user's own file win, and the closing stores the
+// choices in the user's file alone.
+TEST_F(HostProgram, TheDesksSettingsFileGivesAFreshUserItsPrinterAndShifts)
+{
+    const QString desk = m_dir.filePath(QStringLiteral("xdg"));
+    ASSERT_TRUE(QDir().mkpath(desk));
+    const QByteArray deskBytes = "[zhpdy]\nCb1t=另存为 PDF\nTl=50\nTt=-20\n"
+                                 "[fpqddy]\nCb1t=另存为 PDF\nTl=4\nTt=-3\n";
+    write("xdg/Xshst.jx", deskBytes);
+    struct Case {
+        QStringList arguments;
+        const char *section;
+        QByteArray userFile;  // before the run; empty: none
+        const char *shifts;   // Tl and Tt after the closing
+    };
+    const Case kCases[] = {
+        {{"cheque", "--payee", "某公司", "--amount", "1"}, "zhpdy", "", "Tl=50\nTt=-20\n"},
+        {{"cheque", "--payee", "某公司", "--amount", "1"}, "zhpdy", "[zhpdy]\nTt=7\n", "Tl=50\nTt=7\n"},
+        {{"saleslist", example("saleslist.json")}, "fpqddy", "", "Tl=4\nTt=-3\n"},
+    };
+    int run = 0;
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.section);
+        const QString config = m_dir.filePath(QStringLiteral("config%1").arg(++run));
+        ASSERT_TRUE(QDir().mkpath(config));
+        if (!c.userFile.isEmpty())
+            write(qPrintable(QStringLiteral("config%1/Xshst.jx").arg(run)), c.userFile);
+        const HostRun r = runHost(QStringList(c.arguments) << "--close",
+                                  HostOptions().config(config).withoutDisplay().set("XDG_CONFIG_DIRS", desk));
+        EXPECT_EQ(r.exitCode, 0) << r.output().toStdString();
+        QFile settings(config + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(settings.readAll());
+        for (const QString &line : QString::fromUtf8(c.shifts).split(u'\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(text.contains(u'\n' + line + u'\n')) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Cb1t=另存为 PDF"))) << text.toStdString();
+        QFile deskFile(desk + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(deskFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(deskFile.readAll(), deskBytes);
+    }
+}
+
+// zpchj-host speaks the language of the user's locale (LC_ALL, then
+// LC_MESSAGES, then LANG): Chinese under a Chinese one, English otherwise.
+// The result line on stdout is for scripts and stays English in every locale.
+TEST_F(HostProgram, MessagesFollowTheLocaleAndTheResultLineNever)
+{
+    struct Case {
+        QList<std::pair<QString, QString>> locale;
+        bool chinese;
+    };
+    const Case kCases[] = {
+        {{{"LANG", "zh_CN.UTF-8"}}, true},
+        {{{"LANG", "C"}}, false},
+        {{{"LANG", "en_US.UTF-8"}}, false},
+        {{{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, true},
+        {{{"LANG", "zh_CN.UTF-8"}, {"LC_ALL", "C"}}, false},
+        {{{"LANG", "zh_TW.UTF-8"}}, true},  // no translation of its own: the mainland's
+    };
+    for (const Case &c : kCases) {
+        HostOptions options = HostOptions().config(m_dir.filePath(QStringLiteral("config"))).withoutDisplay();
+        QString label;
+        for (const auto &[name, value] : c.locale) {
+            options.set(name, value);
+            label += name + u'=' + value + u' ';
+        }
+        SCOPED_TRACE(label.toStdString());
+        const HostRun help = runHost({"--help"}, options);
+        EXPECT_EQ(help.exitCode, 0);
+        const QString english[] = {QStringLiteral("usage: zpchj-host COMMAND [ARGUMENTS]\n\ncommands:\n"),
+                                   QStringLiteral("\nexit status:\n  0  ended as asked")};
+        const QString chinese[] = {QStringLiteral("用法：zpchj-host 命令 [参数]\n\n命令：\n"),
+                                   QStringLiteral("\n退出状态：\n  0  按要求结束")};
+        for (const QString &text : c.chinese ? chinese : english)
+            EXPECT_TRUE(help.out.contains(text)) << help.out.toStdString();
+        EXPECT_EQ(help.out.contains(QStringLiteral("usage:")), !c.chinese);
+
+        const HostRun wrong = runHost({"cheque", "--bogus"}, options);
+        EXPECT_EQ(wrong.exitCode, 2);
+        EXPECT_TRUE(wrong.err.contains(c.chinese ? QStringLiteral("未知选项“--bogus”")
+                                                 : QStringLiteral("unknown option \"--bogus\"")))
+            << wrong.err.toStdString();
+
+        const HostRun closed = runHost({"cheque", "--payee", "某公司", "--amount", "1", "--click", "Cm9"}, options);
+        EXPECT_EQ(closed.exitCode, 1) << closed.output().toStdString();
+        EXPECT_EQ(closed.out, QStringLiteral("not printed\n"));
+        EXPECT_TRUE(closed.err.contains(c.chinese ? QStringLiteral("对话框中没有控件“Cm9”")
+                                                  : QStringLiteral("the dialog has no control \"Cm9\"")))
+            << closed.err.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace zpchj

@@ -8,7 +8,9 @@
 #     under COMMANDS), and the manual page describes no other;
 #   every exit status of --help is in the manual's EXIT STATUS;
 #   the page renders with man -l without a warning from groff.
-# A new subcommand, action or exit status fails here until both say it.
+# The Chinese page docs/zpchj-host.zh_CN.1 and --help under a Chinese locale
+# are held to the same. A new subcommand, action or exit status fails here
+# until all of them say it.
 #
 # Usage: manual_test.sh SOURCE_DIR ZPCHJ_HOST
 set -euo pipefail
@@ -57,6 +59,24 @@ done
 for n in $documented; do
     grep -qx -- "$n" <<<"$statuses" || fail "--help lacks the exit status $n of the manual"
 done
+
+# The Chinese page and the Chinese --help tell the same: every option, a
+# section for every command, every exit status.
+page_zh=$source_dir/docs/zpchj-host.zh_CN.1
+help_zh=$(LANG=zh_CN.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= "$host" --help)
+[[ $help_zh != "$help" ]] || fail "--help under LANG=zh_CN.UTF-8 is the English one"
+manual_zh=$(LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -l "$page_zh" 2>"$err") || fail "man -l $page_zh failed"
+[[ ! -s $err ]] || { cat "$err" >&2; fail "the Chinese manual page renders with warnings"; }
+for option in $options; do
+    grep -qx -- "$option" <<<"$(names <<<"$help_zh")" || fail "the Chinese --help does not name $option"
+    grep -qx -- "$option" <<<"$(names <<<"$manual_zh")" || fail "the Chinese manual page does not name $option"
+done
+sections_zh=$(sed -n '/^\.SH 命令/,/^\.SH /p' "$page_zh" | sed -n 's/^\.SS "\{0,1\}\([^" ]*\).*/\1/p')
+[[ $(sort <<<"$sections_zh") == $(sort <<<"$commands") ]] ||
+    fail "the Chinese manual page's sections under 命令 ($(echo $sections_zh)) are not the commands ($(echo $commands))"
+documented_zh=$(sed -n '/^\.SH 退出状态/,/^\.SH /p' "$page_zh" | sed -n 's/^\.B \([0-9][0-9]*\)$/\1/p')
+[[ $(sort <<<"$documented_zh") == $(sort <<<"$statuses") ]] ||
+    fail "the Chinese manual's 退出状态 ($(echo $documented_zh)) are not those of --help ($(echo $statuses))"
 
 if ((failures > 0)); then
     echo "manual test: $failures check(s) failed" >&2
