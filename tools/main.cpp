@@ -6,6 +6,8 @@
 #include "tools/host_document.h"
 #include "tools/host_driver.h"
 
+#include <zpchj.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -82,6 +84,7 @@ void commands(QTextStream &out)
     for (const Command &c : kCommands)
         out << "  " << c.name << ' ' << c.arguments << "\n      " << c.summary << '\n';
     out << "  --help, -h\n      the commands, actions, documents and exit statuses\n";
+    out << "  --version\n      the version of zpchj-host and of the component it is built with\n";
 }
 
 int usage(QTextStream &out)
@@ -147,6 +150,12 @@ int main(int argc, char *argv[])
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         QTextStream out(stdout);
         help(out);
+        return 0;
+    }
+    if (name == QLatin1String("--version")) {
+        // The component is linked in, so its version is the program's.
+        QTextStream out(stdout);
+        out << "zpchj-host " << ZPCHJ_VERSION_STRING << '\n';
         return 0;
     }
     for (const Command &c : kCommands)
