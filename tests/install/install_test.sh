@@ -107,6 +107,14 @@ loaded=$(loaded_zpchj "$work/cxx_host/cxx_host")
     fail "the C++ host loads $loaded, not the installed library"
 "$work/cxx_host/cxx_host" || fail "the C++ host failed"
 
+# Both C++ hosts print a cheque to PDF through the dialog (the one with
+# pkg-config takes -fPIC, as Qt Widgets asks of its users; see zpchj-cxx.pc).
+# shellcheck disable=SC2046,SC2086 # the flags are words
+step "building the printing C++ host with pkg-config" "${CXX:-c++}" -Wall -Wextra -Werror $host_flags \
+    -o "$work/print_host_pc" "$here/cxx_host/print_host.cpp" $(pkg-config --cflags --libs zpchj-cxx Qt6Widgets) -fPIC
+print_cheque_to_pdf "the printing C++ host with pkg-config" "$work/print_host_pc" LD_LIBRARY_PATH="$lib"
+print_cheque_to_pdf "the printing C++ host with find_package" "$work/cxx_host/print_host"
+
 # The installed Python package finds the installed library by itself.
 if [[ -n ${ZPCHJ_PYTHON:-} ]]; then
     # shellcheck disable=SC2086 # VAR=value words

@@ -140,6 +140,16 @@ found=$(sed -n 's/^zpchj_DIR:PATH=//p' "$work/cxx_host/CMakeCache.txt")
 step "building the C++ host" "$cmake" --build "$work/cxx_host"
 LD_LIBRARY_PATH=$lib "$work/cxx_host/cxx_host" >/dev/null || fail "the C++ host against the unpacked library failed"
 
+# Both C++ hosts print a cheque to PDF through the dialog of the unpacked
+# library (the one with pkg-config takes -fPIC, as Qt Widgets asks of its
+# users; see zpchj-cxx.pc).
+# shellcheck disable=SC2046 # the flags are words
+step "building the printing C++ host with pkg-config" "${CXX:-c++}" -Wall -Wextra -Werror -o "$work/print_host_pc" \
+    "$source_dir/tests/install/cxx_host/print_host.cpp" \
+    $(PKG_CONFIG_PATH=$work/pkgconfig pkg-config --cflags --libs zpchj-cxx Qt6Widgets) -fPIC
+print_cheque_to_pdf "the printing C++ host with pkg-config" "$work/print_host_pc" LD_LIBRARY_PATH="$lib"
+print_cheque_to_pdf "the printing C++ host with find_package" "$work/cxx_host/print_host" LD_LIBRARY_PATH="$lib"
+
 # The unpacked Python package loads the unpacked library by itself.
 if [[ -n ${ZPCHJ_PYTHON:-} ]]; then
     (cd "$work" && env -u ZPCHJ_LIBRARY PYTHONPATH="$root/usr/lib/python3/dist-packages" \
