@@ -4,9 +4,13 @@
 #   lib/libzpchj.so.0.2.0         the library, SONAME libzpchj.so.0
 #   lib/libzpchj.so.0             -> libzpchj.so.0.2.0 (what programs load)
 #   lib/libzpchj.so               -> libzpchj.so.0 (what `-lzpchj` finds)
-#   include/zpchj/zpchj.h         the C interface
-#   include/zpchj/automation/zpchj.h, numerals/, core/   the C++ interface
-#   lib/pkgconfig/zpchj.pc        `pkg-config --cflags --libs zpchj`
+#   include/zpchj/zpchj.h         the C interface <zpchj/zpchj.h>
+#   include/zpchj/zpchj.hpp, currency.hpp, print_outcome.hpp, runtime_error.hpp
+#                                 the C++ interface <zpchj/zpchj.hpp>
+#   include/zpchj/automation/, numerals/, print/, core/
+#                                 forwarding headers for the include lines of 0.2
+#   lib/pkgconfig/zpchj.pc        `pkg-config --cflags --libs zpchj` (C)
+#   lib/pkgconfig/zpchj-cxx.pc    `pkg-config --cflags --libs zpchj-cxx` (C++)
 #   lib/cmake/zpchj/              `find_package(zpchj)`, target zpchj::zpchj
 #   lib/python3.X/dist-packages/zpchj/   the Python package (lib/python3/
 #                                 dist-packages under /usr, as Debian has it)
@@ -16,9 +20,8 @@
 # "lib" is CMAKE_INSTALL_LIBDIR, which on Debian is lib/x86_64-linux-gnu (the
 # multiarch folder) whatever the prefix: /usr for the packages, and
 # /usr/local/lib/x86_64-linux-gnu is searched by Debian's dynamic loader,
-# pkg-config and CMake as well. Everything goes under one include folder, include/zpchj,
-# because the C++ headers include each other by their folder in the source
-# tree ("numerals/currency.h"), names too general for include/ itself.
+# pkg-config and CMake as well. The headers are one tree, include/zpchj, which
+# hosts reach as <zpchj/...> with include/ on their path.
 # The installed library carries no run path: it needs nothing but the system's
 # libraries, and nothing of the build tree may be found from it.
 #
