@@ -134,6 +134,12 @@ private:
 
 extern "C" {
 
+// The version of the headers this library was compiled with, which the
+// build keeps equal to the project's version.
+const char *zpchj_version(void) { return ZPCHJ_VERSION_STRING; }
+
+int zpchj_version_number(void) { return ZPCHJ_VERSION; }
+
 zpchj_object *zpchj_create(void)
 {
     try {

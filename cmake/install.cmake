@@ -4,9 +4,13 @@
 #   lib/libzpchj.so.0.2.0         the library, SONAME libzpchj.so.0
 #   lib/libzpchj.so.0             -> libzpchj.so.0.2.0 (what programs load)
 #   lib/libzpchj.so               -> libzpchj.so.0 (what `-lzpchj` finds)
-#   include/zpchj/zpchj.h         the C interface
-#   include/zpchj/automation/zpchj.h, numerals/, core/   the C++ interface
-#   lib/pkgconfig/zpchj.pc        `pkg-config --cflags --libs zpchj`
+#   include/zpchj/zpchj.h         the C interface <zpchj/zpchj.h>
+#   include/zpchj/zpchj.hpp, currency.hpp, print_outcome.hpp, runtime_error.hpp
+#                                 the C++ interface <zpchj/zpchj.hpp>
+#   include/zpchj/automation/, numerals/, print/, core/
+#                                 forwarding headers for the include lines of 0.2
+#   lib/pkgconfig/zpchj.pc        `pkg-config --cflags --libs zpchj` (C)
+#   lib/pkgconfig/zpchj-cxx.pc    `pkg-config --cflags --libs zpchj-cxx` (C++)
 #   lib/cmake/zpchj/              `find_package(zpchj)`, target zpchj::zpchj
 #   lib/python3.X/dist-packages/zpchj/   the Python package (lib/python3/
 #                                 dist-packages under /usr, as Debian has it)
@@ -17,9 +21,8 @@
 # "lib" is CMAKE_INSTALL_LIBDIR, which on Debian is lib/x86_64-linux-gnu (the
 # multiarch folder) whatever the prefix: /usr for the packages, and
 # /usr/local/lib/x86_64-linux-gnu is searched by Debian's dynamic loader,
-# pkg-config and CMake as well. Everything goes under one include folder, include/zpchj,
-# because the C++ headers include each other by their folder in the source
-# tree ("numerals/currency.h"), names too general for include/ itself.
+# pkg-config and CMake as well. The headers are one tree, include/zpchj, which
+# hosts reach as <zpchj/...> with include/ on their path.
 # The installed library carries no run path: it needs nothing but the system's
 # libraries, and nothing of the build tree may be found from it.
 #
@@ -38,47 +41,79 @@ set(ZPCHJ_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/zpchj)
 # code written for an installed library reads the same here.
 add_library(zpchj::zpchj ALIAS zpchj)
 
-# The C++ interface: the class Zpchj, the exception its members throw, the
-# outcome of its prints, and
-# every header of this tree that those include, so that the installed headers
-# compile on their own (the install test builds a host from them alone).
+# The public headers, one tree <zpchj/...>: the C interface <zpchj/zpchj.h>
+# and the C++ interface, the class Zpchj in <zpchj/zpchj.hpp> (a name of its
+# own beside the C header) with the headers it includes: the currency type of
+# its Djksh, the outcome of its prints and the exception its members throw.
+# Each C++ header is written from its source file here with its include lines
+# turned into <zpchj/...>, so the installed copies need nothing but each other,
+# the standard library and QtCore. Nothing else of this tree is installed.
 set(ZPCHJ_PUBLIC_CXX_HEADERS
-  automation/zpchj.h
-  numerals/currency.h
-  print/print_outcome.h
-  core/runtime_error.h)
-
-# A public header that includes another header of this tree that is not in
-# the list would install broken; stop here instead.
-foreach(header IN LISTS ZPCHJ_PUBLIC_CXX_HEADERS)
-  file(STRINGS ${PROJECT_SOURCE_DIR}/${header} includes REGEX "^#include \"")
+  automation/zpchj.h=zpchj.hpp
+  numerals/currency.h=currency.hpp
+  print/print_outcome.h=print_outcome.hpp
+  core/runtime_error.h=runtime_error.hpp)
+set(zpchj_public_dir ${PROJECT_BINARY_DIR}/include/zpchj)
+set(zpchj_public_sources "")
+foreach(pair IN LISTS ZPCHJ_PUBLIC_CXX_HEADERS)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(APPEND zpchj_public_sources ${source})
+endforeach()
+foreach(pair IN LISTS ZPCHJ_PUBLIC_CXX_HEADERS)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 public)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
+  file(READ ${PROJECT_SOURCE_DIR}/${source} text)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${source} includes REGEX "^#include \"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
-    if(NOT included IN_LIST ZPCHJ_PUBLIC_CXX_HEADERS)
-      message(FATAL_ERROR "${header} includes ${included}, which is not installed: add it to ZPCHJ_PUBLIC_CXX_HEADERS")
+    # A public header that includes another header of this tree that is not
+    # public would install broken; stop here instead.
+    list(FIND zpchj_public_sources "${included}" index)
+    if(index LESS 0)
+      message(FATAL_ERROR "${source} includes ${included}, which is not installed: add it to ZPCHJ_PUBLIC_CXX_HEADERS")
     endif()
+    list(GET ZPCHJ_PUBLIC_CXX_HEADERS ${index} target_pair)
+    string(REGEX REPLACE "^[^=]*=" "" target_name "${target_pair}")
+    string(REPLACE "#include \"${included}\"" "#include <zpchj/${target_name}>" text "${text}")
   endforeach()
+  file(WRITE ${zpchj_public_dir}/${public}.new "${text}")
+  configure_file(${zpchj_public_dir}/${public}.new ${zpchj_public_dir}/${public} COPYONLY)
+  file(REMOVE ${zpchj_public_dir}/${public}.new)
+  # The include line of 0.2 and before (<automation/zpchj.h>, ... with
+  # include/zpchj on the search path) still works through a header that
+  # forwards to the new one; these go with the next minor version.
+  get_filename_component(folder ${source} DIRECTORY)
+  file(WRITE ${PROJECT_BINARY_DIR}/include-compat/${source}.new
+    "#pragma once\n// The include line of zpchj 0.2 and before: include <zpchj/${public}>.\n#include <zpchj/${public}>\n")
+  configure_file(${PROJECT_BINARY_DIR}/include-compat/${source}.new ${PROJECT_BINARY_DIR}/include-compat/${source} COPYONLY)
+  file(REMOVE ${PROJECT_BINARY_DIR}/include-compat/${source}.new)
+  install(FILES ${zpchj_public_dir}/${public} DESTINATION ${ZPCHJ_INSTALL_INCLUDEDIR} COMPONENT dev)
+  install(FILES ${PROJECT_BINARY_DIR}/include-compat/${source} DESTINATION ${ZPCHJ_INSTALL_INCLUDEDIR}/${folder}
+    COMPONENT dev)
 endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/automation/include/zpchj.h ${zpchj_public_dir}/zpchj.h COPYONLY)
+install(FILES ${zpchj_public_dir}/zpchj.h DESTINATION ${ZPCHJ_INSTALL_INCLUDEDIR} COMPONENT dev)
 
 # The real file and the SONAME link are what programs load; the link
 # libzpchj.so is for linking against it, so it goes with the headers.
 install(TARGETS zpchj EXPORT zpchjTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
-install(FILES ${PROJECT_SOURCE_DIR}/automation/include/zpchj.h DESTINATION ${ZPCHJ_INSTALL_INCLUDEDIR} COMPONENT dev)
-foreach(header IN LISTS ZPCHJ_PUBLIC_CXX_HEADERS)
-  get_filename_component(folder ${header} DIRECTORY)
-  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${ZPCHJ_INSTALL_INCLUDEDIR}/${folder} COMPONENT dev)
-endforeach()
 
-# In the build tree the library's users find the headers in the source tree;
-# once installed, in include/zpchj. Paths into the source tree must not reach
-# the exported target.
+# In the build tree the library's users find the headers in the source tree
+# and the public tree written above; once installed, <zpchj/...> in include/,
+# and include/zpchj itself for the include lines of 0.2 (<zpchj.h>,
+# <automation/zpchj.h>), to be dropped with them. Paths into the source tree
+# must not reach the exported target.
 get_target_property(zpchj_include_dirs zpchj INTERFACE_INCLUDE_DIRECTORIES)
 set(zpchj_interface_include_dirs "")
 foreach(dir IN LISTS zpchj_include_dirs)
   list(APPEND zpchj_interface_include_dirs "$<BUILD_INTERFACE:${dir}>")
 endforeach()
-list(APPEND zpchj_interface_include_dirs "$<INSTALL_INTERFACE:${ZPCHJ_INSTALL_INCLUDEDIR}>")
+list(APPEND zpchj_interface_include_dirs "$<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>"
+  "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>" "$<INSTALL_INTERFACE:${ZPCHJ_INSTALL_INCLUDEDIR}>")
 set_target_properties(zpchj PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${zpchj_interface_include_dirs}")
 
 # The CMake package. The library's C++ interface uses QString, so the package
@@ -90,17 +125,21 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/zpchjConfigVersion.cmake
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/zpchjConfig.cmake ${PROJECT_BINARY_DIR}/zpchjConfigVersion.cmake
   DESTINATION ${ZPCHJ_INSTALL_CMAKEDIR} COMPONENT dev)
 
-# The pkg-config file names the prefix the library is installed under, which
-# `cmake --install --prefix` decides only at install time: it is written then.
+# pkg-config: zpchj.pc for C hosts (no Qt), zpchj-cxx.pc for C++ hosts (Qt6
+# Core and C++20 besides). Each names the prefix the library is installed
+# under, which `cmake --install --prefix` decides only at install time: they
+# are written then.
 install(CODE "
   set(ZPCHJ_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
   set(ZPCHJ_PC_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
-  set(ZPCHJ_PC_INCLUDEDIR \"${ZPCHJ_INSTALL_INCLUDEDIR}\")
+  set(ZPCHJ_PC_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
   set(ZPCHJ_PC_VERSION \"${PROJECT_VERSION}\")
-  set(pc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/zpchj.pc\")
-  message(STATUS \"Installing: \${pc}\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/cmake/zpchj.pc.in\" \"\${pc}\" @ONLY)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc}\")
+  foreach(name IN ITEMS zpchj zpchj-cxx)
+    set(pc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/\${name}.pc\")
+    message(STATUS \"Installing: \${pc}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/cmake/\${name}.pc.in\" \"\${pc}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc}\")
+  endforeach()
 " COMPONENT dev)
 
 # The Python package, beside a note of where the library lies from it, so

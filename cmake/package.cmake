@@ -3,7 +3,8 @@
 # split the way Debian splits a C library:
 #
 #   libzpchj0      the shared library libzpchj.so.0 (what invoicing programs load)
-#   libzpchj-dev   headers, libzpchj.so, zpchj.pc, the CMake package
+#   libzpchj-dev   headers <zpchj/...>, libzpchj.so, zpchj.pc and zpchj-cxx.pc,
+#                  the CMake package
 #   zpchj-tools    zpchj-host with its manual page and examples
 #   python3-zpchj  the Python package zpchj (which loads libzpchj.so.0),
 #                  byte-compiled on install and cleaned on removal
@@ -113,8 +114,9 @@ libzpchj is a printing component that a sales and invoicing program loads
 in-process, to print Chinese bank cheques and the sales lists of special
 VAT invoices through its own dialogs.
 
-This package holds the C and C++ headers, the pkg-config file and the CMake
-package (find_package(zpchj), target zpchj::zpchj).")
+This package holds the C header <zpchj/zpchj.h> and the C++ header
+<zpchj/zpchj.hpp>, the pkg-config files zpchj (C) and zpchj-cxx (C++, with
+Qt 6 Core) and the CMake package (find_package(zpchj), target zpchj::zpchj).")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME zpchj-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION utils)

@@ -7,6 +7,8 @@
 #include "tools/host_document.h"
 #include "tools/host_driver.h"
 
+#include <zpchj.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -94,6 +96,8 @@ void commands(QTextStream &out)
         out << "  " << c.name << ' ' << c.arguments << "\n      " << translated(c.summary) << '\n';
     out << "  --help, -h\n      " << translate("zpchj-host", "the commands, actions, documents and exit statuses")
         << '\n';
+    out << "  --version\n      " << translate("zpchj-host", "the version of zpchj-host and of the component it is built with")
+        << '\n';
 }
 
 int usage(QTextStream &out)
@@ -174,6 +178,12 @@ int main(int argc, char *argv[])
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         QTextStream out(stdout);
         help(out);
+        return 0;
+    }
+    if (name == QLatin1String("--version")) {
+        // The component is linked in, so its version is the program's.
+        QTextStream out(stdout);
+        out << "zpchj-host " << ZPCHJ_VERSION_STRING << '\n';
         return 0;
     }
     for (const Command &c : kCommands)

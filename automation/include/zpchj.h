@@ -60,6 +60,23 @@
 
 #include <stdint.h>
 
+/* The version of these headers. A host compiled against one version may load
+ * a later library of the same major version (the SONAME libzpchj.so.MAJOR);
+ * zpchj_version_number() says which one it loaded:
+ *
+ *     if (zpchj_version_number() < ZPCHJ_VERSION)
+ *         the library is older than the headers the host was built with
+ *
+ * ZPCHJ_VERSION is MAJOR * 10000 + MINOR * 100 + PATCH (0.2.0 is 200). The
+ * build refuses to configure when these lines and the project's version
+ * disagree. */
+#define ZPCHJ_VERSION_MAJOR 0
+#define ZPCHJ_VERSION_MINOR 2
+#define ZPCHJ_VERSION_PATCH 0
+#define ZPCHJ_VERSION_STRING "0.2.0"
+#define ZPCHJ_VERSION \
+    (ZPCHJ_VERSION_MAJOR * 10000 + ZPCHJ_VERSION_MINOR * 100 + ZPCHJ_VERSION_PATCH)
+
 #if defined(__GNUC__)
 #define ZPCHJ_API __attribute__((visibility("default")))
 #else
@@ -71,6 +88,11 @@ extern "C" {
 #endif
 
 typedef struct zpchj_object zpchj_object;
+
+/* The version of the library loaded, as "MAJOR.MINOR.PATCH" (a static text)
+ * and as a number in the form of ZPCHJ_VERSION. Any thread, no object. */
+ZPCHJ_API const char *zpchj_version(void);
+ZPCHJ_API int zpchj_version_number(void);
 
 /* A new object of the class Zpchj, or NULL when memory runs out. */
 ZPCHJ_API zpchj_object *zpchj_create(void);

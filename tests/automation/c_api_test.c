@@ -107,6 +107,10 @@ static void check_refused(zpchj_object *o, const char *why, int line)
 
 int main(void)
 {
+    /* The loaded library's version is the project's, given by the build. */
+    CHECK(strcmp(zpchj_version(), ZPCHJ_TEST_PROJECT_VERSION) == 0);
+    CHECK(zpchj_version_number() == ZPCHJ_TEST_PROJECT_VERSION_NUMBER);
+
     zpchj_object *first = zpchj_create();
     zpchj_object *second = zpchj_create();
     CHECK(first != NULL && second != NULL);

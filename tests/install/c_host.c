@@ -1,6 +1,7 @@
 /* A C host built against the installed library with pkg-config alone:
- * the store members and the tax-exclusive price, no dialog. */
-#include <zpchj.h>
+ * the store members and the tax-exclusive price, no dialog. With an
+ * argument, the version the loaded library must report. */
+#include <zpchj/zpchj.h>
 
 #include <stdio.h>
 #include <string.h>
@@ -17,8 +18,17 @@ static void expect_text(const char *what, int rc, char *text, const char *expect
     zpchj_free_string(text);
 }
 
-int main(void)
+int main(int argc, char **argv)
 {
+    /* The library loaded is the one of these headers. */
+    if (zpchj_version_number() != ZPCHJ_VERSION || strcmp(zpchj_version(), ZPCHJ_VERSION_STRING) != 0 ||
+        (argc > 1 && strcmp(zpchj_version(), argv[1]) != 0)) {
+        fprintf(stderr, "the library reports version %s (%d), the headers %s (%d), expected %s\n",
+                zpchj_version(), zpchj_version_number(), ZPCHJ_VERSION_STRING, ZPCHJ_VERSION,
+                argc > 1 ? argv[1] : "the headers'");
+        ++failures;
+    }
+
     zpchj_object *o = zpchj_create();
     if (o == NULL) {
         fprintf(stderr, "zpchj_create failed\n");

@@ -3,8 +3,10 @@
 # and runs hosts that see nothing but the installed copy:
 #   a C host compiled with `pkg-config --cflags --libs zpchj`, run with
 #     LD_LIBRARY_PATH pointing at the prefix;
-#   a C++ host configured with find_package(zpchj), run through the run path
+#   a C++ host compiled with `pkg-config --cflags --libs zpchj-cxx`, and the
+#     same configured with find_package(zpchj), run through the run path
 #     CMake gives it to the prefix;
+#   the installed zpchj-host, whose --version must be VERSION;
 #   the installed Python package, which must load the installed library.
 #
 # Usage: install_test.sh BUILD_DIR VERSION LIBDIR PYTHONDIR
@@ -42,11 +44,22 @@ grep -q "Library soname: \[libzpchj.so.$major\]" <<<"$dynamic" ||
 if grep -E '\((RPATH|RUNPATH)\)' <<<"$dynamic" >&2; then
     fail "the installed library carries a run path"
 fi
-for f in include/zpchj/zpchj.h include/zpchj/automation/zpchj.h \
-         "$libdir/pkgconfig/zpchj.pc" "$libdir/cmake/zpchj/zpchjConfig.cmake" \
+for f in "$libdir/pkgconfig/zpchj.pc" "$libdir/pkgconfig/zpchj-cxx.pc" "$libdir/cmake/zpchj/zpchjConfig.cmake" \
          "$libdir/cmake/zpchj/zpchjConfigVersion.cmake"; do
     [[ -f $prefix/$f ]] || fail "$f is not installed"
 done
+# One public tree <zpchj/...>, and beside it only the headers that keep the
+# include lines of 0.2 working by forwarding to it.
+headers=$(cd "$prefix/include" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+[[ $headers == "zpchj/automation/zpchj.h zpchj/core/runtime_error.h zpchj/currency.hpp zpchj/numerals/currency.h zpchj/print/print_outcome.h zpchj/print_outcome.hpp zpchj/runtime_error.hpp zpchj/zpchj.h zpchj/zpchj.hpp " ]] ||
+    fail "the installed headers are not the public tree: $headers"
+if grep -n '#include "' -r "$prefix/include" >&2; then
+    fail "an installed header includes a header by a path of the source tree"
+fi
+
+# The installed host program tells the project's version.
+[[ $("$prefix/bin/zpchj-host" --version) == "zpchj-host $version" ]] ||
+    fail "zpchj-host --version gives \"$("$prefix/bin/zpchj-host" --version)\", not zpchj-host $version"
 
 # Which libzpchj a program loads, as the dynamic loader resolves it.
 loaded_zpchj() {
@@ -66,7 +79,19 @@ readelf -d "$work/c_host" | grep -q 'Shared library: \[libzpchj.so.'"$major"'\]'
 [[ $(LD_LIBRARY_PATH=$lib loaded_zpchj "$work/c_host") == "$real" || \
    $(LD_LIBRARY_PATH=$lib loaded_zpchj "$work/c_host") == "$lib/libzpchj.so.$major" ]] ||
     fail "the C host loads $(LD_LIBRARY_PATH=$lib loaded_zpchj "$work/c_host"), not the installed library"
-LD_LIBRARY_PATH=$lib "$work/c_host" || fail "the C host failed"
+LD_LIBRARY_PATH=$lib "$work/c_host" "$version" || fail "the C host failed"
+
+# A C++ host with pkg-config: zpchj-cxx brings Qt6 Core and C++20 with it.
+[[ $(pkg-config --modversion zpchj-cxx) == "$version" ]] || fail "zpchj-cxx.pc gives another version"
+# shellcheck disable=SC2046,SC2086 # the flags are words
+step "building the C++ host with pkg-config" "${CXX:-c++}" -Wall -Wextra -Werror $host_flags \
+    -o "$work/cxx_host_pc" "$here/cxx_host/main.cpp" $(pkg-config --cflags --libs zpchj-cxx)
+LD_LIBRARY_PATH=$lib "$work/cxx_host_pc" || fail "the C++ host built with pkg-config failed"
+
+# The include lines of 0.2 still compile, through the forwarding headers.
+# shellcheck disable=SC2046 # the flags are words
+printf '#include <automation/zpchj.h>\n#include <core/runtime_error.h>\n#include <zpchj.h>\n' >"$work/old_lines.cpp"
+step "compiling the include lines of 0.2" "${CXX:-c++}" -fsyntax-only "$work/old_lines.cpp" $(pkg-config --cflags zpchj-cxx)
 
 # A C++ host with find_package; the package registry is left out so that only
 # the prefix can answer.
@@ -81,6 +106,14 @@ loaded=$(loaded_zpchj "$work/cxx_host/cxx_host")
 [[ $loaded == "$lib/libzpchj.so.$major" || $loaded == "$real" ]] ||
     fail "the C++ host loads $loaded, not the installed library"
 "$work/cxx_host/cxx_host" || fail "the C++ host failed"
+
+# Both C++ hosts print a cheque to PDF through the dialog (the one with
+# pkg-config takes -fPIC, as Qt Widgets asks of its users; see zpchj-cxx.pc).
+# shellcheck disable=SC2046,SC2086 # the flags are words
+step "building the printing C++ host with pkg-config" "${CXX:-c++}" -Wall -Wextra -Werror $host_flags \
+    -o "$work/print_host_pc" "$here/cxx_host/print_host.cpp" $(pkg-config --cflags --libs zpchj-cxx Qt6Widgets) -fPIC
+print_cheque_to_pdf "the printing C++ host with pkg-config" "$work/print_host_pc" LD_LIBRARY_PATH="$lib"
+print_cheque_to_pdf "the printing C++ host with find_package" "$work/cxx_host/print_host"
 
 # The installed Python package finds the installed library by itself.
 if [[ -n ${ZPCHJ_PYTHON:-} ]]; then

@@ -106,7 +106,8 @@ for name in "${!deb[@]}"; do
 done
 lib=$root/usr/$libdir
 for f in "usr/$libdir/libzpchj.so.$version" "usr/$libdir/libzpchj.so.$major" "usr/$libdir/libzpchj.so" \
-         usr/include/zpchj/zpchj.h usr/include/zpchj/automation/zpchj.h "usr/$libdir/pkgconfig/zpchj.pc" \
+         usr/include/zpchj/zpchj.h usr/include/zpchj/zpchj.hpp "usr/$libdir/pkgconfig/zpchj.pc" \
+         "usr/$libdir/pkgconfig/zpchj-cxx.pc" \
          "usr/$libdir/cmake/zpchj/zpchjConfig.cmake" usr/bin/zpchj-host usr/share/man/man1/zpchj-host.1.gz \
          usr/share/man/zh_CN/man1/zpchj-host.1.gz \
          usr/lib/python3/dist-packages/zpchj/__init__.py usr/lib/python3/dist-packages/zpchj/_version.py \
@@ -132,6 +133,7 @@ else
     fail "zpchj-host calibrate cheque failed"
 fi
 grep -q '^exit status:' <<<"$("$host" --help)" || fail "zpchj-host --help shows no exit statuses"
+[[ $("$host" --version) == "zpchj-host $version" ]] || fail "zpchj-host --version is not zpchj-host $version"
 
 # A C host against the unpacked development files: pkg-config reads the
 # unpacked zpchj.pc with the unpacked folder as its root.
@@ -139,7 +141,19 @@ grep -q '^exit status:' <<<"$("$host" --help)" || fail "zpchj-host --help shows 
 step "building the C host" "${CC:-cc}" -std=c11 -Wall -Wextra -Werror -o "$work/c_host" \
     "$source_dir/tests/install/c_host.c" \
     $(PKG_CONFIG_LIBDIR=$lib/pkgconfig PKG_CONFIG_SYSROOT_DIR=$root pkg-config --cflags --libs zpchj)
-LD_LIBRARY_PATH=$lib "$work/c_host" >/dev/null || fail "the C host against the unpacked library failed"
+LD_LIBRARY_PATH=$lib "$work/c_host" "$version" >/dev/null || fail "the C host against the unpacked library failed"
+
+# A C++ host with pkg-config: zpchj-cxx.pc requires the system's Qt6Core.pc,
+# which a sysroot would move too, so the unpacked files are read with their
+# prefix set to the unpacked folder instead.
+mkdir -p "$work/pkgconfig"
+for pc in zpchj zpchj-cxx; do
+    sed "s|^prefix=/usr\$|prefix=$root/usr|" "$lib/pkgconfig/$pc.pc" >"$work/pkgconfig/$pc.pc"
+done
+# shellcheck disable=SC2046 # the flags are words
+step "building the C++ host with pkg-config" "${CXX:-c++}" -Wall -Wextra -Werror -o "$work/cxx_host_pc" \
+    "$source_dir/tests/install/cxx_host/main.cpp" $(PKG_CONFIG_PATH=$work/pkgconfig pkg-config --cflags --libs zpchj-cxx)
+LD_LIBRARY_PATH=$lib "$work/cxx_host_pc" >/dev/null || fail "the C++ host with pkg-config against the unpacked library failed"
 
 # A C++ host with find_package against the unpacked CMake package, which
 # must bring the include folder, C++20 and Qt6::Core by itself.
@@ -151,6 +165,16 @@ found=$(sed -n 's/^zpchj_DIR:PATH=//p' "$work/cxx_host/CMakeCache.txt")
 [[ $found == "$lib/cmake/zpchj" ]] || fail "find_package found zpchj in $found, not in the unpacked package"
 step "building the C++ host" "$cmake" --build "$work/cxx_host"
 LD_LIBRARY_PATH=$lib "$work/cxx_host/cxx_host" >/dev/null || fail "the C++ host against the unpacked library failed"
+
+# Both C++ hosts print a cheque to PDF through the dialog of the unpacked
+# library (the one with pkg-config takes -fPIC, as Qt Widgets asks of its
+# users; see zpchj-cxx.pc).
+# shellcheck disable=SC2046 # the flags are words
+step "building the printing C++ host with pkg-config" "${CXX:-c++}" -Wall -Wextra -Werror -o "$work/print_host_pc" \
+    "$source_dir/tests/install/cxx_host/print_host.cpp" \
+    $(PKG_CONFIG_PATH=$work/pkgconfig pkg-config --cflags --libs zpchj-cxx Qt6Widgets) -fPIC
+print_cheque_to_pdf "the printing C++ host with pkg-config" "$work/print_host_pc" LD_LIBRARY_PATH="$lib"
+print_cheque_to_pdf "the printing C++ host with find_package" "$work/cxx_host/print_host" LD_LIBRARY_PATH="$lib"
 
 # The unpacked Python package loads the unpacked library by itself.
 if [[ -n ${ZPCHJ_PYTHON:-} ]]; then

@@ -229,6 +229,13 @@ TEST_F(HostProgram, RowCountBeyondTheLargestListIsRefusedWithError6)
     }
 }
 
+TEST_F(HostProgram, VersionIsTheProjectVersion)
+{
+    const HostRun run = runHost({QStringLiteral("--version")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("zpchj-host " ZPCHJ_TEST_PROJECT_VERSION "\n"));
+}
+
 TEST_F(HostProgram, WrongUsageShowsTheCommands)
 {
     for (const QStringList &arguments : {QStringList{}, QStringList{QStringLiteral("print")},

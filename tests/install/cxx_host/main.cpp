@@ -1,8 +1,9 @@
 // A C++ host of the installed library: the class Zpchj and the exception its
 // members throw, caught across the library's boundary. No dialog.
-#include <automation/zpchj.h>
-#include <numerals/currency.h>
-#include <core/runtime_error.h>
+#include <zpchj/currency.hpp>
+#include <zpchj/runtime_error.hpp>
+#include <zpchj/zpchj.h>
+#include <zpchj/zpchj.hpp>
 
 #include <QString>
 
@@ -18,6 +19,12 @@ int main()
             ++failures;
         }
     };
+
+    if (zpchj_version_number() != ZPCHJ_VERSION) {
+        std::fprintf(stderr, "the library reports version %s, the headers %s\n", zpchj_version(),
+                     ZPCHJ_VERSION_STRING);
+        ++failures;
+    }
 
     zpchj::automation::Zpchj o;
     o.Zptt(QStringLiteral("北京某某商贸有限公司"));
