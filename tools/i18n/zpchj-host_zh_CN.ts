@@ -210,6 +210,10 @@ commands:
         <translation>命令、动作、单据和退出状态</translation>
     </message>
     <message>
+        <source>the version of zpchj-host and of the component it is built with</source>
+        <translation>zpchj-host 和它所带组件的版本</translation>
+    </message>
+    <message>
         <source>zpchj-host --help shows the actions, the documents and the exit statuses</source>
         <translation>zpchj-host --help 显示动作、单据和退出状态</translation>
     </message>
