@@ -1,8 +1,8 @@
 # What `cmake --install build --prefix DIR` puts into DIR, the way C and C++
 # libraries are laid out on Debian:
 #
-#   lib/libzpchj.so.0.2.0         the library, SONAME libzpchj.so.0
-#   lib/libzpchj.so.0             -> libzpchj.so.0.2.0 (what programs load)
+#   lib/libzpchj.so.0.3.0         the library, SONAME libzpchj.so.0
+#   lib/libzpchj.so.0             -> libzpchj.so.0.3.0 (what programs load)
 #   lib/libzpchj.so               -> libzpchj.so.0 (what `-lzpchj` finds)
 #   include/zpchj/zpchj.h         the C interface <zpchj/zpchj.h>
 #   include/zpchj/zpchj.hpp, currency.hpp, print_outcome.hpp, runtime_error.hpp

@@ -67,13 +67,13 @@
  *     if (zpchj_version_number() < ZPCHJ_VERSION)
  *         the library is older than the headers the host was built with
  *
- * ZPCHJ_VERSION is MAJOR * 10000 + MINOR * 100 + PATCH (0.2.0 is 200). The
+ * ZPCHJ_VERSION is MAJOR * 10000 + MINOR * 100 + PATCH (0.3.0 is 300). The
  * build refuses to configure when these lines and the project's version
  * disagree. */
 #define ZPCHJ_VERSION_MAJOR 0
-#define ZPCHJ_VERSION_MINOR 2
+#define ZPCHJ_VERSION_MINOR 3
 #define ZPCHJ_VERSION_PATCH 0
-#define ZPCHJ_VERSION_STRING "0.2.0"
+#define ZPCHJ_VERSION_STRING "0.3.0"
 #define ZPCHJ_VERSION \
     (ZPCHJ_VERSION_MAJOR * 10000 + ZPCHJ_VERSION_MINOR * 100 + ZPCHJ_VERSION_PATCH)
 

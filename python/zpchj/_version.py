@@ -1,3 +1,3 @@
 # Written by CMake from the version of the project (CMakeLists.txt) each time
 # it configures; a new version changes this file, which is committed with it.
-__version__ = "0.2.0"
+__version__ = "0.3.0"
