@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The two entry points of README.md: `make demo` and `make test`.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=

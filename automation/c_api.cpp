@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The C interface: every entry point converts its texts, calls the class and
 // turns any failure into the run-time error number, so that nothing thrown
 // inside the component reaches a host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The C interface of the settings file: texts checked and converted as in the
 // rest of the C interface, outcomes turned into run-time error numbers, and
 // nothing thrown inside reaching the host.

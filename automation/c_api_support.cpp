@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "automation/c_api_support.h"
 
 #include "core/utf8_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What every entry point of the C interface does at the boundary: texts in
 // checked and converted from UTF-8, texts out copied for zpchj_free_string,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The unit price with value-added tax taken out, as a host writes it into an
 // invoice line: 117 at 17 % gives 100.00.

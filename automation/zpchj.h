@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The automation class a host creates to print a cheque or a sales list.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CapitalAmount over a million cheque amounts: two decimals, below 100000000
 // yuan, as the cheque dialog's amount rule hands them over.
 

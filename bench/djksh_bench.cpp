@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Djksh over tax-inclusive unit prices as an invoicing host hands them over:
 // two decimals, below 100000 yuan, at the common VAT rates, with the tax flag
 // set; and the same prices with the flag off (formatting only).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What splitting a printed line by glyph coverage costs the printer surface:
 // a goods name the mapped face covers whole (every sales-list cell), one with
 // a CJK Extension B character, and the plain measuring it replaces.

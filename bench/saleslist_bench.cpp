@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zpchj-bench-saleslist: prints a generated sales list to the built-in PDF
 // printer, as a host would have it printed, and reports how long that took.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: Apache-2.0
 """The sales list's pages drawn with a reportlab canvas, for comparison.
 
     zpchj-bench-saleslist --lines N --layout layout.txt

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The sales list printed by the component against the same pages drawn with
 # reportlab (bench/saleslist_reportlab.py), in alternating runs:
 #   bench/saleslist_vs_reportlab.sh [BUILD_DIR] [LINES...]   (default: build 10000 50000)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One cheque dialog's opening (its 14 reads of section "zhpdy") and closing
 // (its 14 keys in one write, in the order the dialog writes them) against a
 // settings file that also holds the sales-list dialog's section. Every write

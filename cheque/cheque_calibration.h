@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The cheque's calibration sheet (print/calibration_sheet.h): every field of
 // the cheque face and its stub as an outline at the place the cheque print

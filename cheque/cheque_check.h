@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Whether a cheque as the dialog holds it may go to the printer: the one
 // check behind 打印, 预览 and the preview's 打印, giving the job or the first

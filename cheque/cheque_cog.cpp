@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cheque/cheque_cog.h"
 
 #include <QPainter>

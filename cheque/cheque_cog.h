@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The blue cog wheel the cheque dialog shows on its stub (Image1).
 

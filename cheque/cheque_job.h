@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the cheque print job prints: the cheque as the dialog hands it over,
 // in plain values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The cheque's preview (print/preview_pages.h): the cheque print job run
 // with the dialog's cheque on a recorder in front of the chosen printer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The cheque print job: what the dialog's 打印 button runs once the user has
 // confirmed payee and amount.

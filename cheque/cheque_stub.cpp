@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cheque/cheque_stub.h"
 
 #include "cheque/print_steps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The cheque stub (存根联): the counterfoil left of the cheque face that the
 // account holder keeps. Printed for the newer cheque form: the date in digits,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cheque/field_rules.h"
 
 #include "core/character_limit.h"

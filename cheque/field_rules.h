@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The rules behind the cheque dialog's entry fields and remembered settings,
 // as plain functions: the dialog wires them to its controls, tests call them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Building blocks of the cheque print job and its stub, beside the layout
 // steps every print job uses (print/layout_steps.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cheque/rotated_text.h"
 
 #include "core/directional_formatting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Text at an angle on the printer. The printer surface's Print puts text
 // only horizontally; the cheque stub writes the payee diagonally across the

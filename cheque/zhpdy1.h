@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The cheque dialog zhpdy1 ("支票打印"): a picture of a Chinese bank cheque with
 // the stub (存根联) left of the dotted dividing line and the cheque face right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cheque dialog's event handlers: the option rules and the stub cover,
 // the buttons, the date boxes with their stub twins, the payee, the amount
 // and the purpose pick list; and the view the print job reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cheque dialog's layout: the picture of the cheque, stub left of the
 // dotted dividing line and face right of it, with every control at the
 // twips of the stationery, and the order Tab takes through them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Inside the cheque dialog: the colours and measures of the cheque picture,
 // shared by its layout and by the rules that change the picture later (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cheque dialog's window sequences: the opening, which fills the picture
 // from today's date, the document store and the settings, the activation,
 // the resizing, and the closing, which stores the user's choices. Each is a

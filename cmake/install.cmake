@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # What `cmake --install build --prefix DIR` puts into DIR, the way C and C++
 # libraries are laid out on Debian:
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Run by `cmake --install` (see install.cmake, which sets the ZPCHJ_
 # variables): installs the Python package zpchj into the folder the prefix
 # calls for, with _installed.py naming the installed library relative to it.

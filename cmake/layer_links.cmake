@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # zpchj_write_layer_links(FILE)
 # Writes the link graph of every target of this build into FILE, one target
 # a line: its name, the first folder of its source folder, and what it links

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # `make package` (the target `package` of build/): the Debian packages for
 # the clerks' desks, made by CPack from the components of install.cmake and
 # split the way Debian splits a C library:

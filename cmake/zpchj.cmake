@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # zpchj_add_gtest(NAME sources... [LIBS libs...] [LOCALES locales...])
 # One GoogleTest executable; each test case becomes a ctest entry. Every test
 # runs with the offscreen Qt platform and with a settings folder inside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The length limits of the dialogs' text boxes ("at most 30 characters" for
 // the payee), counted in characters. A character beyond the Basic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The invisible characters that change the direction in which the text
 // around them is laid out. A payee typed as U+202E (right-to-left override)

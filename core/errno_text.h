@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The cause of a failed system call (an errno value) in words a book-keeper
 // can act on: "磁盘空间已满" for ENOSPC rather than "No space left on device".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Sequences that run with errors suppressed: the dialogs' opening and closing,
 // the print jobs and the paper form are written as visible sequences of small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Temporary files and folders that carry their maker's process id in the
 // name, "<prefix><pid>-<6 letters or digits><suffix>", so that a later run can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one exception type of the component. A failing automation member throws
 // it; the C interface turns it into the run-time error number it carries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The messages of a program of the component (zpchj-host) in the user's
 // language. The English text in the sources is the message's key; a

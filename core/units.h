@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one length unit shared by the dialogs and the printer: the twip, 1/20
 // of a point, 1/1440 of an inch. How many twips a pixel holds depends on the

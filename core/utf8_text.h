@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Strict UTF-8: the one check of well-formed UTF-8, for texts crossing the C
 // interface and for the settings file's encoding.

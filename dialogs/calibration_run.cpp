@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialogs/calibration_run.h"
 
 #include "print/print_job.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the cheque's and the sales list's calibration sheets share: the print
 // shifts the dialog would open with, the sample job laid out on a recording

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialogs/dialog_environment.h"
 
 #include "print/printer_list.h"

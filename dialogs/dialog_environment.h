@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a dialog takes from its surroundings: today's date, the printer list
 // and the message box, replaceable for tests and the host driver. One per

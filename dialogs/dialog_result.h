@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How one opening of a dialog ended, for whoever opened it: the print it
 // attempted (a dialog prints at most once) and whether its closing could

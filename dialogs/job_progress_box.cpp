@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialogs/job_progress_box.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The box the clerk sees while a CUPS job is followed to its end: which
 // printer and job, what CUPS says of it now, how long the wait has left, and

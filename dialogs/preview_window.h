@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The preview window yl ("打印预览") of both dialogs: the pages of the print
 // job as the chosen printer will get them (print/preview_pages.h), one at a

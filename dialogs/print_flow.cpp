@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialogs/print_flow.h"
 
 #include "core/guarded_step.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The one way from 打印, 预览 and the preview's 打印 to the printer, for the
 // cheque and the sales list alike. The dialog reads its controls once into a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the book-keeper is told when a print did not simply go out: a
 // document the printer did not take, one that has not come out yet, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialogs/print_settings_frame.h"
 #include "fonts/face_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The print settings both dialogs keep behind their 打印设置 button: a violet
 // frame F2, hidden until the button shows it, holding the printer list Cb1

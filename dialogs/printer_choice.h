@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The printer list Cb1 of both dialogs: "无" (no printer) at index 0, then the
 // system's printers in the order of the printer list, so entry k (k >= 1) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dialogs/setting_rules.h"
 
 #include "numerals/leading_number.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How both dialogs restore what they remembered in their settings sections:
 // the print shifts "Tl" and "Tt", the window position "L" and "T", and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A dialog's section of the settings file ("zhpdy" for the cheque dialog,
 // "fpqddy" for the sales-list dialog), read key by key while the dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "document/document_store.h"
 
 namespace zpchj::document {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The document the host hands over before it opens a dialog: the cheque's payee
 // and amount, and the sales list's header fields, goods lines and totals.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The typefaces the layouts and the dialogs name, as the stationery and the
 // Chinese systems they were made for name them. fonts/font_mapping.h maps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where an installed face lives: its file and, in a font collection (.ttc),
 // its index, as fontconfig knows them. The PDF writer reads a face from its

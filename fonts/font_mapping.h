@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The layouts name Windows typefaces ("宋体", "楷体_GB2312", "隶书", "华文细黑",
 // "Garamond"). Each maps to one installed family so that a text is drawn and

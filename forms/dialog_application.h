@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The application object the dialogs need. A host may be a Qt program with
 // its own QApplication, or a program without Qt (C, Python): then the first

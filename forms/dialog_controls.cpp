@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The controls a dialog is built from (dialog_controls.h): the control
 // itself and the simple controls; the list controls are in
 // dialog_list_controls.cpp, their Qt widgets in dialog_widgets.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The controls a dialog is built from. Every control is created by its Form
 // (see dialog_form.h), which owns it; a control is named by its own name,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dispatch from the controls' Qt widgets to the handlers a dialog set
 // (dialog_controls.h): every handler runs with its exceptions swallowed, and
 // none runs while its form is being destroyed.

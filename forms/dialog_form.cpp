@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "forms/dialog_form.h"
 
 #include "core/runtime_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Units and colours of the dialogs. A dialog is laid out in twips (1/1440
 // inch), measured from the top-left corner of the window's client area or of

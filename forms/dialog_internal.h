@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Inside the dialog toolkit: the form's private state and the dispatch of Qt
 // events to the controls' handlers. Not for the dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The key codes, shift states and mouse buttons that the dialog toolkit's key
 // and mouse handlers receive (dialog_controls.h): the classic virtual-key

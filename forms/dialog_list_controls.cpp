@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The list controls (dialog_controls.h): the drop-down list ComboBox and the
 // list box ListBox. Both read their entries the same way, through the
 // accessors below, so that an index outside the list reads as empty alike.

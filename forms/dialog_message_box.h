@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The message box of the dialogs: a title, a plain text, the buttons OK and
 // Cancel (or OK alone) and the information icon (the warning icon for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "forms/dialog_script.h"
 
 #include "core/file_size_signal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Scripted actions on a shown dialog, for the host driver and the end-to-end
 // tests. Each action goes through the toolkit's real events (mouse and key

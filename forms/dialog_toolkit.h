@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The dialog toolkit: windows, controls, message box and the application
 // object, on Qt Widgets. Everything a dialog needs, in one include.

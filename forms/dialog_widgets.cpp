@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Qt widgets behind the toolkit's controls, and the one place that
 // creates them: each reports its focus, key and mouse events to its control
 // (dialog_internal.h, ControlEvents).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dialog window of a Form: the Qt dialog whose events (closing, keys,
 // showing, resizing, activation) it hands to the form's own sequences.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A host's session with the C interface (automation/include/zpchj.h), decoded
 // from the input as a sequence of calls: objects created and released,
 // members set and read, goods tables made and filled with any indices,

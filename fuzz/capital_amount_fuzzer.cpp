@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Feeds arbitrary texts to the numeric reading, the amount pattern, the
 // capital amount wording and the date rules, and checks what must hold for
 // every input: no crash, no NaN, and only well-formed cheque wordings.

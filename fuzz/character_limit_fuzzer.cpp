@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The character limits of the text boxes (core/character_limit.h) on any
 // UTF-16 text, lone surrogates included, any caret and any limit. What must
 // hold:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Helpers shared by the fuzz targets: a reader that takes the input apart,
 // the check that stops on a broken rule, and a private scratch folder for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Helpers of the fuzz targets that work on Qt texts: the blanks the settings
 // file trims, and the two readings of an input as text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sample host's document loader (tools/host_document.h) on any file
 // content, read both as a cheque and as a sales list. What must hold:
 //   - it never crashes or hangs, and a refusal names the file;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The numeric reading (LeadingNumber), the amount pattern "0.00"
 // (formatAmount) and the reading of a typed amount (readTypedAmount), each
 // against a reference written here from their stated rules in a different

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The PDF writer behind the printer surface with any text in any face: a
 // sequence of items (a face name from the layouts' or any other, a size,
 // bold or not, a position, a text of any UTF-16 units, lone surrogates and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The print shifts of both dialogs (dialogs/setting_rules.h) on any text:
 // the bound that keeps the print on the paper, and the way a stored shift
 // comes back into its box. What must hold:

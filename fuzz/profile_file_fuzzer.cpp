@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The settings file's parser and writer, on files of any content: UTF-8,
 // GB18030 carried over from Windows, a mix of both, damaged or binary ones.
 // For each write decoded from the input it checks:

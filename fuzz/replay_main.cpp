@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs a fuzz target over saved inputs without libFuzzer, so that the seed
 // corpus (and any crash found later, once added to it) replays as an
 // ordinary test. Arguments are files or folders of files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tax-exclusive unit price Djksh, called as a host calls it through the
 // C interface, for any unit price, tax flag and tax rate. What must hold:
 // it never crashes; it fails only with a defined error number, and exactly

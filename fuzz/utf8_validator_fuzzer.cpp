@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The component's UTF-8 validator (core/utf8_text.h), which checks the texts
 // crossing the C interface and tells a UTF-8 settings file from one carried
 // over in GB18030, against the table of well-formed sequences in the Unicode

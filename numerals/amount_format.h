@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The amount pattern "0.00" used for cheque amounts and the amount and tax
 // columns of the sales list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Capital wording (大写) of a cheque amount: 壹仟零壹元整 for 1001.00.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "numerals/capital_date.h"
 
 #include "numerals/leading_number.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Capital wording of a cheque's issue date (出票日期) and the rules that
 // normalise the year, month and day boxes when the user leaves them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Money as an exact count of ten-thousandths of a yuan, for totals that must
 // add up to the fen however many lines are summed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The carry of decimal rounding, on digits written as text, so that any
 // number of digits is rounded exactly: the amount pattern "0.00" and the

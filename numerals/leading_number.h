@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The numeric reading of a typed or stored text, used wherever a text box,
 // a settings value or a sales-list cell is taken as a number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "numerals/typed_amount.h"
 
 namespace zpchj::numerals {

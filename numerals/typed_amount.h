@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An amount as a clerk types it into a money field, or as an invoicing
 // program hands it over: "12,345.67", "１２３４５.６７", "￥12345.67",

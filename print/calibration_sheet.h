@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A calibration sheet: printed on plain paper, it shows every place a
 // document prints a text as a thin outline box with the field's name, plus

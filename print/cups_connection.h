@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The print component's side of the CUPS scheduler: one connection per
 // step, every wait on it bounded by kCupsWaitSeconds, and the answers to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/cups_connection.h"
 #include "print/printer_list.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/face_runs.h"
 
 #include "fonts/font_mapping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One line of printed text split by glyph coverage. Fonts never merge
 // glyphs on their own (see fonts/font_mapping.h), so a character the mapped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/job_file.h"
 
 #include "core/errno_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The file a print job is rendered into before it is delivered: a hidden
 // ".zpchj-<pid>-XXXXXX.part" in the folder it is written in, locked (flock)

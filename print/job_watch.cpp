@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/job_watch.h"
 
 #include "settings/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Following a CUPS job to its end. CUPS takes a document in a moment, but a
 // cheque is only out once the printer's backend has sent it: the job is

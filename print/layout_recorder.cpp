@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/layout_recorder.h"
 
 #include "core/guarded_step.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where a print job puts its items, measured on a real printer, without
 // printing anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/layout_steps.h"
 
 #include "core/runtime_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Building blocks of the print jobs (the cheque with its stub, the sales
 // list), on the abstract printer surface.

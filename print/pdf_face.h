@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A face the PDF writer draws in: what the pages drew of it, kept until
 // the end of the document, when it is embedded (print/pdf_fonts.cpp).

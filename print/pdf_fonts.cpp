@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/pdf_face.h"
 #include "print/pdf_syntax.h"
 #include "print/pdf_writer.h"

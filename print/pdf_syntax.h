@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The pieces of PDF syntax the writer and its embedded fonts are written
 // with: numbers, hexadecimal codes, text strings and names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/pdf_writer.h"
 
 #include "core/errno_text.h"

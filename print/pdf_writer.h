@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The PDF file format as the printer surface writes it: pages streamed to
 // the file one at a time, texts as glyphs of embedded TrueType faces, thin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/plain_glyphs.h"
 
 #include <QPainter>

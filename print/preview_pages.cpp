@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/preview_pages.h"
 
 #include "core/directional_formatting.h"

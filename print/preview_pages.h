@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The pages of a print job as they will come out of the chosen printer, for
 // the preview: the job itself is run, with the dialog's values and shifts,

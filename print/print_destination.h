@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where a surface's finished documents go: the built-in PDF printer keeps
 // the file, a CUPS printer gets it as a print job.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The two ends every print job shares: making the printer the user chose
 // current, and turning what the printer did with the finished document into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What became of a print: the surface's report on the document it delivered,
 // and the outcome of a whole print job as its dialog and the host learn it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "print/printable_text.h"
 
 #include "fonts/font_mapping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The printer's dots as a paint device: 1200 per inch, the resolution every
 // job is laid out in. Fonts made for it and metrics taken on it give the

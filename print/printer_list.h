@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The system's printers: the CUPS destinations in the order CUPS gives them
 // (cupsGetDests2: sorted by name, instances as "name/instance"), then the

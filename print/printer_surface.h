@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The printer surface the print layouts draw on: a page on which texts are put
 // by their top-left corner at coordinates in a chosen unit, plus the two things

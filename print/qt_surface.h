@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The printer surface of the system's printers: every job is written as a
 // PDF by the component's own writer (print/pdf_writer.h) and handed to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The sales-list dialog fpqddy1 ("发票清单打印"): the six header fields of the
 // sales list of a special VAT invoice (销售货物或者提供应税劳务清单) for

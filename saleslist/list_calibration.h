@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The sales list's calibration sheet (print/calibration_sheet.h): every
 // field of a full page of the list as an outline at the place the print job

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The rules of the sales-list dialog fpqddy1, as plain functions the dialog
 // wires to its controls: the confirmation before a print, the colours of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the sales-list print job prints: the list as the dialog hands it
 // over, in plain values.

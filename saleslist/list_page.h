@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The furniture of a sales-list page: everything but the goods lines.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "saleslist/list_preview.h"
 
 #include "core/guarded_step.h"

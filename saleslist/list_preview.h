@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The sales list's preview (print/preview_pages.h): the sales-list print job
 // run with the dialog's list on a recorder in front of the chosen printer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "saleslist/list_print.h"
 
 #include "numerals/currency.h"

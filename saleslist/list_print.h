@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The sales-list print job: what the dialog runs once the user has confirmed
 // 打印.

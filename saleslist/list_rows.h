@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The goods lines of a sales-list page and the two lines that close it.
 //

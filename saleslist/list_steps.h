@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Building blocks of the sales-list print job, beside the layout steps
 // every print job uses (print/layout_steps.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the sales-list print job reads: the list's header fields, its goods
 // lines and the two grand totals, as the host handed them over (and as the

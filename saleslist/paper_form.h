@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The sales list's own paper: stationery 220 mm wide and 279 mm long, put on
 // the current printer as the paper "Xshqd" before anything is drawn, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "saleslist/store_list_view.h"
 
 namespace zpchj::saleslist {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // How a settings file is read and replaced on disk: the writers' lock next to
 // the file, its real path behind a symbolic link, reading it whole with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "settings/line_encoding.h"
 
 #include "settings/profile_file.h"

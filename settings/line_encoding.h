@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The two encodings of a settings file's lines: UTF-8, in which this layer
 // writes, and GB18030 (code page 936), in which a file carried over from a

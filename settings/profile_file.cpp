@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The settings file's reads and writes: each read loads the file whole and
 // looks the key up; each write takes the lock, reads the file, sets its values
 // by the text rules (settings/profile_text.cpp) and replaces the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A small profile-file layer: the "[section]" / "key=value" text files that the
 // dialogs keep their choices in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "settings/profile_lines.h"
 
 #include "core/utf8_text.h"

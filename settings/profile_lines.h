@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The lines of a settings file and what each means: a section line, a key
 // line or anything else (see settings/profile_file.h for the layout), with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text rules of the settings file: finding a key's value, setting values
 // while keeping every other byte of the file, what a value becomes when
 // stored, and which section and key names a write accepts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The settings file "Xshst.jx": one section per dialog ("zhpdy" for the cheque
 // dialog, "fpqddy" for the sales-list dialog), read key by key while a dialog

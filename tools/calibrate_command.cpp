@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]:
 // prints the calibration sheet of a document on plain paper, every field an
 // outline at the place the document prints it with the shifts the dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the subcommands of zpchj-host read from their command line alike:
 // the document they work on, the values of their options, and the answer to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The subcommands of zpchj-host. Each takes the arguments after its name and
 // returns the exit status: 0 done, 1 a document or the component failed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zpchj-host demo: hands the example cheque and sales list to the component
 // through the class Zpchj, as a host does, and shows what the library
 // computes from them: the cheque amount in capital wording and the

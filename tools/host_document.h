@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The example documents the sample host reads: a cheque and a sales list in
 // JSON, and how a host hands them to the component.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The scriptable host: opens a dialog as a host does and, once it is shown,
 // runs actions on it through the toolkit's real events (forms/dialog_script.h).

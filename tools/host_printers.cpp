@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zpchj-host printers: the printers as both dialogs list them after "无", one
 // name a line: the CUPS destinations in CUPS's order, then "另存为 PDF".
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zpchj-host: a small host program that uses libzpchj.so as an invoicing
 // application does, one subcommand per job.
 

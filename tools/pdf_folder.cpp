@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tools/pdf_folder.h"
 
 #include "core/translation.h"

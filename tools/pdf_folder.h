@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // --pdf-dir DIR of the subcommands: DIR (made absolute, created if missing)
 // becomes the folder of the built-in PDF printer, stored as "Dir" of section

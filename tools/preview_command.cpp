@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // zpchj-host preview cheque|saleslist DOC [--pages A-B] --png DIR: what the
 // dialog's 预览 shows, without a display: one PNG per page at 150 dpi, the
 // print over the light grey outline of the stationery, on the printer and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tools/result_file.h"
 
 #include "core/file_size_signal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The file --result-json writes: an invoicing script records a cheque as
 // issued from it, so it must be writable before anything prints, and it must

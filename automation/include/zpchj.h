@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /*
  * zpchj.h - C interface of the cheque and sales-list printing component.
  *

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Writes the hand-made seed inputs of the fuzz targets into fuzz/corpus/.
 
 Run from the repository root after changing a list here; the files written

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Printing Chinese bank cheques and VAT invoice sales lists from Python.
 
 The class Zpchj is the component's automation object, loaded in-process from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A host that runs under a file size limit (RLIMIT_FSIZE, `ulimit -f`): a
 // print to "另存为 PDF" that would exceed it fails with its reason through the
 // C interface, as any print that did not reach its file, instead of ending

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a host learns through the C interface of a dialog's print:
 // zpchj_last_print after zpchj_zpdy and zpchj_fpqddy, for every outcome.
 // The dialogs run offscreen on recording printers, driven as a user would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The C interface as a C host uses it: plain C, linked against libzpchj.so. */
 #include <zpchj.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The C interface as a Python host uses it, through ctypes.
 
 Usage: ctypes_smoke_test.py path/to/libzpchj.so

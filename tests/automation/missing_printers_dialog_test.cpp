@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A printer list that holds only "另存为 PDF" because CUPS did not answer or
 // is not running: both dialogs, opened through the C interface and driven
 // offscreen as a user would, say why on the list (Cb1's tool tip) and, when

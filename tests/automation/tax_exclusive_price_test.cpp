@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "automation/tax_exclusive_price.h"
 
 #include "automation/zpchj.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "automation/zpchj.h"
 
 #include "cheque/zhpdy1.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The cheque's calibration sheet: the sample cheque and its recorded layout
 # on the recording printer surface.
 zpchj_add_gtest(zpchj_cheque_calibration_tests

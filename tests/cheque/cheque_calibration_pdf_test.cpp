@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // End to end on the built-in PDF printer: the sample cheque printed through
 // the cheque print job with shifts stored in the settings, and the
 // calibration sheet printed by `zpchj-host calibrate cheque` with the same

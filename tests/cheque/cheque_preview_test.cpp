@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cheque's preview: the job's own texts where the job prints them, over
 // the fields' outline at the shifts the dialog stored; and the page painted
 // into an image, the outline in light grey and the print in black.

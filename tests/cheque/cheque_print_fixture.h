@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A cheque as the dialog shows it by default, printers to print it on, and
 // helpers to find the printed items.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // End to end: the host program opens the cheque dialog through libzpchj.so,
 // chooses the built-in PDF printer, answers the confirmation and presses 打印;
 // the PDF is read back with pdftotext -bbox and pdffonts.

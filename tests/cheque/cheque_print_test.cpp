@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cheque face and the job around it: guard, confirmation, printer choice,
 // shifts, unit, the seven face items, and what a failing step costs.
 #include "cheque/cheque_print.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stub: its six items, the firm-name block and the diagonal inscription.
 #include "cheque/cheque_stub.h"
 

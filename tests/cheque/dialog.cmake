@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The cheque dialog's field rules and the dialog itself.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 zpchj_add_gtest(cheque_field_rules_test

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The cheque dialog's closing as a save of the settings file, through the
 # automation class and through the sample host.
 zpchj_add_gtest(cheque_dialog_settings_save_test

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The cheque print job and its stub, on the recording printer surface.
 zpchj_add_gtest(zpchj_cheque_print_tests
   SOURCES

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The diagonal payee inscription: the text at an angle, its face, size and
 // point on the printer.
 #include "cheque/rotated_text.h"

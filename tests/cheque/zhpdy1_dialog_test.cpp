@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cheque dialog, headless: opening on fresh and stored settings, the
 // option rules and the cover, the date, payee and amount boxes, the pick list,
 // and the settings written on every way of closing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cheque dialog's closing as a save: its fourteen keys go to the settings
 // file in one locked replacement, and a closing that could not save fails the
 // host's call instead of passing for a success.

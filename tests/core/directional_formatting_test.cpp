@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The directional formatting characters that no printed or shown text keeps.
 #include "core/directional_formatting.h"
 

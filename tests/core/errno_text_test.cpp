@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The causes of failed system calls, as a book-keeper reads them.
 #include "core/errno_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Temporary names that carry their maker's process id, and the removal of
 // the folders that killed runs left behind.
 #include "core/pid_tagged.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The box the clerk sees while a CUPS job is followed, and its stop button.
 #include "dialogs/job_progress_box.h"
 

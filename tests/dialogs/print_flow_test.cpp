@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one way from 打印 and 预览 to the printer: which boxes the book-keeper
 // sees, in which order, what the outcome says and whether the dialog closes,
 // for each refusal and each way a print can end.

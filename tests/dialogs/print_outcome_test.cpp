@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the book-keeper is told of a print that did not simply go out.
 #include "dialogs/print_outcome.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printer list Cb1 both dialogs fill, restore and store, and the guard
 // of both print jobs.
 

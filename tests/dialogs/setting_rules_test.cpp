@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The setting-restore rules both dialogs share.
 
 #include "dialogs/setting_rules.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The dialog toolkit: controls, focus order, modal forms, message box, the
 # application object and the scripted actions.
 find_package(Qt6 REQUIRED COMPONENTS Test)

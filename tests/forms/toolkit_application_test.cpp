@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application object: created for hosts without one, refused on a
 // foreign thread, and a clear error instead of an abort without a display.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Properties and events of the single controls, without showing a dialog.
 
 #include "core/runtime_error.h"

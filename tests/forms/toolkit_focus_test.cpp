@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Modal forms and the order of focus and click events, driven with real
 // mouse and key events on a small dialog.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host driver's scripted actions on a small dialog: each action goes
 // through real events, the dump shows every control's state.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* A C host built against the installed library with pkg-config alone:
  * the store members and the tax-exclusive price, no dialog. With an
  * argument, the version the loaded library must report. */

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the build into a temporary prefix, checks the layout, and builds
 # and runs hosts that see nothing but the installed copy:
 #   a C host compiled with `pkg-config --cflags --libs zpchj`, run with

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """The layer check against small trees compiled for the occasion: a file of
 print/ that reaches up into cheque/ or dialogs/ in each way the compiler
 accepts is caught (through a header of print/ too, and through a copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "numerals/amount_format.h"
 #include "numerals/decimal_carry.h"
 

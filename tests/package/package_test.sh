@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Makes the Debian packages of this build (scripts/package, CPack) into a
 # temporary folder and checks them as a desk would use them, without
 # installing anything on this machine:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The layout recorder in front of a measuring surface, and the calibration
 // sheet drawn from what it recorded, both on the recording surface: one em
 // is the font size at 20 twips a point, a Chinese character one em wide, a

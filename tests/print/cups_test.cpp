@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A real print job through CUPS, on a scheduler (cupsd) of the test's own
 // (tests/support/cups_scheduler.h) whose queues write into files.
 #include "print/printer_list.h"

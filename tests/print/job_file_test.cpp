@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file of a print job is whole or absent: a cut-off file (a full disk, a
 // file size limit) is never kept under its name nor left as a hidden part,
 // the job fails with the cause; job files of killed runs are cleared by a

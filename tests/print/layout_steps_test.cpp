@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The layout steps of the print jobs, on the recording printer surface.
 
 #include "print/layout_steps.h"

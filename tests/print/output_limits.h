@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Machines that cannot take a whole file: a file size limit on this process
 // (writes then fail with EFBIG, not the signal) and a tiny tmpfs folder.

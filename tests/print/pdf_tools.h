@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading back what a print job wrote: word boxes (pdftotext -bbox), page
 // sizes (pdfinfo), fonts (pdffonts) and pixels (pdftoppm), all from

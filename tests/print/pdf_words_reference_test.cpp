@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The same documents as the Qt PDF engine wrote them, word by word: the
 // example cheque (with its diagonal stub payee), the example sales list in
 // full and in overlay print, and a list of 260 goods lines. Every word that

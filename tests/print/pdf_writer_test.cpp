@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The PDF writer's files as other programs read them: qpdf finds no fault,
 // pdffonts shows every face embedded as a tagged subset, pdftotext gives
 // every character back (𠀀 too), Ghostscript and poppler render every page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A plain line is measured from its glyphs alone: it must come out exactly as
 // wide as the laid-out line that the printer surface measured before, in
 // every mapped face, size and weight the layouts use; a line the shaper

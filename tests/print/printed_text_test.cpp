@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What of a text reaches the paper, on both surfaces: the directional
 // formatting characters never do (a name must print in the order it reads in
 // the dialog), and a character the mapped face lacks is printed from an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printer list without a print service, the PDF printer's folder and file
 // names and the typeface mapping.
 #include "print/printer_list.h"

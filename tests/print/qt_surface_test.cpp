@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Qt printer surface end to end on the built-in PDF printer: where texts,
 // lines and boxes land, the fonts in the file, the rotated text, the paper
 // form, and how the files are named and kept whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading a calibration sheet back from its PDF: the outline around a point
 // of a page rendered by pdftoppm. Millimetres from the top-left corner of a

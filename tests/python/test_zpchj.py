@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The Python package zpchj over libzpchj.so.
 
 Run with PYTHONPATH pointing at python/ and ZPCHJ_LIBRARY at the library

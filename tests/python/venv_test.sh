@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # `pip install ./python` into a fresh virtual environment, offline: pip builds
 # the package with the setuptools and wheel of Debian's python3-setuptools-whl
 # and python3-wheel-whl (/usr/share/python-wheels), and the installed copy

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The sales list's calibration sheet: the sample list and its recorded
 # layout on the recording printer surface.
 zpchj_add_gtest(zpchj_saleslist_calibration_tests

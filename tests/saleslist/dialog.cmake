@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The sales-list dialog: its rules, and the dialog itself headless.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 zpchj_add_gtest(saleslist_dialog_rules_test

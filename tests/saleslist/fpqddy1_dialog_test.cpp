@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sales-list dialog, headless: its layout, the opening on fresh and
 // stored settings, the mode rule, the printer list, activation and the arrow
 // keys between the header boxes, 打印 with its guard and confirmation, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sales-list dialog end to end on the built-in PDF printer: a confirmed
 // print of the corrected header, as a host program runs it (zpchj-host) and
 // in-process through the automation class, read back with poppler

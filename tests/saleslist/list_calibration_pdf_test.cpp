@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // End to end on the built-in PDF printer: the sample list printed in
 // overlay print through the sales-list print job with shifts stored in the
 // settings, and the calibration sheet printed by `zpchj-host calibrate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sales list's calibration sheet on the recording printer surface: the
 // sample list, the shifts taken from the settings, the items the print job
 // lays out for it in overlay print (compared with a real run of the job) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What 打印 and 预览 check before a sales list goes anywhere: the first
 // refusal that applies, in the order the clerk must hear them, or the job
 // with its printer and shifts.

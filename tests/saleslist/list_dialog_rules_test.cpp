@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sales-list dialog's rules without a window: the confirmation and the
 // failure notice word for word, the mode colours, the arrow keys between the
 // header boxes, and how a stored mode and a typed shift are read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the sales list's items land on the recording surface: the page
 // furniture of both modes, the cells of a goods line, the slots, and the
 // fitting of names and specifications into their columns.

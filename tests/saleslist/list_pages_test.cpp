@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reprinting part of a sales list and printing it more than once: the pages
 // printed are the very pages of the whole list, collated copies come from
 // the printer where it makes them and otherwise follow each other in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Sales lists to print, printers to print them on, and helpers to find the
 // printed items.

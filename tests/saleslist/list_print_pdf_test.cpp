@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // End to end: the sales-list job on the built-in PDF printer, read back with
 // poppler (pdftotext -bbox, pdfinfo, pdffonts, pdftoppm).
 //

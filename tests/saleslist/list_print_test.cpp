@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sales-list print job on the recording surface: printer choice, set-up,
 // pages, running line numbers, page-number texts, subtotals and totals, and
 // what a failing step costs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sales list's paper "Xshqd" on the printer.
 #include "saleslist/paper_form.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The sales-list print job, its pages and rows, on the recording printer surface.
 zpchj_add_gtest(zpchj_saleslist_print_tests
   SOURCES

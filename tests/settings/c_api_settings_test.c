@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The settings functions of the C interface, called from plain C the way a
  * host calls them. Runs in a configuration folder of its own. */
 

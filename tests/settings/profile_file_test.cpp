@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The profile-file layer under the settings: layout, encodings, foreign
 // content, damaged files and the safety of each write.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Shared helpers of the settings tests: every test gets its own configuration
 // folder (XDG_CONFIG_HOME pointed at a temporary folder), never the real one.

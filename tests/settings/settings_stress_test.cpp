@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Several host programs closing their dialogs at the same moment, one of them
 // killed at random moments: no key whose write returned is lost, the file
 // stays whole, and no temporary file is left behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The settings file as the dialogs use it: ReadSetting / WriteSetting on
 // "Xshst.jx" in the configuration folder.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The checks of the tests written in plain C (the C interface as a C host
  * calls it): a failed check prints its place and condition and counts in
  * failures; main returns failures != 0. Include once per test program. */

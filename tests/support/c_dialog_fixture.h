@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A dialog opened through the C interface, offscreen, on recording printers
 // of the test's own and with a settings folder of its own: every message box

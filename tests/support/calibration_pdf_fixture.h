@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The frame of the calibration sheets' PDF tests: a home folder of the test's
 // own with its settings folder (home/config), and the poppler tools the PDF is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A settings folder of the test's own: while it lives, XDG_CONFIG_HOME names
 // a fresh temporary folder, so nothing the test saves reaches another test or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A go-between for the CUPS socket, to show what the component does when the
 // way to the scheduler stalls or breaks: it listens on a unix socket of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A CUPS scheduler (cupsd) of the test's own, for the tests that print on
 // real queues: its configuration, socket, spool, log and state folders live

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the widget tests of both dialogs do with a dialog: open it on a list of
 // recording printers, act on it while it is shown, find its controls by name

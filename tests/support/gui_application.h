@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A GUI application for the fonts and printers a test suite measures with:
 // made before the suite's first test where none exists yet, and removed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Runs the sample host bin/zpchj-host as a user runs it, for the tests that
 // drive the component end to end through it. Header only, so that a test

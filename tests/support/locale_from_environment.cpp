@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Linked into the test programs that run a second time under another locale:
 // before main, the program takes the locale that the environment names, in
 // the C library (decimal point of strtod and printf, character classes) and

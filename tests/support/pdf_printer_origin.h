@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the built-in PDF printer's printable corner lies on its paper: a
 // quarter inch in from the left edge and from the top edge, as on a common

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a page puts on the paper, the same whether the recording printer drew
 // it or a preview laid it out: each text with its place and font, each line

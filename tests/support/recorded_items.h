@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Looking up what a print job put on the recording surface, for the cheque's
 // and the sales list's print tests alike.

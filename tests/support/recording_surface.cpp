@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/support/recording_surface.h"
 
 #include "core/directional_formatting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a call of the component threw, for the tests of its error numbers and
 // messages.

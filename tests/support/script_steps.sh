@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Sourced by the shell tests: a failure count and a quiet step runner.
 # The test sets test_name (as it names itself in messages) and work (its
 # temporary folder) first, and reports the count of failed checks at its end.

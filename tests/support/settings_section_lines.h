@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The lines a dialog's closing left in its section of the settings file, as
 // the tests of the closing sequences compare them.

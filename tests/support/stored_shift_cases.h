@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The table test of the print shifts a dialog opens with (and its
 // calibration sheet prints with), for the cheque and the sales list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Both documents from the host to a CUPS queue and back, on a scheduler of
 // the test's own (tests/support/cups_scheduler.h): what zpchj-host reports
 // (result line, --result-json, exit status) against what the scheduler holds,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The preview through the sample host program: zpchj-host preview writes the
 // pages the dialog's 预览 shows as PNG files, on the stored printer, and a
 // script drives the preview window as it drives the dialogs.

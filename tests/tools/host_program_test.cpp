@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sample host program as a user runs it: its documents may be missing,
 // malformed or of the wrong shape, and it must say so and stop, never crash;
 // its usage errors; and a scripted cheque run without any display.

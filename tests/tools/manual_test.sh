@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # zpchj-host's --help and its manual page docs/zpchj-host.1 tell the whole of
 # the program, and agree:
 #   every option the program's sources accept (a "--name" literal in tools/

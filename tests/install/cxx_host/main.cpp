@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A C++ host of the installed library: the class Zpchj and the exception its
 // members throw, caught across the library's boundary. No dialog.
 #include <zpchj/currency.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A C++ host of the installed library that prints a cheque to PDF the way a
 // clerk does: it stores "另存为 PDF" as the cheque dialog's printer and
 // PDF_FOLDER as that printer's folder, opens the dialog with zpdy, presses 打印
