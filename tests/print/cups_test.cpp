@@ -714,7 +714,11 @@ TEST_F(FollowedJobs, ASchedulerStoppedRightAfterTheDocumentGivesUnknownNeverPrin
     EXPECT_TRUE(end.delivery->unknown);
     EXPECT_FALSE(end.delivery->held);
     EXPECT_GT(end.delivery->job, 0);
-    EXPECT_TRUE(end.delivery->reason.contains(u"CUPS 没有确认收到"_qs)) << end.delivery->reason.toStdString();
+    // The stop lands right after the last chunk; on a loaded machine cupsd
+    // may have acknowledged the document just before it, and then only the
+    // questions about the job go unanswered. Either way nobody can tell.
+    EXPECT_TRUE(end.delivery->reason.contains(u"CUPS 没有确认收到"_qs) || end.delivery->reason.contains(u"没有应答"_qs))
+        << end.delivery->reason.toStdString();
 }
 
 TEST_F(FollowedJobs, AReplyHeldForEverGivesUnknownNeverPrinted)
