@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace zpchj {
 
@@ -35,6 +36,24 @@ FileSizeSignalBlock::~FileSizeSignalBlock()
     }
     ::pthread_sigmask(SIG_UNBLOCK, &xfsz, nullptr);
     errno = savedErrno;
+}
+
+bool writeWhole(int fd, const char *data, std::size_t size)
+{
+    const FileSizeSignalBlock noSignal;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
 }
 
 }  // namespace zpchj

@@ -17,6 +17,7 @@
 // the host's.
 
 #include <csignal>
+#include <cstddef>
 
 namespace zpchj {
 
@@ -30,5 +31,11 @@ public:
 private:
     bool m_blocked = false;  // by us, so ours to undo
 };
+
+// Writes size bytes of data to fd whole, going on after short writes and
+// interruptions, with SIGXFSZ blocked as above. False when a write failed
+// (errno says why; EFBIG at a file size limit, EIO for a write that took
+// nothing).
+bool writeWhole(int fd, const char *data, std::size_t size);
 
 }  // namespace zpchj

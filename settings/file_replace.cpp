@@ -27,25 +27,6 @@ namespace {
 
 QString systemError(int error) { return errnoText(error); }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    // A file size limit fails the write (EFBIG) instead of ending the host.
-    const FileSizeSignalBlock noSignal;
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 void syncFolder(const QByteArray &folder)
 {
     FileDescriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -318,7 +299,7 @@ WriteStatus replaceFile(const QByteArray &target, const QByteArray &folder, cons
         ok = ::fchmod(temp.get(), mode) == 0;
     if (ok && owner)
         (void)!::fchown(temp.get(), owner->first, owner->second);  // best effort
-    ok = ok && writeAll(temp.get(), bytes) && ::fsync(temp.get()) == 0;
+    ok = ok && writeWhole(temp.get(), bytes.constData(), std::size_t(bytes.size())) && ::fsync(temp.get()) == 0;
     ok = ::close(temp.release()) == 0 && ok;
     ok = ok && ::rename(tempPath.constData(), target.constData()) == 0;
     if (!ok) {

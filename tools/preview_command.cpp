@@ -11,6 +11,7 @@
 #include "cheque/cheque_preview.h"
 #include "cheque/zhpdy1.h"
 #include "core/errno_text.h"
+#include "core/file_size_signal.h"
 #include "core/runtime_error.h"
 #include "core/translation.h"
 #include "dialogs/dialog_environment.h"
@@ -131,15 +132,7 @@ QString writePageFile(const QString &file, const QByteArray &bytes)
                 continue;
             break;
         }
-        bool ok = true;
-        for (qsizetype done = 0; ok && done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            done += ok ? n : 0;
-        }
-        ok = ok && ::fsync(fd) == 0;
+        bool ok = writeWhole(fd, bytes.constData(), std::size_t(bytes.size())) && ::fsync(fd) == 0;
         if (!ok)
             error = errno ? errno : EIO;
         if (::close(fd) != 0 && ok) {

@@ -100,26 +100,6 @@ QString resolve(const QString &file, QString *target, bool *existing, mode_t *mo
     return {};
 }
 
-bool writeAll(int fd, const QByteArray &data)
-{
-    const FileSizeSignalBlock noSignal;  // a file size limit fails the write instead
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // The target is still absent or a regular file: a problem, empty when so.
 QString stillRegular(const QByteArray &target, const QString &file, bool *present)
 {
@@ -160,7 +140,7 @@ QString writeResultFile(const QString &file, const QByteArray &data)
     }
     if (fd < 0)
         return QStringLiteral("cannot create a file beside %1: %2").arg(quoted(file), systemError(errno));
-    bool ok = (!existing || ::fchmod(fd, mode) == 0) && writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = (!existing || ::fchmod(fd, mode) == 0) && writeWhole(fd, data.constData(), std::size_t(data.size())) && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
