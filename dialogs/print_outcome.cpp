@@ -62,32 +62,34 @@ bool printWentOut(print::PrintResult result)
         || result == print::PrintResult::Unknown;
 }
 
+namespace {
+
+// A box with the warning icon and the button 确定 alone.
+void warn(const QString &title, const QString &text)
+{
+    showMessage(title, text, forms::MessageBox::Buttons::Ok, forms::MessageBox::Icon::Warning);
+}
+
+}  // namespace
+
 void showPrintFailed(const QString &title, const QString &document, const print::PrintOutcome &outcome)
 {
-    showMessage(title, printFailedText(document, outcome.reason), forms::MessageBox::Buttons::Ok,
-                forms::MessageBox::Icon::Warning);
+    warn(title, printFailedText(document, outcome.reason));
 }
 
 void showPrintHeld(const QString &title, const QString &document, const print::PrintOutcome &outcome)
 {
-    showMessage(title, printHeldText(document, outcome), forms::MessageBox::Buttons::Ok,
-                forms::MessageBox::Icon::Warning);
+    warn(title, printHeldText(document, outcome));
+}
+
+void showPrintUnknown(const QString &title, const QString &document, const print::PrintOutcome &outcome)
+{
+    warn(title, printUnknownText(document, outcome));
 }
 
 void showUnprintable(const QString &title, const QString &document, const print::PrintOutcome &outcome)
 {
-    showMessage(title, unprintableText(document, outcome.reason), forms::MessageBox::Buttons::Ok,
-                forms::MessageBox::Icon::Warning);
-}
-
-}  // namespace zpchj::dialogs
-
-namespace zpchj::dialogs {
-
-void showPrintUnknown(const QString &title, const QString &document, const print::PrintOutcome &outcome)
-{
-    showMessage(title, printUnknownText(document, outcome), forms::MessageBox::Buttons::Ok,
-                forms::MessageBox::Icon::Warning);
+    warn(title, unprintableText(document, outcome.reason));
 }
 
 void showPrintOutcome(const QString &title, const QString &document, const print::PrintOutcome &outcome)
