@@ -98,4 +98,22 @@ void recordDelivery(const PrinterSurface &device, PrintOutcome &outcome) noexcep
     }
 }
 
+void recordSkipped(const StepLog &log, PrintOutcome &outcome) noexcept
+{
+    if (log.empty())
+        return;
+    try {
+        outcome.skipped = log.items();
+        const bool wentOut = outcome.result == PrintResult::Printed || outcome.result == PrintResult::Held ||
+                             outcome.result == PrintResult::Unknown;
+        if (!wentOut)
+            return;
+        outcome.result = PrintResult::Failed;
+        outcome.reason = QStringLiteral("文档已送到打印机，但这些项目没有按版面印上：%1；印出的这一张不能用")
+                             .arg(outcome.skipped.join(QStringLiteral("、")));
+    } catch (...) {
+        outcome.result = PrintResult::Failed;
+    }
+}
+
 }  // namespace zpchj::print

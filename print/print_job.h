@@ -9,6 +9,7 @@
 // one loaded with the sales-list stationery). The outcome then says which
 // printer and why.
 
+#include "core/step_log.h"
 #include "print/print_outcome.h"
 #include "print/printer_surface.h"
 
@@ -33,6 +34,13 @@ void recordDelivery(const PrinterSurface &device, PrintOutcome &outcome) noexcep
 // A job that did not reach the printer: Failed for the reason given, or a
 // general one when the printer gave none.
 void recordFailure(PrintOutcome &outcome, const QString &reason) noexcept;
+
+// After recordDelivery: a document that went out (printed, held or
+// unknown) with skipped steps is Failed, naming the items, since the paper
+// that comes out is not the one laid out; printer, file, job and pages stay
+// as delivered. Nothing changes when nothing was skipped, or when the job
+// failed already (the skipped items are still recorded).
+void recordSkipped(const StepLog &log, PrintOutcome &outcome) noexcept;
 
 // The reason a step failed, as the exception says it.
 QString failureText(const std::exception_ptr &error);

@@ -4,6 +4,7 @@
 // and the outcome of a whole print job as its dialog and the host learn it.
 
 #include <QString>
+#include <QStringList>
 
 namespace zpchj::print {
 
@@ -40,6 +41,8 @@ struct PrintOutcome {
     int pages = 0;
     QString reason{};   // Failed, Held or Unknown: why, in Chinese; Printed: what came out other
                         // than asked (the printer's own sheet), else empty
+    QStringList skipped{};  // the printed items a step of which failed and was skipped
+                            // (the paper went out without them, or not as laid out)
 };
 
 }  // namespace zpchj::print
