@@ -74,3 +74,27 @@ check_printed_pdfs() {  # NAME DIR [ROOT]
         grep -qF "$word" <<<"$text" || fail "$name: the sales list's PDF does not show $word: $text"
     done
 }
+
+# Runs a printing host (COMMAND... PDF_FOLDER CHEQUE_SCRIPT LIST_SCRIPT:
+# tests/install/c_print_host.c or python_print_host.py) with no display, so
+# its dialogs go offscreen by themselves, with settings and runtime folders of
+# its own in a new folder under $work and no print service to ask, and
+# checks what it printed (check_printed_pdfs). VAR=value words before "--" go
+# into its environment.
+print_scripted_to_pdf() {  # NAME [VAR=value...] -- COMMAND...
+    local name=$1 dir vars=()
+    shift
+    while [[ $1 != -- ]]; do vars+=("$1") && shift; done
+    shift
+    dir=$(mktemp -d "$work/scripted.XXXXXX")
+    mkdir -p "$dir/config" "$dir/runtime" && chmod 700 "$dir/runtime"
+    write_print_scripts "$dir"
+    if ! env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u ZPCHJ_LIBRARY -u ZPCHJ_DIALOG_SCRIPT "${vars[@]}" XDG_CONFIG_HOME="$dir/config" \
+        XDG_RUNTIME_DIR="$dir/runtime" CUPS_SERVER="$dir/no-cups.sock" timeout 120 \
+        "$@" "$dir/pdf" "$dir/cheque.script" "$dir/list.script" >"$dir/out" 2>"$dir/err"; then
+        cat "$dir/err" >&2
+        fail "$name: did not print the cheque and the sales list"
+        return
+    fi
+    check_printed_pdfs "$name" "$dir"
+}
