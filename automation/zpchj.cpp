@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "automation/zpchj.h"
 
+#include "automation/scripted_dialog.h"
 #include "automation/tax_exclusive_price.h"
 #include "cheque/zhpdy1.h"
 #include "core/runtime_error.h"
@@ -8,6 +9,7 @@
 #include "saleslist/fpqddy1.h"
 #include "settings/settings.h"
 
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
@@ -26,11 +28,14 @@ namespace {
 // its closing is the call's failure, so the host learns that the user's
 // choices were lost, although the dialog itself (and any print it made) ran
 // to its end.
-void throwIfNotSaved(const std::optional<QString> &failure, const char *name)
+void throwIfNotSaved(const std::optional<QString> &failure, const QString &name,
+                     const std::optional<QString> &scriptFailure)
 {
     if (failure)
         throw RuntimeError(errors::kPathFileAccessError,
-                           std::string(name) + "已关闭，但设置没有保存：" + failure->toStdString());
+                           (name + QStringLiteral(" 已关闭，但设置没有保存：") + *failure
+                            + (scriptFailure ? QStringLiteral("; ") + *scriptFailure : QString()))
+                               .toStdString());
 }
 
 std::optional<QString> notSavedReason(const dialogs::DialogResult &result)
@@ -38,6 +43,41 @@ std::optional<QString> notSavedReason(const dialogs::DialogResult &result)
     if (!result.settingsNotSaved)
         return std::nullopt;
     return result.settingsNotSaved->message;
+}
+
+// A dialog shown for one call, and, when the host's test scripted it through
+// ZPCHJ_DIALOG_SCRIPT, why its script did not run to the end.
+struct ShownDialog {
+    dialogs::DialogResult result;
+    std::optional<QString> scriptFailure;
+};
+
+// Shows the dialog, scripted when ZPCHJ_DIALOG_SCRIPT names a script: read
+// before any window opens (a script that cannot be read or parsed fails the
+// call with nothing shown), run unattended (offscreen without a display, an
+// unanswered box answers Cancel, the dialog closed after the last action),
+// and announced on stderr, so that a desk never prints scripted unnoticed.
+ShownDialog showDialog(dialogs::DialogResult (*show)(), const QString &name)
+{
+    std::optional<DialogScript> script = dialogScriptFromEnvironment();
+    if (!script)
+        return {show(), std::nullopt};
+    goOffscreenWithoutDisplay();
+    const QString note = QStringLiteral("zpchj: %1 runs the %2 action(s) of %3=%4 (a test hook; never set it on a desk)\n")
+                             .arg(name)
+                             .arg(script->actions.size())
+                             .arg(QString::fromLatin1(kDialogScriptVariable), script->file);
+    std::fputs(note.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    ScriptedDialog scripted(std::move(script->actions), true);
+    ShownDialog shown{show(), std::nullopt};
+    const QString where = QString::fromLatin1(kDialogScriptVariable) + QLatin1Char('=') + script->file
+                          + QStringLiteral(": ") + name;
+    if (!scripted.shown())
+        shown.scriptFailure = where + QStringLiteral(" closed before it was shown; no action ran");
+    else if (!scripted.succeeded())
+        shown.scriptFailure = where + QStringLiteral(": an action failed (the dialog was closed): ") + scripted.error();
+    return shown;
 }
 
 }  // namespace
@@ -48,20 +88,26 @@ void Zpchj::zpdy()
 {
     m_lastPrint = {};
     m_settingsNotSaved.reset();
-    const dialogs::DialogResult result = cheque::showChequeDialog();
-    m_lastPrint = result.print;
-    m_settingsNotSaved = notSavedReason(result);
-    throwIfNotSaved(m_settingsNotSaved, "支票打印对话框 zhpdy1 ");
+    const QString name = QStringLiteral("支票打印对话框 zhpdy1");
+    const ShownDialog shown = showDialog(&cheque::showChequeDialog, name);
+    m_lastPrint = shown.result.print;
+    m_settingsNotSaved = notSavedReason(shown.result);
+    throwIfNotSaved(m_settingsNotSaved, name, shown.scriptFailure);
+    if (shown.scriptFailure)
+        throw RuntimeError(errors::kAutomationError, shown.scriptFailure->toStdString());
 }
 
 void Zpchj::fpqddy()
 {
     m_lastPrint = {};
     m_settingsNotSaved.reset();
-    const dialogs::DialogResult result = saleslist::showSalesListDialog();
-    m_lastPrint = result.print;
-    m_settingsNotSaved = notSavedReason(result);
-    throwIfNotSaved(m_settingsNotSaved, "发票清单打印对话框 fpqddy1 ");
+    const QString name = QStringLiteral("发票清单打印对话框 fpqddy1");
+    const ShownDialog shown = showDialog(&saleslist::showSalesListDialog, name);
+    m_lastPrint = shown.result.print;
+    m_settingsNotSaved = notSavedReason(shown.result);
+    throwIfNotSaved(m_settingsNotSaved, name, shown.scriptFailure);
+    if (shown.scriptFailure)
+        throw RuntimeError(errors::kAutomationError, shown.scriptFailure->toStdString());
 }
 
 QString Zpchj::Je() const { return documentStore().ChequeAmount; }

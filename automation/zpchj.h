@@ -31,7 +31,9 @@ public:
 
     // Shows the cheque dialog zhpdy1 modally; returns when it has closed.
     // Throws RuntimeError(errors::kAutomationError) when no dialog can be
-    // shown (no display, not the thread of the application object).
+    // shown (no display, not the thread of the application object). A host's
+    // test may have the dialog played by a script: the test hook
+    // ZPCHJ_DIALOG_SCRIPT of the C header <zpchj/zpchj.h>, with its errors.
     void zpdy();
 
     // Shows the sales-list dialog fpqddy1 modally; returns when it has closed.
@@ -39,7 +41,8 @@ public:
     // into ListHeader. Throws RuntimeError(errors::kAutomationError) when no
     // dialog can be shown (no display, not the thread of the application
     // object), and RuntimeError(errors::kPathFileAccessError) when the
-    // dialog closed but could not save its settings.
+    // dialog closed but could not save its settings. ZPCHJ_DIALOG_SCRIPT
+    // as for zpdy.
     void fpqddy();
 
     // ChequeAmount (read).

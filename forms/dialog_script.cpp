@@ -406,9 +406,11 @@ namespace {
 
 // Runs actions from `next` on form. A window that an action opens (the
 // preview window of 预览) takes the actions after it, until it closes; the
-// rest then go on with the window below. Without a screen a window still
-// open after the last action is closed, so that the run ends.
-bool runFrom(Form &form, const std::vector<ScriptAction> &actions, size_t &next, QString *error, bool nested)
+// rest then go on with the window below. Without a screen (or with
+// LeftOpen::Close) a window still open after the last action is closed, so
+// that the run ends.
+bool runFrom(Form &form, const std::vector<ScriptAction> &actions, size_t &next, QString *error, bool nested,
+             LeftOpen leftOpen)
 {
     while (next < actions.size()) {
         if (nested && !form.isOpen())
@@ -416,8 +418,9 @@ bool runFrom(Form &form, const std::vector<ScriptAction> &actions, size_t &next,
         const ScriptAction &action = actions[next++];
         bool innerOk = true;
         Form::setNextShownHook([&](Form &inner) {
-            innerOk = runFrom(inner, actions, next, error, true);
-            const bool unattended = QGuiApplication::platformName() == QLatin1String("offscreen");
+            innerOk = runFrom(inner, actions, next, error, true, leftOpen);
+            const bool unattended = leftOpen == LeftOpen::Close
+                || QGuiApplication::platformName() == QLatin1String("offscreen");
             if (inner.isOpen() && (!innerOk || (next >= actions.size() && unattended)))
                 inner.close();
         });
@@ -438,10 +441,10 @@ bool runFrom(Form &form, const std::vector<ScriptAction> &actions, size_t &next,
 
 }  // namespace
 
-bool runScriptActions(Form &form, const std::vector<ScriptAction> &actions, QString *error)
+bool runScriptActions(Form &form, const std::vector<ScriptAction> &actions, QString *error, LeftOpen leftOpen)
 {
     size_t next = 0;
-    return runFrom(form, actions, next, error, false);
+    return runFrom(form, actions, next, error, false, leftOpen);
 }
 
 QJsonObject dumpForm(const Form &form)

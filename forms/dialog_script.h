@@ -44,13 +44,22 @@ struct ScriptAction {
 // zpchj::RuntimeError(errors::kInvalidArgument, message) for a malformed action.
 std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringList *rest = nullptr);
 
+// What becomes of a window an action opened (the preview window) that is
+// still open after the last action: closed when there is no screen to leave
+// it on (the offscreen platform), or closed in any case, for a run that must
+// end by itself wherever it shows.
+enum class LeftOpen { CloseWithoutScreen, Close };
+
 // Runs the actions in order on an open form. A window an action opens on
 // top of it (the preview window of 预览) takes the actions that follow, until
 // it closes; those left then go on with the form. Stops at the first action that
 // fails and returns false with *error set (unknown control, wrong kind of
-// control, entry not in the list, file not writable, dialog already closed).
-// Dump and screenshot also work after the dialog has closed.
-bool runScriptActions(Form &form, const std::vector<ScriptAction> &actions, QString *error);
+// control, entry not in the list, file not writable, dialog already closed);
+// a window an action opened is then closed. Dump and screenshot also work
+// after the dialog has closed. The form itself is left as the actions left
+// it: closing it is the caller's choice.
+bool runScriptActions(Form &form, const std::vector<ScriptAction> &actions, QString *error,
+                      LeftOpen leftOpen = LeftOpen::CloseWithoutScreen);
 
 // The state of every control, keyed by full name ("Tskr", "L(3)"), each an
 // object with the fields that apply: "text" (text box text, or the caption of

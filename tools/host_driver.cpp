@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "tools/host_driver.h"
 
+#include "automation/scripted_dialog.h"
 #include "automation/zpchj.h"
 #include "core/runtime_error.h"
 #include "core/translation.h"
 #include "forms/dialog_application.h"
-#include "forms/dialog_form.h"
-#include "forms/dialog_message_box.h"
 #include "forms/dialog_script.h"
 #include "print/print_outcome.h"
 #include "settings/settings.h"
@@ -196,28 +195,38 @@ QString parse(Dialog dialog, const QStringList &arguments, Invocation &call)
     return {};
 }
 
-int run(Dialog dialog, const QStringList &arguments)
+// The usage checks before anything opens: the arguments, and the
+// --result-json file, since a result that could not be recorded later would
+// leave a cheque printed and the script none the wiser. The exit status of a
+// wrong usage, or nothing when the run may go on.
+std::optional<int> checkUsage(Dialog dialog, const QStringList &arguments, Invocation &call, QTextStream &err)
 {
-    QTextStream err(stderr);
-    QTextStream out(stdout);
-    Invocation call;
     const QString usageError = parse(dialog, arguments, call);
     if (!usageError.isEmpty()) {
         err << "zpchj-host: " << usageError << '\n'
             << usageOf(dialog) << translate("zpchj-host", kActionsHelp);
         return 2;
     }
-    // Before anything can print: a result that could not be recorded later
-    // would leave a cheque printed and the script none the wiser.
+    // Two scripts for one dialog: the host's test hook would replace the
+    // actions of the command line.
+    if (!call.actions.empty() && !qEnvironmentVariable(automation::kDialogScriptVariable).isEmpty()) {
+        err << translate("zpchj-host", "zpchj-host: %1 is set: give the actions there or on the command line, not both\n")
+                   .arg(QString::fromLatin1(automation::kDialogScriptVariable));
+        return 2;
+    }
     if (call.resultJson) {
         if (const QString problem = resultFileProblem(*call.resultJson); !problem.isEmpty()) {
             err << "zpchj-host: --result-json: " << problem << '\n' << usageOf(dialog);
             return 2;
         }
     }
+    return std::nullopt;
+}
 
-    // The document first: a bad file is reported before any window opens.
-    automation::Zpchj object;
+// Fills the store with the document (a bad file is reported before any
+// window opens) and stores the PDF folder; false when either failed.
+bool handOverDocument(Dialog dialog, const Invocation &call, automation::Zpchj &object, QTextStream &err)
+{
     if (dialog == Dialog::Cheque) {
         ChequeDocument cheque;
         if (call.file) {
@@ -225,7 +234,7 @@ int run(Dialog dialog, const QStringList &arguments)
             const std::optional<ChequeDocument> loaded = loadChequeDocument(*call.file, error);
             if (!loaded) {
                 err << "zpchj-host: " << error << '\n';
-                return 1;
+                return false;
             }
             cheque = *loaded;
         }
@@ -234,84 +243,65 @@ int run(Dialog dialog, const QStringList &arguments)
         if (call.amount)
             cheque.amount = *call.amount;
         if (!handOver(object, cheque, err))
-            return 1;
+            return false;
     } else if (!handOverSalesList(object, *call.file, err)) {
-        return 1;
+        return false;
     }
+    return !call.pdfDir || storePdfFolder(*call.pdfDir, err);
+}
 
-    if (call.pdfDir && !storePdfFolder(*call.pdfDir, err))
-        return 1;
-
-    // Without a display a scripted run goes offscreen; a run for a person
-    // needs a screen.
+// Whether the dialog runs without a screen: without a display a scripted run
+// goes offscreen (the actions of the command line, or the host's test hook
+// ZPCHJ_DIALOG_SCRIPT, which goes offscreen by itself); a run for a person
+// needs a screen, and nothing when it has none.
+std::optional<bool> chooseScreen(const Invocation &call, QTextStream &err)
+{
     bool unattended = false;
     if (!QCoreApplication::instance()) {
         const std::string missing = forms::missingDisplayReason();
-        if (!missing.empty()) {
+        if (!missing.empty() && qEnvironmentVariable(automation::kDialogScriptVariable).isEmpty()) {
             if (call.actions.empty()) {
                 err << translate("zpchj-host", "zpchj-host: cannot show the dialog: %1\n"
                                                "  (with actions such as --dump or --close the dialog runs offscreen)\n")
                            .arg(QString::fromStdString(missing));
-                return 1;
+                return std::nullopt;
             }
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            unattended = true;
+            unattended = automation::goOffscreenWithoutDisplay();
         }
     }
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         unattended = true;
+    return unattended;
+}
 
-    bool shown = false;
-    bool actionsOk = true;
-    QString actionError;
-    if (!call.actions.empty()) {
-        if (unattended)
-            forms::MessageBox::setFallbackAnswer(forms::MessageBox::Answer::Cancel);
-        forms::Form::setNextShownHook([&](forms::Form &form) {
-            shown = true;
-            actionsOk = forms::runScriptActions(form, call.actions, &actionError);
-            if (form.isOpen() && (unattended || !actionsOk)) {
-                if (actionsOk)
-                    err << translate("zpchj-host",
-                                     "zpchj-host: closing the dialog after the last action (no screen to leave it on)\n");
-                form.close();
-            }
-        });
+// The end of a run whose dialog could not open, or ran and could not save its
+// settings: what the dialog printed before stands, a cheque may have gone out.
+int reportOpenFailure(Dialog dialog, const Invocation &call, const automation::Zpchj &object, const RuntimeError &e,
+                      QTextStream &out, QTextStream &err)
+{
+    if (object.settingsNotSaved())  // the dialog ran, but its closing could not save
+        err << "zpchj-host: " << e.what() << '\n';
+    else
+        err << translate("zpchj-host", "zpchj-host: cannot open the dialog: error %1: %2")
+                   .arg(e.number())
+                   .arg(QString::fromUtf8(e.what()))
+            << '\n';
+    out << printResultLine(object.lastPrint()) << '\n';
+    out.flush();
+    if (call.resultJson)
+        writeResultJson(*call.resultJson, object.lastPrint(), err);
+    if (object.settingsNotSaved() && mayHavePrinted(object.lastPrint())) {
+        err << doNotPrintAgain(dialog);
+        return kResultNotWritten;
     }
+    return 1;
+}
 
-    try {
-        if (dialog == Dialog::Cheque)
-            object.zpdy();
-        else
-            object.fpqddy();
-    } catch (const RuntimeError &e) {
-        forms::Form::setNextShownHook(nullptr);
-        forms::MessageBox::setFallbackAnswer(std::nullopt);
-        if (object.settingsNotSaved())  // the dialog ran, but its closing could not save
-            err << "zpchj-host: " << e.what() << '\n';
-        else
-            err << translate("zpchj-host", "zpchj-host: cannot open the dialog: error %1: %2")
-                       .arg(e.number())
-                       .arg(QString::fromUtf8(e.what()))
-                << '\n';
-        // What the dialog printed before stands: a cheque may have gone out.
-        out << printResultLine(object.lastPrint()) << '\n';
-        out.flush();
-        if (call.resultJson)
-            writeResultJson(*call.resultJson, object.lastPrint(), err);
-        if (object.settingsNotSaved() && mayHavePrinted(object.lastPrint())) {
-            err << doNotPrintAgain(dialog);
-            return kResultNotWritten;
-        }
-        return 1;
-    }
-    forms::Form::setNextShownHook(nullptr);
-    forms::MessageBox::setFallbackAnswer(std::nullopt);
-
-    if (!call.actions.empty() && !shown) {
-        err << translate("zpchj-host", "zpchj-host: the dialog closed before it was shown; no action ran\n");
-        return 1;
-    }
+// The end of a run whose dialog closed: the result line, the --result-json
+// file, and the exit status of the actions and of the last print.
+int reportOutcome(Dialog dialog, const Invocation &call, const print::PrintOutcome &last, bool actionsOk,
+                  const QString &actionError, QTextStream &out, QTextStream &err)
+{
     int status = 0;
     if (!actionsOk) {
         err << "zpchj-host: " << actionError << '\n';
@@ -319,7 +309,6 @@ int run(Dialog dialog, const QStringList &arguments)
     }
     // A print the dialog reported as failed (it said so in a message box and
     // stayed open) and that no later try made good: nothing was printed.
-    const print::PrintOutcome &last = object.lastPrint();
     out << printResultLine(last) << '\n';
     out.flush();
     if (call.resultJson && !writeResultJson(*call.resultJson, last, err)) {
@@ -338,6 +327,46 @@ int run(Dialog dialog, const QStringList &arguments)
         status = 1;
     }
     return status;
+}
+
+int run(Dialog dialog, const QStringList &arguments)
+{
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+    Invocation call;
+    if (const std::optional<int> usage = checkUsage(dialog, arguments, call, err))
+        return *usage;
+    automation::Zpchj object;
+    if (!handOverDocument(dialog, call, object, err))
+        return 1;
+    const std::optional<bool> unattended = chooseScreen(call, err);
+    if (!unattended)
+        return 1;
+
+    std::optional<automation::ScriptedDialog> script;
+    if (!call.actions.empty())
+        script.emplace(call.actions, *unattended, [&] {
+            err << translate("zpchj-host", "zpchj-host: closing the dialog after the last action (no screen to leave it on)\n");
+        });
+    try {
+        if (dialog == Dialog::Cheque)
+            object.zpdy();
+        else
+            object.fpqddy();
+    } catch (const RuntimeError &e) {
+        script.reset();
+        return reportOpenFailure(dialog, call, object, e, out, err);
+    }
+    const bool shown = script && script->shown();
+    const bool actionsOk = !script || script->succeeded();
+    const QString actionError = script ? script->error() : QString();
+    script.reset();
+
+    if (!call.actions.empty() && !shown) {
+        err << translate("zpchj-host", "zpchj-host: the dialog closed before it was shown; no action ran\n");
+        return 1;
+    }
+    return reportOutcome(dialog, call, object.lastPrint(), actionsOk, actionError, out, err);
 }
 
 }  // namespace

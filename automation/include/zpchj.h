@@ -27,17 +27,19 @@
  *     5    invalid argument: a NULL pointer, an object that was released
  *          or did not come from zpchj_create, a text that is not valid
  *          UTF-8, a negative goods-line count, a unit price too large to
- *          write
+ *          write, a line of a dialog script that is no action
  *     6    overflow
  *     7    out of memory (also a goods table beyond 1 000 000 lines)
  *     9    subscript out of range: a cell or header position outside the
  *          table, or a cell before the first zpchj_Fpqds
  *     11   division by zero (zpchj_Djksh with Sh 1 and Shl -10000)
  *     75   path/file access error: a settings value could not be stored
- *          (zpchj_setting_write, or the settings a dialog saves as it closes)
+ *          (zpchj_setting_write, or the settings a dialog saves as it closes),
+ *          or a dialog script could not be read
  *     440  the dialog cannot open (no display, the application object runs
  *          on another thread, or the dialog is not in this build), or the
- *          object is used on a thread other than its own
+ *          object is used on a thread other than its own, or an action of a
+ *          dialog script failed
  * A failing call changes nothing in the store. zpchj_last_error_message()
  * describes the calling thread's most recent failure. No C++ exception ever
  * leaves these functions.
@@ -120,6 +122,42 @@ ZPCHJ_API int zpchj_Zptt(zpchj_object *obj, const char *text);
  * shown the user a warning box with the same reason, and the user's choices
  * of this opening are lost; whatever the dialog printed is printed. */
 ZPCHJ_API int zpchj_zpdy(zpchj_object *obj);
+
+/* Test hook: ZPCHJ_DIALOG_SCRIPT. A program cannot press the buttons of the
+ * modal dialog it opened, so a host's own test names, in the environment
+ * variable ZPCHJ_DIALOG_SCRIPT, a file of the actions that zpchj-host takes
+ * on its command line, one a line, the option and its value apart by one
+ * blank; blank lines and lines beginning with "#" are skipped:
+ *
+ *     --click Cm5                  打印设置 (the sales list's is Cm1)
+ *     --printer 另存为 PDF          the PDF printer, from the list Cb1
+ *     --answer ok                  确定 for the confirmation that comes next
+ *     --click Cm2                  打印
+ *
+ * Every zpchj_zpdy and zpchj_fpqddy (and the C++ and Python members over
+ * them) reads the variable when it is called and, when it names a file,
+ * plays the actions on its dialog once the dialog is shown, through the
+ * controls' own mouse and key events: the script can do only what a clerk
+ * can do in the dialog (--dump and --screenshot write the file they name).
+ * It runs unattended: without a display and before any dialog the process
+ * goes to Qt's offscreen platform (QT_QPA_PLATFORM=offscreen); a message box
+ * no --answer answered answers Cancel (a confirmation: not printed); a
+ * dialog still open after the last action is closed as with 退出; so the
+ * call always returns. Each scripted call writes one line to stderr
+ * ("zpchj: 支票打印对话框 zhpdy1 runs the 4 action(s) of
+ * ZPCHJ_DIALOG_SCRIPT=..."), so that a desk never prints scripted unnoticed:
+ * never set the variable on a desk. The variable unset or empty: no script.
+ * A script that fails fails the call, with a message naming the file:
+ *     75   the file cannot be read (missing, not a regular file, larger
+ *          than 64 KiB, not UTF-8); no dialog opens
+ *     5    a line is no action (the message gives its number); no dialog
+ *          opens
+ *     440  an action failed (no such control, an entry not in the list, the
+ *          dialog already closed) or the dialog closed before it was shown;
+ *          the dialog is closed at the failed action
+ * zpchj_last_print tells what the dialog did before the failure: not printed
+ * unless an action before the failing one printed, and then printed, since
+ * the document is out. */
 
 /* Shows the sales-list dialog modally and returns when it has closed. A
  * confirmed print writes the header texts the user corrected back into the

@@ -41,6 +41,10 @@ be stored. A failing member leaves the store as it was. A dialog that ran
 but could not save its settings (75) may have printed: the error's .result
 holds its PrintResult (None for every other error).
 
+For a host's own tests, the environment variable ZPCHJ_DIALOG_SCRIPT names
+a file of zpchj-host's actions that zpdy and fpqddy play on their dialog,
+unattended (the test hook described in the C header <zpchj/zpchj.h>).
+
 The library is looked for, in this order: the file named by the environment
 variable ZPCHJ_LIBRARY; libzpchj.so.0 or libzpchj.so next to this package;
 where `cmake --install` put it, for an installed package; build/lib of the

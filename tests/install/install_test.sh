@@ -3,12 +3,15 @@
 # Installs the build into a temporary prefix, checks the layout, and builds
 # and runs hosts that see nothing but the installed copy:
 #   a C host compiled with `pkg-config --cflags --libs zpchj`, run with
-#     LD_LIBRARY_PATH pointing at the prefix;
+#     LD_LIBRARY_PATH pointing at the prefix, and another that prints a
+#     cheque and a sales list to PDF through the dialogs, each played by a
+#     dialog script (ZPCHJ_DIALOG_SCRIPT);
 #   a C++ host compiled with `pkg-config --cflags --libs zpchj-cxx`, and the
 #     same configured with find_package(zpchj), run through the run path
 #     CMake gives it to the prefix;
 #   the installed zpchj-host, whose --version must be VERSION;
-#   the installed Python package, which must load the installed library.
+#   the installed Python package, which must load the installed library,
+#     and print both documents as the C host does.
 #
 # Usage: install_test.sh BUILD_DIR VERSION LIBDIR PYTHONDIR
 # Environment: ZPCHJ_CMAKE, ZPCHJ_GENERATOR, CC, CXX, ZPCHJ_HOST_FLAGS (extra
@@ -82,6 +85,13 @@ readelf -d "$work/c_host" | grep -q 'Shared library: \[libzpchj.so.'"$major"'\]'
     fail "the C host loads $(LD_LIBRARY_PATH=$lib loaded_zpchj "$work/c_host"), not the installed library"
 LD_LIBRARY_PATH=$lib "$work/c_host" "$version" || fail "the C host failed"
 
+# A C host with pkg-config prints a cheque and a sales list to PDF through the
+# dialogs, each played by the dialog script that ZPCHJ_DIALOG_SCRIPT names.
+# shellcheck disable=SC2046,SC2086 # the flags are words
+step "building the printing C host" "${CC:-cc}" -std=c11 -Wall -Wextra -Werror $host_flags \
+    -o "$work/c_print_host" "$here/c_print_host.c" $(pkg-config --cflags --libs zpchj)
+print_scripted_to_pdf "the printing C host" LD_LIBRARY_PATH="$lib" -- "$work/c_print_host"
+
 # A C++ host with pkg-config: zpchj-cxx brings Qt6 Core and C++20 with it.
 [[ $(pkg-config --modversion zpchj-cxx) == "$version" ]] || fail "zpchj-cxx.pc gives another version"
 # shellcheck disable=SC2046,SC2086 # the flags are words
@@ -134,6 +144,10 @@ assert o.Djksh("117", "1", Decimal("0.17")) == "100.00"
 print("Python host: all checks passed")
 EOF
     ) || fail "the installed Python package failed"
+    # The same prints from Python.
+    # shellcheck disable=SC2086 # VAR=value words
+    print_scripted_to_pdf "the printing Python host" PYTHONPATH="$prefix/$pythondir" ${ZPCHJ_PYTHON_ENV:-} -- \
+        "$ZPCHJ_PYTHON" "$here/python_print_host.py"
 fi
 
 if ((failures > 0)); then

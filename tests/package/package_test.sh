@@ -16,8 +16,12 @@
 #   lintian on the four packages: no error and no warning (its remaining
 #     notes are listed in README.md, Debian packages);
 #   installing all packages with dpkg, importing the Python package once, a
-#     copy of it installed by pip into a fresh virtual environment, and
-#     removing them again leaves nothing of theirs behind; done as root in an
+#     copy of it installed by pip into a fresh virtual environment, a C host
+#     built against them with `cc $(pkg-config --cflags --libs zpchj)` and
+#     the installed Python package each printing a cheque and a sales list to
+#     PDF through the dialogs (played by a dialog script,
+#     ZPCHJ_DIALOG_SCRIPT), and removing them again leaves nothing of theirs
+#     behind; done as root in an
 #     overlay of the root file system inside a mount namespace of its own,
 #     which goes with the test, so the machine's own system and package
 #     database stay as they are (skipped when that cannot be made).
@@ -218,7 +222,7 @@ if [[ $(id -u) == 0 ]] && command -v unshare >/dev/null &&
     cp -rL "$source_dir/python" "$work/python-source"
     names="${!deb[*]}"
     if ! unshare --mount --propagation private bash -euo pipefail -c '
-        work=$1 names=$2 version=$3
+        work=$1 names=$2 version=$3 source_dir=$4
         system=$work/system
         mount -t overlay overlay -o "lowerdir=/,upperdir=$work/upper,workdir=$work/overlay-work" "$system"
         mount --rbind /dev "$system/dev"
@@ -254,6 +258,30 @@ EOF
             >"$work/pip.log" 2>&1 || { cat "$work/pip.log" >&2; echo "pip install ./python failed" >&2; exit 1; }
         in_system /tmp/venv/bin/python /tmp/check.py "$version" /tmp/venv/ ||
             { echo "the Python package installed by pip failed against the installed library" >&2; exit 1; }
+        # A C host built against the installed packages with nothing but
+        # `cc $(pkg-config --cflags --libs zpchj)`, and the installed Python
+        # package, each print a cheque and a sales list to PDF through the
+        # dialogs, played by the dialog script that ZPCHJ_DIALOG_SCRIPT
+        # names; without a display (env -i) they go offscreen by themselves.
+        test_name="package test"
+        source "$source_dir/tests/support/script_steps.sh"
+        mkdir "$system/tmp/hosts"
+        cp "$source_dir/tests/install/c_print_host.c" "$source_dir/tests/install/python_print_host.py" "$system/tmp/hosts/"
+        # shellcheck disable=SC2016 # expanded in the chroot
+        in_system sh -c "cc -std=c11 -Wall -Wextra -Werror -o /tmp/hosts/c_print_host /tmp/hosts/c_print_host.c \
+            \$(pkg-config --cflags --libs zpchj)" >"$work/c-print-host.log" 2>&1 ||
+            { cat "$work/c-print-host.log" >&2; echo "building the printing C host on the installed packages failed" >&2; exit 1; }
+        for host in "C:/tmp/hosts/c_print_host" "Python:/usr/bin/python3 /tmp/hosts/python_print_host.py"; do
+            dir=/tmp/print-${host%%:*}
+            mkdir -p "$system$dir/config" "$system$dir/runtime" && chmod 700 "$system$dir/runtime"
+            write_print_scripts "$system$dir"
+            # shellcheck disable=SC2086 # the command is words
+            in_system env XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime CUPS_SERVER=$dir/no-cups.sock \
+                timeout 120 ${host#*:} "$dir/pdf" "$dir/cheque.script" "$dir/list.script" \
+                >"$system$dir/out" 2>"$system$dir/err" ||
+                { cat "$system$dir/err" >&2; fail "the printing ${host%%:*} host did not print on the installed packages"; continue; }
+            check_printed_pdfs "the printing ${host%%:*} host on the installed packages" "$system$dir" "$system"
+        done
         # shellcheck disable=SC2086 # the names are words
         in_system dpkg --purge $names >"$work/dpkg-purge.log" 2>&1 ||
             { cat "$work/dpkg-purge.log" >&2; echo "dpkg --purge of the packages failed" >&2; exit 1; }
@@ -267,8 +295,8 @@ EOF
                 left=1
             fi
         done <"$work/listed"
-        exit $left
-    ' overlay "$work" "$names" "$version"; then
+        exit $((left || failures))
+    ' overlay "$work" "$names" "$version" "$source_dir"; then
         fail "installing and removing the packages did not work cleanly"
     fi
 else

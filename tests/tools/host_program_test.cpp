@@ -503,6 +503,36 @@ TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
 }
 
 
+// zpchj-host is a host like any other for the test hook ZPCHJ_DIALOG_SCRIPT:
+// without a display and without actions of its own it prints as the script
+// says, offscreen; beside actions of its command line it refuses to start,
+// since one script would silently replace the other.
+TEST_F(HostProgram, AHostsDialogScriptPlaysTheDialogWithoutADisplayButNeverBesideActions)
+{
+    const QString pdfDir = m_dir.filePath(QStringLiteral("scripted-pdf"));
+    const QString script = write("cheque.script", "--click Cm5\n--printer 另存为 PDF\n--answer ok\n--click Cm2\n");
+    const QStringList cheque = {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"),
+                                QStringLiteral("--amount"), QStringLiteral("1234.5"), QStringLiteral("--pdf-dir"), pdfDir};
+    const HostOptions scripted = HostOptions()
+                                     .config(m_dir.filePath(QStringLiteral("scripted-config")))
+                                     .withoutDisplay()
+                                     .set(QStringLiteral("ZPCHJ_DIALOG_SCRIPT"), script);
+    HostRun run = runHost(cheque, scripted);
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.output().toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("printed: 另存为 PDF: ") + pdfDir)) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("runs the 4 action(s) of ZPCHJ_DIALOG_SCRIPT=") + script))
+        << run.err.toStdString();
+    EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+
+    run = runHost(cheque + QStringList{QStringLiteral("--click"), QStringLiteral("Cm2")}, scripted);
+    ASSERT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 2) << run.output().toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("ZPCHJ_DIALOG_SCRIPT is set"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_EQ(QDir(pdfDir).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+}
+
 // What a host records after a dialog: the result line on stdout and the
 // --result-json file, for a printed document, a dialog closed with 退出, a
 // declined confirmation and a print that failed, with the exit status of each.

@@ -82,6 +82,12 @@ a window an action opens (--click Cmyl, the preview) takes the actions after it 
 </translation>
     </message>
     <message>
+        <source>zpchj-host: %1 is set: give the actions there or on the command line, not both
+</source>
+        <translation>zpchj-host：已设置 %1：动作请写在那里或写在命令行上，不要两处都写
+</translation>
+    </message>
+    <message>
         <source>zpchj-host: cannot open the dialog: error %1: %2</source>
         <translation>zpchj-host：无法打开对话框：错误 %1：%2</translation>
     </message>
