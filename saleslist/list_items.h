@@ -13,6 +13,7 @@
 // Sizes are points above or below the list's base size (9 pt): the header
 // line at +2, the unit price at -1, the title at +9 (18 pt).
 
+#include "document/document_store.h"
 #include "fonts/face_names.h"
 #include "saleslist/list_view.h"
 
@@ -29,23 +30,23 @@ using fonts::kKaiTi;
 using fonts::kSongTi;
 using fonts::kXiHei;
 
-// Header fields of the list (ListHeader).
-inline constexpr int kHeaderBuyer = 0;
-inline constexpr int kHeaderSeller = 1;
-inline constexpr int kHeaderInvoiceCode = 2;
-inline constexpr int kHeaderInvoiceNumber = 3;
-inline constexpr int kHeaderIssueDate = 4;
-inline constexpr int kHeaderDrawer = 5;  // not printed
+// Header fields of the list (ListHeader) and cells of a goods line (ListGrid
+// columns), as the document store numbers them.
+inline constexpr int kHeaderBuyer = document::HeaderBuyer;
+inline constexpr int kHeaderSeller = document::HeaderSeller;
+inline constexpr int kHeaderInvoiceCode = document::HeaderInvoiceCode;
+inline constexpr int kHeaderInvoiceNumber = document::HeaderInvoiceNumber;
+inline constexpr int kHeaderIssueDate = document::HeaderIssueDate;
+inline constexpr int kHeaderDrawer = document::HeaderDrawer;  // not printed
 
-// Cells of a goods line, as the host's table holds them (ListGrid columns).
-inline constexpr int kCellName = 0;
-inline constexpr int kCellSpecification = 1;
-inline constexpr int kCellUnit = 2;
-inline constexpr int kCellQuantity = 3;
-inline constexpr int kCellUnitPrice = 4;
-inline constexpr int kCellAmount = 5;
-inline constexpr int kCellTaxRate = 6;
-inline constexpr int kCellTax = 7;
+inline constexpr int kCellName = document::ColumnName;
+inline constexpr int kCellSpecification = document::ColumnSpecification;
+inline constexpr int kCellUnit = document::ColumnUnit;
+inline constexpr int kCellQuantity = document::ColumnQuantity;
+inline constexpr int kCellUnitPrice = document::ColumnUnitPrice;
+inline constexpr int kCellAmount = document::ColumnAmount;
+inline constexpr int kCellTaxRate = document::ColumnTaxRate;
+inline constexpr int kCellTax = document::ColumnTax;
 
 // Columns of the printed grid, between kColumnEdges[k] and kColumnEdges[k + 1].
 inline constexpr int kColumnNumber = 0;  // 序号: the running line number
