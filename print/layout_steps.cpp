@@ -4,6 +4,7 @@
 #include "core/runtime_error.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -24,8 +25,20 @@ FittedSize shrinkToFit(PrinterSurface &device, float startSize, std::span<const 
     // Size k is startSize for 0, else sizes[k - 1].
     const int last = int(sizes.size());
     auto sizeAt = [&](int k) { return k == 0 ? startSize : sizes[size_t(k - 1)]; };
-    std::vector<double> widthAt(size_t(last) + 1, 0);
-    std::vector<signed char> fitsAt(size_t(last) + 1, -1);
+    // What each size gave, on the stack for the usual few sizes (a list
+    // fits two cells of every line).
+    constexpr size_t kOnStack = 32;
+    std::array<double, kOnStack> widthsOnStack{};
+    std::array<signed char, kOnStack> fitsOnStack;
+    fitsOnStack.fill(-1);
+    std::vector<double> widthsOnHeap;
+    std::vector<signed char> fitsOnHeap;
+    if (size_t(last) + 1 > kOnStack) {
+        widthsOnHeap.assign(size_t(last) + 1, 0);
+        fitsOnHeap.assign(size_t(last) + 1, -1);
+    }
+    const std::span<double> widthAt = widthsOnHeap.empty() ? std::span<double>(widthsOnStack) : widthsOnHeap;
+    const std::span<signed char> fitsAt = fitsOnHeap.empty() ? std::span<signed char>(fitsOnStack) : fitsOnHeap;
     int inForce = -1;
     auto use = [&](int k) {
         if (inForce != k)
