@@ -123,6 +123,13 @@ QImage renderPreviewPage(const PreviewPages &pages, int page, double dpi)
     p.setBrush(Qt::NoBrush);
     for (const QLineF &l : pages.outline.lines)
         p.drawLine(QLineF(l.p1() * pxPerMm, l.p2() * pxPerMm));
+    for (const OutlineText &t : pages.outline.texts) {
+        p.save();
+        p.setPen(grey);
+        p.translate(t.x * pxPerMm, t.y * pxPerMm);
+        drawText(p, fontAt(t.fontName, t.fontSize, t.bold, dpi), t.text);
+        p.restore();
+    }
     const QFont labelFont = fontAt(fonts::kSongTi, kOutlineLabelPoints, false, dpi);
     for (const SheetBox &b : pages.outline.boxes) {
         p.save();

@@ -31,12 +31,24 @@ inline constexpr double kPreviewDpi = 150;
 // The stationery's outline: light grey, clearly not ink.
 inline constexpr unsigned kOutlineGrey = 0xC0C0C0;
 
+// A text the stationery has pre-printed (the list's labels on 套打
+// stationery), drawn as the outline is, in grey: its top-left corner at x, y
+// millimetres, in a face and size as the print's own texts are drawn.
+struct OutlineText {
+    QString text;
+    QString fontName;
+    float fontSize = 0;  // points
+    bool bold = false;
+    double x = 0, y = 0;
+};
+
 // What the stationery already carries, drawn under every page: outline
 // boxes with their labels (the cheque's fields, as the calibration sheet
-// shows them) and lines (the list's grid).
+// shows them), lines (the list's grid) and pre-printed texts (the list's).
 struct PreviewOutline {
     std::vector<SheetBox> boxes;   // their page is not looked at
     std::vector<QLineF> lines;     // millimetres
+    std::vector<OutlineText> texts;
 };
 
 struct PreviewPages {

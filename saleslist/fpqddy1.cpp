@@ -10,6 +10,7 @@
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "print/printer_list.h"
+#include "saleslist/list_items.h"
 #include "saleslist/list_preview.h"
 #include "saleslist/list_print.h"
 #include "saleslist/store_list_view.h"
@@ -232,9 +233,9 @@ void Fpqddy1::closingSequence()
     add("L", [&] { return dialogs::positionText(float(m_form->left())); });
     add("T", [&] { return dialogs::positionText(float(m_form->top())); });
     add("Qd", [&] { return Op[1]->value() ? QStringLiteral("1") : QStringLiteral("0"); });
-    add("Dm", [&] { return T1[2]->text(); });
-    add("Hm", [&] { return T1[3]->text(); });
-    add("Kp", [&] { return T1[5]->text(); });
+    add("Dm", [&] { return T1[kHeaderInvoiceCode]->text(); });
+    add("Hm", [&] { return T1[kHeaderInvoiceNumber]->text(); });
+    add("Kp", [&] { return T1[kHeaderDrawer]->text(); });
     dialogs::addPrinterChoice(*Cb1, values);
     add("Fs", [&] { return QString::number(m_copies); });
     guarded([&] { m_settingsNotSaved = m_settings.saveOnClosing(m_form->caption(), values); });
@@ -331,7 +332,7 @@ void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
     request.confirmation = [&] {
         QString paperNote;
         guarded([&] { paperNote = printers().paperNote(entry.position.value_or(0), 220, 279); });
-        return listConfirmText(entry.job.header[2], entry.job.header[3], paperNote);
+        return listConfirmText(entry.job.header[kHeaderInvoiceCode], entry.job.header[kHeaderInvoiceNumber], paperNote);
     };
     request.confirmed = [&] {
         // The copies asked for in the preview are remembered once confirmed.

@@ -5,6 +5,7 @@
 #include "dialogs/calibration_run.h"
 #include "numerals/amount_format.h"
 #include "saleslist/list_dialog_rules.h"
+#include "saleslist/list_items.h"
 #include "saleslist/list_page.h"
 #include "saleslist/list_print.h"
 
@@ -75,30 +76,33 @@ SalesListData sampleSalesList()
 
 QHash<QString, QString> sampleSalesListFieldNames(const SalesListData &sample)
 {
+    // The names are the printed items' own (list_items.h).
     QHash<QString, QString> names;
-    const std::array<QString, 5> headers = {QStringLiteral("购货单位名称"), QStringLiteral("销售单位名称"),
-                                            QStringLiteral("发票代码"), QStringLiteral("发票号码"),
-                                            QStringLiteral("填开日期")};
-    for (int f = 0; f < int(headers.size()); ++f)
-        names.insert(sample.header(f), headers[size_t(f)]);
-    names.insert(pageNumberText(PageCount(sample.rowCount()), 1, false), QStringLiteral("页码"));
-
-    const std::array<QString, kListColumns> columns = {
-        QStringLiteral("货物名称"), QStringLiteral("规格型号"), QStringLiteral("单位"), QStringLiteral("数量"),
-        QStringLiteral("单价"),     QStringLiteral("金额"),     QStringLiteral("税率"), QStringLiteral("税额"),
-    };
-    for (int32_t r = 1; r <= sample.rowCount(); ++r) {
-        names.insert(QString::number(r), QStringLiteral("序号"));
-        for (int c = 0; c < kListColumns; ++c) {
-            const QString &cell = sample.cell(r, c);
+    for (const PageText &t : pageTexts()) {
+        if (t.value == PageValue::Header)
+            names.insert(sample.header(t.header), t.field);
+        else if (t.value == PageValue::PageNumber)
+            names.insert(pageNumberText(PageCount(sample.rowCount()), 1, false), t.field);
+    }
+    for (int32_t r = 1; r <= sample.rowCount(); ++r)
+        for (const GoodsCell &c : goodsCells()) {
+            switch (c.value) {
+            case CellValue::RowNumber: names.insert(QString::number(r), c.field); break;
+            case CellValue::Cell: names.insert(sample.cell(r, c.cell), c.field); break;
             // The amount and the tax print through the pattern "0.00".
-            names.insert(c == 5 || c == 7 ? numerals::formatAmount(cell) : cell, columns[size_t(c)]);
+            case CellValue::Amount: names.insert(numerals::formatAmount(sample.cell(r, c.cell)), c.field); break;
+            }
+        }
+    for (const ClosingText &c : closingTexts()) {
+        switch (c.value) {
+        case ClosingValue::Label: names.insert(c.text, c.field); break;
+        case ClosingValue::TotalAmount: names.insert(numerals::formatAmount(sample.totalAmount()), c.field); break;
+        case ClosingValue::TotalTax: names.insert(numerals::formatAmount(sample.totalTax()), c.field); break;
+        // The sample's subtotals are its totals.
+        case ClosingValue::SubtotalAmount:
+        case ClosingValue::SubtotalTax: break;
         }
     }
-    names.insert(QStringLiteral("小计"), QStringLiteral("小计"));
-    names.insert(QStringLiteral("总计"), QStringLiteral("总计"));
-    names.insert(numerals::formatAmount(sample.totalAmount()), columns[5]);
-    names.insert(numerals::formatAmount(sample.totalTax()), columns[7]);
     return names;
 }
 

@@ -12,61 +12,81 @@ using namespace detail;
 
 namespace {
 
-const QString Title = QStringLiteral("销售货物或者提供应税劳务清单");
-const QString Footnote = QStringLiteral("注：本清单一式两份：第一联，销售方留存；第二联，销售方送交购买方。");
-
-// Column headings; the gaps are U+0020 in 序 号, 单 位 and 备 注, U+3000 in
-// 数　量, 单　价 and 金　额, and three U+0020 in 税   额, as on the
-// stationery.
-const std::array<QString, 9> Headings = {
-    QStringLiteral("序 号"),  QStringLiteral("货物(劳务)名称"), QStringLiteral("规格型号"),
-    QStringLiteral("单 位"),  QStringLiteral("数　量"),        QStringLiteral("单　价"),
-    QStringLiteral("金　额"), QStringLiteral("税率"),          QStringLiteral("税   额"),
-};
-const QString Remarks = QStringLiteral("备 注");
-
 // The grid of a blank sheet: the outer frame from the heading band's top
 // (57) to the remarks band's bottom (235), the rules under the headings and
 // over the remarks band, and the column rules. The rule at 18 runs through
 // the remarks band to close off its label cell; the others stop at 227.
 void drawGrid(print::PrinterSurface &device, const ListJobContext &job)
 {
+    const QString item = QStringLiteral("表格");
     auto line = [&](double x1, double y1, double x2, double y2, bool box = false) {
-        guarded([&] {
+        guarded(job.log, item, QStringLiteral("划线"), [&] {
             device.Line(single(job.x(x1)), single(job.y(y1)), single(job.x(x2)), single(job.y(y2)), box);
         });
     };
-    line(5, 57, 210, 235, true);
-    line(5, 65, 210, 65);
-    line(5, 227, 210, 227);
-    line(18, 57, 18, 235);
-    for (int k = 2; k <= 8; ++k)
-        line(kColumnEdges[k], 57, kColumnEdges[k], 227);
+    const double left = kColumnEdges[kColumnNumber], right = kColumnEdges[kGridColumns];
+    line(left, kGridTop, right, kGridBottom, true);
+    line(left, kBodyTop, right, kBodyTop);
+    line(left, kRemarksTop, right, kRemarksTop);
+    line(kColumnEdges[kColumnName], kGridTop, kColumnEdges[kColumnName], kGridBottom);
+    for (int k = kColumnSpecification; k < kGridColumns; ++k)
+        line(kColumnEdges[k], kGridTop, kColumnEdges[k], kRemarksTop);
 }
 
-// The title in 华文细黑 18 pt bold, one character at a time at a pitch of
-// 1.15 times the width of "翔", so that it spreads evenly whatever the face.
-void drawTitle(print::PrinterSurface &device, const ListJobContext &job)
+// The font a run of page texts prints in, set only where it changes. On
+// entry and on leaving: 宋体, the base size, not bold.
+class PageFont {
+public:
+    PageFont(print::PrinterSurface &device, const ListJobContext &job) : m_device(device), m_job(job) {}
+    void use(const QString &item, ListFace face, float sizeStep, bool bold)
+    {
+        if (face != m_face)
+            guarded(m_job.log, item, QStringLiteral("字体"), [&] { m_device.setFontName(faceName(face)); });
+        if (sizeStep != m_sizeStep)
+            guarded(m_job.log, item, QStringLiteral("字号"),
+                    [&] { m_device.setFontSize(m_job.BaseFontSize + sizeStep); });
+        if (bold != m_bold)
+            guarded(m_job.log, item, QStringLiteral("粗体"), [&] { m_device.setFontBold(bold); });
+        m_face = face;
+        m_sizeStep = sizeStep;
+        m_bold = bold;
+    }
+    ~PageFont() { use(QStringLiteral("清单"), ListFace::SongTi, 0, false); }
+
+private:
+    print::PrinterSurface &m_device;
+    const ListJobContext &m_job;
+    ListFace m_face = ListFace::SongTi;
+    float m_sizeStep = 0;
+    bool m_bold = false;
+};
+
+bool printedIn(const PageText &t, bool fullPrint)
 {
-    setFont(device, kXiHei, 18, true);
+    return t.on == PrintedOn::Both || (t.on == PrintedOn::BlankPaper) == fullPrint;
+}
+
+// The text a page item prints.
+QString textOf(const PageText &t, const SalesListView &list, const QString &pageNumber)
+{
+    switch (t.value) {
+    case PageValue::Header: return list.header(t.header);
+    case PageValue::PageNumber: return pageNumber;
+    case PageValue::Fixed: break;
+    }
+    return t.text;
+}
+
+// The title, one character at a time at a pitch of 1.15 times the width of
+// "翔", so that it spreads evenly whatever the face.
+void printSpread(print::PrinterSurface &device, const ListJobContext &job, const PageText &t, const QString &text)
+{
     double pitch = 0;
-    guarded([&] { pitch = 1.15 * job.width(device, QStringLiteral("翔")); });
-    for (qsizetype i = 0; i < Title.size(); ++i)
-        printAt(device, [&] { return job.x(55 + pitch * double(i)); }, [&] { return job.y(15); }, Title.mid(i, 1));
-    setFont(device, kSongTi, job.BaseFontSize, false);
-}
-
-// A header value stands 5 mm after its label. The label is printed only on
-// blank paper, but its width is measured in both modes so that the value
-// lands on the same place of the stationery either way.
-void labelledValue(print::PrinterSurface &device, const ListJobContext &job, double x, double y,
-                   const QString &label, const QString &value)
-{
-    if (job.FullPrint)
-        printAt(device, [&] { return job.x(x); }, [&] { return job.y(y); }, label);
-    double labelWidth = 0;
-    guarded([&] { labelWidth = job.width(device, label); });
-    printAt(device, [&] { return job.x(x + labelWidth + 5); }, [&] { return job.y(y); }, value);
+    guarded(job.log, t.field, QStringLiteral("量宽"),
+            [&] { pitch = kTitlePitch * job.width(device, QStringLiteral("翔")); });
+    for (qsizetype i = 0; i < text.size(); ++i)
+        printAt(job.log, t.field, device, [&] { return job.x(t.x + pitch * double(i)); }, [&] { return job.y(t.y); },
+                text.mid(i, 1));
 }
 
 }  // namespace
@@ -93,49 +113,52 @@ QString pageNumberText(int32_t pageCount, int32_t page, bool fullPrint)
 void drawPageFurniture(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
                        const QString &pageNumber)
 {
-    if (job.FullPrint) {
+    if (job.FullPrint)
         drawGrid(device, job);
-        drawTitle(device, job);
+
+    PageFont font(device, job);
+    // Column headings stand centred in their columns on the heading band (56
+    // to 66 around the band of 57 to 65); "备 注" takes the x worked out for
+    // "序 号".
+    const double headingY = kHeadingTextTop + (kHeadingTextHeight - job.RefTextHeight) / 2;
+    std::optional<double> firstHeadingX;
+    for (const PageText &t : pageTexts()) {
+        if (!printedIn(t, job.FullPrint))
+            continue;
+        font.use(t.field, t.face, t.sizeStep, t.bold);
+        const QString text = textOf(t, list, pageNumber);
+        switch (t.rule) {
+        case PageTextRule::At:
+            printAt(job.log, t.field, device, [&] { return job.x(t.x); }, [&] { return job.y(t.y); }, text);
+            break;
+        case PageTextRule::AfterLabel: {
+            // Measured in both modes, so that the value lands on the same
+            // place of the stationery either way.
+            double labelWidth = 0;
+            guarded(job.log, t.field, QStringLiteral("量宽"), [&] { labelWidth = job.width(device, t.label); });
+            printAt(job.log, t.field, device, [&] { return job.x(t.x + labelWidth + kLabelGap); },
+                    [&] { return job.y(t.y); }, text);
+            break;
+        }
+        case PageTextRule::Spread: printSpread(device, job, t, text); break;
+        case PageTextRule::Heading: {
+            const int k = t.column;
+            auto x = [&] {
+                const double at = job.x(kColumnEdges[k]
+                                        + (kColumnEdges[k + 1] - kColumnEdges[k] - job.width(device, text)) / 2);
+                if (k == kColumnNumber)
+                    firstHeadingX = at;
+                return at;
+            };
+            printAt(job.log, t.field, device, x, [&] { return job.y(headingY); }, text);
+            break;
+        }
+        case PageTextRule::Remarks:
+            printAt(job.log, t.field, device, [&] { return firstHeadingX.value(); },
+                    [&] { return job.y(headingY + kRemarksBelowHeadings); }, text);
+            break;
+        }
     }
-
-    // Header: buyer, seller, invoice code and number, page number, 宋体 11 pt.
-    guarded([&] { device.setFontSize(job.BaseFontSize + 2); });
-    labelledValue(device, job, 5, 31, QStringLiteral("购货单位名称："), list.header(0));
-    labelledValue(device, job, 5, 40, QStringLiteral("销售单位名称："), list.header(1));
-    labelledValue(device, job, 5, 49, QStringLiteral("所属增值税专用发票代码："), list.header(2));
-    if (job.FullPrint)
-        printAt(device, [&] { return job.x(87); }, [&] { return job.y(49); }, QStringLiteral("号码："));
-    printAt(device, [&] { return job.x(100); }, [&] { return job.y(49); }, list.header(3));
-    printAt(device, [&] { return job.x(163); }, [&] { return job.y(49); }, pageNumber);
-
-    // Footer. The stationery's date field lies 10 mm lower on the sheet than
-    // the date line of the blank-paper layout: at 264 on the lowered offset.
-    if (job.FullPrint) {
-        labelledValue(device, job, 145, 244, QStringLiteral("填开日期："), list.header(4));
-        printAt(device, [&] { return job.x(12); }, [&] { return job.y(244); }, QStringLiteral("销售方（章）："));
-    } else {
-        printAt(device, [&] { return job.x(116); }, [&] { return job.y(264); }, list.header(4));
-    }
-    guarded([&] { device.setFontSize(job.BaseFontSize); });
-    guarded([&] { device.setFontName(kKaiTi); });
-    if (job.FullPrint)
-        printAt(device, [&] { return job.x(12); }, [&] { return job.y(252); }, Footnote);
-    guarded([&] { device.setFontName(kSongTi); });
-
-    // Column headings, centred in their columns on the heading band (56 to
-    // 66 around the band of 57 to 65); "备 注" under "序 号" in the remarks band.
-    if (!job.FullPrint)
-        return;
-    const double headingY = 56 + (10 - job.RefTextHeight) / 2;
-    auto centredX = [&](int k, const QString &text) {
-        return job.x(kColumnEdges[k] + (kColumnEdges[k + 1] - kColumnEdges[k] - job.width(device, text)) / 2);
-    };
-    std::optional<double> firstX;  // "备 注" takes the place worked out for "序 号"
-    guarded([&] { firstX = centredX(0, Headings[0]); });
-    printAt(device, [&] { return firstX.value(); }, [&] { return job.y(headingY); }, Headings[0]);
-    printAt(device, [&] { return firstX.value(); }, [&] { return job.y(headingY + 171); }, Remarks);
-    for (int k = 1; k < 9; ++k)
-        printAt(device, [&] { return centredX(k, Headings[k]); }, [&] { return job.y(headingY); }, Headings[k]);
 }
 
 }  // namespace zpchj::saleslist

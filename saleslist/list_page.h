@@ -9,33 +9,18 @@
 // and the issue date. Positions are millimetres from the page's corner plus
 // the user's shifts; a text is placed by its top-left corner.
 
+#include "core/step_log.h"
 #include "print/printer_surface.h"
+#include "saleslist/list_items.h"
 #include "saleslist/list_steps.h"
-#include "fonts/face_names.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 
 namespace zpchj::saleslist {
 
 class SalesListView;
-
-// The faces the sales list is printed in.
-using fonts::kKaiTi;
-using fonts::kSongTi;
-using fonts::kXiHei;
-
-// Goods lines per page; below them stand the subtotal line (slot 27) and
-// the total line (slot 28).
-inline constexpr int kLinesPerPage = 26;
-inline constexpr int kSubtotalSlot = 27;
-inline constexpr int kTotalSlot = 28;
-
-// The ten x positions (mm) that bound the nine columns of the grid: 序号,
-// name, specification, unit, quantity, unit price, amount, tax rate, tax.
-inline constexpr std::array<int32_t, 10> kColumnEdges = {5, 18, 62, 86, 100, 122, 146, 172, 182, 210};
 
 // What every page and line of one job is placed by.
 struct ListJobContext {
@@ -47,9 +32,12 @@ struct ListJobContext {
     double OffsetLeft = 0;         // millimetres added to every x
     double RowHeight = 5.8;        // 5.8 mm in full print, 6.8 mm in overlay print
     double RefTextHeight = 0;      // height of "翔" in 宋体 9 pt, for centring texts vertically
-    float BaseFontSize = 9;        // points; headers at +2, unit prices at -1
+    float BaseFontSize = kBaseFontSize;  // points; headers at +2, unit prices at -1
     // Widths measured so far in this job; none: every width is measured.
     detail::TextWidths *widths = nullptr;
+    // The steps skipped so far, by item (the page furniture's, the cells',
+    // the job's own).
+    mutable StepLog log;
 
     // W(text) in the font in force on the device.
     double width(print::PrinterSurface &device, const QString &text) const
@@ -70,8 +58,10 @@ QString paddedPageNumber(int32_t number);
 // (ideographic spaces U+3000 where the stationery's 共, 页, 第 stand).
 QString pageNumberText(int32_t pageCount, int32_t page, bool fullPrint);
 
-// Draws the furniture of the current page. Enters and leaves with the font
-// 宋体, BaseFontSize, not bold. Never throws: every step runs on its own.
+// Draws the furniture of the current page from the table of its texts
+// (list_items.h) and, on blank paper, the grid. Enters and leaves with the
+// font 宋体, BaseFontSize, not bold. Never throws: every step runs on its
+// own, and a skipped one goes into job.log.
 void drawPageFurniture(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
                        const QString &pageNumber);
 

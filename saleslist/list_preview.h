@@ -33,4 +33,15 @@ std::optional<print::PreviewPages> previewSalesList(const SalesListJob &job, pri
 // full print, and the columns stay.
 std::vector<QLineF> stationeryGrid(std::vector<QLineF> lines, double offsetTop);
 
+// The texts the 套打 stationery has pre-printed (list_items.h), for the
+// outline under overlay print, in millimetres with the shifts offsetTop and
+// offsetLeft: the title, the headings, 备 注 and the footnote where the
+// blank-paper furniture (blankPaper, its recording) printed them, fitted as
+// its grid is; the labels of the header and the footer in front of the
+// overlay's values; 共, 页, 第, 页 at the ideographic spaces of the overlay's
+// page-number text pageNumber. Measures on measuring.
+std::vector<print::OutlineText> stationeryTexts(const std::vector<print::LaidOutItem> &blankPaper,
+                                                const QString &pageNumber, double twipsPerPixel,
+                                                double offsetTop, double offsetLeft, print::PrinterSurface &measuring);
+
 }  // namespace zpchj::saleslist

@@ -8,6 +8,7 @@
 #include "print/print_job.h"
 #include "print/printable_text.h"
 #include "saleslist/list_page.h"
+#include "saleslist/list_items.h"
 #include "saleslist/list_rows.h"
 #include "saleslist/list_steps.h"
 #include "saleslist/list_view.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <optional>
 
 namespace zpchj::saleslist {
@@ -65,12 +67,12 @@ private:
     const SalesListJob &m_job;
 };
 
-// The header fields as the dialog names them; the drawer (5) is not printed.
+// The header fields as the dialog names them; the drawer is not printed.
 const QString kHeaderLabels[] = {QStringLiteral("购货单位名称"), QStringLiteral("销售单位名称"),
                                  QStringLiteral("所属增值税专用发票代码"), QStringLiteral("号码"),
                                  QStringLiteral("填开日期")};
-// The columns of a goods line as their headings name them.
-const QString kColumnLabels[kListColumns] = {
+// The cells of a goods line as their headings name them.
+const QString kCellLabels[kListColumns] = {
     QStringLiteral("货物(劳务)名称"), QStringLiteral("规格型号"), QStringLiteral("单位"), QStringLiteral("数量"),
     QStringLiteral("单价"),           QStringLiteral("金额"),     QStringLiteral("税率"), QStringLiteral("税额")};
 
@@ -106,7 +108,7 @@ QString listUnprintableText(const SalesListJob &listJob)
         guarded([&] { recorder.setScaleMode(print::kScaleMillimetres); });
         ListJobContext job;
         job.FullPrint = listJob.FullPrint;
-        setFont(recorder, kSongTi, job.BaseFontSize, false);
+        setFont(job.log, QStringLiteral("清单"), recorder, kSongTi, job.BaseFontSize, false);
         const SalesListData none;
         guarded([&] { drawPageFurniture(recorder, job, none, pageNumberText(pageCount, 1, job.FullPrint)); });
         guarded([&] { printClosingLines(recorder, job, none, {}, {}); });
@@ -120,7 +122,7 @@ QString listUnprintableText(const SalesListJob &listJob)
     }
 
     const print::PrintableCheck song(kSongTi);
-    for (int field = 0; field < 5; ++field) {
+    for (int field = kHeaderBuyer; field <= kHeaderIssueDate; ++field) {
         QString text;
         guarded([&] { text = list.header(field); });
         addUnprintable(found, kHeaderLabels[field], song.unprintable(text));
@@ -133,12 +135,12 @@ QString listUnprintableText(const SalesListJob &listJob)
             QString text;
             guarded([&] {
                 text = list.cell(int32_t(row), column);
-                if (column == 5 || column == 7)
+                if (column == kCellAmount || column == kCellTax)
                     text = amountText(text);
             });
             const QList<char32_t> characters = song.unprintable(text);
             if (!characters.isEmpty())
-                addUnprintable(found, QStringLiteral("第 %1 行的%2").arg(row).arg(kColumnLabels[column]), characters);
+                addUnprintable(found, QStringLiteral("第 %1 行的%2").arg(row).arg(kCellLabels[column]), characters);
         }
     if (lastRow >= firstRow) {
         QString amount, tax;
@@ -157,106 +159,136 @@ int32_t PageCount(int32_t lines)
     return lines / kLinesPerPage + (lines % kLinesPerPage > 0 ? 1 : 0);
 }
 
-print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printers)
+namespace {
+
+// Why the job prints nothing at all: no printer chosen (an empty outcome),
+// a list without goods lines, a range or a number of copies the list cannot
+// give, a text with a character that cannot print. Asks no printer.
+std::optional<print::PrintOutcome> refusal(const SalesListJob &listJob, int32_t pageCount)
 {
     print::PrintOutcome outcome;
-    const JobListView list(listJob);
-    const bool FullPrint = listJob.FullPrint;
-
-    // No printer chosen: nothing happens.
     if (listJob.printer < 0)
         return outcome;
-
-    // Pages, and the ones asked for. The whole list is the default; a
-    // range or a number of copies the list cannot give prints nothing.
-    int32_t lines = 0;
-    guarded([&] { lines = list.rowCount(); });
-    const int32_t pageCount = PageCount(lines);
-
+    outcome.printer = listJob.printerName;
     // A list without goods lines has no page to print. Nothing goes to the
     // printer (not even an empty document), and the outcome says why, so
     // that neither the clerk nor the host takes it for a printed list.
     if (pageCount == 0) {
-        outcome.printer = listJob.printerName;
         outcome.reason = emptyListReason();
         return outcome;
     }
+    // The whole list is the default; a range or a number of copies the list
+    // cannot give prints nothing.
     const bool wholeList = listJob.FromPage == 1 && listJob.ToPage == 0;
-    const int32_t fromPage = listJob.FromPage;
-    const int32_t toPage = listJob.ToPage == 0 ? pageCount : listJob.ToPage;
     if (!wholeList || !print::copiesAllowed(listJob.Copies)) {
-        std::optional<QString> refusal = print::pageRangeRefusal(fromPage, toPage, pageCount);
+        std::optional<QString> refused = print::pageRangeRefusal(
+            listJob.FromPage, listJob.ToPage == 0 ? pageCount : listJob.ToPage, pageCount);
         if (!print::copiesAllowed(listJob.Copies))
-            refusal = QStringLiteral("份数 %1 不在 1 至 %2 之间").arg(listJob.Copies).arg(print::kMaxCopies);
-        if (refusal) {
-            outcome.printer = listJob.printerName;
-            print::recordFailure(outcome, *refusal);
+            refused = QStringLiteral("份数 %1 不在 1 至 %2 之间").arg(listJob.Copies).arg(print::kMaxCopies);
+        if (refused) {
+            print::recordFailure(outcome, *refused);
             return outcome;
         }
     }
-
     // A text with a character that cannot print goes nowhere.
     QString unprintable;
     guarded([&] { unprintable = listUnprintableText(listJob); });
     if (!unprintable.isEmpty()) {
-        outcome.printer = listJob.printerName;
         print::recordFailure(outcome, unprintable);
         return outcome;
     }
+    return std::nullopt;
+}
 
-    // Row height and the overlay shift: the pre-printed stationery's body
-    // and fields lie 10 mm higher than the blank-paper layout's, so in
-    // overlay print everything moves up by 10 mm.
-    detail::TextWidths widths;
-    ListJobContext job;
-    job.widths = &widths;
-    job.FullPrint = FullPrint;
-    job.RowHeight = FullPrint ? 5.8 : 6.8;
-    job.OffsetTop = FullPrint ? listJob.OffsetTop : listJob.OffsetTop - 10.0f;
+// Row height and the overlay shift: the pre-printed stationery's body and
+// fields lie 10 mm higher than the blank-paper layout's, so in overlay print
+// everything moves up by 10 mm.
+void placeFor(ListJobContext &job, const SalesListJob &listJob)
+{
+    job.FullPrint = listJob.FullPrint;
+    job.RowHeight = listJob.FullPrint ? kFullPrintRowHeight : kOverlayRowHeight;
+    job.OffsetTop = listJob.FullPrint ? listJob.OffsetTop : listJob.OffsetTop - kOverlayLift;
     job.OffsetLeft = listJob.OffsetLeft;
+}
 
-    // The chosen printer. One that cannot be made current (a position
-    // past the end of the list, a printer removed since the list was read)
-    // prints nothing: the list must not land on whatever printer happens to
-    // be current, perhaps one loaded with cheques.
-    print::PrinterSurface *current = print::useChosenPrinter(printers, listJob.printer, listJob.printerName, outcome);
-    if (!current)
-        return outcome;
-    print::PrinterSurface &device = *current;
-    QString failure;
+// The job's name in the printer queue, millimetres, the list's own paper,
+// the base font and the height every text is centred on. A paper the printer
+// refuses is recorded: the list still prints, on the printer's own sheet, but
+// not as laid out.
+void setUp(print::PrinterSurface &device, ListJobContext &job, const SalesListJob &listJob)
+{
+    StepLog &log = job.log;
+    const QString list = QStringLiteral("清单");
+    guarded(log, list, QStringLiteral("任务名"), [&] { device.setJobTitle(QStringLiteral("发票清单")); });
+    guarded(log, list, QStringLiteral("单位"), [&] { device.setScaleMode(print::kScaleMillimetres); });
+    guarded(log, QStringLiteral("纸张"), QStringLiteral("纸张"), [&] {
+        if (PutPaperForm(device, QStringLiteral("Xshqd"), listJob.window, 2200, 2790) == kPaperFormNotOpened)
+            throw std::runtime_error("the printer did not take the paper Xshqd");
+    });
+    setFont(log, list, device, kSongTi, job.BaseFontSize, false);
+    guarded(log, list, QStringLiteral("量高"),
+            [&] { job.RefTextHeight = float(device.TextHeight(QStringLiteral("翔"))); });
+}
 
-    // The job's name in the printer queue, millimetres, the list's
-    // own paper, the base font and the height every text is centred on.
-    guarded([&] { device.setJobTitle(QStringLiteral("发票清单")); });
-    guarded([&] { device.setScaleMode(print::kScaleMillimetres); });
-    guarded([&] { PutPaperForm(device, QStringLiteral("Xshqd"), listJob.window, 2200, 2790); });
-    setFont(device, kSongTi, job.BaseFontSize, false);
-    guarded([&] { job.RefTextHeight = float(device.TextHeight(QStringLiteral("翔"))); });
-
-    // Copies: made by the printer where it can, else set after set in the
-    // document.
-    // The copies belong to this job alone: its EndDoc ends them, and a job
-    // left by any other way gives them up, so that the next job (a cheque,
-    // the dialog's own 打印) makes one.
-    struct CopiesOfThisJob {
-        print::PrinterSurface &device;
-        bool ended = false;
-        ~CopiesOfThisJob()
-        {
-            if (!ended)
-                guarded([&] { device.setCopies(1); });
-        }
-    } copiesOfThisJob{device};
-    int sets = 1;
-    bool printerCopies = false;
-    if (listJob.Copies > 1 && pageCount > 0) {
-        guarded([&] { printerCopies = device.setCopies(listJob.Copies); });
-        sets = printerCopies ? 1 : listJob.Copies;
+// Copies: made by the printer where it can, else set after set in the
+// document. The copies belong to this job alone: its EndDoc ends them, and a
+// job left by any other way gives them up, so that the next job (a cheque,
+// the dialog's own 打印) makes one.
+class CopiesOfThisJob {
+public:
+    CopiesOfThisJob(print::PrinterSurface &device, int copies, StepLog &log) : m_device(device)
+    {
+        if (copies <= 1)
+            return;
+        guarded(log, QStringLiteral("份数"), QStringLiteral("份数"),
+                [&] { m_byPrinter = device.setCopies(copies); });
+        m_sets = m_byPrinter ? 1 : copies;
     }
+    ~CopiesOfThisJob()
+    {
+        // Giving them up after the job is no step of the list's paper.
+        if (!m_ended)
+            guarded([&] { m_device.setCopies(1); });
+    }
+    CopiesOfThisJob(const CopiesOfThisJob &) = delete;
+    CopiesOfThisJob &operator=(const CopiesOfThisJob &) = delete;
 
-    bool whole = true;
+    int sets() const { return m_sets; }        // sets the document holds
+    bool byPrinter() const { return m_byPrinter; }
+    void end() { m_ended = true; }             // EndDoc took them
+
+private:
+    print::PrinterSurface &m_device;
+    int m_sets = 1;
+    bool m_byPrinter = false;
+    bool m_ended = false;
+};
+
+// One page of the list: its furniture, its goods lines from rowNumber + 1 on
+// and its closing lines with the page's own sums.
+void printPage(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list,
+               const QString &pageNumber, int32_t &rowNumber, int32_t onThisPage)
+{
+    drawPageFurniture(device, job, list, pageNumber);
+    numerals::Currency subtotalAmount, subtotalTax;
+    for (int slot = 1; slot <= onThisPage; ++slot) {
+        ++rowNumber;
+        printGoodsLine(device, job, list, slot, rowNumber);
+        addToSubtotal(subtotalAmount, list.cell(rowNumber, kCellAmount));
+        addToSubtotal(subtotalTax, list.cell(rowNumber, kCellTax));
+    }
+    printClosingLines(device, job, list, subtotalAmount, subtotalTax);
+}
+
+// The pages fromPage to toPage of the list, sets times over. False when a
+// page could not be started (the rest would have printed over the page
+// before): the job stops there, failure saying why.
+bool printPages(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list, int32_t lines,
+                int32_t fromPage, int32_t toPage, int sets, QString &failure)
+{
+    const int32_t pageCount = PageCount(lines);
     bool pageStarted = false;  // a page of this document is drawn on
-    for (int set = 1; set <= sets && whole; ++set) {
+    for (int set = 1; set <= sets; ++set) {
         int32_t rowNumber = 0;
         for (int32_t page = 1; page <= pageCount; ++page) {
             const int32_t onThisPage =
@@ -267,39 +299,60 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
                 rowNumber += onThisPage;
                 continue;
             }
-            // A new page for every page after the first. One that cannot be
-            // started would have the rest printed over the page before: the
-            // job stops here and reports the list as not printed.
-            if (pageStarted && !stepWithReason([&] { device.NewPage(); }, failure)) {
-                whole = false;
-                break;
-            }
+            if (pageStarted && !stepWithReason([&] { device.NewPage(); }, failure))
+                return false;
             pageStarted = true;
-            drawPageFurniture(device, job, list, pageNumberText(pageCount, page, FullPrint));
-
-            numerals::Currency subtotalAmount, subtotalTax;
-            for (int slot = 1; slot <= onThisPage; ++slot) {
-                ++rowNumber;
-                printGoodsLine(device, job, list, slot, rowNumber);
-                addToSubtotal(subtotalAmount, list.cell(rowNumber, 5));
-                addToSubtotal(subtotalTax, list.cell(rowNumber, 7));
-            }
-            printClosingLines(device, job, list, subtotalAmount, subtotalTax);
+            printPage(device, job, list, pageNumberText(pageCount, page, job.FullPrint), rowNumber, onThisPage);
         }
     }
+    return true;
+}
 
-    // The end of the document, also for a list without lines: it goes to
-    // the printer, which may still refuse it. After a page that could not be
-    // started the reason is that page's; the part printed still goes out.
+}  // namespace
+
+print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printers)
+{
+    const JobListView list(listJob);
+    int32_t lines = 0;
+    guarded([&] { lines = list.rowCount(); });
+    const int32_t pageCount = PageCount(lines);
+    if (std::optional<print::PrintOutcome> refused = refusal(listJob, pageCount))
+        return *refused;
+
+    // The chosen printer. One that cannot be made current (a position
+    // past the end of the list, a printer removed since the list was read)
+    // prints nothing: the list must not land on whatever printer happens to
+    // be current, perhaps one loaded with cheques.
+    print::PrintOutcome outcome;
+    print::PrinterSurface *current = print::useChosenPrinter(printers, listJob.printer, listJob.printerName, outcome);
+    if (!current)
+        return outcome;
+    print::PrinterSurface &device = *current;
+
+    detail::TextWidths widths;
+    ListJobContext job;
+    job.widths = &widths;
+    placeFor(job, listJob);
+    setUp(device, job, listJob);
+
+    CopiesOfThisJob copies(device, listJob.Copies, job.log);
+    QString failure;
+    const int32_t toPage = listJob.ToPage == 0 ? pageCount : listJob.ToPage;
+    const bool whole = printPages(device, job, list, lines, listJob.FromPage, toPage, copies.sets(), failure);
+
+    // The end of the document: it goes to the printer, which may still
+    // refuse it. After a page that could not be started the reason is that
+    // page's; the part printed still goes out.
     QString endFailure;
     const bool delivered = stepWithReason([&] { device.EndDoc(); }, endFailure);
-    copiesOfThisJob.ended = true;
+    copies.end();
     if (delivered && whole) {
         print::recordDelivery(device, outcome);
-        if (printerCopies)
+        if (copies.byPrinter())
             outcome.pages *= listJob.Copies;  // the printer makes each set
     } else
         print::recordFailure(outcome, whole ? endFailure : failure);
+    print::recordSkipped(job.log, outcome);
     return outcome;
 }
 

@@ -47,7 +47,12 @@ QString listUnprintableText(const SalesListJob &job);
 // printed over it), or the printer refused the document. The outcome names
 // the printer. The job asks for no confirmation (the dialog does that
 // first). Never throws: every step runs on its own and a failing one is
-// skipped.
+// skipped, logged (category "zpchj.print.steps") and recorded by its item
+// (list_items.h: "购货单位名称", "货物名称", "金额", the paper "纸张" ...); a
+// list that went out with a skipped step is Failed, naming those items in
+// outcome.skipped and the reason, since its paper is not the one laid out
+// (print::recordSkipped). A paper the printer refuses is such a step: the
+// list still prints, on the printer's own sheet.
 //
 // Pages and copies (job.FromPage, ToPage, Copies): only those pages are
 // printed, each exactly as in the whole list. Copies are whole sets one after

@@ -40,9 +40,10 @@ void printClosingLines(print::PrinterSurface &device, const ListJobContext &job,
 // first holding the longest beginning that fits (never half of a character
 // written as two code units), its bottom at the slot's middle, the second
 // the rest, its bottom at the slot's bottom. Leaves the size it reached in
-// force; the caller sets it back.
+// force; the caller sets it back. The shrinking is print::shrinkToFit's;
+// skipped steps go into job.log as item's.
 void PrintFittedCell(print::PrinterSurface &device, const ListJobContext &job, const QString &text, double left,
-                     double width, int slot);
+                     double width, int slot, const QString &item = QString());
 
 // A cell or a total through the amount pattern "0.00", as it prints; a
 // text that is no number stays as it is.

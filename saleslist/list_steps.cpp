@@ -15,11 +15,12 @@ double TextWidths::of(print::PrinterSurface &device, const QString &text)
     return width;
 }
 
-void setFont(print::PrinterSurface &device, const QString &face, float size, bool bold)
+void setFont(StepLog &log, const QString &item, print::PrinterSurface &device, const QString &face, float size,
+             bool bold)
 {
-    guarded([&] { device.setFontName(face); });
-    guarded([&] { device.setFontSize(size); });
-    guarded([&] { device.setFontBold(bold); });
+    guarded(log, item, QStringLiteral("字体"), [&] { device.setFontName(face); });
+    guarded(log, item, QStringLiteral("字号"), [&] { device.setFontSize(size); });
+    guarded(log, item, QStringLiteral("粗体"), [&] { device.setFontBold(bold); });
 }
 
 }  // namespace zpchj::saleslist::detail

@@ -4,10 +4,13 @@
 // every print job uses (print/layout_steps.h).
 //
 // A print job runs as a sequence of small steps, each on its own
-// (core/guarded_step.h): a printer that rejects a font, a position or one
-// text must not cost the rest of the page.
+// (core/step_log.h): a printer that rejects a font, a position or one text
+// must not cost the rest of the page, and every step skipped is logged and
+// recorded by the item it belongs to, so that the list is not reported as
+// printed.
 
 #include "core/guarded_step.h"
+#include "core/step_log.h"
 #include "print/layout_steps.h"
 #include "print/printer_surface.h"
 
@@ -20,21 +23,24 @@ using zpchj::guarded;
 using zpchj::holdsOrFailed;
 using print::single;
 
-// One text item at (x, y): X, Y and the text, each in its own step, in the
-// font in force. x and y are evaluated inside their steps, so a measure that
-// fails costs only that step. An empty text puts nothing on the page and is
-// not handed to the printer. Unlike print::printItem it leaves the font
-// alone: the list sets a font once for a group of texts (the header fields,
-// a line's cells, a fitted cell at the size it reached) and prints them all
-// in it, and most cells of a long list are empty.
+// One text item at (x, y), in the font in force: its place and the text, each
+// a step of item. x and y are worked out inside the place's step (a measure
+// or a conversion to the printer's single precision may fail), so a failure
+// costs only the place: the text still prints. An empty text puts nothing
+// on the page and is not handed to the printer. Unlike print::printItem it
+// leaves the font alone: the list sets a font once for a group of texts
+// (the header fields, a line's cells, a fitted cell at the size it reached)
+// and prints them all in it, and most cells of a long list are empty.
 template <typename X, typename Y>
-void printAt(print::PrinterSurface &device, X &&x, Y &&y, const QString &text)
+void printAt(StepLog &log, const QString &item, print::PrinterSurface &device, X &&x, Y &&y, const QString &text)
 {
     if (text.isEmpty())
         return;
-    guarded([&] { device.setCurrentX(single(x())); });
-    guarded([&] { device.setCurrentY(single(y())); });
-    guarded([&] { device.Print(text); });
+    guarded(log, item, QStringLiteral("位置"), [&] {
+        device.setCurrentX(single(x()));
+        device.setCurrentY(single(y()));
+    });
+    guarded(log, item, QStringLiteral("打印"), [&] { device.Print(text); });
 }
 
 // Widths measured during one job, by font and text. The page furniture
@@ -61,7 +67,8 @@ private:
     QHash<Key, double> m_widths;
 };
 
-// The font for what follows: name, size and boldness, each in its own step.
-void setFont(print::PrinterSurface &device, const QString &face, float size, bool bold);
+// The font for what follows: name, size and boldness, each a step of item.
+void setFont(StepLog &log, const QString &item, print::PrinterSurface &device, const QString &face, float size,
+             bool bold);
 
 }  // namespace zpchj::saleslist::detail

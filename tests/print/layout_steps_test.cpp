@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace zpchj::print {
 namespace {
@@ -38,6 +39,42 @@ TEST(ShrinkToFit, TakesTheSizesItIsGivenInTheirOrder)
     // No sizes: only the starting size is tried.
     shrinkToFit(surface, 9, {}, text, 0);
     EXPECT_FLOAT_EQ(surface.FontSize(), 9);
+}
+
+TEST(ShrinkToFit, FindsTheFirstFittingSizeWithoutTryingEveryOne)
+{
+    // Ten characters are 200 twips a point: 9 pt is 1800, 7.5 pt 1500.
+    const QString text(10, QChar(0x67D0));
+    std::vector<float> sizes;
+    for (int k = 1; k <= 20; ++k)
+        sizes.push_back(float(9 - k / 10.0));
+    int measures = 0;
+    RecordingSurface surface;
+    StepLog log;
+    const FittedSize fitted = shrinkToFit(surface, 9, sizes, text, 1500, log, QStringLiteral("货物名称"),
+                                          [&](const QString &t) {
+                                              ++measures;
+                                              return surface.TextWidth(t);
+                                          });
+    EXPECT_FLOAT_EQ(fitted.size, 7.5f);
+    EXPECT_FLOAT_EQ(surface.FontSize(), 7.5f);
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_NEAR(fitted.width, 1500, 1e-6);
+    EXPECT_LE(measures, 4);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(ShrinkToFit, AWidthThatCannotBeMeasuredFitsAndTheStepIsRecorded)
+{
+    const QString text(10, QChar(0x67D0));
+    RecordingSurface surface;
+    surface.failOn(QStringLiteral("TextWidth"));
+    StepLog log;
+    const float sizes[] = {9, 8, 7};
+    const FittedSize fitted = shrinkToFit(surface, 11, sizes, text, 100, log, QStringLiteral("收款人"));
+    EXPECT_FLOAT_EQ(fitted.size, 11);
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_EQ(log.items(), QStringList{QStringLiteral("收款人")});
 }
 
 TEST(Single, RefusesWhatSinglePrecisionCannotHold)

@@ -201,6 +201,58 @@ TEST(SalesListPreview, TheGridOfTheOverlayLiesBetweenTheSameLinesAsInFullPrint)
     EXPECT_DOUBLE_EQ(stationeryGrid({QLineF(5, 68, 210, 68)}, 3)[0].y1(), 58);
 }
 
+// In overlay print the outline carries the stationery's pre-printed texts
+// in grey, so that the page number reads 共 … 页 第 … 页 and every value
+// stands after its label; full print prints them itself.
+TEST(SalesListPreview, TheOverlayOutlineHasTheStationerysPrintedTexts)
+{
+    tests::ScopedConfigHome config;  // no stored shifts
+    const SalesListData list = numberedList(3);
+    auto outlineOf = [&](bool fullPrint) {
+        print::RecordingPrinters printers{{QStringLiteral("甲")}};
+        print::PrintOutcome outcome;
+        const std::optional<print::PreviewPages> pages =
+            previewSalesList(salesListJob(list, 0, 0, 0, fullPrint), printers, outcome);
+        EXPECT_TRUE(pages);
+        return pages ? pages->outline.texts : std::vector<print::OutlineText>{};
+    };
+    EXPECT_TRUE(outlineOf(true).empty());
+
+    const std::vector<print::OutlineText> texts = outlineOf(false);
+    auto expectAt = [&](const QString &text, int nth, double x, double y, float size) {
+        SCOPED_TRACE(text.toStdString());
+        int seen = 0;
+        for (const print::OutlineText &t : texts)
+            if (t.text == text && seen++ == nth) {
+                EXPECT_NEAR(t.x, x, 1e-4);
+                EXPECT_NEAR(t.y, y, 1e-4);
+                EXPECT_FLOAT_EQ(t.fontSize, size);
+                return;
+            }
+        ADD_FAILURE() << "not in the outline";
+    };
+    // The overlay's page number "　  1  　 　  1  　" at 163, 49 - 10: its
+    // ideographic spaces at 0, 3.5, 5 and 8.5 ems of 11 pt.
+    expectAt(u"共"_qs, 0, 163, 39, 11);
+    expectAt(u"页"_qs, 0, 163 + 3.5 * Em11, 39, 11);
+    expectAt(u"第"_qs, 0, 163 + 5 * Em11, 39, 11);
+    expectAt(u"页"_qs, 1, 163 + 8.5 * Em11, 39, 11);
+    // The header labels where the overlay measures them; the date's label in
+    // front of the overlay's date (116, 264 - 10).
+    expectAt(u"购货单位名称："_qs, 0, 5, 21, 11);
+    expectAt(u"号码："_qs, 0, 87, 39, 11);
+    expectAt(u"填开日期："_qs, 0, 116 - 5 - 5 * Em11, 254, 11);
+    // The title, the headings and the remarks label fitted as the grid is.
+    expectAt(u"销"_qs, 0, 55, 5, 18);
+    const double headingY = 56 + (10 - Em9) / 2;
+    const double numberX = 5 + (13 - 2.5 * Em9) / 2;  // "序 号": two ems and a half-em space
+    expectAt(u"序 号"_qs, 0, numberX, headingY - 10, 9);
+    expectAt(u"备 注"_qs, 0, numberX, stationeryGrid({QLineF(0, headingY + 171, 0, 0)}, 0)[0].y1(), 9);
+    // No value of the list is pre-printed.
+    for (const print::OutlineText &t : texts)
+        EXPECT_FALSE(t.text.contains(u"上海某某") || t.text.contains(u'1') || t.text == u"小计") << t.text.toStdString();
+}
+
 TEST(SalesListPreview, NoPrinterChosenShowsNothing)
 {
     print::RecordingPrinters printers{{QStringLiteral("甲")}};

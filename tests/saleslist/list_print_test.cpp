@@ -4,6 +4,7 @@
 // what a failing step costs.
 #include "saleslist/list_print.h"
 
+#include "core/runtime_error.h"
 #include "document/document_store.h"
 #include "list_print_fixture.h"
 #include "saleslist/list_page.h"
@@ -352,6 +353,9 @@ TEST(ListJob, PrintsTheHeaderItWasHanded)
     EXPECT_FALSE(findText(texts, "上海某某贸易有限公司"));
 }
 
+// A step that fails is skipped and the list goes on; the paper that comes out
+// is not the one laid out, so the list is not reported as printed, and the
+// outcome names the items that lost a step.
 TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
 {
     Job reference;
@@ -363,18 +367,100 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
         SCOPED_TRACE(operation);
         Job job;
         job.first().failOn(operation);
-        EXPECT_EQ(job.run(numberedList(30), true), print::PrintResult::Printed);
+        EXPECT_EQ(job.run(numberedList(30), true), print::PrintResult::Failed);
         // Every text still goes out (only where and in what font differs).
         EXPECT_EQ(textsOf(job.first().texts()), all);
         EXPECT_TRUE(job.first().ended());
+        EXPECT_EQ(job.last.pages, 2);  // what went out is still said
+        ASSERT_FALSE(job.last.skipped.isEmpty());
+        EXPECT_TRUE(job.last.reason.contains(job.last.skipped.first())) << job.last.reason.toStdString();
+    }
+    {
+        // A paper the printer refuses no longer leaves its own sheet in
+        // silence: the list prints on it, and the outcome says so.
+        Job job;
+        job.first().failOn("setPaper");
+        job.run(numberedList(3), true);
+        EXPECT_EQ(job.last.skipped, QStringList{u"纸张"_qs});
     }
     {
         Job job;
         job.first().failOn("Print");
-        EXPECT_EQ(job.run(numberedList(30), true), print::PrintResult::Printed);
+        EXPECT_EQ(job.run(numberedList(30), true), print::PrintResult::Failed);
         EXPECT_TRUE(job.first().texts().empty());
         EXPECT_EQ(countKind(job.first().items(), RecordedItem::Kind::Line), 20);
         EXPECT_EQ(countKind(job.first().items(), RecordedItem::Kind::NewPage), 1);
+    }
+}
+
+// A printer that refuses one text: a recording surface whose Print throws
+// for that text alone.
+class RefusingOneText : public RecordingSurface {
+public:
+    explicit RefusingOneText(QString refused) : m_refused(std::move(refused)) {}
+    void Print(const QString &text) override
+    {
+        if (text == m_refused)
+            throw RuntimeError(errors::kPrinterError, "printer refused the text");
+        RecordingSurface::Print(text);
+    }
+
+private:
+    QString m_refused;
+};
+
+// The messages of the print steps' logging category.
+QStringList *g_stepMessages = nullptr;
+void keepStepMessage(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (g_stepMessages && context.category && QByteArray(context.category) == "zpchj.print.steps")
+        g_stepMessages->append(message);
+}
+
+TEST(ListJob, AnItemThePrinterRefusedIsNamedAndTheRestStillPrints)
+{
+    const SalesListData list = numberedList(30);
+    Job reference;
+    ASSERT_EQ(reference.run(list, true), print::PrintResult::Printed);
+
+    // Each refused text names its own item; the totals of the closing lines
+    // are those of their columns.
+    struct Case {
+        QString text, item;
+    };
+    const Case cases[] = {{u"上海某某贸易有限公司"_qs, u"购货单位名称"_qs},
+                          {u"货品7"_qs, u"货物名称"_qs},
+                          {u"小计"_qs, u"小计"_qs},
+                          {u"9999.50"_qs, u"金额"_qs},
+                          {u"销售货物或者提供应税劳务清单"_qs.left(1), u"标题"_qs}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        RefusingOneText surface(c.text);
+        print::OnePrinter printers(surface);
+        QStringList messages;
+        g_stepMessages = &messages;
+        const QtMessageHandler previous = qInstallMessageHandler(keepStepMessage);
+        const print::PrintOutcome outcome = dyfpqd(salesListJob(list, 0, 0, 0, true), printers);
+        qInstallMessageHandler(previous);
+        g_stepMessages = nullptr;
+
+        EXPECT_EQ(outcome.result, print::PrintResult::Failed);
+        EXPECT_EQ(outcome.skipped, QStringList{c.item});
+        EXPECT_TRUE(outcome.reason.contains(c.item)) << outcome.reason.toStdString();
+        EXPECT_EQ(outcome.pages, 2);
+        // Everything else printed, in order.
+        QStringList expected = textsOf(reference.first().texts());
+        expected.removeAll(c.text);
+        EXPECT_EQ(textsOf(surface.texts()), expected);
+        EXPECT_TRUE(surface.ended());
+        // The log names the item and the step, never the text.
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.first().contains(c.item) && messages.first().contains(u"打印"_qs))
+            << messages.first().toStdString();
+        if (c.text != c.item && c.text.size() > 1) {
+            for (const QString &m : messages)
+                EXPECT_FALSE(m.contains(c.text)) << m.toStdString();
+        }
     }
 }
 
