@@ -66,22 +66,18 @@ void Zhpdy1::openingSequence()
 
     guarded([&] { m_chequePayee = document::documentStore().ChequePayee; });
     // The firm's mark on its own cheques.
-    guarded([&] {
-        if (holdsOrFailed([&] { return m_chequePayee == kFirmName; }))
-            Label18->setVisible(true);
-    });
+    if (m_chequePayee == kFirmName)
+        Label18->setVisible(true);
 
     // The payee: the host's, when it gave one; the one remembered from the
     // last cheque only when it gave none. A cheque made out to the previous
     // payee is a cheque to the wrong firm. The stub's payee follows through
     // the change rule; it is run once more here so that an empty payee also
     // empties the stub's placeholder "上海".
-    guarded([&] {
-        if (holdsOrFailed([&] { return !m_chequePayee.isEmpty(); }))
-            Tskr->setText(m_chequePayee);
-        else
-            Tskr->setText(m_settings.read(kPayeeKey));
-    });
+    if (!m_chequePayee.isEmpty())
+        Tskr->setText(m_chequePayee);
+    else
+        guarded([&] { Tskr->setText(m_settings.read(kPayeeKey)); });
     guarded([&] { payeeChangeRule(); });
 
     // The print shifts.
@@ -105,8 +101,8 @@ void Zhpdy1::openingSequence()
             m_form->setTop(*top);
     });
 
-    // Always the newer stub form.
-    guarded([&] { Chxb->setValue(1); });
+    // Always the newer stub form (its click handler runs on its own).
+    Chxb->setValue(1);
     guarded([&] { stubLayout(); });
 
     // The options, each rule at once.
@@ -132,19 +128,18 @@ void Zhpdy1::openingSequence()
     dialogs::restorePrinterChoice(*Cb1, m_settings);
 
     // The host's amount through the amount rule.
-    guarded([&] {
-        const QString amount = document::documentStore().ChequeAmount;
-        if (holdsOrFailed([&] { return !amount.isEmpty(); })) {
-            guarded([&] { Trmb->setText(amount); });
-            guarded([&] { amountRule(); });
-        }
-    });
+    QString amount;
+    guarded([&] { amount = document::documentStore().ChequeAmount; });
+    if (!amount.isEmpty()) {
+        Trmb->setText(amount);
+        guarded([&] { amountRule(); });
+    }
 }
 
 void Zhpdy1::activation()
 {
     // Enter then prints.
-    guarded([&] { Cm2->setFocus(); });
+    Cm2->setFocus();
 }
 
 void Zhpdy1::resizing()
