@@ -10,7 +10,9 @@
 // measured in that printer's fonts and no position exists twice.
 //
 // The shifts are the dialog's: 水平调整 (Tl) and 垂直调整 (Tt) in hundredths of
-// a centimetre, a positive value moving the print right or down.
+// a centimetre, a positive value moving the print right or down. The sheet
+// names them as the dialog's boxes are captioned, never by their settings
+// keys.
 
 #include "cheque/cheque_job.h"
 #include "print/calibration_sheet.h"
