@@ -17,7 +17,6 @@ namespace zpchj::cheque {
 
 using namespace detail;
 using fonts::kLiShu;
-using print::single;
 
 namespace {
 
@@ -29,21 +28,6 @@ int16_t devicePixel(double value)
     if (!(r >= -32768.0 && r <= 32767.0))
         throw RuntimeError(errors::kOverflow, "device position out of range");
     return int16_t(r);
-}
-
-const QString kFontStep = QStringLiteral("字体");
-const QString kSizeStep = QStringLiteral("字号");
-const QString kPlaceStep = QStringLiteral("位置");
-const QString kPrintStep = QStringLiteral("打印");
-
-// One line of text in the font in force, its top-left corner at x, y.
-void printLine(ChequeRun &run, const QString &item, double x, double y, const QString &text)
-{
-    guarded(run.log, item, kPlaceStep, [&] {
-        run.device.setCurrentX(single(x));
-        run.device.setCurrentY(single(y));
-    });
-    guarded(run.log, item, kPrintStep, [&] { run.device.Print(text); });
 }
 
 // The firm's full name on three lines above the payee line, its seventh
@@ -65,7 +49,7 @@ void printFirmBlock(ChequeRun &run, const ChequeItem &row)
     // "机电有限公司", indented by "上海云".
     font(row.face, row.size);
     guarded(run.log, row.name, kPlaceStep, [&] { a = device.TextWidth(QStringLiteral("上海云")); });
-    printLine(run, row.name, left + a, base, QStringLiteral("机电有限公司"));
+    printAt(run, row.name, left + a, base, QStringLiteral("机电有限公司"));
 
     // The large "金" over the fifth character of the first line.
     guarded(run.log, row.name, kPlaceStep, [&] {
@@ -77,12 +61,12 @@ void printFirmBlock(ChequeRun &run, const ChequeItem &row)
         d = device.TextWidth(QStringLiteral("金"));
         e = device.TextHeight(QStringLiteral("金"));
     });
-    printLine(run, row.name, left + c - (d - b) / 2, base - e, QStringLiteral("金"));
+    printAt(run, row.name, left + c - (d - b) / 2, base - e, QStringLiteral("金"));
 
     // "上海云柏达五" on top.
     font(row.face, row.size);
     guarded(run.log, row.name, kPlaceStep, [&] { f = device.TextHeight(QStringLiteral("金")); });
-    printLine(run, row.name, left, base - (e + f), QStringLiteral("上海云柏达五"));
+    printAt(run, row.name, left, base - (e + f), QStringLiteral("上海云柏达五"));
 }
 
 // The full payee written across the stub at the row's angle from the row's

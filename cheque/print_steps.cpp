@@ -10,12 +10,6 @@ namespace {
 
 using print::single;
 
-// What a row's steps are called in the log.
-const QString kFontStep = QStringLiteral("字体");
-const QString kSizeStep = QStringLiteral("字号");
-const QString kPlaceStep = QStringLiteral("位置");
-const QString kPrintStep = QStringLiteral("打印");
-
 // The row's place, x measured inside the step (a centred text measures
 // itself there).
 template <class X>
@@ -58,6 +52,15 @@ void printKeepingBottom(ChequeRun &run, const ChequeItem &row, const QString &te
 }
 
 }  // namespace
+
+void printAt(ChequeRun &run, const QString &item, double x, double y, const QString &text)
+{
+    guarded(run.log, item, kPlaceStep, [&] {
+        run.device.setCurrentX(single(x));
+        run.device.setCurrentY(single(y));
+    });
+    guarded(run.log, item, kPrintStep, [&] { run.device.Print(text); });
+}
 
 bool printsByValue(const ChequeItem &row, const ChequeJob &cheque)
 {

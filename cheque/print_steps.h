@@ -25,6 +25,16 @@ struct ChequeRun {
     double h = 0, v = 0;
 };
 
+// What a row's steps are called in the log.
+inline const QString kFontStep = QStringLiteral("字体");
+inline const QString kSizeStep = QStringLiteral("字号");
+inline const QString kPlaceStep = QStringLiteral("位置");
+inline const QString kPrintStep = QStringLiteral("打印");
+
+// Prints text in the font in force, its top-left corner at x, y; the steps
+// are logged under item.
+void printAt(ChequeRun &run, const QString &item, double x, double y, const QString &text);
+
 // Whether row prints by its own value (Shown, Always, NotEmpty,
 // ShownNotEmpty); the stub's payee forms decide for themselves.
 bool printsByValue(const ChequeItem &row, const ChequeJob &cheque);
