@@ -127,14 +127,7 @@ void printRow(ChequeRun &run, const ChequeItem &row)
 
 void shrinkToFit(print::PrinterSurface &device, float startSize, const QString &text, double limit)
 {
-    device.setFontSize(startSize);
-    double width = device.TextWidth(text);
-    for (const float size : kShrinkSizes) {
-        if (width <= limit)
-            break;
-        device.setFontSize(size);
-        width = device.TextWidth(text);
-    }
+    print::shrinkToFit(device, startSize, kShrinkSizes, text, limit);
 }
 
 }  // namespace zpchj::cheque::detail

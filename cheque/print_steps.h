@@ -49,10 +49,9 @@ void setFont(ChequeRun &run, const ChequeItem &row);
 // Prints the stub rows (cheque_stub.h).
 void printStub(ChequeRun &run);
 
-// Shrink to fit: the text at startSize, then at each of kShrinkSizes in
-// turn until its width is no more than limit (equal counts as fitting);
-// leaves the size in force. Throws when the printer refuses a size or a
-// measure: a text left at a size it was not fitted to is a skipped step.
+// Shrink to fit (print/layout_steps.h) from startSize through
+// kShrinkSizes. Throws when the printer refuses a size or a measure: a text
+// left at a size it was not fitted to is a skipped step.
 void shrinkToFit(print::PrinterSurface &device, float startSize, const QString &text, double limit);
 
 }  // namespace zpchj::cheque::detail

@@ -18,14 +18,13 @@ float single(double value)
 void shrinkToFit(PrinterSurface &device, float startSize, std::span<const float> sizes, const QString &text,
                  double limit)
 {
-    double width = 0;
-    guarded([&] { device.setFontSize(startSize); });
-    guarded([&] { width = device.TextWidth(text); });
-    for (float size : sizes) {
+    device.setFontSize(startSize);
+    double width = device.TextWidth(text);
+    for (const float size : sizes) {
         if (width <= limit)
             break;
-        guarded([&] { device.setFontSize(size); });
-        guarded([&] { width = device.TextWidth(text); });
+        device.setFontSize(size);
+        width = device.TextWidth(text);
     }
 }
 

@@ -39,8 +39,9 @@ void printItem(PrinterSurface &device, const QString &font, float size, X &&x, Y
 // in turn until its width is no more than limit (in the current unit; equal
 // counts as fitting). After the last size nothing is tried: the text is then
 // printed at that size even if still too wide. Leaves the size in force on
-// the device. A width that cannot be measured keeps the last measured one
-// (none measured counts as fitting).
+// the device. Throws when the printer refuses a size or a measure: the
+// caller's step fails as a whole, for a text left at a size it was not
+// fitted to must not pass unseen.
 void shrinkToFit(PrinterSurface &device, float startSize, std::span<const float> sizes, const QString &text,
                  double limit);
 inline void shrinkToFit(PrinterSurface &device, float startSize, std::initializer_list<float> sizes,
