@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cheque/cheque_calibration.h"
 
+#include "cheque/cheque_items.h"
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
 #include "core/runtime_error.h"
@@ -19,9 +20,8 @@ QString sampleChequePayee()
     return QStringLiteral("北京某某商贸有限责任公司");
 }
 
-ChequeJob sampleCheque(const ChequeShifts &shifts, int printerPosition)
+ChequeJob sampleCheque(const ChequeShifts &shifts, int printerPosition, bool noStub)
 {
-    using namespace fields;
     ChequeJob v;
     const numerals::DatePair year = numerals::yearRule(u"2024");
     const numerals::DatePair month = numerals::monthRule(u"11");
@@ -49,7 +49,7 @@ ChequeJob sampleCheque(const ChequeShifts &shifts, int printerPosition)
     v.Tyt = {QStringLiteral("货款")};
     v.H = chequeShift(shifts.Tl);
     v.V = chequeShift(shifts.Tt);
-    v.noStub = false;     // the stub is printed
+    v.noStub = noStub;    // the stub is printed, unless asked for the form without
     v.circleMark = true;  // and the payee written across it
     v.chequePayee = payee;
     v.printer = printerPosition;
@@ -58,40 +58,12 @@ ChequeJob sampleCheque(const ChequeShifts &shifts, int printerPosition)
 
 QString chequeFieldName(const QString &control, bool angled)
 {
-    using namespace fields;
-    if (control == Tskr)
-        return angled ? QStringLiteral("存根 收款人（斜写）") : QStringLiteral("收款人");
-    static const std::pair<QString, QString> names[] = {
-        {Tdn, QStringLiteral("出票日期 年")},
-        {Tdy, QStringLiteral("月")},
-        {Tdr, QStringLiteral("日")},
-        {Trmb, QStringLiteral("人民币（大写）")},
-        {Tytu, QStringLiteral("用途")},
-        {Txn, QStringLiteral("存根 年")},
-        {Txy, QStringLiteral("存根 月")},
-        {Txr, QStringLiteral("存根 日")},
-        {Tsk, QStringLiteral("存根 收款人")},
-        {Tje, QStringLiteral("存根 金额")},
-        {Tyt, QStringLiteral("存根 用途")},
-        // The digit cells under the captions 千百十万千百十元角分.
-        {L(8), QStringLiteral("千")},
-        {L(7), QStringLiteral("百")},
-        {L(6), QStringLiteral("十")},
-        {L(5), QStringLiteral("万")},
-        {L(4), QStringLiteral("千")},
-        {L(3), QStringLiteral("百")},
-        {L(2), QStringLiteral("十")},
-        {L(1), QStringLiteral("元")},
-        {L1, QStringLiteral("角")},
-        {L2, QStringLiteral("分")},
-    };
-    for (const auto &[name, field] : names)
-        if (name == control)
-            return field;
-    return {};
+    const ChequeItem *item = chequeItem(control, angled);
+    return item ? item->sheetLabel : QString();
 }
 
-std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position, const ChequeShifts &shifts)
+std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position, const ChequeShifts &shifts,
+                                                   bool noStub)
 {
     // The shifts as the dialog hands them over, refused where the dialog
     // refuses them: a sheet off the paper would calibrate nothing.
@@ -101,15 +73,15 @@ std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, in
     if (!shiftCentimetres(shifts.Tt))
         throw RuntimeError(errors::kInvalidArgument,
                            refusedChequeShift(QStringLiteral("垂直调整"), shifts.Tt).toStdString());
-    const ChequeJob sample = sampleCheque(shifts, position);
-    // The job reads a field's text as the argument of the call that prints
-    // it, so at each printed item the field read last is the one the item
-    // shows; the recorder asks at every item and the answer is taken, so an
-    // item printed from no field (a fixed text) gets none.
+    const ChequeJob sample = sampleCheque(shifts, position, noStub);
+    // The job names each item of the cheque before it prints it, so at each
+    // printed text the item named last is the one it shows; the recorder
+    // asks at every text and the answer is taken, so a text printed from no
+    // field (the firm's fixed name) gets none.
     QString last;
     return dialogs::recordSampleJob(printers, [&](print::LayoutRecorderPrinters &recording) {
         recording.setSourceProbe([&last] { return std::exchange(last, QString()); });
-        printCheque(sample, recording, [&last](const QString &control) { last = control; });
+        printCheque(sample, recording, [&last](const ChequeItem &item) { last = item.control; });
     });
 }
 
@@ -124,7 +96,7 @@ print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutI
         return chequeFieldName(item.source, item.kind == print::LaidOutItem::Kind::AngledText);
     });
     sheet.notes = {
-        QStringLiteral("校准 支票　打印机：%1　水平调整 %2　垂直调整 %3（单位 0.01 厘米，设置文件 [zhpdy] 的 Tl、Tt）")
+        QStringLiteral("校准 支票　打印机：%1　水平调整 %2　垂直调整 %3（支票打印窗口“打印设置”中的两个框，单位 0.01 厘米）")
             .arg(printerName, shifts.Tl, shifts.Tt),
         QStringLiteral("每个框是支票该栏文字打印的位置。在白纸上打印本页，叠在空白支票上对着光看，用标尺（毫米）量出票面栏目离框多远："),
         QStringLiteral("栏目在框右边 d 毫米，水平调整加 10×d，在左边则减；栏目在框下边 d 毫米，垂直调整加 10×d，在上边则减。"),

@@ -10,7 +10,9 @@
 // measured in that printer's fonts and no position exists twice.
 //
 // The shifts are the dialog's: 水平调整 (Tl) and 垂直调整 (Tt) in hundredths of
-// a centimetre, a positive value moving the print right or down.
+// a centimetre, a positive value moving the print right or down. The sheet
+// names them as the dialog's boxes are captioned, never by their settings
+// keys.
 
 #include "cheque/cheque_job.h"
 #include "print/calibration_sheet.h"
@@ -46,22 +48,24 @@ QString sampleChequePayee();
 // wordings), payee sampleChequePayee() (so the stub's diagonal inscription
 // prints), amount 9876543.21 (every digit cell filled, the ￥ sign in the
 // highest), purpose 货款; every option ticked, the stub printed, the circle
-// mark shown, printed on printer position of the printer list.
-ChequeJob sampleCheque(const ChequeShifts &shifts, int printerPosition);
+// mark shown, printed on printer position of the printer list. noStub: the
+// form without stub (the face kNoStubShift left, no stub item).
+ChequeJob sampleCheque(const ChequeShifts &shifts, int printerPosition, bool noStub = false);
 
 // The name of the field a control holds, as the sheet labels it: "收款人",
-// "存根 金额", the digit cells by their places "千" ... "元", "角", "分".
-// angled: the text written across the stub at an angle. Empty for a
-// control the print job does not print.
+// "存根 金额", the digit cells by their places "千" ... "元", "角", "分"
+// (the items' sheet labels, cheque_items.h). angled: the text written
+// across the stub at an angle. Empty for a control the print job does not
+// print.
 QString chequeFieldName(const QString &control, bool angled = false);
 
 // The items the cheque print job prints for the sample cheque on printer
 // position of printers, each with the control it was printed from as its
 // source. Nothing is printed. Throws RuntimeError (errors::kInvalidArgument)
 // for a shift the dialog refuses (shiftCentimetres: beyond 1000 mm either
-// way, "1e18").
+// way, "1e18"). noStub: as for sampleCheque.
 std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position,
-                                                   const ChequeShifts &shifts);
+                                                   const ChequeShifts &shifts, bool noStub = false);
 
 // The sheet of those items: a box per item labelled with its field's name,
 // and notes naming the printer and the shifts and telling how to read the

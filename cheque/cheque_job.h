@@ -3,7 +3,9 @@
 // What the cheque print job prints: the cheque as the dialog hands it over,
 // in plain values.
 //
-// The dialog fills it at the moment of printing: each printed field's text
+// The dialog fills it at the moment of printing, by the cheque's items
+// (cheque_items.h), which say which control each value comes from and where
+// it prints: each printed field's text
 // exactly as it stands (the capital date and amount wording, the digit
 // cells and the stub copies are already formatted by the field rules), and
 // whether its control is shown, since the job prints what the dialog shows.
@@ -17,31 +19,6 @@
 #include <functional>
 
 namespace zpchj::cheque {
-
-// The dialog's controls behind the printed fields, by their names:
-// the calibration sheet labels each printed item by the control it came
-// from.
-namespace fields {
-// Capital date on the face: year, month, day.
-inline const QString Tdn = QStringLiteral("Tdn");
-inline const QString Tdy = QStringLiteral("Tdy");
-inline const QString Tdr = QStringLiteral("Tdr");
-// Payee, amount in capital wording and purpose on the face.
-inline const QString Tskr = QStringLiteral("Tskr");
-inline const QString Trmb = QStringLiteral("Trmb");
-inline const QString Tytu = QStringLiteral("Tytu");
-// The stub: date in digits, payee, amount and purpose.
-inline const QString Txn = QStringLiteral("Txn");
-inline const QString Txy = QStringLiteral("Txy");
-inline const QString Txr = QStringLiteral("Txr");
-inline const QString Tsk = QStringLiteral("Tsk");
-inline const QString Tje = QStringLiteral("Tje");
-inline const QString Tyt = QStringLiteral("Tyt");
-// The digit cells: L(1) (元) ... L(8) (千万), then 角 L1 and 分 L2.
-inline QString L(int i) { return QStringLiteral("L(%1)").arg(i); }
-inline const QString L1 = QStringLiteral("L1");
-inline const QString L2 = QStringLiteral("L2");
-}  // namespace fields
 
 // One printed field: its text (a text box's text, a label's caption) and
 // whether its control is shown on the dialog.
@@ -83,15 +60,16 @@ struct ChequeJob {
     // from 垂直调整 Tt).
     double H = 0, V = 0;
 
-    // The field of the named control; nullptr for a name that is none of
-    // them.
+    // The field the named control ("Tskr", "L(3)") prints, by the cheque's
+    // items (cheque_items.h); nullptr for a control that prints nowhere.
     ChequeField *field(const QString &control);
     const ChequeField *field(const QString &control) const;
 };
 
-// Told the control (fields::...) whose text the print job reads, right
-// before it measures or prints it: the calibration sheet names each printed
-// item by it.
-using FieldTrace = std::function<void(const QString &control)>;
+// Told each printed item of the cheque (cheque_items.h) right before the
+// print job measures or prints it: the calibration sheet names each box by
+// it, the check for unprintable characters each field.
+struct ChequeItem;
+using FieldTrace = std::function<void(const ChequeItem &item)>;
 
 }  // namespace zpchj::cheque

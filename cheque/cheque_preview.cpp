@@ -3,7 +3,7 @@
 
 #include "cheque/cheque_calibration.h"
 #include "cheque/cheque_print.h"
-#include "core/guarded_step.h"
+#include "core/step_log.h"
 #include "print/layout_recorder.h"
 
 #include <algorithm>
@@ -24,11 +24,14 @@ std::optional<print::PreviewPages> previewCheque(const ChequeJob &cheque, print:
     print::PreviewPages pages = print::previewPagesOf(*recording.recorder());
     pages.pageCount = std::max(pages.pageCount, 1);
 
-    // The fields' boxes, from a run of the same job with the sample cheque
-    // on the same printer.
-    guarded([&] {
+    // The fields' boxes of the form the cheque is printed on (without its
+    // stub the face moves left and the stub's boxes go), from a run of the
+    // same job with the sample cheque on the same printer. A preview
+    // without its outline still shows the print.
+    StepLog log;
+    guarded(log, QStringLiteral("支票格式"), QStringLiteral("预览底图"), [&] {
         const ChequeShifts shifts = storedChequeShifts();
-        const auto items = recordSampleCheque(printers, cheque.printer, shifts);
+        const auto items = recordSampleCheque(printers, cheque.printer, shifts, cheque.noStub);
         pages.outline.boxes =
             chequeCalibrationSheet(items, pages.twipsPerPixel, shifts, cheque.printerName).boxes;
     });

@@ -5,7 +5,8 @@
 //
 // It makes the chosen printer current, sets centimetres, prints the stub
 // (unless the cheque has no stub, which moves the whole face 5.5 cm left) and
-// the cheque face, ends the document and puts the printer's unit back. A
+// the cheque face, item by item as cheque_items.h writes them, ends the
+// document and puts the printer's unit back. A
 // printer that is gone or cannot be made current prints nothing: the cheque
 // never goes to a printer the user did not choose.
 
@@ -38,9 +39,14 @@ QString chequeUnprintableText(const ChequeJob &cheque);
 // character that cannot print (chequeUnprintableText; nothing reaches the
 // printer), the printer is gone or
 // could not be made current (nothing printed anywhere), or it refused the
-// document; the printer's unit is put back all the same.
-// The outcome names the printer. Never throws: every step runs on its own and
-// a failing one is skipped.
+// document; the printer's unit is put back all the same. Also Failed when
+// the document went out but a step of an item was skipped (a size, a place
+// or the text the printer refused): the paper is not the cheque laid out,
+// and outcome.skipped names the items (cheque_items.h), as the log category
+// "zpchj.print.steps" does.
+// The outcome names the printer. Never throws: every step that can fail runs
+// on its own and a failing one is skipped, the rest of the cheque printing.
+// trace: told each item before it prints (cheque_job.h).
 print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printers, const FieldTrace &trace = {});
 
 }  // namespace zpchj::cheque

@@ -5,13 +5,18 @@
 #include "cheque/rotated_text.h"
 #include "core/directional_formatting.h"
 #include "core/runtime_error.h"
+#include "fonts/face_names.h"
+#include "print/layout_steps.h"
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace zpchj::cheque {
 
 using namespace detail;
+using fonts::kLiShu;
 
 namespace {
 
@@ -25,111 +30,133 @@ int16_t devicePixel(double value)
     return int16_t(r);
 }
 
-// One of the stub's six items, printed when its control is shown.
-void printShown(const ChequeReader &view, print::PrinterSurface &device, const QString &control, float size,
-                double x, double y)
-{
-    if (!view.shown(control))
-        return;
-    printItem(device, kSongTi, size, [&] { return x; }, [&] { return y; }, [&] { return view.text(control); });
-}
-
 // The firm's full name on three lines above the payee line, its seventh
 // character "金" enlarged in 隶书 and centred over the fifth character
-// position of the first line. Measures are taken in the font in force.
-void printFirmBlock(print::PrinterSurface &device, double h, double v)
+// position of the first line. Measures are taken in the font in force; row
+// places the last line.
+void printFirmBlock(ChequeRun &run, const ChequeItem &row)
 {
+    print::PrinterSurface &device = run.device;
+    const double left = run.h + row.x, base = run.v + row.y;
+    const auto font = [&](const QString &face, float size) {
+        guarded(run.log, row.name, kFontStep, [&] {
+            device.setFontName(face);
+            device.setFontSize(size);
+        });
+    };
     double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
 
-    guarded([&] { device.setFontName(kKaiTi); });
-    guarded([&] { device.setFontSize(10); });
-    guarded([&] { a = device.TextWidth(QStringLiteral("上海云")); });
-    guarded([&] { device.setCurrentX(single(h + 0.95 + a)); });
-    guarded([&] { device.setCurrentY(single(v + 3.78)); });
-    guarded([&] { device.Print(QStringLiteral("机电有限公司")); });
+    // "机电有限公司", indented by "上海云".
+    font(row.face, row.size);
+    guarded(run.log, row.name, kPlaceStep, [&] { a = device.TextWidth(QStringLiteral("上海云")); });
+    printAt(run, row.name, left + a, base, QStringLiteral("机电有限公司"));
 
-    guarded([&] { b = device.TextWidth(QStringLiteral("金")); });
-    guarded([&] { c = device.TextWidth(QStringLiteral("上海云柏")); });
-    guarded([&] { device.setFontSize(16); });
-    guarded([&] { device.setFontName(kLiShu); });
-    guarded([&] { d = device.TextWidth(QStringLiteral("金")); });
-    guarded([&] { e = device.TextHeight(QStringLiteral("金")); });
-    guarded([&] { device.setCurrentX(single(h + 0.95 + c - (d - b) / 2)); });
-    guarded([&] { device.setCurrentY(single(v + 3.78 - e)); });
-    guarded([&] { device.Print(QStringLiteral("金")); });
+    // The large "金" over the fifth character of the first line.
+    guarded(run.log, row.name, kPlaceStep, [&] {
+        b = device.TextWidth(QStringLiteral("金"));
+        c = device.TextWidth(QStringLiteral("上海云柏"));
+    });
+    font(kLiShu, 16);
+    guarded(run.log, row.name, kPlaceStep, [&] {
+        d = device.TextWidth(QStringLiteral("金"));
+        e = device.TextHeight(QStringLiteral("金"));
+    });
+    printAt(run, row.name, left + c - (d - b) / 2, base - e, QStringLiteral("金"));
 
-    guarded([&] { device.setFontName(kKaiTi); });
-    guarded([&] { device.setFontSize(10); });
-    guarded([&] { f = device.TextHeight(QStringLiteral("金")); });
-    guarded([&] { device.setCurrentX(single(h + 0.95)); });
-    guarded([&] { device.setCurrentY(single(v + 3.78 - (e + f))); });
-    guarded([&] { device.Print(QStringLiteral("上海云柏达五")); });
+    // "上海云柏达五" on top.
+    font(row.face, row.size);
+    guarded(run.log, row.name, kPlaceStep, [&] { f = device.TextHeight(QStringLiteral("金")); });
+    printAt(run, row.name, left, base - (e + f), QStringLiteral("上海云柏达五"));
 }
 
-// The full payee written across the stub at 26 degrees, starting 0.1 cm from
-// the left and 4 cm from the top (plus the shifts), at most 4.6 cm wide unless
-// even 5 points is wider.
-void printInscription(const ChequeReader &view, print::PrinterSurface &device, double h, double v)
+// The full payee written across the stub at the row's angle from the row's
+// place, at most the row's width wide unless even 5 points is wider.
+void printInscription(ChequeRun &run, const ChequeItem &row)
 {
-    guarded([&] { device.setFontName(kKaiTi); });
-    guarded([&] { shrinkToFit(device, 10, view.text(fields::Tskr), 4.6); });
+    print::PrinterSurface &device = run.device;
+    const QString &payee = row.value(run.cheque).text;
+    guarded(run.log, row.name, kSizeStep, [&] {
+        device.setFontName(row.face);
+        shrinkToFit(device, row.size, payee, row.width);
+    });
 
-    // The printer's own dots per centimetre. Text at an angle counts its
-    // dots from the printable corner, as the stub's other items count their
+    // The place in the printer's own dots. Text at an angle counts its dots
+    // from the printable corner, as the stub's other items count their
     // centimetres, so the inscription keeps its place among them on a
     // printer with margins too. (The page's size over its printable size is
     // no measure of the dots: on such a printer it came out larger, and the
     // inscription landed millimetres too low.)
-    double px = 0, py = 0;
-    guarded([&] { px = print::twipsPerUnit(print::kScaleCentimetres, 1) / device.TwipsPerPixelX(); });
-    guarded([&] { py = print::twipsPerUnit(print::kScaleCentimetres, 1) / device.TwipsPerPixelY(); });
-
-    guarded([&] {
-        RotatedTextOut(26, device, kKaiTi, device.FontSize(), devicePixel((h + 0.1) * px),
-                       devicePixel((v + 4.0) * py), view.text(fields::Tskr));
+    std::optional<std::pair<int16_t, int16_t>> at;
+    guarded(run.log, row.name, kPlaceStep, [&] {
+        const double px = print::twipsPerUnit(print::kScaleCentimetres, 1) / device.TwipsPerPixelX();
+        const double py = print::twipsPerUnit(print::kScaleCentimetres, 1) / device.TwipsPerPixelY();
+        at = {devicePixel((run.h + row.x) * px), devicePixel((run.v + row.y) * py)};
     });
+    if (!at)
+        return;
+    guarded(run.log, row.name, kPrintStep, [&] {
+        RotatedTextOut(int16_t(row.angle), device, row.face, device.FontSize(), at->first, at->second, payee);
+    });
+}
+
+// The payee is the firm's own: both payee texts match its names exactly. Its
+// name must never stand on a cheque for someone else.
+bool firmPayee(const ChequeJob &cheque)
+{
+    return cheque.Tskr.text == kFirmName && cheque.Tsk.text == kFirmStubName;
+}
+
+// The payee is still the one the host handed over, and the circle mark is
+// shown. The dialog's boxes never hold the directional formatting
+// characters a host's payee may carry, so the two are compared without them.
+bool hostPayeeMarked(const ChequeJob &cheque)
+{
+    return cheque.circleMark
+        && withoutDirectionalFormatting(cheque.Tskr.text) == withoutDirectionalFormatting(cheque.chequePayee);
 }
 
 }  // namespace
 
+namespace detail {
+
+void printStub(ChequeRun &run)
+{
+    const bool firm = firmPayee(run.cheque);
+    for (const ChequeItem &row : chequeItems()) {
+        if (row.part != ChequePart::Stub)
+            continue;
+        if (row.rule == ItemRule::FirmBlock) {
+            if (firm && run.cheque.Tsk.shown) {
+                if (run.trace)
+                    run.trace(row);
+                printFirmBlock(run, row);
+            }
+        } else if (row.rule == ItemRule::Inscription) {
+            if (!firm && hostPayeeMarked(run.cheque)) {
+                if (run.trace)
+                    run.trace(row);
+                printInscription(run, row);
+            }
+        } else {
+            printRow(run, row);
+        }
+    }
+}
+
+}  // namespace detail
+
+void printChequeStub(const ChequeJob &cheque, print::PrinterSurface &device, double h, double v, StepLog &log,
+                     const FieldTrace &trace)
+{
+    ChequeRun run{cheque, device, log, trace, h, v};
+    printStub(run);
+}
+
 void printChequeStub(const ChequeJob &cheque, print::PrinterSurface &device, double h, double v,
                      const FieldTrace &trace)
 {
-    const ChequeReader view(cheque, trace);
-    // Date in digits.
-    printShown(view, device, fields::Txn, 10, h + 1.45, v + 4.50);
-    printShown(view, device, fields::Txy, 10, h + 2.70, v + 4.50);
-    printShown(view, device, fields::Txr, 10, h + 3.50, v + 4.50);
-
-    // The payee row. The firm's fixed name is printed only when both payee
-    // texts could be read and match it exactly; it must never stand on a
-    // cheque for someone else.
-    bool firm = false;
-    guarded([&] {
-        firm = view.text(fields::Tskr) == kFirmName && view.text(fields::Tsk) == kFirmStubName;
-    });
-    if (firm) {
-        if (view.shown(fields::Tsk)) {
-            printItem(device, kSongTi, 9, [&] { return h + 1.15; }, [&] { return v + 5.08; },
-                      [&] { return view.text(fields::Tsk); });
-            printFirmBlock(device, h, v);
-        }
-    } else {
-        printShown(view, device, fields::Tsk, 9, h + 1.15, v + 5.08);
-        // The payee as it prints: the dialog's boxes never hold the
-        // directional formatting characters a host's payee may carry, so
-        // the two are compared without them.
-        const bool inscribe = holdsOrFailed([&] {
-            return withoutDirectionalFormatting(view.text(fields::Tskr)) == withoutDirectionalFormatting(cheque.chequePayee)
-                && cheque.circleMark;
-        });
-        if (inscribe)
-            printInscription(view, device, h, v);
-    }
-
-    // Amount and purpose, in a font set afresh.
-    printShown(view, device, fields::Tje, 9, h + 1.15, v + 5.61);
-    printShown(view, device, fields::Tyt, 9, h + 1.15, v + 6.08);
+    StepLog log;
+    printChequeStub(cheque, device, h, v, log, trace);
 }
 
 }  // namespace zpchj::cheque

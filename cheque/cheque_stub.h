@@ -15,6 +15,7 @@
 //    26 degrees, rising to the right.
 
 #include "cheque/cheque_job.h"
+#include "core/step_log.h"
 #include "print/printer_surface.h"
 
 #include <QString>
@@ -26,10 +27,15 @@ namespace zpchj::cheque {
 inline const QString kFirmName = QStringLiteral("上海云柏达五金机电有限公司");
 inline const QString kFirmStubName = QStringLiteral("上海云柏达五金机电");
 
-// Prints the stub of the cheque. device must already be in centimetres; h
-// and v are the shifts in centimetres (across and down). trace: as for the
-// print job. Every step runs on its own; never throws. Leaves the device's
-// font as the last item set it.
+// Prints the stub of the cheque: the stub rows of cheque_items.h. device
+// must already be in centimetres; h and v are the shifts in centimetres
+// (across and down). trace: as for the print job. Every step that can fail
+// runs on its own; one that fails is skipped, logged and recorded in log by
+// its row's name. Never throws. Leaves the device's font as the last item
+// set it.
+void printChequeStub(const ChequeJob &cheque, print::PrinterSurface &device, double h, double v, StepLog &log,
+                     const FieldTrace &trace = {});
+// The same, the skipped steps only logged.
 void printChequeStub(const ChequeJob &cheque, print::PrinterSurface &device, double h, double v,
                      const FieldTrace &trace = {});
 

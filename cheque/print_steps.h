@@ -1,49 +1,57 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
-// Building blocks of the cheque print job and its stub, beside the layout
-// steps every print job uses (print/layout_steps.h).
+// Building blocks of the cheque print job and its stub: one row of the
+// cheque's items (cheque_items.h) printed by its rule, each of its steps
+// that can fail run on its own and, when it fails, logged and recorded by
+// the row's name (core/step_log.h).
 
+#include "cheque/cheque_items.h"
 #include "cheque/cheque_job.h"
-#include "core/guarded_step.h"
-#include "print/layout_steps.h"
+#include "core/step_log.h"
 #include "print/printer_surface.h"
-#include "fonts/face_names.h"
 
 #include <QString>
 
 namespace zpchj::cheque::detail {
 
-using zpchj::guarded;
-using zpchj::holdsOrFailed;
-using print::printItem;
-using print::single;
-
-// The job's fields by control name, each text read telling the trace.
-class ChequeReader {
-public:
-    ChequeReader(const ChequeJob &cheque, const FieldTrace &trace) : m_cheque(cheque), m_trace(trace) {}
-    // Throws RuntimeError for a name that is no printed field.
-    QString text(const QString &control) const;
-    bool shown(const QString &control) const;
-    const ChequeJob &cheque() const { return m_cheque; }
-
-private:
-    const ChequeField &field(const QString &control) const;
-    const ChequeJob &m_cheque;
-    const FieldTrace &m_trace;
+// One run of the job: the cheque, the device in centimetres, the shifts
+// (the face's already moved left on a cheque without stub), the log of the
+// skipped steps and the trace told each row before it prints.
+struct ChequeRun {
+    const ChequeJob &cheque;
+    print::PrinterSurface &device;
+    StepLog &log;
+    const FieldTrace &trace;
+    double h = 0, v = 0;
 };
 
-// The face and size every cheque item is printed in.
-using fonts::kKaiTi;
-using fonts::kLiShu;
-using fonts::kSongTi;
+// What a row's steps are called in the log.
+inline const QString kFontStep = QStringLiteral("字体");
+inline const QString kSizeStep = QStringLiteral("字号");
+inline const QString kPlaceStep = QStringLiteral("位置");
+inline const QString kPrintStep = QStringLiteral("打印");
 
-// The cheque shrinks a text that is too wide in whole points, down to 5.
-inline constexpr float kShrinkSizes[] = {9, 8, 7, 6, 5};
+// Prints text in the font in force, its top-left corner at x, y; the steps
+// are logged under item.
+void printAt(ChequeRun &run, const QString &item, double x, double y, const QString &text);
 
-// Shrink to fit (print/layout_steps.h) from startSize through kShrinkSizes:
-// below 5 points nothing is tried, and the text is then printed at 5 even if
-// still too wide.
+// Whether row prints by its own value (Shown, Always, NotEmpty,
+// ShownNotEmpty); the stub's payee forms decide for themselves.
+bool printsByValue(const ChequeItem &row, const ChequeJob &cheque);
+
+// Prints row by its rule (every rule but FirmBlock and Inscription, which
+// the stub prints) when printsByValue says so.
+void printRow(ChequeRun &run, const ChequeItem &row);
+
+// The row's face and size set on the device.
+void setFont(ChequeRun &run, const ChequeItem &row);
+
+// Prints the stub rows (cheque_stub.h).
+void printStub(ChequeRun &run);
+
+// Shrink to fit (print/layout_steps.h) from startSize through
+// kShrinkSizes. Throws when the printer refuses a size or a measure: a text
+// left at a size it was not fitted to is a skipped step.
 void shrinkToFit(print::PrinterSurface &device, float startSize, const QString &text, double limit);
 
 }  // namespace zpchj::cheque::detail

@@ -99,6 +99,12 @@ private:
 
     // Window sequences.
     void openingSequence();
+    // The opening sequence's steps, in their order.
+    void openWithTodaysDate();
+    void openWithPayee();
+    void openWithStoredPlaces();
+    void openWithStoredOptions();
+    void openWithHostsAmount();
     void activation();
     void resizing();
     void closingSequence();

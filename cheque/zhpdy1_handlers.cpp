@@ -6,6 +6,7 @@
 #include "cheque/zhpdy1.h"
 
 #include "cheque/cheque_check.h"
+#include "cheque/cheque_items.h"
 #include "cheque/cheque_preview.h"
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
@@ -405,34 +406,21 @@ dialogs::FlowDocument Zhpdy1::flowDocument(const QString &printerName) const
 ChequeJob Zhpdy1::chequeJob() const
 {
     ChequeJob cheque;
-    const auto read = [](ChequeField &field, const forms::Control *control, auto text) {
-        guarded([&] { field.text = text(); });
-        field.shown = holdsOrFailed([&] { return control->visible(); });
-    };
-    const auto box = [&](ChequeField &field, const forms::TextBox *b) { read(field, b, [b] { return b->text(); }); };
-    const auto label = [&](ChequeField &field, const forms::Label *l) {
-        read(field, l, [l] { return l->caption(); });
-    };
-    box(cheque.Tdn, Tdn);
-    box(cheque.Tdy, Tdy);
-    box(cheque.Tdr, Tdr);
-    box(cheque.Tskr, Tskr);
-    box(cheque.Trmb, Trmb);
-    box(cheque.Tytu, Tytu);
-    for (int i = 1; i <= 8; ++i)
-        label(cheque.L[size_t(i - 1)], m_L[size_t(i)]);
-    label(cheque.L1, L1);
-    label(cheque.L2, L2);
-    box(cheque.Txn, Txn);
-    box(cheque.Txy, Txy);
-    box(cheque.Txr, Txr);
-    box(cheque.Tsk, Tsk);
-    box(cheque.Tje, Tje);
-    box(cheque.Tyt, Tyt);
-    // A cover whose visibility cannot be read does not silently cost the
-    // stub: the stub is printed and the face stays put.
-    guarded([&] { cheque.noStub = Pcg->visible(); });
-    cheque.circleMark = holdsOrFailed([&] { return Sh1->visible(); });
+    // Each printed value from the control its item names (cheque_items.h):
+    // a text box's text or a label's caption, and whether it is shown.
+    for (const ChequeItem &item : chequeItems()) {
+        if (!item.slot)
+            continue;
+        const forms::Control *control = m_form->control(item.control);
+        ChequeField &field = item.value(cheque);
+        if (const auto *box = dynamic_cast<const forms::TextBox *>(control))
+            field.text = box->text();
+        else if (const auto *label = dynamic_cast<const forms::Label *>(control))
+            field.text = label->caption();
+        field.shown = !control || control->visible();
+    }
+    cheque.noStub = Pcg->visible();
+    cheque.circleMark = Sh1->visible();
     cheque.chequePayee = m_chequePayee;
     guarded([&] { cheque.H = chequeShift(Tl->text()); });
     guarded([&] { cheque.V = chequeShift(Tt->text()); });

@@ -53,8 +53,23 @@ void Zhpdy1::openingSequence()
         // Above all other windows while it is open.
         m_form->setStaysOnTop(true);
     });
+    openWithTodaysDate();
+    openWithPayee();
+    openWithStoredPlaces();
+    openWithStoredOptions();
 
-    // Today's date, each part through its rule.
+    // The printer list: "无" first, then the system's printers in order.
+    dialogs::fillPrinterList(*Cb1, m_printers);
+
+    // The printer chosen last time: by name, else by its place in the list.
+    dialogs::restorePrinterChoice(*Cb1, m_settings);
+
+    openWithHostsAmount();
+}
+
+// Today's date, each part through its rule.
+void Zhpdy1::openWithTodaysDate()
+{
     QDate today;
     guarded([&] { today = dialogs::today(); });
     guarded([&] { Tdn->setText(QString::number(today.year()).rightJustified(4, u'0')); });
@@ -63,28 +78,31 @@ void Zhpdy1::openingSequence()
     guarded([&] { monthRule(); });
     guarded([&] { Tdr->setText(QString::number(today.day()).rightJustified(2, u'0')); });
     guarded([&] { dayRule(); });
+}
 
+// The payee: the host's, when it gave one; the one remembered from the last
+// cheque only when it gave none. A cheque made out to the previous payee is
+// a cheque to the wrong firm. The stub's payee follows through the change
+// rule; it is run once more here so that an empty payee also empties the
+// stub's placeholder "上海".
+void Zhpdy1::openWithPayee()
+{
     guarded([&] { m_chequePayee = document::documentStore().ChequePayee; });
     // The firm's mark on its own cheques.
-    guarded([&] {
-        if (holdsOrFailed([&] { return m_chequePayee == kFirmName; }))
-            Label18->setVisible(true);
-    });
+    if (m_chequePayee == kFirmName)
+        Label18->setVisible(true);
 
-    // The payee: the host's, when it gave one; the one remembered from the
-    // last cheque only when it gave none. A cheque made out to the previous
-    // payee is a cheque to the wrong firm. The stub's payee follows through
-    // the change rule; it is run once more here so that an empty payee also
-    // empties the stub's placeholder "上海".
-    guarded([&] {
-        if (holdsOrFailed([&] { return !m_chequePayee.isEmpty(); }))
-            Tskr->setText(m_chequePayee);
-        else
-            Tskr->setText(m_settings.read(kPayeeKey));
-    });
+    if (!m_chequePayee.isEmpty())
+        Tskr->setText(m_chequePayee);
+    else
+        guarded([&] { Tskr->setText(m_settings.read(kPayeeKey)); });
     guarded([&] { payeeChangeRule(); });
+}
 
-    // The print shifts.
+// The print shifts and the window position (when it is on the screen), as
+// stored.
+void Zhpdy1::openWithStoredPlaces()
+{
     guarded([&] {
         if (const auto text = dialogs::shiftTextFromSetting(m_settings.read(kShiftLeftKey)))
             Tl->setText(*text);
@@ -93,8 +111,6 @@ void Zhpdy1::openingSequence()
         if (const auto text = dialogs::shiftTextFromSetting(m_settings.read(kShiftTopKey)))
             Tt->setText(*text);
     });
-
-    // The window position, when it is on the screen.
     guarded([&] {
         if (const auto left =
                 dialogs::restoredLeft(m_settings.read(kLeftKey), m_form->width(), forms::screenWidthTwips()))
@@ -104,12 +120,16 @@ void Zhpdy1::openingSequence()
         if (const auto top = dialogs::restoredTop(m_settings.read(kTopKey), forms::screenHeightTwips()))
             m_form->setTop(*top);
     });
+}
 
-    // Always the newer stub form.
-    guarded([&] { Chxb->setValue(1); });
+// The newer stub form, the options each with its rule at once, the circle
+// mark.
+void Zhpdy1::openWithStoredOptions()
+{
+    // Always the newer stub form (its click handler runs on its own).
+    Chxb->setValue(1);
     guarded([&] { stubLayout(); });
 
-    // The options, each rule at once.
     for (const OptionKey &o : kOptionKeys) {
         guarded([&] {
             if (const auto state = checkStateFromSetting(m_settings.read(QString::fromUtf16(o.key)))) {
@@ -119,32 +139,27 @@ void Zhpdy1::openingSequence()
         });
     }
 
-    // The circle mark.
     guarded([&] {
         if (Sh1HiddenBySetting(m_settings.read(kCircleMarkKey)))
             Sh1->setVisible(false);
     });
+}
 
-    // The printer list: "无" first, then the system's printers in order.
-    dialogs::fillPrinterList(*Cb1, m_printers);
-
-    // The printer chosen last time: by name, else by its place in the list.
-    dialogs::restorePrinterChoice(*Cb1, m_settings);
-
-    // The host's amount through the amount rule.
-    guarded([&] {
-        const QString amount = document::documentStore().ChequeAmount;
-        if (holdsOrFailed([&] { return !amount.isEmpty(); })) {
-            guarded([&] { Trmb->setText(amount); });
-            guarded([&] { amountRule(); });
-        }
-    });
+// The host's amount through the amount rule.
+void Zhpdy1::openWithHostsAmount()
+{
+    QString amount;
+    guarded([&] { amount = document::documentStore().ChequeAmount; });
+    if (!amount.isEmpty()) {
+        Trmb->setText(amount);
+        guarded([&] { amountRule(); });
+    }
 }
 
 void Zhpdy1::activation()
 {
     // Enter then prints.
-    guarded([&] { Cm2->setFocus(); });
+    Cm2->setFocus();
 }
 
 void Zhpdy1::resizing()

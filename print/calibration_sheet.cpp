@@ -113,12 +113,25 @@ void line(PrinterSurface &device, double x1, double y1, double x2, double y2)
 
 // Millimetre rulers along the top and the left edge, counted from the
 // origin: a short tick every millimetre, a longer one every 5, a long one
-// with its number every 10. A number that would cover a box (a field near
-// the edge, or moved there by the shifts) is left out; its tick stays.
+// with its number every 10. The number stands beyond the end of its tick;
+// where that would cover a box (a field near the edge, as the cheque's stub
+// is, or moved there by the shifts) it stands beside its tick instead, in
+// the corner the short ticks leave free, and only where that too would
+// cover a box is it left out. The ticks always stay.
 void rulers(PrinterSurface &device, double width, double height, const std::vector<Rect> &boxes)
 {
     auto clear = [&](const Rect &r) {
         return std::none_of(boxes.begin(), boxes.end(), [&](const Rect &b) { return b.overlaps(r); });
+    };
+    // Past the short ticks (1.5 mm) and the tick itself, clear of the
+    // 5-millimetre tick (2.5 mm long) that follows.
+    constexpr double beside = 1.7, offTick = 0.3;
+    const auto number = [&](const Rect &first, const Rect &second, const QString &n) {
+        for (const Rect &r : {first, second})
+            if (clear(r)) {
+                text(device, kSheetRulerNumberSize, r.left, r.top, n);
+                return;
+            }
     };
     line(device, 0, 0, width, 0);
     line(device, 0, 0, 0, height);
@@ -128,8 +141,8 @@ void rulers(PrinterSurface &device, double width, double height, const std::vect
         if (mm % 10 == 0) {
             const QString n = QString::number(mm);
             const Extent e = measure(device, kSheetRulerNumberSize, n);
-            if (clear({mm - e.width / 2, 4.3, mm + e.width / 2, 4.3 + e.height}))
-                text(device, kSheetRulerNumberSize, mm - e.width / 2, 4.3, n);
+            number({mm - e.width / 2, 4.3, mm + e.width / 2, 4.3 + e.height},
+                   {mm + offTick, beside, mm + offTick + e.width, beside + e.height}, n);
         }
     }
     for (int mm = 1; mm <= int(height); ++mm) {
@@ -137,8 +150,8 @@ void rulers(PrinterSurface &device, double width, double height, const std::vect
         if (mm % 10 == 0) {
             const QString n = QString::number(mm);
             const Extent e = measure(device, kSheetRulerNumberSize, n);
-            if (clear({4.6, mm - e.height / 2, 4.6 + e.width, mm + e.height / 2}))
-                text(device, kSheetRulerNumberSize, 4.6, mm - e.height / 2, n);
+            number({4.6, mm - e.height / 2, 4.6 + e.width, mm + e.height / 2},
+                   {beside, mm + offTick, beside + e.width, mm + offTick + e.height}, n);
         }
     }
 }
@@ -215,9 +228,9 @@ void notes(PrinterSurface &device, const QStringList &lines, const std::vector<R
     else {
         // Else in a band between the boxes that is free in the notes'
         // columns (a box right of the longest line leaves the band beside it
-        // free), in smaller print down to the labels' 5 points where it must;
-        // a sheet with no such band gets them at its foot.
-        for (const float tried : {kSheetNoteSize, 6.5f, 6.0f, 5.5f, kSheetLabelSize}) {
+        // free), in smaller print down to 5 points where it must; a sheet
+        // with no such band gets them at its foot.
+        for (const float tried : {kSheetNoteSize, 6.5f, 6.0f, 5.5f, 5.0f}) {
             double width = 0;
             for (const QString &l : lines)
                 width = std::max(width, measure(device, tried, l).width);

@@ -48,8 +48,10 @@ struct CalibrationSheet {
     std::vector<SheetBox> boxes;
 };
 
-// Sizes the sheet prints in, points.
-inline constexpr float kSheetLabelSize = 5;
+// Sizes the sheet prints in, points, all in the dialogs' face (宋体). The
+// labels are read against a light with the sheet on the stationery: at 8
+// points "Tl" is not taken for "T1", as it was at 5.
+inline constexpr float kSheetLabelSize = 8;
 inline constexpr float kSheetRulerNumberSize = 6;
 inline constexpr float kSheetNoteSize = 7.5;
 

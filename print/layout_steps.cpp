@@ -81,6 +81,8 @@ void shrinkToFit(PrinterSurface &device, float startSize, std::span<const float>
 {
     StepLog log;
     shrinkToFit(device, startSize, sizes, text, limit, log, QString());
+    if (!log.empty())
+        throw RuntimeError(errors::kPrinterError, log.steps().front().reason.toStdString());
 }
 
 }  // namespace zpchj::print

@@ -60,7 +60,9 @@ struct FittedSize {
 FittedSize shrinkToFit(PrinterSurface &device, float startSize, std::span<const float> sizes, const QString &text,
                        double limit, StepLog &log, const QString &item,
                        const std::function<double(const QString &)> &measure = {});
-// The same, its skipped steps kept by the caller's guard of its own.
+// The same for a caller whose own step guards the whole fitting: throws
+// when the printer refuses a size or a measure, for a text left at a size it
+// was not fitted to must not pass unseen.
 void shrinkToFit(PrinterSurface &device, float startSize, std::span<const float> sizes, const QString &text,
                  double limit);
 inline void shrinkToFit(PrinterSurface &device, float startSize, std::initializer_list<float> sizes,

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
+#include <QRectF>
 #include <QTemporaryDir>
 
 namespace zpchj::cheque {
@@ -153,6 +156,56 @@ TEST_F(ChequeCalibration, EveryFieldHasItsNameOnTheSheet)
     EXPECT_TRUE(sheet.notes[0].contains(QStringLiteral("打印机：甲")));
     EXPECT_TRUE(sheet.notes[0].contains(QStringLiteral("水平调整 -59")));
     EXPECT_TRUE(sheet.notes[0].contains(QStringLiteral("垂直调整 -18")));
+}
+
+// The sheet as the book-keeper reads it at the default shifts: every ruler
+// number, also the left ruler's 50 and 60 beside the stub's boxes, none of
+// them over a box; the shift boxes named by their captions in the dialog,
+// not by the settings keys; the labels in the dialog's face, large enough
+// that "Tl" is not read as "T1".
+TEST_F(ChequeCalibration, ThePrintedSheetHasEveryRulerNumberNamesTheShiftBoxesAndReadableLabels)
+{
+    RecordingPrinters printers({QStringLiteral("甲")});
+    const ChequeShifts shifts;
+    const auto items = recordSampleCheque(printers, 0, shifts);
+    const print::CalibrationSheet sheet = chequeCalibrationSheet(items, 2.4, shifts, QStringLiteral("甲"));
+    print::RecordingSurface surface;
+    print::printCalibrationSheet(surface, sheet);
+
+    const auto texts = surface.texts();
+    std::vector<QRectF> boxes;
+    for (const RecordedItem &i : surface.items())
+        if (i.kind == RecordedItem::Kind::Box)
+            boxes.emplace_back(QPointF(i.x, i.y), QPointF(i.x2, i.y2));
+    ASSERT_FALSE(boxes.empty());
+    QList<int> leftNumbers;
+    for (const RecordedItem &t : texts) {
+        bool number = false;
+        const int n = t.text.toInt(&number);
+        if (!number || t.fontSize != print::kSheetRulerNumberSize)
+            continue;
+        const double side = t.fontSize * 20 / (1440 / 25.4) * t.text.size() / 2;  // digits: half an em each
+        const QRectF at(t.x, t.y, side, t.fontSize * 20 / (1440 / 25.4));
+        for (const QRectF &b : boxes)
+            EXPECT_FALSE(at.intersected(b).width() > 0.05 && at.intersected(b).height() > 0.05) << n;
+        if (t.x < 8 && t.y > 8)
+            leftNumbers << n;
+    }
+    for (int mm = 10; mm <= 290; mm += 10)
+        EXPECT_TRUE(leftNumbers.contains(mm)) << mm;
+
+    const QString notes = sheet.notes.join(u'\n');
+    EXPECT_TRUE(notes.contains(QStringLiteral("水平调整")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("垂直调整")));
+    EXPECT_FALSE(notes.contains(QStringLiteral("Tl")));
+    EXPECT_FALSE(notes.contains(QStringLiteral("Tt")));
+
+    for (const print::SheetBox &b : sheet.boxes) {
+        const auto label = std::find_if(texts.begin(), texts.end(), [&](const RecordedItem &t) { return t.text == b.label; });
+        ASSERT_NE(label, texts.end()) << b.label.toStdString();
+        EXPECT_GE(label->fontSize, 8) << b.label.toStdString();
+        EXPECT_EQ(label->fontName, QStringLiteral("宋体"));
+    }
 }
 
 TEST_F(ChequeCalibration, SheetPrintsOnTheChosenPrinterWithTheStoredShifts)

@@ -16,6 +16,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -90,6 +91,38 @@ TEST_F(ChequePreview, TheOutlineIsTheCalibrationSheetsBoxesAtTheStoredShifts)
     });
     ASSERT_NE(box, boxes.end());
     EXPECT_NEAR(print::toMillimetres(payee->x, payee->scaleMode) - box->x, 3, 1e-4);
+}
+
+// Without its stub (无存根联) the cheque prints 5.5 cm left: the outline is
+// that of the form it is printed on, the face's boxes moved as far and no
+// stub box left, each face text still over its own box.
+TEST_F(ChequePreview, WithoutTheStubTheOutlineIsTheFaceMovedLeftWithNoStubBox)
+{
+    settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tl"), QStringLiteral("-40"));
+    settings::WriteSetting(QStringLiteral("zhpdy"), QStringLiteral("Tt"), QStringLiteral("25"));
+    print::PrintOutcome outcome;
+    const auto outline = [&](bool noStub) {
+        ChequeJob c = cheque();
+        c.noStub = noStub;
+        const std::optional<print::PreviewPages> pages = previewCheque(c, m_printers, outcome);
+        EXPECT_TRUE(pages);
+        return pages ? pages->outline.boxes : std::vector<print::SheetBox>{};
+    };
+    const std::vector<print::SheetBox> withStub = outline(false), noStub = outline(true);
+    ASSERT_FALSE(noStub.empty());
+    for (const print::SheetBox &b : noStub)
+        EXPECT_FALSE(b.label.startsWith(QStringLiteral("存根"))) << b.label.toStdString();
+    const auto find = [](const std::vector<print::SheetBox> &boxes, const QString &label) {
+        return std::find_if(boxes.begin(), boxes.end(), [&](const print::SheetBox &b) { return b.label == label; });
+    };
+    for (const QString &label : {QStringLiteral("收款人"), QStringLiteral("人民币（大写）"), QStringLiteral("用途")}) {
+        SCOPED_TRACE(label.toStdString());
+        const auto moved = find(noStub, label), kept = find(withStub, label);
+        ASSERT_NE(moved, noStub.end());
+        ASSERT_NE(kept, withStub.end());
+        EXPECT_NEAR(kept->x - moved->x, 55, 1e-4);
+        EXPECT_NEAR(kept->y - moved->y, 0, 1e-9);
+    }
 }
 
 TEST_F(ChequePreview, ThePageImageHasTheOutlineInLightGreyAndThePrintInBlack)

@@ -99,7 +99,10 @@ TEST(ChequeFace, AShiftTooFarForThePrinterSkipsThePositionsOnly)
     view.setText("Tl", "1e99");
     view.setText("Tt", "0");
     Job job;
-    ASSERT_EQ(job.run(view), print::PrintResult::Printed);
+    // Every text still goes out, but none where the cheque wants it: the
+    // cheque did not print.
+    ASSERT_EQ(job.run(view), print::PrintResult::Failed);
+    EXPECT_EQ(job.last.skipped.size(), 20);
     EXPECT_EQ(job.first().texts().size(), 20u);
     EXPECT_TRUE(job.first().ended());
 }
@@ -475,7 +478,9 @@ TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
     OnePrinter printers(surface);
     auto view = defaultCheque();
     view.setCb1(2, 1);
-    ASSERT_EQ(printCheque(view, printers).result, print::PrintResult::Printed);
+    const print::PrintOutcome outcome = printCheque(view, printers);
+    ASSERT_EQ(outcome.result, print::PrintResult::Failed);
+    EXPECT_EQ(outcome.skipped, QStringList{u"出票日期 年"_qs});
     const auto texts = surface.texts();
     EXPECT_EQ(texts.size(), 19u);
     EXPECT_FALSE(findText(texts, "贰零贰肆"));
@@ -490,7 +495,8 @@ TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestores
 {
     Job job;
     job.first().failOn("Print");
-    ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Printed);
+    ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Failed);
+    EXPECT_EQ(job.last.skipped.size(), 20);
     EXPECT_TRUE(job.first().texts().empty());
     EXPECT_TRUE(job.first().ended());
     EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
@@ -502,10 +508,103 @@ TEST(ChequeJobFailures, AFailingSettingCostsEachItemOnlyThatSetting)
         SCOPED_TRACE(op);
         Job job;
         job.first().failOn(op);
-        ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Printed);
+        ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Failed);
+        EXPECT_FALSE(job.last.skipped.isEmpty());
         EXPECT_TRUE(job.first().ended());
         EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
         EXPECT_EQ(job.first().texts().size(), 20u);
+    }
+}
+
+// A printer that refuses one call: Print or TextHeight of one text, a
+// size, or the text at an angle.
+class RefusingSurface : public print::RecordingSurface {
+public:
+    QString call, text;
+    float size = 0;
+    void Print(const QString &t) override
+    {
+        refuse("Print", t);
+        RecordingSurface::Print(t);
+    }
+    double TextHeight(const QString &t) override
+    {
+        refuse("TextHeight", t);
+        return RecordingSurface::TextHeight(t);
+    }
+    void setFontSize(float points) override
+    {
+        if (call == u"setFontSize" && points == size)
+            throw RuntimeError(errors::kInvalidArgument, "size refused");
+        RecordingSurface::setFontSize(points);
+    }
+    void textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
+                     const QString &t) override
+    {
+        refuse("textAtAngle", t);
+        RecordingSurface::textAtAngle(x, y, angle, face, pixelHeight, bold, t);
+    }
+
+private:
+    void refuse(const char *name, const QString &t) const
+    {
+        if (call == QLatin1StringView(name) && (text.isEmpty() || t == text))
+            throw RuntimeError(errors::kInvalidArgument, "refused");
+    }
+};
+
+// The messages of the skipped steps' log category.
+QStringList g_stepMessages;
+void keepStepMessage(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QLatin1StringView(context.category) == u"zpchj.print.steps")
+        g_stepMessages << message;
+}
+
+// A step that fails is skipped, the rest of the cheque prints, and the
+// cheque that went out is not reported as printed: the outcome names the
+// item, and so does the log.
+TEST(ChequeJobFailures, ASkippedStepFailsTheChequeNamingItsItemAndTheRestPrints)
+{
+    struct Case {
+        const char *call, *text;
+        float size;
+        QStringList skipped;
+        size_t printed;  // upright texts that went out
+    } cases[] = {
+        {"Print", "壹万贰仟叁佰肆拾伍元陆角柒分", 0, {u"人民币（大写）"_qs}, 19},
+        // The payee's shrinking cannot measure it: it prints, but at a size
+        // nobody checked, and the cheque says so.
+        {"TextHeight", "", 0, {u"收款人"_qs}, 20},
+        {"setFontSize", "", 10, {u"存根 年"_qs, u"存根 月"_qs, u"存根 日"_qs, u"存根 收款人（斜写）"_qs,
+                                 u"出票日期 年"_qs, u"出票日期 月"_qs, u"出票日期 日"_qs}, 20},
+        {"textAtAngle", "", 0, {u"存根 收款人（斜写）"_qs}, 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.call);
+        RefusingSurface surface;
+        surface.call = QString::fromLatin1(c.call);
+        surface.text = QString::fromUtf8(c.text);
+        surface.size = c.size;
+        OnePrinter printers(surface);
+        auto view = defaultCheque();
+        view.setCb1(2, 1);
+        view.setVisible("Sh1", true);
+        view.chequePayee = u"上海某某公司"_qs;  // the inscription prints
+        g_stepMessages.clear();
+        const QtMessageHandler before = qInstallMessageHandler(keepStepMessage);
+        const print::PrintOutcome outcome = printCheque(view, printers);
+        qInstallMessageHandler(before);
+
+        EXPECT_EQ(outcome.result, print::PrintResult::Failed);
+        EXPECT_EQ(outcome.skipped, c.skipped);
+        for (const QString &item : c.skipped) {
+            EXPECT_TRUE(outcome.reason.contains(item)) << outcome.reason.toStdString();
+            EXPECT_TRUE(g_stepMessages.filter(item).size() > 0) << item.toStdString();
+        }
+        EXPECT_EQ(surface.texts().size(), c.printed);
+        EXPECT_TRUE(surface.ended());
+        EXPECT_EQ(surface.ScaleMode(), print::kScaleTwips);
     }
 }
 

@@ -328,8 +328,8 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
     }));
     EXPECT_TRUE(textAt(QStringLiteral("原点 (0, 0)")));
 
-    // Labels: above the first box, right of the second, 5 points.
-    const double labelHeight = 100 / TwipsPerMm;
+    // Labels: above the first box, right of the second, in their size.
+    const double labelHeight = kSheetLabelSize * 20 / TwipsPerMm;
     const RecordedItem *payee = textAt(QStringLiteral("收款人"));
     ASSERT_TRUE(payee);
     EXPECT_EQ(payee->fontSize, kSheetLabelSize);
@@ -360,9 +360,13 @@ TEST(CalibrationSheet, ARulerNumberGivesWayToABox)
     for (const RecordedItem &i : s.texts())
         if (i.text == QStringLiteral("50"))
             fifties.push_back(i);
-    // Only the top ruler's; the left ruler's 40 and 60 stay, as do the ticks.
-    ASSERT_EQ(fifties.size(), 1u);
+    // The top ruler's where it always stands; the left ruler's beside its
+    // tick, between the short ticks and the box. The 40 and 60 stay, as do
+    // the ticks.
+    ASSERT_EQ(fifties.size(), 2u);
     EXPECT_DOUBLE_EQ(fifties[0].y, 4.3);
+    EXPECT_DOUBLE_EQ(fifties[1].x, 1.7);
+    EXPECT_DOUBLE_EQ(fifties[1].y, 50.3);
     int left = 0;
     for (const RecordedItem &i : s.texts())
         left += (i.x == 4.6 && (i.text == QStringLiteral("40") || i.text == QStringLiteral("60"))) ? 1 : 0;

@@ -77,6 +77,17 @@ TEST(ShrinkToFit, AWidthThatCannotBeMeasuredFitsAndTheStepIsRecorded)
     EXPECT_EQ(log.items(), QStringList{QStringLiteral("收款人")});
 }
 
+TEST(ShrinkToFit, APrinterThatCannotMeasureFailsTheStep)
+{
+    // The text would otherwise stay at a size nobody checked, unseen.
+    for (const char *call : {"TextWidth", "setFontSize"}) {
+        SCOPED_TRACE(call);
+        RecordingSurface surface;
+        surface.failOn(QString::fromLatin1(call));
+        EXPECT_THROW(shrinkToFit(surface, 11, {9, 8}, QStringLiteral("某某"), 1), RuntimeError);
+    }
+}
+
 TEST(Single, RefusesWhatSinglePrecisionCannotHold)
 {
     EXPECT_EQ(single(2.5), 2.5f);

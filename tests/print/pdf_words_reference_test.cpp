@@ -131,6 +131,37 @@ cheque::ChequeJob exampleCheque()
     return c;
 }
 
+// The other forms of the cheque the job prints: without its stub (the face
+// 5.5 cm left), for the firm whose name stands in three lines on the stub,
+// and with a payee and an amount in words too wide for their rows (both
+// shrunk), an amount below one yuan and the shifts at zero.
+cheque::ChequeJob chequeVariant(const QString &name)
+{
+    cheque::ChequeJob c = exampleCheque();
+    if (name == u"cheque_nostub") {
+        c.noStub = true;
+        c.circleMark = false;
+    } else if (name == u"cheque_firm") {
+        c.Tskr = {u"上海云柏达五金机电有限公司"_qs};
+        c.Tsk = {u"上海云柏达五金机电"_qs};
+        c.chequePayee = c.Tskr.text;
+    } else if (name == u"cheque_wide") {
+        c.Tskr = {u"北京某某商贸有限责任公司第一分公司驻上海办事处"_qs};
+        c.Tsk = {u"北京某某商贸有限责"_qs};
+        c.chequePayee = c.Tskr.text;
+        c.Trmb = {u"玖仟捌佰柒拾陆万伍仟肆佰叁拾贰元壹角贰分"_qs};
+        c.Tje = {u"0.05"_qs};
+        const char *cells[] = {"", "￥", "", "", "", "", "", ""};  // L(1) ... L(8)
+        for (int i = 0; i < 8; ++i)
+            c.L[size_t(i)] = {QString::fromUtf8(cells[i])};
+        c.L1 = {u"0"_qs};
+        c.L2 = {u"5"_qs};
+        c.H = 0;
+        c.V = 0;
+    }
+    return c;
+}
+
 // The words as the reference keeps them, moved by (dx, dy) mm.
 QString readWords(const QString &pdf, double dx = 0, double dy = 0)
 {
@@ -168,8 +199,8 @@ protected:
     QString print(const QString &name)
     {
         OnePdfPrinter printers(m_dir.path());
-        if (name == u"cheque") {
-            EXPECT_EQ(cheque::printCheque(exampleCheque(), printers).result, PrintResult::Printed);
+        if (name.startsWith(u"cheque")) {
+            EXPECT_EQ(cheque::printCheque(chequeVariant(name), printers).result, PrintResult::Printed);
             return m_dir.filePath(u"支票 2026-12-30 153000.pdf"_qs);
         }
         const bool full = name != u"list_overlay";
@@ -270,7 +301,7 @@ TEST_P(PdfWordsReference, EveryWordLiesWithinAHundredthOfAMillimetreOfTheQtEngin
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, PdfWordsReference,
-                         ::testing::Values("cheque", "list_full", "list_overlay", "list_260"));
+                         ::testing::Values("cheque", "cheque_nostub", "cheque_firm", "cheque_wide", "list_full", "list_overlay", "list_260"));
 
 }  // namespace
 }  // namespace zpchj::print
