@@ -492,6 +492,7 @@ void Form::showModal()
     d->closeRequested = false;
     d->focus = nullptr;
 
+    const QtChineseTexts qtTexts;
     Control::run(m_load);
     if (!d->closeRequested) {
         d->applyWindowFlags();

@@ -70,6 +70,7 @@ MessageBox::Answer MessageBox::show(const QString &title, const QString &text, B
     }
     if (!answer) {
         ensureDialogApplication();
+        const QtChineseTexts qtTexts;
         QWidget *owner = QApplication::activeModalWidget();
         if (!owner)
             owner = QApplication::activeWindow();
