@@ -152,6 +152,12 @@ QJsonObject stateOf(const Control &c)
         o.insert(QStringLiteral("y2"), e.y2);
         return o;
     }
+    case Control::Kind::PictureView: {
+        const auto &view = static_cast<const PictureView &>(c);
+        o.insert(QStringLiteral("pictureWidth"), view.pictureWidth());
+        o.insert(QStringLiteral("pictureHeight"), view.pictureHeight());
+        break;
+    }
     case Control::Kind::PictureBox:
     case Control::Kind::Image:
     case Control::Kind::Shape:

@@ -57,7 +57,9 @@ bool runScriptActions(Form &form, const std::vector<ScriptAction> &actions, QStr
 // a label, frame, button, check box or option button), "visible", "enabled",
 // "checked" (check boxes, option buttons), "index" and "items" (drop-down
 // lists, list boxes), "left", "top", "width", "height" in twips (for a line:
-// "x1", "y1", "x2", "y2"); plus "_window" with "caption", "left", "top".
+// "x1", "y1", "x2", "y2"), "pictureWidth" and "pictureHeight" (a picture
+// view: the picture's pixels as shown); plus "_window" with "caption",
+// "left", "top".
 QJsonObject dumpForm(const Form &form);
 
 }  // namespace zpchj::forms

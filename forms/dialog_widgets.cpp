@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QValidator>
 
 #include <algorithm>
@@ -228,6 +230,30 @@ protected:
     bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
 };
 
+// A picture view: the wheel with Ctrl held zooms instead of scrolling, one
+// step per notch of the wheel (a touchpad's small movements add up to one).
+class PictureViewWidget : public ControlWidget<QScrollArea> {
+public:
+    using ControlWidget<QScrollArea>::ControlWidget;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (!(event->modifiers() & Qt::ControlModifier)) {
+            ControlWidget<QScrollArea>::wheelEvent(event);
+            return;
+        }
+        event->accept();
+        m_wheel += event->angleDelta().y();
+        const int steps = m_wheel / QWheelEvent::DefaultDeltasPerStep;
+        m_wheel -= steps * QWheelEvent::DefaultDeltasPerStep;
+        ControlEvents::zoom(static_cast<PictureView *>(control()), steps);
+    }
+
+private:
+    int m_wheel = 0;
+};
+
 class ShapeWidget : public QWidget {
 public:
     ShapeWidget(Shape *shape, QWidget *parent) : QWidget(parent), m_shape(shape)
@@ -423,6 +449,17 @@ QWidget *createControlWidget(Control *control, QWidget *parent)
         auto *w = new ControlWidget<QLabel>(control, parent, true);
         w->setScaledContents(true);
         w->setTextFormat(Qt::PlainText);
+        return w;
+    }
+    case Control::Kind::PictureView: {
+        auto *w = new PictureViewWidget(control, parent, false);
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setAlignment(Qt::AlignCenter);
+        w->setBackgroundRole(QPalette::Dark);
+        auto *picture = new QLabel;
+        picture->setTextFormat(Qt::PlainText);
+        picture->setScaledContents(true);
+        w->setWidget(picture);
         return w;
     }
     case Control::Kind::Shape:
