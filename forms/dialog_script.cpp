@@ -78,6 +78,9 @@ std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringLis
             action.value = takeValue(args, i, option).toLower();
             if (action.value != QLatin1String("ok") && action.value != QLatin1String("cancel"))
                 fail(translate("zpchj-host", "--answer takes ok or cancel, not \"%1\"").arg(action.value));
+        } else if (option == QLatin1String("--box-screenshot")) {
+            action.kind = ScriptAction::Kind::BoxScreenshot;
+            action.value = takeValue(args, i, option);
         } else if (option == QLatin1String("--dump")) {
             action.kind = ScriptAction::Kind::Dump;
             action.value = takeValue(args, i, option);
@@ -386,6 +389,17 @@ void runOne(Form &form, const ScriptAction &action)
     case Kind::Answer:
         MessageBox::queueAnswer(action.value == QLatin1String("ok") ? MessageBox::Answer::Ok
                                                                       : MessageBox::Answer::Cancel);
+        break;
+    case Kind::BoxScreenshot:
+        // The picture is taken inside the box's own event loop, where no
+        // failure can stop the run: a picture that cannot be written is
+        // missing afterwards, and the box is answered all the same.
+        MessageBox::queueShownAnswer(MessageBox::Answer::Ok, [file = action.value](QWidget &box) {
+            const FileSizeSignalBlock noSignal;
+            QSaveFile out(file);
+            if (out.open(QIODevice::WriteOnly) && box.grab().save(&out, "PNG"))
+                out.commit();
+        });
         break;
     case Kind::Dump:
         writeFile(action.value, QJsonDocument(dumpForm(form)).toJson(QJsonDocument::Indented));
