@@ -310,7 +310,15 @@ void PreviewWindow::applyZoom()
     const double dpi = std::min(kMaxRenderDpi, screenDpi * deviceRatio);
     QPixmap picture = QPixmap::fromImage(print::renderPreviewPage(m_pages, m_page, dpi));
     picture.setDevicePixelRatio(dpi / screenDpi);
+    // The point of the paper in the middle of the view stays there.
+    const QSizeF seen = viewport();
+    const double before = m_shownPercent > 0 ? m_shownPercent : m_percent;
+    const double grown = m_percent / before;
+    const double middleX = (PvView->scrollX() + seen.width() / 2) * grown - seen.width() / 2;
+    const double middleY = (PvView->scrollY() + seen.height() / 2) * grown - seen.height() / 2;
     PvView->setPicture(picture);
+    if (m_page == m_shown)
+        PvView->scrollTo(int(std::lround(middleX)), int(std::lround(middleY)));
     m_shown = m_page;
     m_shownPercent = m_percent;
 }
