@@ -301,7 +301,9 @@ void PreviewWindow::applyZoom()
         m_percent = fitWidthPercent(m_pages, viewport(), pixelsPerMm());
     m_percent = std::clamp(m_percent, kMinZoomPercent, kMaxZoomPercent);
     PvZoomShown->setCaption(zoomText(m_percent));
-    if (m_page == m_shown && m_percent == m_shownPercent)
+    // Nothing is drawn before the window is up: the opening zoom needs the
+    // view's size.
+    if (!m_opened || (m_page == m_shown && m_percent == m_shownPercent))
         return;
     // Drawn for the screen's own pixels, so that the text stays sharp at a
     // desktop scale of 125 % or 200 %, up to the finest the memory allows.
