@@ -10,6 +10,7 @@
 #include "cheque/cheque_preview.h"
 #include "cheque/cheque_print.h"
 #include "cheque/field_rules.h"
+#include "cheque/recent_payees.h"
 #include "cheque/zhpdy1_picture.h"
 #include "core/character_limit.h"
 #include "core/guarded_step.h"
@@ -213,8 +214,13 @@ void Zhpdy1::ChcgClick()
 
 void Zhpdy1::Cm1Click()
 {
-    // Only a place for the focus to go: Enter in a date box and a double-click
-    // on the payee land here.
+    // The recent payees (recent_payees.h); the one chosen becomes the payee,
+    // through the payee's change rule as if typed. Enter in a date box only
+    // moves the focus here.
+    std::optional<QString> chosen;
+    guarded([&] { chosen = showRecentPayees(chequeConfirmTitle()); });
+    if (chosen)
+        Tskr->setText(*chosen);
 }
 
 void Zhpdy1::Cm2Click()
@@ -230,7 +236,9 @@ void Zhpdy1::Cm2Click()
     // Confirmation of payee and amount.
     request.confirmation = [&] { return chequeConfirmText(entry.cheque.Tskr.text, entry.cheque.Tje.text); };
     request.print = [&] { return printCheque(std::get<ChequeJob>(checked), printers()); };
-    if (dialogs::runPrintFlow(request, m_outcome).close)
+    const dialogs::PrintFlowEnd end = dialogs::runPrintFlow(request, m_outcome);
+    guarded([&] { notePrintedPayee(m_outcome, entry.cheque.Tskr.text); });
+    if (end.close)
         m_form->close();
 }
 

@@ -80,7 +80,9 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 # (fonts/font_mapping.h): without them a cheque has no Chinese face to print
 # in and is refused. HanaMin has the CJK extension characters of rare names
 # that none of the GB faces has; without it such a name is refused too.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei, fonts-dejavu-core")
+# qt6-translations-l10n: Qt's own texts in the dialogs (a text box's context
+# menu, the file dialog) in Chinese (forms/dialog_application.h).
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "fonts-hanazono")
 # The shlibs file (only the package with the shared library gets one): a
 # program linked against the library depends on libzpchj0 of at least the

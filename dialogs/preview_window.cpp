@@ -3,13 +3,19 @@
 
 #include "core/guarded_step.h"
 #include "dialogs/dialog_environment.h"
+#include "dialogs/preview_zoom.h"
 #include "forms/dialog_toolkit.h"
 #include "fonts/face_names.h"
+#include "numerals/leading_number.h"
+#include "settings/settings.h"
 
 #include <QPixmap>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace zpchj::dialogs {
 
@@ -17,13 +23,28 @@ namespace {
 
 using fonts::kSongTi;
 
-// The area the page is fitted into, and the row of controls below it.
+// The window, in twips: the zoom row at the top, the page below it, and the
+// row of the pages' controls at the bottom; the page takes what the window
+// is sized to. The first size (1020 x 760 pixels at 96 dpi) shows a cheque's
+// print, or a list's page width, at 100 % or more; a smaller screen gets a
+// window as large as it has room for.
 constexpr double kMargin = 120;
-constexpr double kAreaWidth = 9960;
-constexpr double kAreaHeight = 9600;
-constexpr double kRowTop = kMargin + kAreaHeight + 120;
-constexpr double kClientWidth = kMargin + kAreaWidth + kMargin;
-constexpr double kClientHeight = kRowTop + 375 + kMargin;
+constexpr double kRowHeight = 375;
+constexpr double kViewTop = kMargin + kRowHeight + kMargin;
+constexpr double kFirstClientWidth = 15300;
+constexpr double kFirstClientHeight = 11400;
+constexpr double kMinClientWidth = 10200;
+constexpr double kMinClientHeight = 6000;
+constexpr double kMmPerInch = 25.4;
+// Above this the page is drawn no finer, only larger: the image of a 220 x
+// 279 mm page stays under 40 MB.
+constexpr double kMaxRenderDpi = 300;
+
+// The window's size, kept in a section of its own (both dialogs share the
+// window): the client area in twips.
+const QString kSizeSection = QString::fromUtf16(kPreviewWindowName);
+const QString kWidthKey = QStringLiteral("W");
+const QString kHeightKey = QStringLiteral("H");
 
 // A box's text as a whole number, if it is one and nothing else ("3页" and
 // "2-3" are no page).
@@ -43,18 +64,38 @@ public:
 
 private:
     void build();
+    void layout();
     void showPage(int page);
     void pageTyped();
     void printClick();
+
+    // Zoom: a fit or a percent, applied to the page shown.
+    void zoomTo(ZoomMode mode, double percent = 100);
+    void zoomBy(int steps);
+    void applyZoom();
+    void openingZoom();
+    double pixelsPerMm() const;
+    QSizeF viewport() const;
+    void restoreSize();
+    void storeSize();
 
     const print::PreviewPages &m_pages;
     PreviewWindowOptions m_options;
     forms::Form m_form{QString::fromUtf16(kPreviewWindowName)};
     int m_page = 0;    // 0-based
     int m_shown = -1;  // the page the image holds
+    double m_shownPercent = 0;  // and at what zoom
+    ZoomMode m_mode = ZoomMode::Percent;
+    double m_percent = 100;
+    bool m_opened = false;  // the opening zoom has been applied
     std::optional<PreviewChoice> m_choice;
+    // The controls of the bottom row and their tops within it.
+    std::vector<std::pair<forms::Control *, double>> m_bottomRow;
 
-    forms::Image *PvImage = nullptr;
+    forms::PictureView *PvView = nullptr;
+    forms::CommandButton *PvFitPage = nullptr, *PvFitWidth = nullptr, *PvZoom100 = nullptr, *PvZoom200 = nullptr,
+                         *PvZoomOut = nullptr, *PvZoomIn = nullptr;
+    forms::Label *PvZoomShown = nullptr;
     forms::CommandButton *PvPrev = nullptr, *PvNext = nullptr, *PvPrint = nullptr, *PvClose = nullptr;
     forms::TextBox *PvPage = nullptr, *PvFrom = nullptr, *PvTo = nullptr, *PvCopies = nullptr;
     forms::Label *PvCount = nullptr;
@@ -70,32 +111,54 @@ void PreviewWindow::build()
 {
     forms::Form &f = m_form;
     f.setCaption(QStringLiteral("打印预览"));
-    f.setClientSize(kClientWidth, kClientHeight);
+    f.setSizable(kMinClientWidth, kMinClientHeight);
+    restoreSize();
     f.setFont(kSongTi, 10.5);
     f.setBackColor(forms::systemColor(forms::kSystemColorButtonFace));
 
-    // The page keeps its paper's proportions inside the area.
-    const double paperW = std::max(1.0, m_pages.paperWidthMm), paperH = std::max(1.0, m_pages.paperHeightMm);
-    const double scale = std::min(kAreaWidth / paperW, kAreaHeight / paperH);
-    const double w = paperW * scale, h = paperH * scale;
-    PvImage = f.addImage("PvImage", {kMargin + (kAreaWidth - w) / 2, kMargin + (kAreaHeight - h) / 2, w, h});
+    PvView = f.addPictureView("PvView", {kMargin, kViewTop, kMinClientWidth - 2 * kMargin, 3000});
 
+    // The bottom row's controls are placed by layout(); their tops here are
+    // within the row.
+    const auto inRow = [&](forms::Control *c) {
+        m_bottomRow.emplace_back(c, c->top());
+        return c;
+    };
     const auto button = [&](const char *name, double left, const QString &caption) {
-        forms::CommandButton *b = f.addCommandButton(name, {left, kRowTop, 855, 375});
+        forms::CommandButton *b = f.addCommandButton(name, {left, 0, 855, kRowHeight});
         b->setCaption(caption);
+        inRow(b);
         return b;
     };
     const auto label = [&](const char *name, double left, double width, const QString &caption) {
-        forms::Label *l = f.addLabel(name, {left, kRowTop + 60, width, 255});
+        forms::Label *l = f.addLabel(name, {left, 60, width, 255});
         l->setCaption(caption);
+        inRow(l);
         return l;
     };
     const auto box = [&](const char *name, double left, double width, int maxLength) {
-        forms::TextBox *b = f.addTextBox(name, {left, kRowTop + 40, width, 300});
+        forms::TextBox *b = f.addTextBox(name, {left, 40, width, 300});
         b->setAlignment(forms::Alignment::Center);
         b->setMaxLength(maxLength);
+        inRow(b);
         return b;
     };
+
+    // The zoom row.
+    const auto zoomButton = [&](const char *name, double left, const QString &caption) {
+        forms::CommandButton *b = f.addCommandButton(name, {left, kMargin, 855, kRowHeight});
+        b->setCaption(caption);
+        return b;
+    };
+    PvFitPage = zoomButton("PvFitPage", kMargin, QStringLiteral("整页"));
+    PvFitWidth = zoomButton("PvFitWidth", kMargin + 960, QStringLiteral("页宽"));
+    PvZoom100 = zoomButton("PvZoom100", kMargin + 1920, QStringLiteral("100%"));
+    PvZoom200 = zoomButton("PvZoom200", kMargin + 2880, QStringLiteral("200%"));
+    PvZoomOut = zoomButton("PvZoomOut", kMargin + 4080, QStringLiteral("缩小"));
+    PvZoomIn = zoomButton("PvZoomIn", kMargin + 5040, QStringLiteral("放大"));
+    PvZoomShown = f.addLabel("PvZoomShown", {kMargin + 6000, kMargin + 60, 855, 255});
+    PvZoomOut->setToolTipText(QStringLiteral("缩小（Ctrl 加鼠标滚轮，或 Ctrl 加 -）"));
+    PvZoomIn->setToolTipText(QStringLiteral("放大（Ctrl 加鼠标滚轮，或 Ctrl 加 +）"));
 
     PvPrev = button("PvPrev", kMargin, QStringLiteral("上一页"));
     PvPage = box("PvPage", kMargin + 960, 615, 6);
@@ -112,8 +175,9 @@ void PreviewWindow::build()
         PvTo->setText(QString::number(m_pages.pageCount));
         PvCopies->setText(QString::number(print::copiesAllowed(m_options.copies) ? m_options.copies : 1));
     }
-    PvPrint = button("PvPrint", kClientWidth - kMargin - 855 - 120 - 855, QStringLiteral("打印"));
-    PvClose = button("PvClose", kClientWidth - kMargin - 855, QStringLiteral("关闭"));
+    // 打印 and 关闭 keep to the right edge (layout()).
+    PvPrint = button("PvPrint", 0, QStringLiteral("打印"));
+    PvClose = button("PvClose", 0, QStringLiteral("关闭"));
     PvClose->setCancel(true);
 
     std::vector<forms::Control *> order = {PvPrint, PvClose, PvPrev, PvPage, PvNext};
@@ -130,10 +194,29 @@ void PreviewWindow::build()
     });
     PvPrint->onClick([this] { printClick(); });
     PvClose->onClick([this] { m_form.close(); });
+    PvFitPage->onClick([this] { zoomTo(ZoomMode::FitPage); });
+    PvFitWidth->onClick([this] { zoomTo(ZoomMode::FitWidth); });
+    PvZoom100->onClick([this] { zoomTo(ZoomMode::Percent, 100); });
+    PvZoom200->onClick([this] { zoomTo(ZoomMode::Percent, 200); });
+    PvZoomOut->onClick([this] { zoomBy(-1); });
+    PvZoomIn->onClick([this] { zoomBy(1); });
+    PvView->onZoom([this](int steps) { zoomBy(steps); });
     f.onLoad([this] {
         guarded([&] { m_form.setStaysOnTop(true); });
         showPage(0);
     });
+    // Shown, and sized by the user: the controls follow the edges, a fit is
+    // worked out anew. The first time, the zoom opens on the print.
+    f.onResize([this] {
+        guarded([&] { layout(); });
+        if (!m_opened) {
+            m_opened = true;
+            guarded([&] { openingZoom(); });
+        } else if (m_mode != ZoomMode::Percent) {
+            guarded([&] { applyZoom(); });
+        }
+    });
+    f.onUnload([this] { guarded([&] { storeSize(); }); });
     f.onActivate([this] { guarded([&] { PvPrint->setFocus(); }); });
 }
 
@@ -141,12 +224,7 @@ void PreviewWindow::showPage(int page)
 {
     const int last = std::max(1, m_pages.pageCount) - 1;
     m_page = std::clamp(page, 0, last);
-    if (m_page != m_shown)
-        guarded([&] {
-            const QImage image = print::renderPreviewPage(m_pages, m_page);
-            PvImage->setPicture(QPixmap::fromImage(image));
-            m_shown = m_page;
-        });
+    guarded([&] { applyZoom(); });
     guarded([&] { PvPage->setText(QString::number(m_page + 1)); });
     guarded([&] { PvPrev->setEnabled(m_page > 0); });
     guarded([&] { PvNext->setEnabled(m_page < last); });
@@ -180,6 +258,107 @@ void PreviewWindow::printClick()
     }
     m_choice = choice;
     m_form.close();
+}
+
+void PreviewWindow::layout()
+{
+    const double w = m_form.scaleWidth(), h = m_form.scaleHeight();
+    const double rowTop = h - kMargin - kRowHeight;
+    for (const auto &[c, top] : m_bottomRow)
+        c->setTop(rowTop + top);
+    PvClose->setLeft(w - kMargin - 855);
+    PvPrint->setLeft(w - kMargin - 855 - 120 - 855);
+    PvView->setGeometry({kMargin, kViewTop, std::max(600.0, w - 2 * kMargin), std::max(600.0, rowTop - kMargin - kViewTop)});
+}
+
+double PreviewWindow::pixelsPerMm() const
+{
+    return kTwipsPerInch / forms::screenTwipsPerPixelX() / kMmPerInch;
+}
+
+QSizeF PreviewWindow::viewport() const
+{
+    return QSizeF(PvView->viewportWidth(), PvView->viewportHeight());
+}
+
+void PreviewWindow::zoomTo(ZoomMode mode, double percent)
+{
+    m_mode = mode;
+    m_percent = percent;
+    applyZoom();
+}
+
+void PreviewWindow::zoomBy(int steps)
+{
+    zoomTo(ZoomMode::Percent, zoomStep(m_percent, steps));
+}
+
+void PreviewWindow::applyZoom()
+{
+    if (m_mode == ZoomMode::FitPage)
+        m_percent = fitPagePercent(m_pages, viewport(), pixelsPerMm());
+    else if (m_mode == ZoomMode::FitWidth)
+        m_percent = fitWidthPercent(m_pages, viewport(), pixelsPerMm());
+    m_percent = std::clamp(m_percent, kMinZoomPercent, kMaxZoomPercent);
+    PvZoomShown->setCaption(zoomText(m_percent));
+    // Nothing is drawn before the window is up: the opening zoom needs the
+    // view's size.
+    if (!m_opened || (m_page == m_shown && m_percent == m_shownPercent))
+        return;
+    // Drawn for the screen's own pixels, so that the text stays sharp at a
+    // desktop scale of 125 % or 200 %, up to the finest the memory allows.
+    const double screenDpi = pixelsPerMm() * kMmPerInch * m_percent / 100;
+    const double deviceRatio = std::max(1.0, PvView->widget()->devicePixelRatioF());
+    const double dpi = std::min(kMaxRenderDpi, screenDpi * deviceRatio);
+    QPixmap picture = QPixmap::fromImage(print::renderPreviewPage(m_pages, m_page, dpi));
+    picture.setDevicePixelRatio(dpi / screenDpi);
+    // The point of the paper in the middle of the view stays there.
+    const QSizeF seen = viewport();
+    const double before = m_shownPercent > 0 ? m_shownPercent : m_percent;
+    const double grown = m_percent / before;
+    const double middleX = (PvView->scrollX() + seen.width() / 2) * grown - seen.width() / 2;
+    const double middleY = (PvView->scrollY() + seen.height() / 2) * grown - seen.height() / 2;
+    PvView->setPicture(picture);
+    if (m_page == m_shown)
+        PvView->scrollTo(int(std::lround(middleX)), int(std::lround(middleY)));
+    m_shown = m_page;
+    m_shownPercent = m_percent;
+}
+
+void PreviewWindow::openingZoom()
+{
+    // The part of the sheet that holds print, as wide as the view allows
+    // and never too small to read, scrolled into view.
+    const QRectF printed = printedArea(m_pages, m_page);
+    zoomTo(ZoomMode::Percent, openingPercent(printed, viewport(), pixelsPerMm()));
+    const double scale = pixelsPerMm() * m_percent / 100;
+    PvView->scrollTo(int(std::lround(printed.left() * scale)), int(std::lround(printed.top() * scale)));
+}
+
+void PreviewWindow::restoreSize()
+{
+    // The size stored when the window last closed, if the screen still has
+    // room for it; else the first size, as far as the screen has room.
+    const double screenW = forms::screenWidthTwips(), screenH = forms::screenHeightTwips();
+    const double roomW = screenW > 0 ? screenW - 600 : kFirstClientWidth;
+    const double roomH = screenH > 0 ? screenH - 1200 : kFirstClientHeight;
+    const double storedW = numerals::LeadingNumber(settings::ReadSetting(kSizeSection, kWidthKey));
+    const double storedH = numerals::LeadingNumber(settings::ReadSetting(kSizeSection, kHeightKey));
+    const auto usable = [](double v, double room) { return v >= 1 && v <= std::max(room, 1.0); };
+    double w = kFirstClientWidth, h = kFirstClientHeight;
+    if (usable(storedW, roomW) && usable(storedH, roomH)) {
+        w = storedW;
+        h = storedH;
+    }
+    w = std::max(kMinClientWidth, std::min(w, roomW));
+    h = std::max(kMinClientHeight, std::min(h, roomH));
+    m_form.setClientSize(w, h);
+}
+
+void PreviewWindow::storeSize()
+{
+    settings::saveSettings(kSizeSection, {{kWidthKey, QString::number(std::lround(m_form.scaleWidth()))},
+                                          {kHeightKey, QString::number(std::lround(m_form.scaleHeight()))}});
 }
 
 std::optional<PreviewChoice> PreviewWindow::run()

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QThread>
+#include <QTranslator>
 
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -163,7 +165,48 @@ struct Arguments {
     char *argv[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
+// Qt's Chinese translation, loaded once per application object (it is its
+// child, so it goes with it), and how many QtChineseTexts hold it now.
+struct QtChinese {
+    QPointer<QTranslator> translator;
+    bool loaded = false;
+    int holders = 0;
+};
+
+QtChinese &qtChinese()
+{
+    static QtChinese c;
+    return c;
+}
+
 }  // namespace
+
+QtChineseTexts::QtChineseTexts()
+{
+    QtChinese &c = qtChinese();
+    if (c.holders++ > 0 || !QCoreApplication::instance())
+        return;
+    if (!c.translator) {
+        c.translator = new QTranslator(QCoreApplication::instance());
+        c.loaded = c.translator->load(QStringLiteral("qtbase_zh_CN"),
+                                      QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
+    if (c.loaded)
+        QCoreApplication::installTranslator(c.translator);
+}
+
+QtChineseTexts::~QtChineseTexts()
+{
+    QtChinese &c = qtChinese();
+    if (--c.holders == 0 && c.translator && c.loaded)
+        QCoreApplication::removeTranslator(c.translator);
+}
+
+bool QtChineseTexts::installed()
+{
+    const QtChinese &c = qtChinese();
+    return c.holders > 0 && c.translator && c.loaded;
+}
 
 std::string missingDisplayReason()
 {

@@ -25,4 +25,25 @@ void ensureDialogApplication();
 // the offscreen platform.
 std::string missingDisplayReason();
 
+// Qt's own texts in Chinese while a dialog or a message box of the component
+// is on screen, whatever the desk's language: the text boxes' context menu
+// (撤消, 剪切, 复制, 粘贴, 全选), the file dialog and the other texts Qt draws
+// itself, as every caption of the dialogs is Chinese. While one of these
+// objects lives (they nest), Qt's Chinese translation, qtbase_zh_CN.qm from
+// Qt's translations folder (Debian's qt6-translations-l10n), is installed in
+// the application; the last one to go removes it again, so that a Qt host's
+// own windows keep their language outside the component's dialogs. Without
+// the file Qt's texts stay English. Made and destroyed on the application's
+// thread, after ensureDialogApplication.
+class QtChineseTexts {
+public:
+    QtChineseTexts();
+    ~QtChineseTexts();
+    QtChineseTexts(const QtChineseTexts &) = delete;
+    QtChineseTexts &operator=(const QtChineseTexts &) = delete;
+
+    // Whether Qt's Chinese translation is installed now.
+    static bool installed();
+};
+
 }  // namespace zpchj::forms

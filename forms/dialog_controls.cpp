@@ -20,6 +20,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -447,6 +450,78 @@ void Image::setPicture(const QPixmap &picture)
 bool Image::hasPicture() const
 {
     return !widgetOf<QLabel>(this)->pixmap().isNull();
+}
+
+// ------------------------------------------------------------ PictureView
+
+namespace {
+
+QLabel *pictureOf(const PictureView *view)
+{
+    return static_cast<QLabel *>(widgetOf<QScrollArea>(view)->widget());
+}
+
+}  // namespace
+
+void PictureView::setPicture(const QPixmap &picture)
+{
+    QLabel *label = pictureOf(this);
+    label->setPixmap(picture);
+    label->resize(picture.deviceIndependentSize().toSize());
+}
+
+bool PictureView::hasPicture() const
+{
+    return !pictureOf(this)->pixmap().isNull();
+}
+
+int PictureView::pictureWidth() const
+{
+    return pictureOf(this)->width();
+}
+
+int PictureView::pictureHeight() const
+{
+    return pictureOf(this)->height();
+}
+
+namespace {
+
+// The room of a scroll bar and the frame on each side of a scroll area.
+int scrollRoom(const QScrollArea *area)
+{
+    return area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area) + 2 * area->frameWidth();
+}
+
+}  // namespace
+
+int PictureView::viewportWidth() const
+{
+    const auto *area = widgetOf<QScrollArea>(this);
+    return std::max(1, area->width() - scrollRoom(area));
+}
+
+int PictureView::viewportHeight() const
+{
+    const auto *area = widgetOf<QScrollArea>(this);
+    return std::max(1, area->height() - scrollRoom(area));
+}
+
+int PictureView::scrollX() const
+{
+    return widgetOf<QScrollArea>(this)->horizontalScrollBar()->value();
+}
+
+int PictureView::scrollY() const
+{
+    return widgetOf<QScrollArea>(this)->verticalScrollBar()->value();
+}
+
+void PictureView::scrollTo(int x, int y)
+{
+    auto *area = widgetOf<QScrollArea>(this);
+    area->horizontalScrollBar()->setValue(x);
+    area->verticalScrollBar()->setValue(y);
 }
 
 // ------------------------------------------------------------ Shape, LineControl

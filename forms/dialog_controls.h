@@ -71,6 +71,7 @@ public:
         Frame,
         PictureBox,
         Image,
+        PictureView,
         Shape,
         Line,
         CommandButton,
@@ -372,6 +373,42 @@ public:
 private:
     friend class Form;
     using Control::Control;
+};
+
+// A picture shown at its own size (in the screen's device-independent
+// pixels) in an area that scrolls when the picture is larger than the area,
+// and is centred in it when smaller: a page to read at the zoom the program
+// chooses. The program also zooms: the wheel with Ctrl held over the view,
+// and Ctrl with + or − (= counts as +), or + or − alone, anywhere in the
+// window (unless a text box with the focus takes them as typing), run the
+// zoom handler with +1 for a step in and −1 for a step out, instead of
+// scrolling. It takes no focus.
+class PictureView : public Control {
+public:
+    void setPicture(const QPixmap &picture);
+    bool hasPicture() const;
+    // The picture's size in pixels, as shown.
+    int pictureWidth() const;
+    int pictureHeight() const;
+    // The part of the area a picture is seen in, in pixels: the area less
+    // its frame and the room of both scroll bars, so that a picture fitted
+    // to it is seen whole whether scroll bars show or not.
+    int viewportWidth() const;
+    int viewportHeight() const;
+    // The point of the picture at the top-left corner of what is seen, in
+    // pixels; setting it scrolls there, as far as the picture goes.
+    int scrollX() const;
+    int scrollY() const;
+    void scrollTo(int x, int y);
+
+    using ZoomHandler = std::function<void(int steps)>;
+    void onZoom(ZoomHandler handler) { m_zoom = std::move(handler); }
+
+private:
+    friend class Form;
+    friend class ControlEvents;
+    using Control::Control;
+    ZoomHandler m_zoom;
 };
 
 // A drawn shape: outline in borderColor(); optionally filled.

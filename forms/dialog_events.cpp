@@ -47,6 +47,12 @@ void ControlEvents::dblClick(Control *control)
         Control::run(control->m_dblClick);
 }
 
+void ControlEvents::zoom(PictureView *view, int steps)
+{
+    if (live(view) && view->m_zoom && steps != 0)
+        Control::run([&] { view->m_zoom(steps); });
+}
+
 void ControlEvents::change(TextBox *box)
 {
     if (live(box))

@@ -143,6 +143,10 @@ void FormPrivate::shownOrResized()
 
 void FormPrivate::resized()
 {
+    if (sizable) {
+        q->m_clientWidth = pixelsToTwipsX(window->width());
+        q->m_clientHeight = pixelsToTwipsY(window->height());
+    }
     if (resizeRan)
         Control::run(q->m_resize);
 }
@@ -177,7 +181,8 @@ void FormPrivate::afterShown()
 void FormPrivate::applyWindowFlags()
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+                            Qt::WindowCloseButtonHint;
+    flags |= sizable ? Qt::WindowMaximizeButtonHint : Qt::MSWindowsFixedSizeDialogHint;
     if (staysOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     if (window->windowFlags() == flags)
@@ -244,9 +249,26 @@ void Form::setClientSize(double widthTwips, double heightTwips)
 {
     m_clientWidth = widthTwips;
     m_clientHeight = heightTwips;
-    d->window->setFixedSize(twipsToPixelsX(widthTwips), twipsToPixelsY(heightTwips));
+    if (d->sizable)
+        d->window->resize(twipsToPixelsX(widthTwips), twipsToPixelsY(heightTwips));
+    else
+        d->window->setFixedSize(twipsToPixelsX(widthTwips), twipsToPixelsY(heightTwips));
     if (!d->shown)
         d->defaultPosition();
+}
+
+void Form::setSizable(double minWidthTwips, double minHeightTwips)
+{
+    d->sizable = true;
+    d->window->setMinimumSize(twipsToPixelsX(minWidthTwips), twipsToPixelsY(minHeightTwips));
+    d->window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    d->window->setSizeGripEnabled(true);
+    d->applyWindowFlags();
+}
+
+bool Form::sizable() const
+{
+    return d->sizable;
 }
 
 double Form::width() const
@@ -406,6 +428,13 @@ Image *Form::addImage(const ControlName &name, const TwipsRect &rect, Control *c
     return c;
 }
 
+PictureView *Form::addPictureView(const ControlName &name, const TwipsRect &rect, Control *container)
+{
+    PictureView *c = create<PictureView>(Control::Kind::PictureView, name, container);
+    c->setGeometry(rect);
+    return c;
+}
+
 Shape *Form::addShape(const ControlName &name, const TwipsRect &rect, Control *container)
 {
     Shape *c = create<Shape>(Control::Kind::Shape, name, container);
@@ -492,6 +521,7 @@ void Form::showModal()
     d->closeRequested = false;
     d->focus = nullptr;
 
+    const QtChineseTexts qtTexts;
     Control::run(m_load);
     if (!d->closeRequested) {
         d->applyWindowFlags();

@@ -69,8 +69,15 @@ public:
     // The client area in twips; the window has a fixed single border sized to
     // it, a close box and no minimise or maximise button.
     void setClientSize(double widthTwips, double heightTwips);
+    // The client area's size in twips: as set, and for a sizable window as
+    // the user has sized it since (read it in the resize handler to lay the
+    // controls out).
     double scaleWidth() const { return m_clientWidth; }
     double scaleHeight() const { return m_clientHeight; }
+    // A window the user can size (with a maximise button), from the client
+    // size setClientSize gives down to this one; call before setClientSize.
+    void setSizable(double minWidthTwips, double minHeightTwips);
+    bool sizable() const;
     // The window's outer size in twips (client area plus the border and the
     // title bar, as far as the window system tells them).
     double width() const;
@@ -103,6 +110,7 @@ public:
     Frame *addFrame(const ControlName &name, const TwipsRect &rect, Control *container = nullptr);
     PictureBox *addPictureBox(const ControlName &name, const TwipsRect &rect, Control *container = nullptr);
     Image *addImage(const ControlName &name, const TwipsRect &rect, Control *container = nullptr);
+    PictureView *addPictureView(const ControlName &name, const TwipsRect &rect, Control *container = nullptr);
     Shape *addShape(const ControlName &name, const TwipsRect &rect, Control *container = nullptr);
     LineControl *addLine(const ControlName &name, const TwipsLine &ends, Control *container = nullptr);
     CommandButton *addCommandButton(const ControlName &name, const TwipsRect &rect, Control *container = nullptr);

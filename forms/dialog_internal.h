@@ -61,6 +61,7 @@ public:
     bool resizeRan = false;
     bool closeRequested = false;
     bool staysOnTop = false;
+    bool sizable = false;
     std::optional<double> left;  // twips, as last set
     std::optional<double> top;
 
@@ -104,6 +105,7 @@ public:
     static FormPrivate *formOf(Control *control) { return control->m_form->d.get(); }
     static void gotFocus(Control *control) { Control::run(control->m_gotFocus); }
     static void lostFocus(Control *control) { Control::run(control->m_lostFocus); }
+    static void zoom(PictureView *view, int steps);
 };
 
 // Classic virtual-key code of a Qt key, 0 when it has none.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <deque>
 #include <utility>
@@ -15,8 +16,13 @@ namespace zpchj::forms {
 
 namespace {
 
+struct Queued {
+    MessageBox::Answer answer;
+    std::function<void(QWidget &)> whenShown;  // empty: answered without a window
+};
+
 struct Seam {
-    std::deque<MessageBox::Answer> queue;
+    std::deque<Queued> queue;
     std::optional<MessageBox::Answer> fallback;
     std::vector<MessageBox::Shown> log;
 };
@@ -62,14 +68,17 @@ MessageBox::Answer MessageBox::show(const QString &title, const QString &text, B
 {
     Seam &s = seam();
     std::optional<Answer> answer;
+    std::function<void(QWidget &)> whenShown;
     if (!s.queue.empty()) {
-        answer = s.queue.front();
+        answer = s.queue.front().answer;
+        whenShown = std::move(s.queue.front().whenShown);
         s.queue.pop_front();
     } else if (s.fallback) {
         answer = s.fallback;
     }
-    if (!answer) {
+    if (!answer || whenShown) {
         ensureDialogApplication();
+        const QtChineseTexts qtTexts;
         QWidget *owner = QApplication::activeModalWidget();
         if (!owner)
             owner = QApplication::activeWindow();
@@ -90,6 +99,14 @@ MessageBox::Answer MessageBox::show(const QString &title, const QString &text, B
         }
         box.setDefaultButton(QMessageBox::Ok);
         setChineseButtonTexts(box);
+        if (whenShown) {
+            const QMessageBox::StandardButton press = *answer == Answer::Ok ? QMessageBox::Ok : QMessageBox::Cancel;
+            QTimer::singleShot(0, &box, [&box, &whenShown, press] {
+                whenShown(box);
+                if (QAbstractButton *b = box.button(press) ? box.button(press) : box.escapeButton())
+                    b->click();
+            });
+        }
         const int pressed = box.exec();
         answer = pressed == QMessageBox::Ok ? Answer::Ok : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     }
@@ -99,7 +116,12 @@ MessageBox::Answer MessageBox::show(const QString &title, const QString &text, B
 
 void MessageBox::queueAnswer(Answer answer)
 {
-    seam().queue.push_back(answer);
+    seam().queue.push_back({answer, {}});
+}
+
+void MessageBox::queueShownAnswer(Answer answer, std::function<void(QWidget &box)> whenShown)
+{
+    seam().queue.push_back({answer, std::move(whenShown)});
 }
 
 void MessageBox::setFallbackAnswer(std::optional<Answer> answer)

@@ -20,8 +20,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace zpchj::forms {
 
@@ -48,6 +51,10 @@ public:
     // when set, answers every show() while the queue is empty, so that an
     // unattended run never waits for a window nobody sees.
     static void queueAnswer(Answer answer);
+    // Queues an answer that is given on the screen: the box is shown for
+    // real, whenShown runs once it is up (a script saves its picture), and
+    // the box is then answered as a user would press the button.
+    static void queueShownAnswer(Answer answer, std::function<void(QWidget &box)> whenShown);
     static void setFallbackAnswer(std::optional<Answer> answer);
     static int queuedAnswers();
     static void clearQueue();

@@ -78,6 +78,9 @@ std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringLis
             action.value = takeValue(args, i, option).toLower();
             if (action.value != QLatin1String("ok") && action.value != QLatin1String("cancel"))
                 fail(translate("zpchj-host", "--answer takes ok or cancel, not \"%1\"").arg(action.value));
+        } else if (option == QLatin1String("--box-screenshot")) {
+            action.kind = ScriptAction::Kind::BoxScreenshot;
+            action.value = takeValue(args, i, option);
         } else if (option == QLatin1String("--dump")) {
             action.kind = ScriptAction::Kind::Dump;
             action.value = takeValue(args, i, option);
@@ -151,6 +154,12 @@ QJsonObject stateOf(const Control &c)
         o.insert(QStringLiteral("x2"), e.x2);
         o.insert(QStringLiteral("y2"), e.y2);
         return o;
+    }
+    case Control::Kind::PictureView: {
+        const auto &view = static_cast<const PictureView &>(c);
+        o.insert(QStringLiteral("pictureWidth"), view.pictureWidth());
+        o.insert(QStringLiteral("pictureHeight"), view.pictureHeight());
+        break;
     }
     case Control::Kind::PictureBox:
     case Control::Kind::Image:
@@ -380,6 +389,17 @@ void runOne(Form &form, const ScriptAction &action)
     case Kind::Answer:
         MessageBox::queueAnswer(action.value == QLatin1String("ok") ? MessageBox::Answer::Ok
                                                                       : MessageBox::Answer::Cancel);
+        break;
+    case Kind::BoxScreenshot:
+        // The picture is taken inside the box's own event loop, where no
+        // failure can stop the run: a picture that cannot be written is
+        // missing afterwards, and the box is answered all the same.
+        MessageBox::queueShownAnswer(MessageBox::Answer::Ok, [file = action.value](QWidget &box) {
+            const FileSizeSignalBlock noSignal;
+            QSaveFile out(file);
+            if (out.open(QIODevice::WriteOnly) && box.grab().save(&out, "PNG"))
+                out.commit();
+        });
         break;
     case Kind::Dump:
         writeFile(action.value, QJsonDocument(dumpForm(form)).toJson(QJsonDocument::Indented));

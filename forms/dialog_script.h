@@ -14,6 +14,8 @@
 //   printer TEXT      choose the entry TEXT of the drop-down list Cb1 with the
 //                     keyboard (Home, then Down)
 //   answer ok|cancel  the answer for the next message box
+//   box-screenshot FILE  the next message box is shown on the screen, saved
+//                     as a PNG picture once it is up, and answered 确定
 //   dump FILE         write the state of every control as JSON (dumpForm)
 //   screenshot FILE   save a PNG of the dialog
 //   close             press the cancel button (Esc's button), or the close box
@@ -32,7 +34,7 @@ namespace zpchj::forms {
 class Form;
 
 struct ScriptAction {
-    enum class Kind { Type, Key, Click, DblClick, Printer, Answer, Dump, Screenshot, Close };
+    enum class Kind { Type, Key, Click, DblClick, Printer, Answer, BoxScreenshot, Dump, Screenshot, Close };
     Kind kind;
     QString name;   // control name (type, key, click)
     QString value;  // text, key code, printer, answer, file
@@ -66,7 +68,9 @@ bool runScriptActions(Form &form, const std::vector<ScriptAction> &actions, QStr
 // a label, frame, button, check box or option button), "visible", "enabled",
 // "checked" (check boxes, option buttons), "index" and "items" (drop-down
 // lists, list boxes), "left", "top", "width", "height" in twips (for a line:
-// "x1", "y1", "x2", "y2"); plus "_window" with "caption", "left", "top".
+// "x1", "y1", "x2", "y2"), "pictureWidth" and "pictureHeight" (a picture
+// view: the picture's pixels as shown); plus "_window" with "caption",
+// "left", "top".
 QJsonObject dumpForm(const Form &form);
 
 }  // namespace zpchj::forms

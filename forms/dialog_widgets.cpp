@@ -21,9 +21,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QValidator>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -228,6 +231,56 @@ protected:
     bool hitButton(const QPoint &pos) const override { return this->rect().contains(pos); }
 };
 
+// A picture view: the wheel with Ctrl held zooms instead of scrolling, one
+// step per notch of the wheel (a touchpad's small movements add up to one).
+class PictureViewWidget : public ControlWidget<QScrollArea> {
+public:
+    using ControlWidget<QScrollArea>::ControlWidget;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (!(event->modifiers() & Qt::ControlModifier)) {
+            ControlWidget<QScrollArea>::wheelEvent(event);
+            return;
+        }
+        event->accept();
+        m_wheel += event->angleDelta().y();
+        const int steps = m_wheel / QWheelEvent::DefaultDeltasPerStep;
+        m_wheel -= steps * QWheelEvent::DefaultDeltasPerStep;
+        ControlEvents::zoom(static_cast<PictureView *>(control()), steps);
+    }
+
+private:
+    int m_wheel = 0;
+};
+
+// Rules, the frames' outlines and the lines of a picture, drawn so that
+// each shows at any desktop scale (QT_SCALE_FACTOR 1.25, 1.5, 2): a widget
+// one pixel wide is 1.25 or 1.5 pixels of the screen there, and a pen drawn
+// along its edge, as a line one pixel wide is drawn at 100 %, falls half
+// outside the pixels the widget is given and may light none of them. So an
+// upright rule fills a whole pixel of its widget (at least one whole pixel
+// of the screen lies in it at any scale), and other rules are drawn with a
+// pen of whole screen pixels through the middle of that pixel.
+QPen ruleFor(const QPainter &painter, const QColor &colour, int width)
+{
+    const qreal ratio = std::max<qreal>(1, painter.device()->devicePixelRatioF());
+    QPen pen(colour, std::max<qreal>(1, std::round(width * ratio)));
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+// The outline of r (pixels of the widget), one pixel inside its edges.
+void fillOutline(QPainter &painter, const QRect &r, const QColor &colour)
+{
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+}
+
 class ShapeWidget : public QWidget {
 public:
     ShapeWidget(Shape *shape, QWidget *parent) : QWidget(parent), m_shape(shape)
@@ -273,7 +326,18 @@ protected:
         case Shape::Fill::Solid: painter.setBrush(toQColor(m_shape->fillColor())); break;
         case Shape::Fill::DiagonalCross: painter.setBrush(QBrush(toQColor(m_shape->fillColor()), Qt::DiagCrossPattern)); break;
         }
-        painter.setPen(QPen(toQColor(m_shape->borderColor()), 1));
+        const QColor border = toQColor(m_shape->borderColor());
+        if (kind == Shape::Kind::Rectangle || kind == Shape::Kind::Square) {
+            // The fill inside the outline, then the outline as four strips,
+            // each a whole pixel of the widget inside its edge.
+            if (painter.brush().style() != Qt::NoBrush) {
+                painter.setPen(Qt::NoPen);
+                painter.drawRect(QRectF(r).adjusted(0, 0, 1, 1));
+            }
+            fillOutline(painter, QRect(r.topLeft(), r.size() + QSize(1, 1)), border);
+            return;
+        }
+        painter.setPen(ruleFor(painter, border, 1));
         draw();
     }
 
@@ -293,12 +357,21 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QPen pen(toQColor(m_line->borderColor()), m_line->borderWidth());
-        pen.setCapStyle(Qt::FlatCap);
+        const QColor colour = toQColor(m_line->borderColor());
+        const bool upright = from.x() == to.x() || from.y() == to.y();
+        if (upright && m_line->style() == LineControl::Style::Solid) {
+            // The widget is the rule: its length by the pen's breadth.
+            painter.fillRect(rect(), colour);
+            return;
+        }
+        QPen pen = ruleFor(painter, colour, m_line->borderWidth());
         if (m_line->style() == LineControl::Style::Dotted)
             pen.setStyle(Qt::DotLine);
         painter.setPen(pen);
-        painter.drawLine(from, to);
+        // Through the middle of the pen's breadth.
+        const QPointF middle(from.x() == to.x() ? width() / 2.0 - from.x() : 0,
+                             from.y() == to.y() ? height() / 2.0 - from.y() : 0);
+        painter.drawLine(QPointF(from) + middle, QPointF(to) + middle);
     }
 
 private:
@@ -423,6 +496,17 @@ QWidget *createControlWidget(Control *control, QWidget *parent)
         auto *w = new ControlWidget<QLabel>(control, parent, true);
         w->setScaledContents(true);
         w->setTextFormat(Qt::PlainText);
+        return w;
+    }
+    case Control::Kind::PictureView: {
+        auto *w = new PictureViewWidget(control, parent, false);
+        w->setFocusPolicy(Qt::NoFocus);
+        w->setAlignment(Qt::AlignCenter);
+        w->setBackgroundRole(QPalette::Dark);
+        auto *picture = new QLabel;
+        picture->setTextFormat(Qt::PlainText);
+        picture->setScaledContents(true);
+        w->setWidget(picture);
         return w;
     }
     case Control::Kind::Shape:

@@ -8,6 +8,29 @@
 
 namespace zpchj::forms {
 
+namespace {
+
+// +1 for Ctrl with + or = and for + alone, -1 for Ctrl with - and for -
+// alone (the keypad's too); 0 for any other key.
+int zoomSteps(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods != Qt::NoModifier && mods != Qt::ControlModifier)
+        return 0;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+        return 1;
+    case Qt::Key_Equal:
+        return mods == Qt::ControlModifier ? 1 : 0;
+    case Qt::Key_Minus:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- FormWindow
 
 FormWindow::FormWindow(FormPrivate *form) : QDialog(nullptr), m_form(form)
@@ -64,6 +87,20 @@ void FormWindow::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     default:
+        // The zoom keys of a picture view, wherever the focus is: a text box
+        // keeps + and - as typing, so only what it leaves comes here.
+        if (const int steps = zoomSteps(event)) {
+            bool zoomed = false;
+            for (const auto &c : d->controls)
+                if (c->kind() == Control::Kind::PictureView && c->widget()->isVisibleTo(d->window)) {
+                    ControlEvents::zoom(static_cast<PictureView *>(c.get()), steps);
+                    zoomed = true;
+                }
+            if (zoomed) {
+                event->accept();
+                return;
+            }
+        }
         QWidget::keyPressEvent(event);
     }
 }

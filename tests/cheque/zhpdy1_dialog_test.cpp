@@ -780,7 +780,10 @@ TEST_F(ChequeDialogTest, CoverButtonsAndPictures)
         QApplication::sendEvent(image, &press);
         EXPECT_TRUE(control("Sh1")->visible());
 
-        click("Cm1");  // does nothing
+        // … opens the recent payees (recent_payees_test.cpp); closed again,
+        // it leaves the dialog as it was.
+        forms::Form::setNextShownHook([](forms::Form &w) { w.close(); });
+        click("Cm1");
         EXPECT_TRUE(m_dialog->form().isOpen());
     });
 }

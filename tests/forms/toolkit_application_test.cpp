@@ -5,7 +5,10 @@
 #include "core/runtime_error.h"
 #include "forms/dialog_toolkit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QFileInfo>
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 using namespace zpchj::forms;
@@ -107,6 +111,36 @@ TEST(ToolkitApplication, NoDisplayIsAClearErrorNotAnAbort)
         EXPECT_TRUE(output.contains(QString::fromUtf8(c.expectedInError))) << c.name << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("QT_QPA_PLATFORM=offscreen"))) << c.name;
     }
+}
+
+// Qt draws the text boxes' context menu itself; under the tests' C.UTF-8
+// (an English desk) it reads Chinese while a dialog is open, and the host's
+// language again once it has closed.
+TEST(ToolkitApplication, QtsOwnTextsAreChineseWhileADialogIsOpen)
+{
+    ensureDialogApplication();
+    const auto menuTexts = [](QLineEdit *edit) {
+        std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        QStringList texts;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                texts << a->text();
+        return texts.join(QLatin1Char('|'));
+    };
+    Form form(QStringLiteral("zhpdy1"));
+    TextBox *box = form.addTextBox("Tskr", {120, 120, 2000, 300});
+    QString inside;
+    Form::setNextShownHook([&](Form &shown) {
+        inside = menuTexts(static_cast<QLineEdit *>(box->widget()));
+        EXPECT_TRUE(QtChineseTexts::installed());
+        shown.close();
+    });
+    form.showModal();
+    for (const char16_t *word : {u"撤消", u"剪切", u"复制", u"粘贴", u"全选"})
+        EXPECT_TRUE(inside.contains(QString::fromUtf16(word))) << inside.toStdString();
+    EXPECT_FALSE(inside.contains(QLatin1String("Paste"))) << inside.toStdString();
+    EXPECT_FALSE(QtChineseTexts::installed());
+    EXPECT_TRUE(menuTexts(static_cast<QLineEdit *>(box->widget())).contains(QLatin1String("Paste")));
 }
 
 }  // namespace

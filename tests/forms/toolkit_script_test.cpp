@@ -122,6 +122,26 @@ TEST_F(ToolkitScript, TypeKeyClickAndAnswerGoThroughTheDialogsEvents)
     EXPECT_EQ(MessageBox::log().size(), 2u);
 }
 
+// --box-screenshot: the box is really shown (the fallback answer would
+// have answered it unseen), its picture saved, and it is answered 确定; the
+// answers queued after it come after it.
+TEST_F(ToolkitScript, ABoxScreenshotShowsTheBoxSavesItsPictureAndAnswersOk)
+{
+    MessageBox::setFallbackAnswer(MessageBox::Answer::Cancel);
+    ScriptDialog d;
+    QString error;
+    ASSERT_TRUE(d.run({"--box-screenshot", path("box.png"), "--answer", "cancel", "--click", "Cm2", "--click", "Cm2",
+                       "--close"},
+                      &error))
+        << error.toStdString();
+    MessageBox::setFallbackAnswer(std::nullopt);
+    EXPECT_EQ(d.log.filter(QStringLiteral("confirm:")), (QStringList{"confirm:ok", "confirm:cancel"}));
+    const QImage shot(path("box.png"));
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 100);
+    EXPECT_GT(shot.height(), 50);
+}
+
 TEST_F(ToolkitScript, PrinterIsChosenWithTheKeyboardInTheShownList)
 {
     ScriptDialog d;

@@ -62,8 +62,9 @@ for name in "libzpchj$major" zpchj-tools; do
     done
 done
 # The faces the font mapping prints in come with the library: HanaMin, for
-# the rare characters of names, as a recommendation.
-for needed in fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core; do
+# the rare characters of names, as a recommendation. Qt's own Chinese texts
+# for the dialogs come with it too.
+for needed in fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core qt6-translations-l10n; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$(dpkg-deb -f "$runtime" Depends)" ||
         fail "libzpchj$major does not depend on $needed: $(dpkg-deb -f "$runtime" Depends)"
 done

@@ -22,12 +22,14 @@
 actions, run in order once the dialog is shown:
   --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME
   --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close
+  --box-screenshot FILE.png
 a window an action opens (--click Cmyl, the preview) takes the actions after it until it closes
 </source>
         <translation>单据文件：JSON，格式同 examples/ 中的示例，为普通文件，最大 16 MiB
 动作，对话框显示后依次执行：
   --type 名称=文字   --key 名称=键码   --click 名称   --dblclick 名称
   --printer 文字     --answer ok|cancel   --dump 文件    --screenshot 文件.png   --close
+  --box-screenshot 文件.png
 动作打开的窗口（--click Cmyl，预览窗口）接收其后的动作，直到它关闭
 </translation>
     </message>
@@ -158,6 +160,10 @@ a window an action opens (--click Cmyl, the preview) takes the actions after it 
     <message>
         <source>write every control&apos;s state as JSON, keyed by name</source>
         <translation>把每个控件的状态按名称写成 JSON</translation>
+    </message>
+    <message>
+        <source>show the next message box, save a picture of it and answer 确定</source>
+        <translation>显示下一个消息框，保存其截图，然后回答“确定”</translation>
     </message>
     <message>
         <source>save a picture of the dialog</source>
