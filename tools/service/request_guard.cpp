@@ -10,6 +10,8 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <memory>
 
 namespace zpchj::service {
@@ -126,20 +128,30 @@ void RequestGuard::refuse(QTcpSocket *socket, int status, int number)
         timer->stop();
     socket->disconnect(this);
     QTextStream(stderr) << "zpchj-service: refused a request: " << status << " (" << number << ")\n";
-    // The answer, then the connection closed; what the client still sends
-    // is not read.
+    // The answer, then our side of the connection closed once it is out.
+    // What the client still sends is read and thrown away until it closes
+    // (or the time limit): closing with unread data would reset the
+    // connection, and a client still sending its body would lose the answer.
     const QByteArray body = errorBody(number);
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     answer += "Content-Type: application/json; charset=utf-8\r\nCache-Control: no-store\r\nConnection: close\r\n";
     answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-    socket->write(answer);
-    socket->disconnectFromHost();
-    if (socket->state() == QAbstractSocket::UnconnectedState)
+    const auto discard = [socket] { socket->skip(socket->bytesAvailable()); };
+    const auto closeWriting = [socket] {
+        if (socket->bytesToWrite() == 0 && socket->socketDescriptor() >= 0)
+            ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
+    };
+    connect(socket, &QTcpSocket::readyRead, socket, discard);
+    connect(socket, &QTcpSocket::bytesWritten, socket, closeWriting);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(m_timeLimit, socket, [socket] {
+        socket->abort();
         socket->deleteLater();
-    else
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    // A client that neither reads the answer nor closes is not waited for.
-    QTimer::singleShot(m_timeLimit, socket, [socket] { socket->abort(); });
+    });
+    discard();
+    socket->write(answer);
+    socket->flush();
+    closeWriting();
 }
 
 void RequestGuard::handOver(QTcpSocket *socket)
