@@ -217,10 +217,16 @@ add_custom_command(OUTPUT ${zpchj_service_man_page}
   COMMENT "Compressing the manual page zpchj-service(1)")
 add_custom_target(zpchj_service_man_page ALL DEPENDS ${zpchj_service_man_page})
 install(FILES ${zpchj_service_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/zpchj-service.service.in
-  ${PROJECT_BINARY_DIR}/packaging/zpchj-service.service @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/zpchj-service.service
-  DESTINATION lib/systemd/user COMPONENT tools)
+# The unit names the program by the prefix of the install itself (/usr for
+# the packages, whatever the build was configured with), so it is written
+# when installing.
+install(CODE "
+  set(ZPCHJ_SERVICE_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/zpchj-service.service.in\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/zpchj-service.service\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/zpchj-service.service\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/zpchj-service.service\")"
+  COMPONENT tools)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/service/zpchj-client.js
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zpchj-service COMPONENT tools)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/web/index.html ${PROJECT_SOURCE_DIR}/tools/service/zpchj-client.js
