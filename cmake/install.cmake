@@ -215,8 +215,15 @@ add_custom_command(OUTPUT ${zpchj_service_man_page}
   COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-service.1 > ${zpchj_service_man_page}
   DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-service.1
   COMMENT "Compressing the manual page zpchj-service(1)")
-add_custom_target(zpchj_service_man_page ALL DEPENDS ${zpchj_service_man_page})
+set(zpchj_service_man_page_zh ${PROJECT_BINARY_DIR}/man/zh_CN/zpchj-service.1.gz)
+add_custom_command(OUTPUT ${zpchj_service_man_page_zh}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man/zh_CN
+  COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-service.zh_CN.1 > ${zpchj_service_man_page_zh}
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-service.zh_CN.1
+  COMMENT "Compressing the Chinese manual page zpchj-service(1)")
+add_custom_target(zpchj_service_man_page ALL DEPENDS ${zpchj_service_man_page} ${zpchj_service_man_page_zh})
 install(FILES ${zpchj_service_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+install(FILES ${zpchj_service_man_page_zh} DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 COMPONENT tools)
 # The unit names the program by the prefix of the install itself (/usr for
 # the packages, whatever the build was configured with), so it is written
 # when installing.

@@ -138,7 +138,7 @@ grep -q '^exit status:' <<<"$("$host" --help)" || fail "zpchj-host --help shows 
 
 # The print service in zpchj-tools: the program, its manual, its client, and
 # a systemd user unit that starts the packaged program.
-for f in usr/bin/zpchj-service usr/share/man/man1/zpchj-service.1.gz usr/share/zpchj-service/zpchj-client.js \
+for f in usr/bin/zpchj-service usr/share/man/man1/zpchj-service.1.gz usr/share/zpchj-service/zpchj-client.js usr/share/man/zh_CN/man1/zpchj-service.1.gz \
          usr/lib/systemd/user/zpchj-service.service; do
     grep -q "\./$f\$" <<<"$(dpkg-deb -c "$tools")" || fail "$f is not in zpchj-tools"
 done

@@ -14,6 +14,7 @@
 
 #include <zpchj.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHttpServerRequest>
@@ -25,6 +26,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #include <memory>
 #include <utility>
@@ -379,8 +381,22 @@ void PrintService::stop()
         QCoreApplication::quit();
         return;
     }
-    if (m_openForm && m_openForm->isOpen())
-        m_openForm->close();
+    closeOpenDialog();
+}
+
+void PrintService::closeOpenDialog()
+{
+    if (!m_busy || !m_openForm || !m_openForm->isOpen())
+        return;
+    // Not under a message box the dialog has open (the confirmation, a
+    // printing box): the dialog's print step is still running beneath it.
+    // Closed once the box is gone, as the clerk would close it.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != m_openForm->widget()) {
+        QTimer::singleShot(200, this, &PrintService::closeOpenDialog);
+        return;
+    }
+    m_openForm->close();
 }
 
 }  // namespace zpchj::service

@@ -56,7 +56,8 @@ public:
     PrintService(QByteArray token, DialogScripts scripts, QObject *parent = nullptr);
 
     // Stops the service: the open dialog, if any, is closed (its closing
-    // sequence runs, as for 退出) and answered, then the application quits.
+    // sequence runs, as for 退出; under a message box of its own, once that
+    // box is gone) and answered, then the application quits.
     void stop();
 
 protected:
@@ -70,6 +71,7 @@ private:
 
     void openDialog(Dialog dialog, const QByteArray &body, const QString &path, const std::shared_ptr<Answer> &answer);
     void runDialog(Dialog dialog, const Document &document, const std::shared_ptr<Answer> &answer);
+    void closeOpenDialog();
 
     QByteArray m_token;
     DialogScripts m_scripts;
