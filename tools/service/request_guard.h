@@ -16,8 +16,9 @@
 //   - more than kMaxWaitingConnections connections are waiting already (503).
 // One request per connection: every answer says "Connection: close" and the
 // service closes the connection after it; a client that sends more on it
-// meanwhile has the connection cut, so nothing reaches the HTTP server
-// unchecked.
+// after the hand-over has the connection cut, so nothing beyond the bytes
+// the guard measured (at most the header and body bounds together) reaches
+// the HTTP server.
 
 #include <QByteArray>
 #include <QHash>
