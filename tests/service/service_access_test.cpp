@@ -110,7 +110,14 @@ TEST(ServiceGuard, ReadsOnlyEnoughOfARequestToBoundIt)
         const RequestCheck check = checkRequestStart(c.start, c.start.size() + c.extra);
         EXPECT_EQ(check.state, c.state) << c.name;
         EXPECT_EQ(check.status, c.status) << c.name;
+        EXPECT_FALSE(check.continueExpected) << c.name;
     }
+    // curl asks before it sends a body of more than 1 MiB.
+    const QByteArray asking = line + "Content-Length: 2000000\r\nExpect: 100-continue\r\n\r\n";
+    EXPECT_TRUE(checkRequestStart(asking, asking.size()).continueExpected);
+    EXPECT_EQ(checkRequestStart(asking, asking.size() + 2000000).state, State::Complete);
+    const QByteArray tooLarge = line + "Content-Length: 16777217\r\nExpect: 100-continue\r\n\r\n";
+    EXPECT_EQ(checkRequestStart(tooLarge, tooLarge.size()).state, State::Refused);
 }
 
 TEST(ServiceToken, IsWrittenForTheUserAlone)

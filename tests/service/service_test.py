@@ -259,6 +259,21 @@ class Limits(ServiceCase):
                     self.fail("the connection was cut without an answer")
                 self.assert_error(status, body, expected, number)
                 self.assert_answers()
+        # A client that waits for "100 Continue" before its body gets it, and
+        # then its answer.
+        cheque = (EXAMPLES / "cheque.json").read_bytes()
+        with socket.create_connection(("127.0.0.1", port), timeout=30) as s:
+            s.sendall(b"POST /v1/cheque HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                      b"Authorization: Bearer wrong\r\nContent-Length: %d\r\n\r\n" % len(cheque))
+            self.assertEqual(s.recv(4096), b"HTTP/1.1 100 Continue\r\n\r\n")
+            s.sendall(cheque)
+            data = b""
+            while b"\r\n\r\n{" not in data or not data.endswith(b"\n"):
+                chunk = s.recv(65536)
+                if not chunk:
+                    break
+                data += chunk
+        self.assertIn(b"HTTP/1.1 403 ", data)
         with socket.create_connection(("127.0.0.1", port), timeout=30) as s:
             s.sendall(b"POST /v1/cheque HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n")
             data = s.recv(65536)

@@ -71,8 +71,11 @@ RequestCheck checkRequestStart(const QByteArray &start, qint64 total)
         if (bodyBytes > kMaxBodyBytes)
             return {State::Refused, 413, errors::kBodyTooLarge};
     }
-    if (total < end + 4 + bodyBytes)
-        return {};
+    if (total < end + 4 + bodyBytes) {
+        RequestCheck waiting;
+        waiting.continueExpected = headerField(block, "expect:").value.toLower() == "100-continue";
+        return waiting;
+    }
     return {State::Complete, 0, 0};
 }
 
@@ -116,7 +119,14 @@ void RequestGuard::check(QTcpSocket *socket)
     }
     const RequestCheck result = checkRequestStart(socket->peek(kMaxHeaderBytes + 4), total);
     switch (result.state) {
-    case RequestCheck::State::Incomplete: return;
+    case RequestCheck::State::Incomplete:
+        // A client that waits to be told to send its body (curl does, for
+        // more than 1 MiB) is told so once, the body being within bounds.
+        if (result.continueExpected && !socket->property("zpchjContinued").toBool()) {
+            socket->setProperty("zpchjContinued", true);
+            socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        }
+        return;
     case RequestCheck::State::Refused: refuse(socket, result.status, result.number); return;
     case RequestCheck::State::Complete: handOver(socket); return;
     }

@@ -42,6 +42,9 @@ struct RequestCheck {
     State state = State::Incomplete;
     int status = 0;  // when refused: the HTTP status
     int number = 0;  // when refused: the service's error number
+    // Incomplete, the headers whole and within bounds, and they ask
+    // "Expect: 100-continue" before the body is sent.
+    bool continueExpected = false;
 };
 
 // Looks at the start of a request (the bytes received so far, of which
