@@ -120,6 +120,26 @@ TEST(ServiceGuard, ReadsOnlyEnoughOfARequestToBoundIt)
     EXPECT_EQ(checkRequestStart(tooLarge, tooLarge.size()).state, State::Refused);
 }
 
+TEST(ServicePeer, TheOwnerOfTheClientsEndIsFoundInTheKernelsTable)
+{
+    // /proc/net/tcp as the kernel writes it: the service listening on
+    // 127.0.0.1:17380 (0x43E4), its end of a connection, and the client's
+    // end from port 50000 (0xC350) of user 1001; a connection between the
+    // same ports to another address does not count.
+    const QByteArray table =
+        "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+        "   0: 0100007F:43E4 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 1 1 0 100 0 0 10 0\n"
+        "   1: 0100007F:43E4 0100007F:C350 01 00000000:00000000 00:00000000 00000000  1000        0 2 1 0 20 4 30 10 -1\n"
+        "   2: 0A000001:C350 0A000002:43E4 01 00000000:00000000 00:00000000 00000000  1002        0 3 1 0 20 4 30 10 -1\n"
+        "   3: 0100007F:C350 0100007F:43E4 01 00000000:00000000 00:00000000 00000000  1001        0 4 1 0 20 4 30 10 -1\n";
+    EXPECT_EQ(peerUserInTable(table, 50000, 17380), 1001u);
+    EXPECT_EQ(peerUserInTable(table, 50001, 17380), std::nullopt);
+    const QByteArray table6 =
+        "  sl  local_address                         remote_address                        st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+        "   0: 00000000000000000000000001000000:C350 00000000000000000000000001000000:43E4 01 00000000:00000000 00:00000000 00000000  1003        0 5 1 0 20 4 30 10 -1\n";
+    EXPECT_EQ(peerUserInTable(table6, 50000, 17380), 1003u);
+}
+
 TEST(ServiceToken, IsWrittenForTheUserAlone)
 {
     QTemporaryDir dir;

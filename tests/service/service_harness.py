@@ -183,9 +183,10 @@ def request(port, method, path, body=None, headers=None, timeout=30, host="127.0
         connection.close()
 
 
-def curl(url, *arguments, timeout=30):
-    """curl's answer: (status, JSON body or None)."""
-    out = subprocess.run(["curl", "-s", "-m", str(timeout), "-w", "\n%{http_code}", *arguments, url],
+def curl(url, *arguments, timeout=30, prefix=()):
+    """curl's answer: (status, JSON body or None); prefix runs it through
+    another program (setpriv, to be another user)."""
+    out = subprocess.run([*prefix, "curl", "-s", "-m", str(timeout), "-w", "\n%{http_code}", *arguments, url],
                          capture_output=True, timeout=timeout + 10, check=False).stdout.decode("utf-8")
     body, _, status = out.rpartition("\n")
     try:

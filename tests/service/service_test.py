@@ -9,6 +9,7 @@ Usage: service_test.py (the build folder from ZPCHJ_BINARY_DIR)
 """
 import json
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -157,6 +158,14 @@ class ForgedRequests(ServiceCase):
                 self.assert_error(status, body, 403, number)
         self.assertEqual(self.service.pdfs(), [])
         self.assertNotIn("POST /v1/cheque: 200", self.service.log())
+        self.assert_answers()
+
+    @unittest.skipUnless(os.getuid() == 0 and shutil.which("setpriv"),
+                         "skipped: needs root and setpriv to send as another user")
+    def test_another_user_of_the_desk_is_refused_even_with_the_token(self):
+        status, body = h.curl(self.service.url + "/v1/status", "-H", "Authorization: Bearer " + self.service.token,
+                              prefix=["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"])
+        self.assert_error(status, body, 403, 1106)
         self.assert_answers()
 
     def test_preflight_answers_cors_and_private_network_access_for_allowed_origins_only(self):

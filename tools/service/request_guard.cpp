@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "tools/service/request_guard.h"
 
+#include "tools/service/service_access.h"
 #include "tools/service/service_errors.h"
 #include "tools/service/service_messages.h"
 
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -89,6 +91,14 @@ void RequestGuard::incomingConnection(qintptr handle)
     auto *socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(handle)) {
         delete socket;
+        return;
+    }
+    // Another user's program on the same desk: refused before it is read.
+    // (A connection whose owner cannot be found is judged by its request.)
+    const std::optional<unsigned> owner = loopbackPeerUser(
+        socket->peerPort(), socket->localPort(), socket->localAddress().protocol() == QAbstractSocket::IPv6Protocol);
+    if (owner && *owner != ::getuid()) {
+        refuse(socket, 403, errors::kOtherUser);
         return;
     }
     if (m_waiting.size() >= kMaxWaitingConnections) {

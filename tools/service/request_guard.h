@@ -8,6 +8,7 @@
 // HTTP server (QAbstractHttpServer::bind), which parses it as usual. A
 // request is refused on the spot, with a short JSON answer, and the
 // connection closed, when
+//   - the connection comes from a program of another user of the desk (403),
 //   - its header block grows beyond kMaxHeaderBytes (431),
 //   - it announces, or sends, a body beyond the documents' 16 MiB (413),
 //   - it sends its body in chunks, without a Content-Length (411),

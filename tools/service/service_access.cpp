@@ -140,6 +140,43 @@ AccessVerdict judgeAccess(const RequestFacts &facts, const QStringList &allowed,
     return verdict;
 }
 
+std::optional<unsigned> peerUserInTable(const QByteArray &table, quint16 clientPort, quint16 servicePort)
+{
+    // "  sl  local_address rem_address   st ... uid ...": addresses as
+    // HEX:PORT, the port in four hex digits; the uid is the eighth column.
+    const QList<QByteArray> lines = table.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> columns = lines[i].simplified().split(' ');
+        if (columns.size() < 8)
+            continue;
+        const auto portOf = [](const QByteArray &address) {
+            bool ok = false;
+            const qsizetype colon = address.lastIndexOf(':');
+            const uint port = colon < 0 ? 0 : address.mid(colon + 1).toUInt(&ok, 16);
+            return ok ? port : 0u;
+        };
+        // The service's end is 127.0.0.1 or ::1, as the kernel writes them.
+        const bool toService = columns[2].startsWith("0100007F:")
+                               || columns[2].startsWith("00000000000000000000000001000000:");
+        if (!toService || portOf(columns[1]) != clientPort || portOf(columns[2]) != servicePort)
+            continue;
+        bool ok = false;
+        const uint uid = columns[7].toUInt(&ok);
+        if (ok)
+            return uid;
+    }
+    return std::nullopt;
+}
+
+std::optional<unsigned> loopbackPeerUser(quint16 clientPort, quint16 servicePort, bool ipv6)
+{
+    QFile file(ipv6 ? QStringLiteral("/proc/net/tcp6") : QStringLiteral("/proc/net/tcp"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // A file of the proc file system: read to its end, not by its size.
+    return peerUserInTable(file.readAll(), clientPort, servicePort);
+}
+
 QString tokenFilePath()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");

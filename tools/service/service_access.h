@@ -78,6 +78,17 @@ AccessVerdict judgeAccess(const RequestFacts &facts, const QStringList &allowed,
 // names the loopback address.
 bool isLoopbackHost(QByteArrayView host);
 
+// The user that owns the other end of a loopback connection to the service:
+// the client's socket, found in the kernel's table of TCP sockets
+// (/proc/net/tcp, or tcp6 for ::1) as the one from clientPort to
+// servicePort. nullopt when it cannot be found. On a desk that several
+// clerks share (a terminal server), every clerk's programs and pages reach
+// the same loopback address; only the clerk's own may reach the service.
+std::optional<unsigned> loopbackPeerUser(quint16 clientPort, quint16 servicePort, bool ipv6);
+
+// The same, read from a table in the kernel's format (for the tests).
+std::optional<unsigned> peerUserInTable(const QByteArray &table, quint16 clientPort, quint16 servicePort);
+
 // The token file: "zpchj-service.token" in $XDG_RUNTIME_DIR; empty when that
 // is not set to an absolute folder.
 QString tokenFilePath();

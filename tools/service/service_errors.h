@@ -27,6 +27,7 @@ inline constexpr int kNoOriginNoToken = 1102;       // 403
 inline constexpr int kWrongToken = 1103;            // 403
 inline constexpr int kNotFromBrowser = 1104;        // 403
 inline constexpr int kNotLoopbackHost = 1105;       // 403
+inline constexpr int kOtherUser = 1106;             // 403: the connection comes from another user's program
 inline constexpr int kNoSuchPath = 1201;            // 404
 inline constexpr int kMethodNotAllowed = 1202;      // 405
 inline constexpr int kBusy = 1301;                  // 409

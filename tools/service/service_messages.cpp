@@ -23,6 +23,7 @@ QString errorMessage(int number, const QString &detail)
     case kWrongToken: text = QStringLiteral("令牌不正确，拒绝"); break;
     case kNotFromBrowser: text = QStringLiteral("请求不是浏览器中的网页发出的，又没有令牌，拒绝"); break;
     case kNotLoopbackHost: text = QStringLiteral("请求的主机名不是本机回环地址，拒绝"); break;
+    case kOtherUser: text = QStringLiteral("连接来自本机另一个用户的程序，拒绝"); break;
     case kNoSuchPath: text = QStringLiteral("没有这个地址：%1"); break;
     case kMethodNotAllowed: text = QStringLiteral("这个地址不接受 %1 请求"); break;
     case kBusy: text = QStringLiteral("已有一个打印对话框打开；请先在屏幕上把它打印完或关闭，再重试"); break;
