@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 # `make demo` after `make test` (or the other way round) rebuilds nothing.
 WERROR ?= ON
 
-.PHONY: bootstrap build build-asan build-tsan tsan test test-fast demo bench package fuzz clean
+.PHONY: bootstrap build build-asan build-tsan tsan test test-fast demo demo-service bench package fuzz clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -46,6 +46,11 @@ test-fast: build
 
 demo: build
 	@scripts/demo
+
+# The print service for pages in the browser: the example page in headless
+# Chromium prints both documents through zpchj-service (scripts/demo-service).
+demo-service: build
+	@scripts/demo-service
 
 # The libFuzzer targets of fuzz/, built with clang in build-fuzz/, each run
 # for FUZZ_SECONDS (default 60); prints each target's executions. See

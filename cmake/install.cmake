@@ -18,6 +18,10 @@
 #   bin/zpchj-host, share/man/man1/zpchj-host.1.gz, share/doc/zpchj-tools/
 #                                 the host program, its manual, the examples
 #   share/man/zh_CN/man1/zpchj-host.1.gz   its manual in Chinese
+#   bin/zpchj-service, share/man/man1/zpchj-service.1.gz, lib/systemd/user/
+#   zpchj-service.service, share/zpchj-service/zpchj-client.js
+#                                 the print service, its manual, its systemd
+#                                 user unit, its JavaScript client
 #
 # "lib" is CMAKE_INSTALL_LIBDIR, which on Debian is lib/x86_64-linux-gnu (the
 # multiarch folder) whatever the prefix: /usr for the packages, and
@@ -199,3 +203,38 @@ install(FILES ${zpchj_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONE
 install(FILES ${zpchj_man_page_zh} DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 COMPONENT tools)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/cheque.json ${PROJECT_SOURCE_DIR}/examples/saleslist.json
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zpchj-tools/examples COMPONENT tools)
+
+# The print service for invoicing programs in the browser (docs/service.md),
+# in zpchj-tools too: the program, its manual page, the systemd user unit
+# (not enabled on installation), the JavaScript client, and the example page
+# with a copy of the client beside it, so that it can be served as it lies.
+install(TARGETS zpchj-service RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+set(zpchj_service_man_page ${PROJECT_BINARY_DIR}/man/zpchj-service.1.gz)
+add_custom_command(OUTPUT ${zpchj_service_man_page}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+  COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-service.1 > ${zpchj_service_man_page}
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-service.1
+  COMMENT "Compressing the manual page zpchj-service(1)")
+set(zpchj_service_man_page_zh ${PROJECT_BINARY_DIR}/man/zh_CN/zpchj-service.1.gz)
+add_custom_command(OUTPUT ${zpchj_service_man_page_zh}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man/zh_CN
+  COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-service.zh_CN.1 > ${zpchj_service_man_page_zh}
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-service.zh_CN.1
+  COMMENT "Compressing the Chinese manual page zpchj-service(1)")
+add_custom_target(zpchj_service_man_page ALL DEPENDS ${zpchj_service_man_page} ${zpchj_service_man_page_zh})
+install(FILES ${zpchj_service_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+install(FILES ${zpchj_service_man_page_zh} DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 COMPONENT tools)
+# The unit names the program by the prefix of the install itself (/usr for
+# the packages, whatever the build was configured with), so it is written
+# when installing.
+install(CODE "
+  set(ZPCHJ_SERVICE_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/packaging/zpchj-service.service.in\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/zpchj-service.service\" @ONLY)
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/zpchj-service.service\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/zpchj-service.service\")"
+  COMPONENT tools)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/service/zpchj-client.js
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zpchj-service COMPONENT tools)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/web/index.html ${PROJECT_SOURCE_DIR}/tools/service/zpchj-client.js
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zpchj-tools/examples/web COMPONENT tools)

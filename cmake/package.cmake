@@ -130,7 +130,9 @@ VAT invoices through its own dialogs.
 
 This package holds zpchj-host, which opens the dialogs from the command
 line, lists the printers and prints the calibration sheets a desk needs to
-set the print shifts.")
+set the print shifts; and zpchj-service, a print service on the loopback
+address through which pages of allowed origins open the dialogs, with its
+systemd user unit and JavaScript client.")
 
 # The Python package, as Debian's Python packages are: in
 # /usr/lib/python3/dist-packages, byte-compiled by py3compile after install

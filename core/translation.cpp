@@ -20,7 +20,11 @@ QTranslator &translator()
 
 bool loadTranslation(const QString &name, const QString &folder)
 {
-    const QLocale user = QLocale::system();
+    return loadTranslation(name, folder, QLocale::system());
+}
+
+bool loadTranslation(const QString &name, const QString &folder, const QLocale &user)
+{
     if (translator().load(user, name, QStringLiteral("_"), folder))
         return true;
     return user.language() == QLocale::Chinese

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+class QLocale;
+
 namespace zpchj {
 
 // Loads "<name>_<language>.qm" for the user's language from folder (a
@@ -23,6 +25,10 @@ namespace zpchj {
 // book-keeper there reads it more easily than English. False when there is
 // none; the messages stay English then.
 bool loadTranslation(const QString &name, const QString &folder);
+
+// The same for a language the program chooses, whatever the user's locale:
+// the print service answers web pages in Chinese.
+bool loadTranslation(const QString &name, const QString &folder, const QLocale &language);
 
 // The loaded translation of source in context, with its arguments still to be
 // filled in (%1, ...); source itself when there is none.

@@ -203,9 +203,8 @@ int lineOf(const QByteArray &bytes, qsizetype offset)
     return 1 + static_cast<int>(QByteArrayView(bytes).first(offset).count('\n'));
 }
 
-QJsonObject readObject(const QString &path)
+QJsonObject readObject(const QByteArray &bytes)
 {
-    const QByteArray bytes = readDocumentBytes(path);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     // The first fault in the file is the one reported, with its line, which
@@ -241,75 +240,94 @@ QJsonArray array(const QJsonValue &value, const QString &what)
     return value.toArray();
 }
 
+// Reads the document from the file at path, or from bytes when given; a
+// problem is reported as "<name>: <what>", name being the path when no other
+// is given.
 template <class Document, class Read>
-std::optional<Document> load(const QString &path, QString &error, Read read)
+std::optional<Document> load(const QString &path, const QByteArray *bytes, QString &error, Read read)
 {
     try {
-        return read(readObject(path));
+        return read(readObject(bytes ? *bytes : readDocumentBytes(path)));
     } catch (const DocumentError &e) {
         error = QStringLiteral("%1: %2").arg(path, e.message);
         return std::nullopt;
     }
 }
 
+ChequeDocument readCheque(const QJsonObject &o)
+{
+    ChequeDocument cheque;
+    cheque.payee = text(o.value(QLatin1String("payee")), QStringLiteral("\"payee\""));
+    cheque.amount = text(o.value(QLatin1String("amount")), QStringLiteral("\"amount\""));
+    return cheque;
+}
+
+SalesListDocument readSalesList(const QJsonObject &o)
+{
+    SalesListDocument list;
+
+    const QJsonArray header = array(o.value(QLatin1String("header")), QStringLiteral("\"header\""));
+    if (header.size() != 6)
+        throw DocumentError{translate("zpchj-host", "\"header\" must hold six texts (buyer, seller, invoice code, "
+                                           "invoice number, issue date, drawer), not %1")
+                                .arg(header.size())};
+    for (int i = 0; i < 6; ++i)
+        list.header[i] = text(header[i], translate("zpchj-host", "header field %1").arg(i));
+
+    const QJsonArray lines = array(o.value(QLatin1String("lines")), QStringLiteral("\"lines\""));
+    if (lines.size() > automation::kMaxListLines)
+        throw DocumentError{translate("zpchj-host", "%1 goods lines are more than a sales list holds (%2)")
+                                .arg(lines.size())
+                                .arg(automation::kMaxListLines)};
+    list.lines.reserve(static_cast<std::size_t>(lines.size()));
+    for (qsizetype r = 0; r < lines.size(); ++r) {
+        const QString where = translate("zpchj-host", "goods line %1").arg(r + 1);
+        const QJsonArray cells = array(lines[r], where);
+        if (cells.size() != 8)
+            throw DocumentError{translate("zpchj-host", "%1 must hold eight texts (name, specification, unit, quantity, "
+                                               "unit price, amount, tax rate, tax), not %2")
+                                    .arg(where)
+                                    .arg(cells.size())};
+        std::array<QString, 8> line;
+        for (int c = 0; c < 8; ++c)
+            line[c] = text(cells[c], translate("zpchj-host", "%1, column %2").arg(where).arg(c + 1));
+        list.lines.push_back(std::move(line));
+    }
+
+    list.totalAmount = text(o.value(QLatin1String("total_amount")), QStringLiteral("\"total_amount\""));
+    list.totalTax = text(o.value(QLatin1String("total_tax")), QStringLiteral("\"total_tax\""));
+
+    const QJsonValue rowCount = o.value(QLatin1String("row_count"));
+    if (!rowCount.isUndefined()) {
+        const double n = rowCount.toDouble(std::nan(""));
+        if (!rowCount.isDouble() || n != std::floor(n) || n < std::numeric_limits<int32_t>::min()
+            || n > std::numeric_limits<int32_t>::max())
+            throw DocumentError{translate("zpchj-host", "\"row_count\" must be a whole number of 32 bits")};
+        list.rowCount = static_cast<int32_t>(n);
+    }
+    return list;
+}
+
 }  // namespace
 
 std::optional<ChequeDocument> loadChequeDocument(const QString &path, QString &error)
 {
-    return load<ChequeDocument>(path, error, [](const QJsonObject &o) {
-        ChequeDocument cheque;
-        cheque.payee = text(o.value(QLatin1String("payee")), QStringLiteral("\"payee\""));
-        cheque.amount = text(o.value(QLatin1String("amount")), QStringLiteral("\"amount\""));
-        return cheque;
-    });
+    return load<ChequeDocument>(path, nullptr, error, readCheque);
 }
 
 std::optional<SalesListDocument> loadSalesListDocument(const QString &path, QString &error)
 {
-    return load<SalesListDocument>(path, error, [](const QJsonObject &o) {
-        SalesListDocument list;
+    return load<SalesListDocument>(path, nullptr, error, readSalesList);
+}
 
-        const QJsonArray header = array(o.value(QLatin1String("header")), QStringLiteral("\"header\""));
-        if (header.size() != 6)
-            throw DocumentError{translate("zpchj-host", "\"header\" must hold six texts (buyer, seller, invoice code, "
-                                               "invoice number, issue date, drawer), not %1")
-                                    .arg(header.size())};
-        for (int i = 0; i < 6; ++i)
-            list.header[i] = text(header[i], translate("zpchj-host", "header field %1").arg(i));
+std::optional<ChequeDocument> parseChequeDocument(const QByteArray &bytes, const QString &name, QString &error)
+{
+    return load<ChequeDocument>(name, &bytes, error, readCheque);
+}
 
-        const QJsonArray lines = array(o.value(QLatin1String("lines")), QStringLiteral("\"lines\""));
-        if (lines.size() > automation::kMaxListLines)
-            throw DocumentError{translate("zpchj-host", "%1 goods lines are more than a sales list holds (%2)")
-                                    .arg(lines.size())
-                                    .arg(automation::kMaxListLines)};
-        list.lines.reserve(static_cast<std::size_t>(lines.size()));
-        for (qsizetype r = 0; r < lines.size(); ++r) {
-            const QString where = translate("zpchj-host", "goods line %1").arg(r + 1);
-            const QJsonArray cells = array(lines[r], where);
-            if (cells.size() != 8)
-                throw DocumentError{translate("zpchj-host", "%1 must hold eight texts (name, specification, unit, quantity, "
-                                                   "unit price, amount, tax rate, tax), not %2")
-                                        .arg(where)
-                                        .arg(cells.size())};
-            std::array<QString, 8> line;
-            for (int c = 0; c < 8; ++c)
-                line[c] = text(cells[c], translate("zpchj-host", "%1, column %2").arg(where).arg(c + 1));
-            list.lines.push_back(std::move(line));
-        }
-
-        list.totalAmount = text(o.value(QLatin1String("total_amount")), QStringLiteral("\"total_amount\""));
-        list.totalTax = text(o.value(QLatin1String("total_tax")), QStringLiteral("\"total_tax\""));
-
-        const QJsonValue rowCount = o.value(QLatin1String("row_count"));
-        if (!rowCount.isUndefined()) {
-            const double n = rowCount.toDouble(std::nan(""));
-            if (!rowCount.isDouble() || n != std::floor(n) || n < std::numeric_limits<int32_t>::min()
-                || n > std::numeric_limits<int32_t>::max())
-                throw DocumentError{translate("zpchj-host", "\"row_count\" must be a whole number of 32 bits")};
-            list.rowCount = static_cast<int32_t>(n);
-        }
-        return list;
-    });
+std::optional<SalesListDocument> parseSalesListDocument(const QByteArray &bytes, const QString &name, QString &error)
+{
+    return load<SalesListDocument>(name, &bytes, error, readSalesList);
 }
 
 void fillStore(automation::Zpchj &object, const ChequeDocument &cheque)

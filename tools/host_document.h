@@ -17,6 +17,7 @@
 // character (U+0000 to U+001F) not written as an escape, or a surrogate escape
 // that is not half of a pair ("\udc80"), each with its line.
 
+#include <QByteArray>
 #include <QString>
 #include <QTextStream>
 
@@ -53,6 +54,13 @@ std::optional<ChequeDocument> loadChequeDocument(const QString &path, QString &e
 
 // Reads a sales-list document, the same way.
 std::optional<SalesListDocument> loadSalesListDocument(const QString &path, QString &error);
+
+// The same two, from a document already in memory (the request body of the
+// print service): the same checks and refusals, except those of the file
+// itself, each message naming the document as name instead of a path. The
+// caller bounds bytes to kMaxDocumentBytes.
+std::optional<ChequeDocument> parseChequeDocument(const QByteArray &bytes, const QString &name, QString &error);
+std::optional<SalesListDocument> parseSalesListDocument(const QByteArray &bytes, const QString &name, QString &error);
 
 // Hands the cheque to the component: Zptt with the payee, Je with the amount.
 void fillStore(automation::Zpchj &object, const ChequeDocument &cheque);

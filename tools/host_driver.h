@@ -21,6 +21,7 @@
 // Cancel.
 
 #include "print/print_outcome.h"
+#include "tools/result_json.h"  // printResultJson: the outcome as --result-json writes it
 
 #include <QJsonObject>
 #include <QString>
@@ -39,11 +40,6 @@ int runChequeDialog(const QStringList &arguments);
 
 // zpchj-host saleslist ...
 int runSalesListDialog(const QStringList &arguments);
-
-// The outcome as --result-json writes it: the keys outcome ("printed", "not
-// printed", "failed", "held", "unknown"), printer, file, job, pages and reason, null
-// where there is nothing.
-QJsonObject printResultJson(const print::PrintOutcome &outcome);
 
 // The result line: "printed: 另存为 PDF: /tmp/out/支票 ….pdf (1 page)",
 // "held: 办公室: job 42 (1 page): <reason>", "failed: 另存为 PDF: <reason>"

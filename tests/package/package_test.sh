@@ -141,6 +141,17 @@ fi
 grep -q '^exit status:' <<<"$("$host" --help)" || fail "zpchj-host --help shows no exit statuses"
 [[ $("$host" --version) == "zpchj-host $version" ]] || fail "zpchj-host --version is not zpchj-host $version"
 
+# The print service in zpchj-tools: the program, its manual, its client, and
+# a systemd user unit that starts the packaged program.
+for f in usr/bin/zpchj-service usr/share/man/man1/zpchj-service.1.gz usr/share/zpchj-service/zpchj-client.js usr/share/man/zh_CN/man1/zpchj-service.1.gz \
+         usr/lib/systemd/user/zpchj-service.service; do
+    grep -q "\./$f\$" <<<"$(dpkg-deb -c "$tools")" || fail "$f is not in zpchj-tools"
+done
+grep -qx 'ExecStart=/usr/bin/zpchj-service' "$root/usr/lib/systemd/user/zpchj-service.service" ||
+    fail "the systemd user unit does not start /usr/bin/zpchj-service"
+[[ $("$root/usr/bin/zpchj-service" --version) == "zpchj-service $version" ]] ||
+    fail "zpchj-service --version is not zpchj-service $version"
+
 # A C host against the unpacked development files: pkg-config reads the
 # unpacked zpchj.pc with the unpacked folder as its root.
 # shellcheck disable=SC2046 # the flags are words

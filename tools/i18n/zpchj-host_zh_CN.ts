@@ -555,5 +555,63 @@ control characters escaped
         <source>zpchj-host: replaced the earlier &quot;%1&quot;</source>
         <translation>zpchj-host：替换了原有的“%1”</translation>
     </message>
+    <message>
+        <source>usage: zpchj-service [--port N] [--request-timeout SECONDS] [--script-file FILE]
+  --port N                  listen on port N of 127.0.0.1 and ::1 (default: [service] Port of the
+                            settings file, else %1; 0: a free port, printed on stdout)
+  --request-timeout SECONDS the time a client has to send its whole request (1 to 300, default 10)
+  --script-file FILE        for tests only: run zpchj-host&apos;s dialog actions from FILE on every
+                            dialog, under [cheque] and [saleslist], one argument a line
+  --help, --version
+allowed web page origins: key Origins of section [service] of the settings file; the token for
+other programs: $XDG_RUNTIME_DIR/zpchj-service.token. More in man zpchj-service
+</source>
+        <translation>用法：zpchj-service [--port 端口] [--request-timeout 秒数] [--script-file 文件]
+  --port 端口                在 127.0.0.1 和 ::1 的该端口上监听（默认：设置文件 [service] 节的 Port，
+                            否则 %1；0：任一空闲端口，显示在标准输出上）
+  --request-timeout 秒数     客户端发送完整个请求的时限（1 到 300，默认 10）
+  --script-file 文件         仅供测试：对每个对话框执行文件中 zpchj-host 的对话框动作，
+                            分 [cheque] 和 [saleslist] 两节，每行一个参数
+  --help, --version
+允许的网页来源：设置文件 [service] 节的 Origins 键；供其他程序使用的令牌：
+$XDG_RUNTIME_DIR/zpchj-service.token。详见 man zpchj-service
+</translation>
+    </message>
+    <message>
+        <source>--port takes a number from 0 to 65535, not &quot;%1&quot;</source>
+        <translation>--port 须为 0 到 65535 的数字，而不是“%1”</translation>
+    </message>
+    <message>
+        <source>--request-timeout takes 1 to 300 seconds, not &quot;%1&quot;</source>
+        <translation>--request-timeout 须为 1 到 300 秒，而不是“%1”</translation>
+    </message>
+    <message>
+        <source>zpchj-service: [service] Port of the settings file is not a port: &quot;%1&quot;</source>
+        <translation>zpchj-service：设置文件 [service] 节的 Port 不是端口号：“%1”</translation>
+    </message>
+    <message>
+        <source>zpchj-service: cannot open the dialogs: %1</source>
+        <translation>zpchj-service：无法打开对话框：%1</translation>
+    </message>
+    <message>
+        <source>zpchj-service: [service] Origins: &quot;%1&quot; is not an origin such as https://erp.example.com; left out</source>
+        <translation>zpchj-service：[service] Origins：“%1”不是 https://erp.example.com 这样的来源，已略去</translation>
+    </message>
+    <message>
+        <source>zpchj-service: no web page origin is allowed yet ([service] Origins)</source>
+        <translation>zpchj-service：尚未允许任何网页来源（[service] Origins）</translation>
+    </message>
+    <message>
+        <source>zpchj-service: XDG_RUNTIME_DIR is not set; no token, only allowed web pages are answered</source>
+        <translation>zpchj-service：未设置 XDG_RUNTIME_DIR；没有令牌，只回答获准的网页</translation>
+    </message>
+    <message>
+        <source>zpchj-service: cannot write the token file %1: %2</source>
+        <translation>zpchj-service：无法写入令牌文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>zpchj-service: cannot listen on 127.0.0.1:%1: %2</source>
+        <translation>zpchj-service：无法在 127.0.0.1:%1 上监听：%2</translation>
+    </message>
 </context>
 </TS>
