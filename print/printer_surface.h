@@ -11,7 +11,7 @@
 // guarded on its own and go on with the next.
 
 #include "core/units.h"
-#include "print/print_outcome.h"
+#include "print/delivery.h"
 
 #include <QString>
 

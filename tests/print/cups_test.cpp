@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // A real print job through CUPS, on a scheduler (cupsd) of the test's own
 // (tests/support/cups_scheduler.h) whose queues write into files.
-#include "print/printer_list.h"
+#include "print/system_printers.h"
 
 #include "core/runtime_error.h"
 #include "print/print_job.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The printer list without a print service, the PDF printer's folder and file
 // names and the typeface mapping.
-#include "print/printer_list.h"
+#include "print/system_printers.h"
 
 #include "core/runtime_error.h"
 #include "fonts/font_mapping.h"
