@@ -26,8 +26,8 @@
 #include "fonts/font_mapping.h"
 #include "print/layout_recorder.h"
 #include "print/printer_dots.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 #include "saleslist/list_print.h"
 #include "saleslist/store_list_view.h"
 

@@ -8,8 +8,8 @@
 // object it lists starts where it says.
 
 #include "fuzz/fuzz_support.h"
-#include "print/print_destination.h"
-#include "print/qt_surface.h"
+#include "destinations/print_destination.h"
+#include "print/system_printer_surface.h"
 
 #include <QFile>
 #include <QGuiApplication>

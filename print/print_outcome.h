@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What became of a print job, as its dialog and the host learn it (the
-// report of the document a printer delivered is print/delivery.h).
+// report of the document a printer delivered is destinations/delivery.h).
 
 #include <QString>
 

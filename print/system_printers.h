@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The system's printers as the dialogs list them: the CUPS destinations in
-// CUPS's order, then the built-in PDF printer (print/printer_list.h), each
+// CUPS's order, then the built-in PDF printer (destinations/printer_list.h), each
 // with the printer surface its jobs are drawn on.
 //
 // The list is read once when the object is made (and again on refresh()), so
@@ -14,9 +14,9 @@
 // is the PDF printer, so a failed choice never lands on a real printer's
 // stationery.
 
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 #include "print/printer_surface.h"
-#include "print/qt_surface.h"
+#include "print/system_printer_surface.h"
 
 #include <QStringList>
 

@@ -10,7 +10,7 @@
 
 #include "output_limits.h"
 #include "pdf_tools.h"
-#include "print/job_watch.h"
+#include "destinations/job_watch.h"
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
 #include "tests/support/cups_proxy.h"

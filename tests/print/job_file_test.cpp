@@ -3,12 +3,12 @@
 // file size limit) is never kept under its name nor left as a hidden part,
 // the job fails with the cause; job files of killed runs are cleared by a
 // later job; a new PDF gets the permissions the umask gives.
-#include "print/job_file.h"
+#include "destinations/job_file.h"
 
 #include "core/pid_tagged.h"
 #include "core/runtime_error.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 
 #include "output_limits.h"
 #include "pdf_tools.h"

@@ -4,12 +4,12 @@
 // every character back (𠀀 too), Ghostscript and poppler render every page
 // without a word of complaint, bold prints bold, and a file that could not
 // be written whole is never handed on.
-#include "print/pdf_writer.h"
+#include "pdf/pdf_writer.h"
 
 #include "core/errno_text.h"
 #include "core/runtime_error.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 #include "saleslist/list_print.h"
 #include "saleslist/list_view.h"
 

@@ -7,8 +7,8 @@
 #include "fonts/font_mapping.h"
 #include "print/face_runs.h"
 #include "print/printable_text.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 #include "tests/support/pdf_printer_origin.h"
 #include "tests/support/recording_surface.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/runtime_error.h"
 #include "fonts/font_mapping.h"
-#include "print/job_watch.h"
+#include "destinations/job_watch.h"
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
 

@@ -10,8 +10,8 @@
 #include "saleslist/list_print.h"
 
 #include "fonts/font_mapping.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 #include "saleslist/list_view.h"
 
 #include "../print/pdf_tools.h"

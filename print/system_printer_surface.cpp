@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print/qt_surface.h"
+#include "print/system_printer_surface.h"
 
 #include "core/directional_formatting.h"
 #include "core/runtime_error.h"
 #include "fonts/font_mapping.h"
 #include "print/face_runs.h"
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 #include "fonts/face_names.h"
 
 #include <QFontMetricsF>

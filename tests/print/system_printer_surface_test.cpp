@@ -2,12 +2,12 @@
 // The Qt printer surface end to end on the built-in PDF printer: where texts,
 // lines and boxes land, the fonts in the file, the rotated text, the paper
 // form, and how the files are named and kept whole.
-#include "print/qt_surface.h"
+#include "print/system_printer_surface.h"
 
 #include "cheque/cheque_print.h"
 #include "cheque/rotated_text.h"
 #include "core/runtime_error.h"
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 #include "saleslist/paper_form.h"
 #include "tests/support/pdf_printer_origin.h"
 #include "tests/support/recording_surface.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 
 #include "core/errno_text.h"
 #include "core/runtime_error.h"
-#include "print/job_file.h"
+#include "destinations/job_file.h"
 #include "settings/settings.h"
 
 #include <QDir>

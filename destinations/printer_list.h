@@ -14,7 +14,7 @@
 // else the home folder), named after the job title and the time, e.g.
 // "发票清单 2026-12-30 153000.pdf", with " (2)", " (3)" ... added rather than
 // overwriting a file. The job is written under a hidden temporary name in
-// that folder (print/job_file.h) and renamed when whole; a folder that cannot
+// that folder (destinations/job_file.h) and renamed when whole; a folder that cannot
 // be written, a full disk, a file that did not reach the disk fail the job
 // with errors::kPrinterError and the cause, and leave nothing behind.
 //
@@ -33,14 +33,14 @@
 // are the printable area its driver reports for that size. The delivery
 // names CUPS's job id. CUPS's own answer to the document decides whether it
 // arrived (when none comes, CUPS is asked about the job again on a new
-// connection), and the job is then followed to its end (print/job_watch.h):
+// connection), and the job is then followed to its end (destinations/job_watch.h):
 // completed is delivered; aborted or cancelled throws; still waiting, held,
 // stopped or on a paused printer when the wait ends is "held" with CUPS's
 // reason; no answer at all about the job is "unknown". Every single wait on
 // CUPS ends after kCupsWaitSeconds.
 
-#include "print/job_file.h"
-#include "print/print_destination.h"
+#include "destinations/job_file.h"
+#include "destinations/print_destination.h"
 
 #include <QDateTime>
 #include <QStringList>
