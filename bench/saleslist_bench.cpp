@@ -112,7 +112,7 @@ public:
     {
         auto destination = std::make_unique<zpchj::print::PdfDestination>(folder);
         m_destination = destination.get();
-        m_surface = std::make_unique<zpchj::print::QtSurface>(zpchj::print::pdfPrinterName(), std::move(destination));
+        m_surface = std::make_unique<zpchj::print::SystemPrinterSurface>(zpchj::print::pdfPrinterName(), std::move(destination));
     }
     int count() const override { return 1; }
     QString deviceName(int) const override { return m_surface->DeviceName(); }
@@ -120,11 +120,11 @@ public:
     zpchj::print::PrinterSurface &current() override { return *m_surface; }
     QString lastFile() const { return m_destination->lastFile(); }
     QString lastError() const { return m_surface->lastError(); }
-    zpchj::print::QtSurface &surface() { return *m_surface; }
+    zpchj::print::SystemPrinterSurface &surface() { return *m_surface; }
 
 private:
     zpchj::print::PdfDestination *m_destination = nullptr;
-    std::unique_ptr<zpchj::print::QtSurface> m_surface;
+    std::unique_ptr<zpchj::print::SystemPrinterSurface> m_surface;
 };
 
 // The job's items as the printer would get them, on a recorder.

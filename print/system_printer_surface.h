@@ -56,12 +56,12 @@
 
 namespace zpchj::print {
 
-class QtSurface : public PrinterSurface {
+class SystemPrinterSurface : public PrinterSurface {
 public:
     static constexpr int kResolution = PrinterDots::kResolution;
 
-    QtSurface(QString deviceName, std::unique_ptr<PrintDestination> destination);
-    ~QtSurface() override;
+    SystemPrinterSurface(QString deviceName, std::unique_ptr<PrintDestination> destination);
+    ~SystemPrinterSurface() override;
 
     int ScaleMode() const override { return m_scaleMode; }
     void setScaleMode(int mode) override;

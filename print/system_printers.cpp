@@ -43,7 +43,7 @@ QString SystemPrinters::deviceName(int position) const
     return m_names.at(position);
 }
 
-QtSurface &SystemPrinters::surfaceFor(const QString &name)
+SystemPrinterSurface &SystemPrinters::surfaceFor(const QString &name)
 {
     auto it = m_surfaces.find(name);
     if (it == m_surfaces.end()) {
@@ -52,7 +52,7 @@ QtSurface &SystemPrinters::surfaceFor(const QString &name)
             dest = std::make_unique<PdfDestination>();
         else
             dest = std::make_unique<CupsDestination>(name);
-        it = m_surfaces.emplace(name, std::make_unique<QtSurface>(name, std::move(dest))).first;
+        it = m_surfaces.emplace(name, std::make_unique<SystemPrinterSurface>(name, std::move(dest))).first;
     }
     return *it->second;
 }
@@ -89,7 +89,7 @@ QString SystemPrinters::paperNote(int position, double widthMm, double heightMm)
 
 PrinterSurface &SystemPrinters::current() { return currentSurface(); }
 
-QtSurface &SystemPrinters::currentSurface() { return surfaceFor(m_current); }
+SystemPrinterSurface &SystemPrinters::currentSurface() { return surfaceFor(m_current); }
 
 std::unique_ptr<Printers> makeSystemPrinters() { return std::make_unique<SystemPrinters>(); }
 

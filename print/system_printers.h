@@ -35,15 +35,15 @@ public:
     QString deviceName(int position) const override;
     bool setCurrent(int position) override;
     PrinterSurface &current() override;
-    QtSurface &currentSurface();
+    SystemPrinterSurface &currentSurface();
     QString message() const override { return m_message; }
     QString paperNote(int position, double widthMm, double heightMm) override;
 
 private:
-    QtSurface &surfaceFor(const QString &name);
+    SystemPrinterSurface &surfaceFor(const QString &name);
     QStringList m_names;
     QString m_message;
-    std::map<QString, std::unique_ptr<QtSurface>> m_surfaces;
+    std::map<QString, std::unique_ptr<SystemPrinterSurface>> m_surfaces;
     QString m_current;
 };
 

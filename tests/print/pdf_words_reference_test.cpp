@@ -56,7 +56,7 @@ public:
     PrinterSurface &current() override { return m_surface; }
 
 private:
-    QtSurface m_surface;
+    SystemPrinterSurface m_surface;
 };
 
 QString sourceFile(const QString &relative)

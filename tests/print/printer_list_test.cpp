@@ -225,7 +225,7 @@ TEST(SystemPrinters, ACupsPrinterIsCheckedBeforeUse)
     EXPECT_TRUE(printerExists(u"另存为 PDF"_qs));
     EXPECT_FALSE(printerExists(u"Office"_qs));
     // A job for a CUPS printer that is not there fails at its first output.
-    QtSurface surface(u"Office"_qs, std::make_unique<CupsDestination>(u"Office"_qs));
+    SystemPrinterSurface surface(u"Office"_qs, std::make_unique<CupsDestination>(u"Office"_qs));
     surface.setScaleMode(kScaleMillimetres);
     surface.setCurrentX(10);
     try {

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: Apache-2.0
-# The Qt printer surface on the built-in PDF printer, the printer list, the
+# The system printers' surface on the built-in PDF printer, the printer list, the
 # typeface mapping (read back with poppler-utils).
 zpchj_add_gtest(zpchj_print_surface_tests
   SOURCES
