@@ -26,8 +26,8 @@
 #include "fonts/font_mapping.h"
 #include "print/layout_recorder.h"
 #include "print/printer_dots.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 #include "saleslist/list_print.h"
 #include "saleslist/store_list_view.h"
 
@@ -112,7 +112,7 @@ public:
     {
         auto destination = std::make_unique<zpchj::print::PdfDestination>(folder);
         m_destination = destination.get();
-        m_surface = std::make_unique<zpchj::print::QtSurface>(zpchj::print::pdfPrinterName(), std::move(destination));
+        m_surface = std::make_unique<zpchj::print::SystemPrinterSurface>(zpchj::print::pdfPrinterName(), std::move(destination));
     }
     int count() const override { return 1; }
     QString deviceName(int) const override { return m_surface->DeviceName(); }
@@ -120,11 +120,11 @@ public:
     zpchj::print::PrinterSurface &current() override { return *m_surface; }
     QString lastFile() const { return m_destination->lastFile(); }
     QString lastError() const { return m_surface->lastError(); }
-    zpchj::print::QtSurface &surface() { return *m_surface; }
+    zpchj::print::SystemPrinterSurface &surface() { return *m_surface; }
 
 private:
     zpchj::print::PdfDestination *m_destination = nullptr;
-    std::unique_ptr<zpchj::print::QtSurface> m_surface;
+    std::unique_ptr<zpchj::print::SystemPrinterSurface> m_surface;
 };
 
 // The job's items as the printer would get them, on a recorder.

@@ -20,7 +20,7 @@
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
 #include "numerals/capital_date.h"
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 
 namespace zpchj::cheque {
 

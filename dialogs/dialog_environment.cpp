@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "dialogs/dialog_environment.h"
 
-#include "print/printer_list.h"
+#include "print/system_printers.h"
 
 namespace zpchj::dialogs {
 

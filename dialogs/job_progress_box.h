@@ -10,7 +10,7 @@
 // Without a widget application (a host without dialogs) it shows nothing
 // and each pause only sleeps.
 
-#include "print/job_watch.h"
+#include "destinations/job_watch.h"
 
 #include <QString>
 

@@ -8,8 +8,8 @@
 // object it lists starts where it says.
 
 #include "fuzz/fuzz_support.h"
-#include "print/print_destination.h"
-#include "print/qt_surface.h"
+#include "destinations/print_destination.h"
+#include "print/system_printer_surface.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const char *faces[] = {"宋体", "楷体_GB2312", "隶书", "华文细黑", "Garamond", "HanaMinA", "", "no such face"};
 
     zpchj::fuzz::InputReader in(data, size);
-    zpchj::print::QtSurface surface(u"另存为 PDF"_qs, std::make_unique<ScratchDestination>());
+    zpchj::print::SystemPrinterSurface surface(u"另存为 PDF"_qs, std::make_unique<ScratchDestination>());
     surface.setScaleMode(zpchj::print::kScaleMillimetres);
     for (int item = 0; item < 16 && !in.atEnd(); ++item) {
         const uint8_t kind = in.byte();

@@ -4,14 +4,14 @@
 // by their top-left corner at coordinates in a chosen unit, plus the two things
 // that horizontal text cannot do: a text at an angle, and the sheet of paper
 // the pages are made on. Layouts only ever see these interfaces; the system's
-// printers (print/qt_surface.h) write them with the component's PDF writer,
+// printers (print/system_printer_surface.h) write them with the component's PDF writer,
 // the recording one (tests/support) serves the tests.
 //
 // Any operation may fail by throwing zpchj::RuntimeError; layouts run each step
 // guarded on its own and go on with the next.
 
 #include "core/units.h"
-#include "print/print_outcome.h"
+#include "destinations/delivery.h"
 
 #include <QString>
 

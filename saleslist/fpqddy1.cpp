@@ -9,7 +9,7 @@
 #include "dialogs/setting_rules.h"
 #include "document/document_store.h"
 #include "forms/dialog_toolkit.h"
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 #include "saleslist/list_items.h"
 #include "saleslist/list_preview.h"
 #include "saleslist/list_print.h"

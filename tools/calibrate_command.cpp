@@ -10,7 +10,7 @@
 #include "core/runtime_error.h"
 #include "core/translation.h"
 #include "forms/dialog_application.h"
-#include "print/printer_list.h"
+#include "print/system_printers.h"
 #include "saleslist/list_calibration.h"
 #include "tools/command_line.h"
 #include "tools/host_driver.h"

@@ -5,7 +5,7 @@
 #include "tools/commands.h"
 
 #include "core/translation.h"
-#include "print/printer_list.h"
+#include "print/system_printers.h"
 
 #include <QTextStream>
 

@@ -8,7 +8,7 @@
 
 #include "cheque/cheque_calibration.h"
 #include "cheque/cheque_print.h"
-#include "print/printer_list.h"
+#include "print/system_printers.h"
 #include "settings/settings.h"
 #include "tests/print/sheet_tools.h"
 #include "tests/support/host_runner.h"

@@ -5,7 +5,7 @@
 
 #include "cheque/print_steps.h"
 #include "cheque_print_fixture.h"
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 
 #include <QMarginsF>
 #include <QPageSize>

@@ -11,7 +11,7 @@ import os
 import re
 import sys
 
-SHIPPED = ("core", "numerals", "settings", "document", "fonts", "print", "forms", "dialogs", "cheque",
+SHIPPED = ("core", "numerals", "settings", "document", "fonts", "pdf", "destinations", "print", "forms", "dialogs", "cheque",
            "saleslist", "automation")
 NAMES = re.compile(r"\b(?:class|struct|using|typedef|enum)\b[^;{]*\b(DevMode|LogFont|FormInfo1|Spooler|DeviceContext)\b")
 

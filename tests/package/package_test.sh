@@ -14,7 +14,7 @@
 #     package, each loading the unpacked library;
 #   the unpacked manual page, rendered by man -l without a warning;
 #   lintian on the four packages: no error and no warning (its remaining
-#     notes are listed in README.md, Debian packages);
+#     notes are listed in docs/host-guide.md, Debian packages);
 #   installing all packages with dpkg, importing the Python package once, a
 #     copy of it installed by pip into a fresh virtual environment, a C host
 #     built against them with `cc $(pkg-config --cflags --libs zpchj)` and
@@ -218,7 +218,7 @@ manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/zh_CN
 grep -q '退出状态' <<<"$manual" || fail "the rendered Chinese manual page has no 退出状态"
 
 # lintian: errors and warnings fail; the notes it leaves at info level are
-# known (README.md, Debian packages).
+# known (docs/host-guide.md, Debian packages).
 if ! lintian --fail-on error,warning "$runtime" "$dev" "$tools" "$python" >"$work/lintian.log" 2>&1; then
     grep -v 'root privileges' "$work/lintian.log" >&2
     fail "lintian reports errors or warnings"

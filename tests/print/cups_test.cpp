@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // A real print job through CUPS, on a scheduler (cupsd) of the test's own
 // (tests/support/cups_scheduler.h) whose queues write into files.
-#include "print/printer_list.h"
+#include "print/system_printers.h"
 
 #include "core/runtime_error.h"
 #include "print/print_job.h"
@@ -10,7 +10,7 @@
 
 #include "output_limits.h"
 #include "pdf_tools.h"
-#include "print/job_watch.h"
+#include "destinations/job_watch.h"
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
 #include "tests/support/cups_proxy.h"
@@ -121,7 +121,7 @@ Delivery printOnePage(SystemPrinters &printers, int position, const QString &tit
         ADD_FAILURE() << "printer " << position << " cannot be made current";
         return {};
     }
-    QtSurface &s = printers.currentSurface();
+    SystemPrinterSurface &s = printers.currentSurface();
     s.setJobTitle(title);
     s.setScaleMode(kScaleMillimetres);
     saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790);
@@ -182,7 +182,7 @@ TEST_F(CupsPrinting, ATwoPageJobArrivesUnderItsTitleOnTheCustomSheet)
     ASSERT_EQ(printers.count(), 2);
     ASSERT_EQ(printers.deviceName(0), u"Test"_qs);
     ASSERT_TRUE(printers.setCurrent(0));
-    QtSurface &s = printers.currentSurface();
+    SystemPrinterSurface &s = printers.currentSurface();
     EXPECT_EQ(s.DeviceName(), u"Test"_qs);
 
     s.setJobTitle(u"发票清单"_qs);
@@ -249,7 +249,7 @@ TEST_F(CupsPrinting, APrinterRemovedAfterChoosingFailsTheJobLoudly)
     ASSERT_TRUE(m_cups->addQueue(u"Gone"_qs, u"gone.pdf"_qs));
     SystemPrinters printers;
     ASSERT_TRUE(printers.setCurrent(0));
-    QtSurface &s = printers.currentSurface();
+    SystemPrinterSurface &s = printers.currentSurface();
     ASSERT_TRUE(m_cups->removeQueue(u"Gone"_qs));
     try {
         s.Print(u"x"_qs);
@@ -295,7 +295,7 @@ TEST_F(CupsPrinting, AJobForAPrinterRemovedWhilePrintingIsRefusedAtTheEnd)
     ASSERT_TRUE(m_cups->addQueue(u"Gone"_qs, u"gone.pdf"_qs));
     SystemPrinters printers;
     ASSERT_TRUE(printers.setCurrent(0));
-    QtSurface &s = printers.currentSurface();
+    SystemPrinterSurface &s = printers.currentSurface();
     s.Print(u"x"_qs);
     ASSERT_TRUE(m_cups->removeQueue(u"Gone"_qs));
     EXPECT_THROW(s.EndDoc(), RuntimeError);
@@ -346,7 +346,7 @@ TEST_F(CupsPrinting, CopiesOfAJobThatNeverReachedCupsDoNotCarryOver)
     ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"first.pdf"_qs));
     SystemPrinters printers;
     ASSERT_TRUE(printers.setCurrent(0));
-    QtSurface &s = printers.currentSurface();
+    SystemPrinterSurface &s = printers.currentSurface();
     ASSERT_TRUE(s.setCopies(3));
     ASSERT_TRUE(m_cups->removeQueue(u"Test"_qs));
     EXPECT_THROW(s.Print(u"x"_qs), RuntimeError);
@@ -453,7 +453,7 @@ TEST_F(CupsPrinting, APrintableAreaCupsDoesNotReportFailsTheJob)
     ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
     SystemPrinters printers;
     ASSERT_TRUE(printers.setCurrent(0));
-    QtSurface &s = printers.currentSurface();
+    SystemPrinterSurface &s = printers.currentSurface();
     s.setScaleMode(kScaleMillimetres);
     m_cups->signal(SIGKILL);
     try {
@@ -553,7 +553,7 @@ TEST_F(CupsPrinting, ASchedulerThatStopsAnsweringFailsTheJobWithinTheWait)
     ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
     SystemPrinters printers;
     ASSERT_TRUE(printers.setCurrent(0));
-    QtSurface &s = printers.currentSurface();
+    SystemPrinterSurface &s = printers.currentSurface();
     s.Print(u"x"_qs);
     m_cups->signal(SIGSTOP);
     try {
@@ -573,7 +573,7 @@ TEST_F(CupsPrinting, ASchedulerKilledBeforeTheJobSaysCupsIsNotRunning)
     ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
     SystemPrinters printers;
     ASSERT_TRUE(printers.setCurrent(0));
-    QtSurface &s = printers.currentSurface();
+    SystemPrinterSurface &s = printers.currentSurface();
     s.Print(u"x"_qs);
     m_cups->signal(SIGKILL);
     try {

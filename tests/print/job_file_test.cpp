@@ -3,12 +3,12 @@
 // file size limit) is never kept under its name nor left as a hidden part,
 // the job fails with the cause; job files of killed runs are cleared by a
 // later job; a new PDF gets the permissions the umask gives.
-#include "print/job_file.h"
+#include "destinations/job_file.h"
 
 #include "core/pid_tagged.h"
 #include "core/runtime_error.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 
 #include "output_limits.h"
 #include "pdf_tools.h"
@@ -78,7 +78,7 @@ long long deadPid()
 }
 
 // Prints pages of text until the document is larger than a small disk.
-void printPages(QtSurface &s, int pages)
+void printPages(SystemPrinterSurface &s, int pages)
 {
     s.setScaleMode(kScaleMillimetres);
     s.setFontName(u"宋体"_qs);
@@ -140,7 +140,7 @@ TEST(PdfJobFile, ACutOffFileIsNeitherKeptNorLeftBehind)
 TEST(PdfJobFile, AFileSizeLimitFailsTheJobWithItsCause)
 {
     QTemporaryDir dir;
-    QtSurface s(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
+    SystemPrinterSurface s(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
     s.setJobTitle(u"发票清单"_qs);
     {
         FileSizeLimit limit(16 * 1024);
@@ -157,7 +157,7 @@ TEST(PdfJobFile, AFileSizeLimitFailsTheJobWithItsCause)
     EXPECT_TRUE(entries(dir.path()).isEmpty()) << entries(dir.path()).join(u' ').toStdString();
     EXPECT_TRUE(s.lastDelivery().file.isEmpty());
     // Without the limit the same job is whole.
-    QtSurface again(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
+    SystemPrinterSurface again(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
     again.setJobTitle(u"发票清单"_qs);
     printPages(again, 20);
     again.EndDoc();
@@ -170,7 +170,7 @@ TEST(PdfJobFile, AFullDiskFailsTheJobWithItsCause)
     TinyDisk disk(32);
     if (!disk.mounted())
         GTEST_SKIP() << "this process may not mount a tmpfs (needs root)";
-    QtSurface s(pdfPrinterName(), std::make_unique<PdfDestination>(disk.path(), jobTime));
+    SystemPrinterSurface s(pdfPrinterName(), std::make_unique<PdfDestination>(disk.path(), jobTime));
     s.setJobTitle(u"发票清单"_qs);
     printPages(s, 200);  // well over the 32 KB the disk holds
     try {
@@ -288,7 +288,7 @@ TEST(PdfJobFile, APdfGetsThePermissionsTheUmaskGives)
     for (const Case &c : cases) {
         Umask mask(c.umask);
         QTemporaryDir dir;
-        QtSurface s(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
+        SystemPrinterSurface s(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
         s.setJobTitle(u"发票清单"_qs);
         printPages(s, 1);
         s.EndDoc();

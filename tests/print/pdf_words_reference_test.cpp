@@ -13,8 +13,8 @@
 // right and down. The stub's diagonal payee is kept as this system drew
 // it: in the Qt engine's file its first character lay off the sheet.
 #include "cheque/cheque_print.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 #include "saleslist/list_print.h"
 #include "saleslist/list_view.h"
 #include "tests/support/pdf_printer_origin.h"
@@ -56,7 +56,7 @@ public:
     PrinterSurface &current() override { return m_surface; }
 
 private:
-    QtSurface m_surface;
+    SystemPrinterSurface m_surface;
 };
 
 QString sourceFile(const QString &relative)

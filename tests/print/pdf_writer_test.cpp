@@ -4,12 +4,12 @@
 // every character back (𠀀 too), Ghostscript and poppler render every page
 // without a word of complaint, bold prints bold, and a file that could not
 // be written whole is never handed on.
-#include "print/pdf_writer.h"
+#include "pdf/pdf_writer.h"
 
 #include "core/errno_text.h"
 #include "core/runtime_error.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 #include "saleslist/list_print.h"
 #include "saleslist/list_view.h"
 
@@ -47,11 +47,11 @@ bool haveTools()
 
 struct PdfPrinter {
     QTemporaryDir dir;
-    std::unique_ptr<QtSurface> surface;
+    std::unique_ptr<SystemPrinterSurface> surface;
 
     PdfPrinter()
     {
-        surface = std::make_unique<QtSurface>(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
+        surface = std::make_unique<SystemPrinterSurface>(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
         surface->setJobTitle(u"发票清单"_qs);
         surface->setScaleMode(kScaleMillimetres);
     }
@@ -72,7 +72,7 @@ struct PdfPrinter {
 // boxes, and pages of two sizes.
 QString everything(PdfPrinter &p)
 {
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setWidth(int(std::lround(220 / 25.4 * 1440)));
     s.setHeight(int(std::lround(279 / 25.4 * 1440)));
     p.text("华文细黑", 18, true, 55, 15, u"销售货物或者提供应税劳务清单"_qs);
@@ -218,7 +218,7 @@ int ink(const QImage &page, int dpi, double x0, double y0, double x1, double y1)
 TEST_F(PdfFile, BoldInAFaceWithoutABoldCutIsFilledAndStroked)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     const QString title = u"销售货物"_qs;
     p.text("华文细黑", 18, true, 20, 20, title);
     p.text("华文细黑", 18, false, 20, 50, title);
@@ -274,7 +274,7 @@ TEST_F(PdfFile, TheFullPrintTitleIsBoldOnEveryPage)
         PrinterSurface &current() override { return m_surface; }
 
     private:
-        QtSurface m_surface;
+        SystemPrinterSurface m_surface;
     } printers(folder.path());
     saleslist::SalesListData list;
     list.headers = {u"上海某某贸易有限公司"_qs, u"北京某某科技有限公司"_qs, u"3100084140"_qs, u"01234567"_qs,
@@ -325,7 +325,7 @@ TEST_F(PdfFile, AFaceWithABoldCutPrintsThatCut)
 TEST_F(PdfFile, CoordinatesFarOffThePageStillMakeAReadableFile)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     for (double v : {1e18, -1e18, 3.4e38, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         p.text("宋体", 9, false, v, 10, u"甲"_qs);
         p.text("宋体", 9, false, 10, v, u"乙"_qs);
@@ -415,7 +415,7 @@ TEST(PdfWriter, TheSurfaceNeverDeliversAFileThatWasNotWrittenWhole)
         GTEST_SKIP() << "no /dev/full";
     auto destination = std::make_unique<FullDisk>();
     FullDisk &full = *destination;
-    QtSurface s(pdfPrinterName(), std::move(destination));
+    SystemPrinterSurface s(pdfPrinterName(), std::move(destination));
     s.setScaleMode(kScaleMillimetres);
     s.setCurrentX(10);
     s.setCurrentY(10);
@@ -470,7 +470,7 @@ TEST(PdfWriter, ADocumentPlacedWithoutItsPrintableAreaIsNeverDelivered)
         auto destination = std::make_unique<MarginsUnanswered>();
         MarginsUnanswered &d = *destination;
         d.folder = dir.path();
-        QtSurface s(u"Q"_qs, std::move(destination));
+        SystemPrinterSurface s(u"Q"_qs, std::move(destination));
         s.setScaleMode(kScaleMillimetres);
         if (measuredFirst)
             EXPECT_THROW((void)s.ScaleHeight(), RuntimeError);

@@ -7,8 +7,8 @@
 #include "fonts/font_mapping.h"
 #include "print/face_runs.h"
 #include "print/printable_text.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 #include "tests/support/pdf_printer_origin.h"
 #include "tests/support/recording_surface.h"
 
@@ -38,11 +38,11 @@ QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
 
 struct PdfPrinter {
     QTemporaryDir dir;
-    std::unique_ptr<QtSurface> surface;
+    std::unique_ptr<SystemPrinterSurface> surface;
 
     PdfPrinter()
     {
-        surface = std::make_unique<QtSurface>(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
+        surface = std::make_unique<SystemPrinterSurface>(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
         surface->setJobTitle(u"发票清单"_qs);
         surface->setScaleMode(kScaleMillimetres);
     }
@@ -78,10 +78,10 @@ TEST(PrintedText, RecordingSurfaceRecordsAndMeasuresOnlyWhatWouldPrint)
     EXPECT_EQ(s.TextWidth(ExtB0 + ExtB1), 400);
 }
 
-TEST(PrintedText, QtSurfacePrintsSalesListTextsInTheOrderTheyWereTyped)
+TEST(PrintedText, SystemPrinterSurfacePrintsSalesListTextsInTheOrderTheyWereTyped)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setFontName(u"宋体"_qs);
     s.setFontSize(9);
     const QString name = u"\u202E螺丝钉M8"_qs;
@@ -177,11 +177,11 @@ TEST(PrintableCheck, NamesOnlyTheCharactersNoInstalledFaceHas)
     EXPECT_EQ(characterList({none, other}), QString::fromUcs4(U"U+13000「\U00013000」、U+13001「\U00013001」"));
 }
 
-TEST(QtSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace)
+TEST(SystemPrinterSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace)
 {
     ASSERT_TRUE(hanaMinInstalled()) << "no face with CJK Extension B: scripts/bootstrap installs fonts-hanazono";
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
     const QString payee = u"上海"_qs + ExtB0 + u"公司"_qs;
@@ -236,11 +236,11 @@ TEST(QtSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace)
 // the same font as the one before is drawn without giving it again. A text
 // whose last stretch was drawn in the other face leaves that face on the
 // painter: the next text, all in the mapped face, must not print in it.
-TEST(QtSurfacePdf, ATextAfterOneEndingInAnotherFaceIsInTheMappedFaceAgain)
+TEST(SystemPrinterSurfacePdf, ATextAfterOneEndingInAnotherFaceIsInTheMappedFaceAgain)
 {
     ASSERT_TRUE(hanaMinInstalled()) << "no face with CJK Extension B: scripts/bootstrap installs fonts-hanazono";
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
     p.text(20, 30, u"上海"_qs);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // The printer list without a print service, the PDF printer's folder and file
 // names and the typeface mapping.
-#include "print/printer_list.h"
+#include "print/system_printers.h"
 
 #include "core/runtime_error.h"
 #include "fonts/font_mapping.h"
-#include "print/job_watch.h"
+#include "destinations/job_watch.h"
 #include "settings/settings.h"
 #include "tests/support/config_home.h"
 
@@ -225,7 +225,7 @@ TEST(SystemPrinters, ACupsPrinterIsCheckedBeforeUse)
     EXPECT_TRUE(printerExists(u"另存为 PDF"_qs));
     EXPECT_FALSE(printerExists(u"Office"_qs));
     // A job for a CUPS printer that is not there fails at its first output.
-    QtSurface surface(u"Office"_qs, std::make_unique<CupsDestination>(u"Office"_qs));
+    SystemPrinterSurface surface(u"Office"_qs, std::make_unique<CupsDestination>(u"Office"_qs));
     surface.setScaleMode(kScaleMillimetres);
     surface.setCurrentX(10);
     try {

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: Apache-2.0
-# The Qt printer surface on the built-in PDF printer, the printer list, the
+# The system printers' surface on the built-in PDF printer, the printer list, the
 # typeface mapping (read back with poppler-utils).
 zpchj_add_gtest(zpchj_print_surface_tests
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/qt_surface_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/system_printer_surface_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printer_list_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printed_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plain_glyphs_test.cpp

@@ -8,7 +8,7 @@
 // 220 x 279 mm paper.
 
 #include "numerals/amount_format.h"
-#include "print/printer_list.h"
+#include "print/system_printers.h"
 #include "saleslist/list_calibration.h"
 #include "saleslist/list_dialog_rules.h"
 #include "saleslist/list_print.h"

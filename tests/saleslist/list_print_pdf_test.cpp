@@ -10,8 +10,8 @@
 #include "saleslist/list_print.h"
 
 #include "fonts/font_mapping.h"
-#include "print/printer_list.h"
-#include "print/qt_surface.h"
+#include "destinations/printer_list.h"
+#include "print/system_printer_surface.h"
 #include "saleslist/list_view.h"
 
 #include "../print/pdf_tools.h"
@@ -52,12 +52,12 @@ public:
     print::PrinterSurface &current() override { return m_surface; }
 
 private:
-    print::QtSurface m_surface;
+    print::SystemPrinterSurface m_surface;
 };
 
 // Texts measured as the PDF printer measures them, in millimetres.
 struct Probe {
-    print::QtSurface surface{print::pdfPrinterName(), std::make_unique<print::PdfDestination>(QDir::tempPath())};
+    print::SystemPrinterSurface surface{print::pdfPrinterName(), std::make_unique<print::PdfDestination>(QDir::tempPath())};
     Probe() { surface.setScaleMode(print::kScaleMillimetres); }
     double width(const QString &text, float points, const char *face = "宋体", bool bold = false)
     {

@@ -3,10 +3,10 @@
 // The print component's side of the CUPS scheduler: one connection per
 // step, every wait on it bounded by kCupsWaitSeconds, and the answers to the
 // IPP requests the printer list and the CUPS printers make on it. Used by
-// print/cups_connection.cpp and print/cups_destination.cpp only.
+// destinations/cups_connection.cpp and destinations/cups_destination.cpp only.
 
 #include "core/errno_text.h"
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 
 #include <QByteArray>
 #include <QString>

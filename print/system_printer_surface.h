@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The printer surface of the system's printers: every job is written as a
-// PDF by the component's own writer (print/pdf_writer.h) and handed to a
+// PDF by the component's own writer (pdf/pdf_writer.h) and handed to a
 // destination: the built-in PDF printer keeps the file, a CUPS printer gets
 // the same file as its print job.
 //
@@ -37,9 +37,9 @@
 // not be written whole (disk full, folder gone) fails at EndDoc with the
 // system's reason, and its file is removed.
 
-#include "print/pdf_writer.h"
+#include "pdf/pdf_writer.h"
 #include "print/plain_glyphs.h"
-#include "print/print_destination.h"
+#include "destinations/print_destination.h"
 #include "print/printer_dots.h"
 #include "print/printer_surface.h"
 #include "fonts/face_names.h"
@@ -56,12 +56,12 @@
 
 namespace zpchj::print {
 
-class QtSurface : public PrinterSurface {
+class SystemPrinterSurface : public PrinterSurface {
 public:
     static constexpr int kResolution = PrinterDots::kResolution;
 
-    QtSurface(QString deviceName, std::unique_ptr<PrintDestination> destination);
-    ~QtSurface() override;
+    SystemPrinterSurface(QString deviceName, std::unique_ptr<PrintDestination> destination);
+    ~SystemPrinterSurface() override;
 
     int ScaleMode() const override { return m_scaleMode; }
     void setScaleMode(int mode) override;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
-// The Qt printer surface end to end on the built-in PDF printer: where texts,
+// The system printers' surface end to end on the built-in PDF printer: where texts,
 // lines and boxes land, the fonts in the file, the rotated text, the paper
 // form, and how the files are named and kept whole.
-#include "print/qt_surface.h"
+#include "print/system_printer_surface.h"
 
 #include "cheque/cheque_print.h"
 #include "cheque/rotated_text.h"
 #include "core/runtime_error.h"
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 #include "saleslist/paper_form.h"
 #include "tests/support/pdf_printer_origin.h"
 #include "tests/support/recording_surface.h"
@@ -39,13 +39,13 @@ QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
 struct PdfPrinter {
     QTemporaryDir dir;
     PdfDestination *destination = nullptr;
-    std::unique_ptr<QtSurface> surface;
+    std::unique_ptr<SystemPrinterSurface> surface;
 
     explicit PdfPrinter(const QString &folder = {})
     {
         auto d = std::make_unique<PdfDestination>(folder.isEmpty() ? dir.path() : folder, jobTime);
         destination = d.get();
-        surface = std::make_unique<QtSurface>(pdfPrinterName(), std::move(d));
+        surface = std::make_unique<SystemPrinterSurface>(pdfPrinterName(), std::move(d));
         surface->setJobTitle(u"发票清单"_qs);
     }
     QString file() const { return dir.filePath(u"发票清单 2026-12-30 153000.pdf"_qs); }
@@ -58,10 +58,10 @@ struct PdfPrinter {
     }
 };
 
-TEST(QtSurfacePdf, TextsLandAtTheirTopLeftCornerInMillimetresAndCentimetres)
+TEST(SystemPrinterSurfacePdf, TextsLandAtTheirTopLeftCornerInMillimetresAndCentimetres)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setScaleMode(kScaleMillimetres);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
@@ -104,10 +104,10 @@ TEST(QtSurfacePdf, TextsLandAtTheirTopLeftCornerInMillimetresAndCentimetres)
     EXPECT_NEAR(sizes[0].height(), 297, 0.2);
 }
 
-TEST(QtSurfacePdf, MeasuresTextAsItIsDrawn)
+TEST(SystemPrinterSurfacePdf, MeasuresTextAsItIsDrawn)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setScaleMode(kScaleMillimetres);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(11);
@@ -135,10 +135,10 @@ TEST(QtSurfacePdf, MeasuresTextAsItIsDrawn)
     EXPECT_NEAR(b->xMin, O + 20, Tolerance);
 }
 
-TEST(QtSurfacePdf, LinesAndBoxesAppearWhereAsked)
+TEST(SystemPrinterSurfacePdf, LinesAndBoxesAppearWhereAsked)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setScaleMode(kScaleMillimetres);
     s.Line(20, 100, 120, 100);          // across
     s.Line(150, 30, 150, 90);           // down
@@ -171,10 +171,10 @@ TEST(QtSurfacePdf, LinesAndBoxesAppearWhereAsked)
 // Text and lines more than 10 m off the page (a shift of 1e18 mm) are left
 // out, never written: numbers of that size are beyond what PDF readers and
 // printer drivers take. The page keeps what was drawn on it.
-TEST(QtSurfacePdf, DrawingFarOffThePageIsLeftOutAndThePageStaysReadable)
+TEST(SystemPrinterSurfacePdf, DrawingFarOffThePageIsLeftOutAndThePageStaysReadable)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setScaleMode(kScaleMillimetres);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
@@ -218,10 +218,10 @@ TEST(QtSurfacePdf, DrawingFarOffThePageIsLeftOutAndThePageStaysReadable)
     EXPECT_LT(longest, 10);
 }
 
-TEST(QtSurfacePdf, FontsAreEmbeddedInTheirMappedFaces)
+TEST(SystemPrinterSurfacePdf, FontsAreEmbeddedInTheirMappedFaces)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setScaleMode(kScaleMillimetres);
     for (auto [face, y] : {std::pair{u"宋体"_qs, 20.0}, {u"楷体_GB2312"_qs, 40.0}, {u"华文细黑"_qs, 60.0}}) {
         s.setFontName(face);
@@ -244,10 +244,10 @@ TEST(QtSurfacePdf, FontsAreEmbeddedInTheirMappedFaces)
 
 // The stub's payee inscription: 26 degrees counter-clockwise from a point in
 // device pixels (1200 a inch on this printer).
-TEST(QtSurfacePdf, RotatedTextRisesToTheRightAtItsAngle)
+TEST(SystemPrinterSurfacePdf, RotatedTextRisesToTheRightAtItsAngle)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setScaleMode(kScaleCentimetres);
     s.setFontSize(14);
     const int x = 472, y = 1890;  // 1.0 cm, 4.0 cm
@@ -280,10 +280,10 @@ TEST(QtSurfacePdf, RotatedTextRisesToTheRightAtItsAngle)
     EXPECT_FALSE(fonts.contains(u"UMing"_qs)) << "a fallback face crept in: " << fonts.toStdString();
 }
 
-TEST(QtSurfacePdf, PaperFormMakesTheSheetTwoHundredTwentyByTwoHundredSeventyNine)
+TEST(SystemPrinterSurfacePdf, PaperFormMakesTheSheetTwoHundredTwentyByTwoHundredSeventyNine)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     s.setScaleMode(kScaleMillimetres);
     EXPECT_EQ(saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790), saleslist::kPaperFormSteps);
     EXPECT_EQ(s.pageSize().name(), u"Xshqd"_qs);
@@ -305,23 +305,23 @@ TEST(QtSurfacePdf, PaperFormMakesTheSheetTwoHundredTwentyByTwoHundredSeventyNine
 
 // The PDF printer has paper of any size; a printer that is gone takes none,
 // and its sheet stays.
-TEST(QtSurfacePdf, SetPaperAnswersWhetherThePrinterHasIt)
+TEST(SystemPrinterSurfacePdf, SetPaperAnswersWhetherThePrinterHasIt)
 {
     PdfPrinter p;
     EXPECT_TRUE(p.surface->setPaper(u"Xshqd"_qs, 220, 279));
     EXPECT_EQ(p.surface->pageSize().name(), u"Xshqd"_qs);
     EXPECT_THROW(p.surface->setPaper(u"Xshqd"_qs, 0, 279), RuntimeError);
 
-    QtSurface gone(u"没有这台打印机"_qs, std::make_unique<PdfDestination>(p.dir.path(), jobTime));
+    SystemPrinterSurface gone(u"没有这台打印机"_qs, std::make_unique<PdfDestination>(p.dir.path(), jobTime));
     EXPECT_THROW(gone.setPaper(u"Xshqd"_qs, 220, 279), RuntimeError);
     EXPECT_EQ(gone.Width(), 11906);  // still A4
     EXPECT_EQ(saleslist::PutPaperForm(gone, u"Xshqd"_qs, 0, 2200, 2790), saleslist::kPaperFormNotOpened);
 }
 
-TEST(QtSurfacePdf, WidthAndHeightInTwipsSetTheSheet)
+TEST(SystemPrinterSurfacePdf, WidthAndHeightInTwipsSetTheSheet)
 {
     PdfPrinter p;
-    QtSurface &s = *p.surface;
+    SystemPrinterSurface &s = *p.surface;
     EXPECT_EQ(s.Width(), 11906);  // A4 to begin with
     EXPECT_EQ(s.Height(), 16838);
     s.setWidth(12471);
@@ -343,7 +343,7 @@ TEST(QtSurfacePdf, WidthAndHeightInTwipsSetTheSheet)
     EXPECT_THROW(s.setWidth(0), RuntimeError);
 }
 
-TEST(QtSurfacePdf, NeverOverwritesAnExistingFile)
+TEST(SystemPrinterSurfacePdf, NeverOverwritesAnExistingFile)
 {
     PdfPrinter p;
     {
@@ -365,14 +365,14 @@ TEST(QtSurfacePdf, NeverOverwritesAnExistingFile)
     EXPECT_EQ(p.destination->lastFile(), p.dir.filePath(u"发票清单 2026-12-30 153000 (3).pdf"_qs));
 }
 
-TEST(QtSurfacePdf, EndDocWithoutOutputWritesNothing)
+TEST(SystemPrinterSurfacePdf, EndDocWithoutOutputWritesNothing)
 {
     PdfPrinter p;
     p.surface->EndDoc();
     EXPECT_TRUE(p.entries().isEmpty());
 }
 
-TEST(QtSurfacePdf, AnUnwritableFolderFailsClearlyAndLeavesNothing)
+TEST(SystemPrinterSurfacePdf, AnUnwritableFolderFailsClearlyAndLeavesNothing)
 {
     // /proc takes no files, not even from root.
     PdfPrinter p(u"/proc"_qs);
@@ -400,7 +400,7 @@ TEST(QtSurfacePdf, AnUnwritableFolderFailsClearlyAndLeavesNothing)
     EXPECT_THROW(missing.surface->EndDoc(), RuntimeError);
 }
 
-TEST(QtSurfacePdf, ADocumentThatCouldNotStartStaysFailedUntilItsEnd)
+TEST(SystemPrinterSurfacePdf, ADocumentThatCouldNotStartStaysFailedUntilItsEnd)
 {
     // The folder appears between two items of one document: the second
     // item must not start a document that lacks the first.
@@ -425,7 +425,7 @@ TEST(QtSurfacePdf, ADocumentThatCouldNotStartStaysFailedUntilItsEnd)
 
 // A cheque on a PDF printer whose folder is missing did not go out: the job
 // says so (the dialog stays open) and puts the unit back.
-TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
+TEST(SystemPrinterSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
 {
     QTemporaryDir base;
     PdfPrinter p(base.filePath(u"missing"_qs));
@@ -451,7 +451,7 @@ TEST(QtSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrinted)
     EXPECT_TRUE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
-TEST(QtSurfacePdf, AFolderThatGoesAwayDuringTheJobLeavesNoHalfFile)
+TEST(SystemPrinterSurfacePdf, AFolderThatGoesAwayDuringTheJobLeavesNoHalfFile)
 {
     QTemporaryDir base;
     const QString folder = base.filePath(u"out"_qs);

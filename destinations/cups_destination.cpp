@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print/cups_connection.h"
-#include "print/printer_list.h"
+#include "destinations/cups_connection.h"
+#include "destinations/printer_list.h"
 
 #include "core/errno_text.h"
 #include "core/runtime_error.h"
-#include "print/job_file.h"
-#include "print/job_watch.h"
+#include "destinations/job_file.h"
+#include "destinations/job_watch.h"
 
 #include <QDir>
 #include <QElapsedTimer>

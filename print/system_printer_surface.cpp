@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print/qt_surface.h"
+#include "print/system_printer_surface.h"
 
 #include "core/directional_formatting.h"
 #include "core/runtime_error.h"
 #include "fonts/font_mapping.h"
 #include "print/face_runs.h"
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 #include "fonts/face_names.h"
 
 #include <QFontMetricsF>
@@ -22,10 +22,10 @@ namespace {
 
 // Lines are as thick as one dot of a 600 dpi printer, the resolution the
 // stationery layouts were drawn for.
-constexpr double kLineWidthPixels = QtSurface::kResolution / 600.0;
+constexpr double kLineWidthPixels = SystemPrinterSurface::kResolution / 600.0;
 
 // Points in one device pixel.
-constexpr double kPointsPerPixel = 72.0 / QtSurface::kResolution;
+constexpr double kPointsPerPixel = 72.0 / SystemPrinterSurface::kResolution;
 
 double mmToPoints(double mm) { return mm / 25.4 * 72; }
 
@@ -53,7 +53,7 @@ int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * kTwipsPerInch))
 // printer drivers take (a page drawn with a shift of 1e18 was one no reader
 // could open). Such a drawing is left out, never written; the dialogs refuse
 // the shifts that would lead there first.
-constexpr double kFarthestDrawingPixels = 10'000 / 25.4 * QtSurface::kResolution;
+constexpr double kFarthestDrawingPixels = 10'000 / 25.4 * SystemPrinterSurface::kResolution;
 
 bool drawable(double x, double y)
 {
@@ -67,14 +67,14 @@ QPageSize customPage(double widthMm, double heightMm, const QString &name = {})
 
 }  // namespace
 
-QtSurface::QtSurface(QString deviceName, std::unique_ptr<PrintDestination> destination)
+SystemPrinterSurface::SystemPrinterSurface(QString deviceName, std::unique_ptr<PrintDestination> destination)
     : m_deviceName(std::move(deviceName)), m_destination(std::move(destination))
 {
 }
 
-QtSurface::~QtSurface() { abandonDocument(); }
+SystemPrinterSurface::~SystemPrinterSurface() { abandonDocument(); }
 
-void QtSurface::setScaleMode(int mode)
+void SystemPrinterSurface::setScaleMode(int mode)
 {
     if (mode != kScaleTwips && mode != kScalePoints && mode != kScalePixels && mode != kScaleMillimetres
         && mode != kScaleCentimetres)
@@ -82,21 +82,21 @@ void QtSurface::setScaleMode(int mode)
     m_scaleMode = mode;
 }
 
-void QtSurface::setFontName(const QString &face)
+void SystemPrinterSurface::setFontName(const QString &face)
 {
     m_fontName = face;
 }
 
-void QtSurface::setFontSize(float points)
+void SystemPrinterSurface::setFontSize(float points)
 {
     if (!(points > 0) || points > 2048)
         throw RuntimeError(errors::kInvalidArgument, "font size out of range");
     m_fontSize = points;
 }
 
-void QtSurface::setFontBold(bool bold) { m_bold = bold; }
+void SystemPrinterSurface::setFontBold(bool bold) { m_bold = bold; }
 
-const QtSurface::FontInUse &QtSurface::fontInUse() const
+const SystemPrinterSurface::FontInUse &SystemPrinterSurface::fontInUse() const
 {
     const FontKey key{fonts::mappedFamily(m_fontName), m_fontSize, m_bold};
     if (auto it = m_fontsInUse.constFind(key); it != m_fontsInUse.constEnd())
@@ -110,17 +110,17 @@ const QtSurface::FontInUse &QtSurface::fontInUse() const
                                                 std::make_shared<PlainGlyphs>(font, m_plainFaces)});
 }
 
-double QtSurface::unitToPixels(double value) const
+double SystemPrinterSurface::unitToPixels(double value) const
 {
     return value * twipsPerUnit(m_scaleMode, TwipsPerPixelX()) / TwipsPerPixelX();
 }
 
-double QtSurface::pixelsToUnit(double pixels) const
+double SystemPrinterSurface::pixelsToUnit(double pixels) const
 {
     return pixels * TwipsPerPixelX() / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
 }
 
-const PaperChoice &QtSurface::paper() const
+const PaperChoice &SystemPrinterSurface::paper() const
 {
     const QString key = m_pageSize.key() + QString::number(pageWidthMm(m_pageSize)) + u'x'
         + QString::number(pageHeightMm(m_pageSize));
@@ -137,7 +137,7 @@ const PaperChoice &QtSurface::paper() const
     throw RuntimeError(errors::kPrinterError, m_paperProblem.toStdString());
 }
 
-bool QtSurface::setCopies(int copies)
+bool SystemPrinterSurface::setCopies(int copies)
 {
     if (copies != 1 && !m_destination->makesCopies())
         return false;
@@ -147,7 +147,7 @@ bool QtSurface::setCopies(int copies)
     return true;
 }
 
-double QtSurface::lineWidth(const FontInUse &font, const QString &line) const
+double SystemPrinterSurface::lineWidth(const FontInUse &font, const QString &line) const
 {
     // The usual line is plain, measured from its glyphs; another one all in
     // the mapped face is laid out in it alone; one with a character the face
@@ -159,7 +159,7 @@ double QtSurface::lineWidth(const FontInUse &font, const QString &line) const
     return faceRunsWidth(faceRuns(font.font, line), const_cast<PrinterDots *>(&m_device));
 }
 
-double QtSurface::TextWidth(const QString &text)
+double SystemPrinterSurface::TextWidth(const QString &text)
 {
     // Measured exactly as Print draws it.
     const FontInUse &font = fontInUse();
@@ -172,13 +172,13 @@ double QtSurface::TextWidth(const QString &text)
     return pixelsToUnit(widest);
 }
 
-double QtSurface::TextHeight(const QString &text)
+double SystemPrinterSurface::TextHeight(const QString &text)
 {
     const QFontMetricsF &fm = fontInUse().metrics;
     return pixelsToUnit(fm.height() * (text.count(u'\n') + 1));
 }
 
-void QtSurface::beginDocument()
+void SystemPrinterSurface::beginDocument()
 {
     if (m_startFailed)
         throw RuntimeError(errors::kPrinterError, m_lastError.toStdString());
@@ -212,21 +212,21 @@ void QtSurface::beginDocument()
     beginPage();
 }
 
-void QtSurface::beginPage()
+void SystemPrinterSurface::beginPage()
 {
     const QPageSize sheet = paper().page;
     m_writer->beginPage(mmToPoints(pageWidthMm(sheet)), mmToPoints(pageHeightMm(sheet)));
     ++m_docPages;
 }
 
-PdfWriter &QtSurface::writer()
+PdfWriter &SystemPrinterSurface::writer()
 {
     if (!m_writer)
         beginDocument();
     return *m_writer;
 }
 
-void QtSurface::abandonDocument()
+void SystemPrinterSurface::abandonDocument()
 {
     m_copies = 1;
     if (!m_writer)
@@ -236,7 +236,7 @@ void QtSurface::abandonDocument()
     m_file.clear();
 }
 
-void QtSurface::laidOutGlyphs(const QFont &font, const QString &text, double x, std::vector<GlyphRun> &runs) const
+void SystemPrinterSurface::laidOutGlyphs(const QFont &font, const QString &text, double x, std::vector<GlyphRun> &runs) const
 {
     // Laid out as Qt lays it out for measuring; each glyph is given the
     // characters the face's own character map takes to it.
@@ -293,7 +293,7 @@ void QtSurface::laidOutGlyphs(const QFont &font, const QString &text, double x, 
     }
 }
 
-void QtSurface::faceRunGlyphs(const QFont &font, const QString &text, std::vector<GlyphRun> &runs) const
+void SystemPrinterSurface::faceRunGlyphs(const QFont &font, const QString &text, std::vector<GlyphRun> &runs) const
 {
     // Side by side, each run where the one before ends by its measured
     // width, as faceRunsWidth measures them.
@@ -304,7 +304,7 @@ void QtSurface::faceRunGlyphs(const QFont &font, const QString &text, std::vecto
     }
 }
 
-void QtSurface::lineGlyphs(const FontInUse &font, const QString &line, std::vector<GlyphRun> &runs) const
+void SystemPrinterSurface::lineGlyphs(const FontInUse &font, const QString &line, std::vector<GlyphRun> &runs) const
 {
     const std::vector<quint32> *glyphs = nullptr;
     const std::vector<double> *advances = nullptr;
@@ -328,7 +328,7 @@ void QtSurface::lineGlyphs(const FontInUse &font, const QString &line, std::vect
     faceRunGlyphs(font.font, line, runs);
 }
 
-void QtSurface::drawRuns(std::vector<GlyphRun> &runs, double x, double y, double angle, bool bold)
+void SystemPrinterSurface::drawRuns(std::vector<GlyphRun> &runs, double x, double y, double angle, bool bold)
 {
     PdfWriter &w = writer();
     const QMarginsF m = marginsMm();
@@ -347,7 +347,7 @@ void QtSurface::drawRuns(std::vector<GlyphRun> &runs, double x, double y, double
     }
 }
 
-void QtSurface::Print(const QString &text)
+void SystemPrinterSurface::Print(const QString &text)
 {
     if (!drawable(unitToPixels(m_x), unitToPixels(m_y)))
         return;
@@ -375,7 +375,7 @@ void QtSurface::Print(const QString &text)
     m_y = pixelsToUnit(y);
 }
 
-void QtSurface::textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
+void SystemPrinterSurface::textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
                             const QString &text)
 {
     if (!drawable(x, y))
@@ -396,7 +396,7 @@ void QtSurface::textAtAngle(double x, double y, double angle, const QString &fac
     drawRuns(runs, x + fm.ascent() * std::sin(a), y + fm.ascent() * std::cos(a), angle, font.bold());
 }
 
-void QtSurface::Line(double x1, double y1, double x2, double y2, bool box)
+void SystemPrinterSurface::Line(double x1, double y1, double x2, double y2, bool box)
 {
     if (!drawable(unitToPixels(x1), unitToPixels(y1)) || !drawable(unitToPixels(x2), unitToPixels(y2)))
         return;
@@ -412,7 +412,7 @@ void QtSurface::Line(double x1, double y1, double x2, double y2, bool box)
         w.line(ax, ay, bx, by, width);
 }
 
-void QtSurface::NewPage()
+void SystemPrinterSurface::NewPage()
 {
     if (!m_writer) {
         beginDocument();  // the first page of a fresh document is the new page
@@ -427,7 +427,7 @@ void QtSurface::NewPage()
     m_x = m_y = 0;
 }
 
-void QtSurface::EndDoc()
+void SystemPrinterSurface::EndDoc()
 {
     // This document's copies and paper troubles end with it, however it ends.
     const int copies = std::exchange(m_copies, 1);
@@ -472,31 +472,31 @@ void QtSurface::EndDoc()
     m_x = m_y = 0;
 }
 
-void QtSurface::setPageSize(const QPageSize &size)
+void SystemPrinterSurface::setPageSize(const QPageSize &size)
 {
     if (!size.isValid())
         throw RuntimeError(errors::kInvalidArgument, "invalid paper size");
     m_pageSize = size;  // from the next page on
 }
 
-int QtSurface::Width() const { return mmToTwips(pageWidthMm(m_pageSize)); }
-int QtSurface::Height() const { return mmToTwips(pageHeightMm(m_pageSize)); }
+int SystemPrinterSurface::Width() const { return mmToTwips(pageWidthMm(m_pageSize)); }
+int SystemPrinterSurface::Height() const { return mmToTwips(pageHeightMm(m_pageSize)); }
 
-void QtSurface::setWidth(int twips)
+void SystemPrinterSurface::setWidth(int twips)
 {
     if (twips <= 0)
         throw RuntimeError(errors::kInvalidArgument, "paper width must be positive");
     setPageSize(customPage(twips * 25.4 / kTwipsPerInch, pageHeightMm(m_pageSize)));
 }
 
-void QtSurface::setHeight(int twips)
+void SystemPrinterSurface::setHeight(int twips)
 {
     if (twips <= 0)
         throw RuntimeError(errors::kInvalidArgument, "paper height must be positive");
     setPageSize(customPage(pageWidthMm(m_pageSize), twips * 25.4 / kTwipsPerInch));
 }
 
-double QtSurface::ScaleWidth() const
+double SystemPrinterSurface::ScaleWidth() const
 {
     const PaperChoice &sheet = paper();
     const QMarginsF m = sheet.margins;
@@ -504,7 +504,7 @@ double QtSurface::ScaleWidth() const
     return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
 }
 
-double QtSurface::ScaleHeight() const
+double SystemPrinterSurface::ScaleHeight() const
 {
     const PaperChoice &sheet = paper();
     const QMarginsF m = sheet.margins;
@@ -512,7 +512,7 @@ double QtSurface::ScaleHeight() const
     return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelY());
 }
 
-bool QtSurface::setPaper(const QString &name, double widthMm, double heightMm)
+bool SystemPrinterSurface::setPaper(const QString &name, double widthMm, double heightMm)
 {
     if (!(widthMm > 0) || !(heightMm > 0) || !std::isfinite(widthMm) || !std::isfinite(heightMm))
         throw RuntimeError(errors::kInvalidArgument, "paper size must be positive");

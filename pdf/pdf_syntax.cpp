@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print/pdf_syntax.h"
+#include "pdf/pdf_syntax.h"
 
-#include "print/pdf_writer.h"
+#include "pdf/pdf_writer.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print/job_file.h"
+#include "destinations/job_file.h"
 
 #include "core/errno_text.h"
 #include "core/pid_tagged.h"

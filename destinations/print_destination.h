@@ -3,7 +3,7 @@
 // Where a surface's finished documents go: the built-in PDF printer keeps
 // the file, a CUPS printer gets it as a print job.
 
-#include "print/print_outcome.h"
+#include "destinations/delivery.h"
 
 #include <QMarginsF>
 #include <QPageSize>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print/printer_list.h"
+#include "destinations/printer_list.h"
 
 #include "core/errno_text.h"
 #include "core/runtime_error.h"
-#include "print/job_file.h"
+#include "destinations/job_file.h"
 #include "settings/settings.h"
 
 #include <QDir>
@@ -158,81 +158,5 @@ void PdfDestination::abortJob(const QString &file)
     m_job.adopt(file);
     m_job.remove();
 }
-
-// ---- the list ---------------------------------------------------------------
-
-SystemPrinters::SystemPrinters()
-{
-    refresh();
-    m_current = pdfPrinterName();
-}
-
-SystemPrinters::~SystemPrinters() = default;
-
-void SystemPrinters::refresh()
-{
-    QString problem;
-    m_names = cupsPrinterNames(&problem);
-    m_names << pdfPrinterName();
-    m_message = problem.isEmpty() ? QString()
-                                  : QStringLiteral("没有读到 CUPS 打印机：%1。只能另存为 PDF。").arg(problem);
-}
-
-QString SystemPrinters::deviceName(int position) const
-{
-    if (position < 0 || position >= count())
-        throw RuntimeError(errors::kSubscriptOutOfRange, "no printer at that position");
-    return m_names.at(position);
-}
-
-QtSurface &SystemPrinters::surfaceFor(const QString &name)
-{
-    auto it = m_surfaces.find(name);
-    if (it == m_surfaces.end()) {
-        std::unique_ptr<PrintDestination> dest;
-        if (name == pdfPrinterName())
-            dest = std::make_unique<PdfDestination>();
-        else
-            dest = std::make_unique<CupsDestination>(name);
-        it = m_surfaces.emplace(name, std::make_unique<QtSurface>(name, std::move(dest))).first;
-    }
-    return *it->second;
-}
-
-bool SystemPrinters::setCurrent(int position)
-{
-    if (position < 0 || position >= count())
-        return false;
-    const QString name = m_names.at(position);
-    if (name != pdfPrinterName()) {
-        QString problem;
-        switch (cupsPrinterPresence(name, &problem)) {
-        case CupsPresence::Present: break;
-        case CupsPresence::Absent: return false;
-        case CupsPresence::Unknown: fail(problem);
-        }
-    }
-    surfaceFor(name);
-    m_current = name;
-    return true;
-}
-
-QString SystemPrinters::paperNote(int position, double widthMm, double heightMm)
-{
-    if (position < 0 || position >= count() || m_names.at(position) == pdfPrinterName())
-        return {};
-    try {
-        const QPageSize page(QSizeF(widthMm, heightMm), QPageSize::Millimeter, {}, QPageSize::ExactMatch);
-        return CupsDestination(m_names.at(position)).paperFor(page).note;
-    } catch (...) {
-        return {};  // the job says why
-    }
-}
-
-PrinterSurface &SystemPrinters::current() { return currentSurface(); }
-
-QtSurface &SystemPrinters::currentSurface() { return surfaceFor(m_current); }
-
-std::unique_ptr<Printers> makeSystemPrinters() { return std::make_unique<SystemPrinters>(); }
 
 }  // namespace zpchj::print

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print/pdf_writer.h"
+#include "pdf/pdf_writer.h"
 
 #include "core/errno_text.h"
 #include "core/file_size_signal.h"
 #include "core/runtime_error.h"
-#include "print/pdf_face.h"
-#include "print/pdf_syntax.h"
+#include "pdf/pdf_face.h"
+#include "pdf/pdf_syntax.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print/cups_connection.h"
+#include "destinations/cups_connection.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A face the PDF writer draws in: what the pages drew of it, kept until
-// the end of the document, when it is embedded (print/pdf_fonts.cpp).
+// the end of the document, when it is embedded (pdf/pdf_fonts.cpp).
 
-#include "print/pdf_writer.h"
+#include "pdf/pdf_writer.h"
 
 #include <QRawFont>
 #include <QString>

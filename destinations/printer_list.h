@@ -5,21 +5,16 @@
 // built-in printer "另存为 PDF", always last, so that a machine without any
 // printer can still print and a layout can be checked on screen first.
 //
-// The list is read once when the object is made (and again on refresh()), so
-// a dialog fills its list and later prints on the same positions. Before a
-// CUPS printer becomes current its name is checked with CUPS: a printer
-// removed since makes setCurrent return false, and a CUPS that is not running
-// or does not answer makes it throw errors::kPrinterError with CUPS's reason
-// (a printer CUPS could not be asked about is not taken for a gone one); in
-// both cases the previously current printer stays. The first current printer is the PDF
-// printer, so a failed choice never lands on a real printer's stationery.
+// The list itself, with a printer surface for each printer, is
+// print/system_printers.h; this is what it is made of: the printers' names,
+// and the destinations that take each one's finished documents.
 //
 // The PDF printer writes each job to a new file in the folder named by key
 // "Dir" of section "pdf" of the settings file (default: the documents folder,
 // else the home folder), named after the job title and the time, e.g.
 // "发票清单 2026-12-30 153000.pdf", with " (2)", " (3)" ... added rather than
 // overwriting a file. The job is written under a hidden temporary name in
-// that folder (print/job_file.h) and renamed when whole; a folder that cannot
+// that folder (destinations/job_file.h) and renamed when whole; a folder that cannot
 // be written, a full disk, a file that did not reach the disk fail the job
 // with errors::kPrinterError and the cause, and leave nothing behind.
 //
@@ -38,15 +33,14 @@
 // are the printable area its driver reports for that size. The delivery
 // names CUPS's job id. CUPS's own answer to the document decides whether it
 // arrived (when none comes, CUPS is asked about the job again on a new
-// connection), and the job is then followed to its end (print/job_watch.h):
+// connection), and the job is then followed to its end (destinations/job_watch.h):
 // completed is delivered; aborted or cancelled throws; still waiting, held,
 // stopped or on a paused printer when the wait ends is "held" with CUPS's
 // reason; no answer at all about the job is "unknown". Every single wait on
 // CUPS ends after kCupsWaitSeconds.
 
-#include "print/job_file.h"
-#include "print/printer_surface.h"
-#include "print/qt_surface.h"
+#include "destinations/job_file.h"
+#include "destinations/print_destination.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -142,30 +136,5 @@ private:
 // The media name CUPS takes for a page size: the standard name where there
 // is one (A4, Letter ...), else "Custom.<w>x<h>mm".
 QString cupsMediaName(const QPageSize &page);
-
-class SystemPrinters : public Printers {
-public:
-    SystemPrinters();
-    ~SystemPrinters() override;
-    // Reads the list of printers again.
-    void refresh();
-    int count() const override { return int(m_names.size()); }
-    QString deviceName(int position) const override;
-    bool setCurrent(int position) override;
-    PrinterSurface &current() override;
-    QtSurface &currentSurface();
-    QString message() const override { return m_message; }
-    QString paperNote(int position, double widthMm, double heightMm) override;
-
-private:
-    QtSurface &surfaceFor(const QString &name);
-    QStringList m_names;
-    QString m_message;
-    std::map<QString, std::unique_ptr<QtSurface>> m_surfaces;
-    QString m_current;
-};
-
-// The system's printers behind the abstract list, for hosts and tools.
-std::unique_ptr<Printers> makeSystemPrinters();
 
 }  // namespace zpchj::print

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "print/job_watch.h"
+#include "destinations/job_watch.h"
 
 #include "settings/settings.h"
 
