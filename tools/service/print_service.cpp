@@ -5,7 +5,7 @@
 #include "core/runtime_error.h"
 #include "forms/dialog_form.h"
 #include "forms/dialog_message_box.h"
-#include "print/printer_list.h"
+#include "print/system_printers.h"
 #include "tools/host_document.h"
 #include "tools/result_json.h"
 #include "tools/service/request_guard.h"
