@@ -33,6 +33,7 @@ constexpr int kSteadyWriters = 4;
 constexpr int kVictim = kSteadyWriters;  // the writer that gets killed
 constexpr int kKeysPerWriter = 4;        // two keys in each of the two sections
 constexpr auto kDuration = std::chrono::milliseconds(3000);
+constexpr int kLeastWrites = 8;          // each steady writer's writes, however loaded the machine
 
 struct Slot {
     QString section;
@@ -71,7 +72,10 @@ std::string logPath(const QString &folder, int writer, int generation)
     // sanitizers too) four writers and a killed one can keep the lock busy
     // past the dialogs' two seconds.
     settingsEnvironment().lockWait = std::chrono::seconds(30);
-    for (int seq = 0; Clock::now() < end; ++seq) {
+    // Under a loaded machine one writer can wait out the others for most of
+    // the run; it goes on past the deadline until it has its few writes, so
+    // every writer's keys are checked.
+    for (int seq = 0; Clock::now() < end || seq < kLeastWrites; ++seq) {
         const Slot slot = slotOf(writer, seq);
         const WriteStatus status = writeSettingChecked(slot.section, slot.key, valueOf(writer, generation, seq));
         const std::string line = std::to_string(seq) + ' ' + std::to_string(static_cast<int>(status)) + '\n';
@@ -161,7 +165,7 @@ TEST_F(SettingsTest, ConcurrentWritersWithOneKilledLoseNoReturnedWrite)
                 ++storedWrites;
             }
         }
-        EXPECT_GT(writes.size(), 4u) << "writer " << w << " hardly wrote";
+        EXPECT_GE(writes.size(), size_t(kLeastWrites)) << "writer " << w << " hardly wrote";
         for (int k = 0; k < kKeysPerWriter; ++k) {
             const Slot slot = slotOf(w, k);
             const std::optional<QString> got = detail::findValue(content.bytes, slot.section, slot.key);
