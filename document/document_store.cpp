@@ -1,22 +1,139 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "document/document_store.h"
 
+#include <cstring>
+
 namespace zpchj::document {
 
 namespace {
-const QString kEmpty;
+
+// A line's block: for each of the eight cells a length word, then the
+// cells' texts in order. A length word is the cell's length in 16-bit units
+// shifted left by one, the low bit set when the text is held as Latin-1,
+// written in seven-bit groups, low first, the high bit of a byte saying
+// that another follows (one byte for a cell of up to 63 characters).
+
+struct CellView {
+    const unsigned char *data = nullptr;
+    qsizetype length = 0;  // characters
+    bool latin1 = false;
+    qsizetype bytes() const { return latin1 ? length : 2 * length; }
+};
+
+void readCells(const unsigned char *block, CellView (&cells)[kListColumns])
+{
+    const unsigned char *p = block;
+    for (CellView &c : cells) {
+        uint64_t word = 0;
+        int shift = 0;
+        unsigned char b = 0;
+        do {
+            b = *p++;
+            word |= uint64_t(b & 0x7F) << shift;
+            shift += 7;
+        } while (b & 0x80);
+        c.latin1 = word & 1;
+        c.length = qsizetype(word >> 1);
+    }
+    for (CellView &c : cells) {
+        c.data = p;
+        p += c.bytes();
+    }
 }
+
+size_t wordSize(uint64_t word)
+{
+    size_t n = 1;
+    while (word >>= 7)
+        ++n;
+    return n;
+}
+
+uint64_t lengthWord(const CellView &c) { return uint64_t(c.length) << 1 | (c.latin1 ? 1 : 0); }
+
+unsigned char *putWord(unsigned char *p, uint64_t word)
+{
+    do {
+        unsigned char b = word & 0x7F;
+        word >>= 7;
+        if (word)
+            b |= 0x80;
+        *p++ = b;
+    } while (word);
+    return p;
+}
+
+bool isLatin1(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+}  // namespace
 
 GoodsGrid::GoodsGrid(int32_t lastRow) : m_rows(static_cast<std::size_t>(lastRow) + 1) {}
 
-const QString &GoodsGrid::cell(int32_t row, int32_t column) const
+GoodsGrid::~GoodsGrid() = default;
+
+QString GoodsGrid::cell(int32_t row, int32_t column) const
 {
-    return contains(row, column) ? m_rows[row][column] : kEmpty;
+    if (!contains(row, column) || !m_rows[size_t(row)])
+        return QString();
+    CellView cells[kListColumns];
+    readCells(m_rows[size_t(row)].get(), cells);
+    const CellView &c = cells[column];
+    if (c.length == 0)
+        return QString();
+    if (c.latin1)
+        return QString::fromLatin1(reinterpret_cast<const char *>(c.data), c.length);
+    QString text(c.length, Qt::Uninitialized);
+    std::memcpy(text.data(), c.data, size_t(c.bytes()));
+    return text;
 }
 
-const QString &DocumentStore::listCell(int32_t row, int32_t column) const
+void GoodsGrid::setCell(int32_t row, int32_t column, const QString &text)
 {
-    return ListGrid ? ListGrid->cell(row, column) : kEmpty;
+    CellView cells[kListColumns];
+    std::unique_ptr<unsigned char[]> &block = m_rows[size_t(row)];
+    if (block)
+        readCells(block.get(), cells);
+    // The new text as Latin-1 where it can be, in a buffer of its own until
+    // the line is written afresh.
+    const bool latin1 = isLatin1(text);
+    QByteArray narrow;
+    if (latin1)
+        narrow = text.toLatin1();
+    cells[column].length = text.size();
+    cells[column].latin1 = latin1;
+    cells[column].data = latin1 ? reinterpret_cast<const unsigned char *>(narrow.constData())
+                                : reinterpret_cast<const unsigned char *>(text.constData());
+    size_t size = 0;
+    bool any = false;
+    for (const CellView &c : cells) {
+        size += wordSize(lengthWord(c)) + size_t(c.bytes());
+        any = any || c.length > 0;
+    }
+    if (!any) {
+        block.reset();  // a line without text takes no block
+        return;
+    }
+    std::unique_ptr<unsigned char[]> fresh(new unsigned char[size]);
+    unsigned char *p = fresh.get();
+    for (const CellView &c : cells)
+        p = putWord(p, lengthWord(c));
+    for (const CellView &c : cells) {
+        if (c.length > 0)
+            std::memcpy(p, c.data, size_t(c.bytes()));
+        p += c.bytes();
+    }
+    block = std::move(fresh);
+}
+
+QString DocumentStore::listCell(int32_t row, int32_t column) const
+{
+    return ListGrid ? ListGrid->cell(row, column) : QString();
 }
 
 DocumentStore &documentStore()
