@@ -81,9 +81,26 @@ QString GoodsGrid::cell(int32_t row, int32_t column) const
 {
     if (!contains(row, column) || !m_rows[size_t(row)])
         return QString();
-    CellView cells[kListColumns];
-    readCells(m_rows[size_t(row)].get(), cells);
-    const CellView &c = cells[column];
+    // The cell's length word, and the texts before it skipped.
+    const unsigned char *p = m_rows[size_t(row)].get();
+    size_t before = 0;
+    CellView c;
+    for (int i = 0; i < kListColumns; ++i) {
+        uint64_t word = 0;
+        int shift = 0;
+        unsigned char b = 0;
+        do {
+            b = *p++;
+            word |= uint64_t(b & 0x7F) << shift;
+            shift += 7;
+        } while (b & 0x80);
+        const CellView w{nullptr, qsizetype(word >> 1), bool(word & 1)};
+        if (i < column)
+            before += size_t(w.bytes());
+        else if (i == column)
+            c = w;
+    }
+    c.data = p + before;
     if (c.length == 0)
         return QString();
     if (c.latin1)
@@ -99,16 +116,12 @@ void GoodsGrid::setCell(int32_t row, int32_t column, const QString &text)
     std::unique_ptr<unsigned char[]> &block = m_rows[size_t(row)];
     if (block)
         readCells(block.get(), cells);
-    // The new text as Latin-1 where it can be, in a buffer of its own until
-    // the line is written afresh.
+    // The new text as Latin-1 where it can be, narrowed as the line is
+    // written afresh.
     const bool latin1 = isLatin1(text);
-    QByteArray narrow;
-    if (latin1)
-        narrow = text.toLatin1();
     cells[column].length = text.size();
     cells[column].latin1 = latin1;
-    cells[column].data = latin1 ? reinterpret_cast<const unsigned char *>(narrow.constData())
-                                : reinterpret_cast<const unsigned char *>(text.constData());
+    cells[column].data = reinterpret_cast<const unsigned char *>(text.constData());
     size_t size = 0;
     bool any = false;
     for (const CellView &c : cells) {
@@ -123,7 +136,13 @@ void GoodsGrid::setCell(int32_t row, int32_t column, const QString &text)
     unsigned char *p = fresh.get();
     for (const CellView &c : cells)
         p = putWord(p, lengthWord(c));
-    for (const CellView &c : cells) {
+    for (int i = 0; i < kListColumns; ++i) {
+        const CellView &c = cells[i];
+        if (i == column && c.latin1) {
+            for (const QChar ch : text)
+                *p++ = static_cast<unsigned char>(ch.unicode());
+            continue;
+        }
         if (c.length > 0)
             std::memcpy(p, c.data, size_t(c.bytes()));
         p += c.bytes();

@@ -107,10 +107,21 @@ const QtSurface::FontInUse &QtSurface::fontInUse() const
     const uint64_t mapping = fonts::fontMappingGeneration();
     if (m_fontNow && m_fontNowMapping == mapping)
         return *m_fontNow;
+    if (m_fontNowMapping != mapping)
+        m_recentFonts.fill({});
     m_fontNowMapping = mapping;
+    for (const RecentFont &r : m_recentFonts)
+        if (r.font && r.size == m_fontSize && r.bold == m_bold && r.name == m_fontName)
+            return *(m_fontNow = r.font);
+    auto remember = [&](const FontInUse *font) {
+        m_recentFonts[m_recentNext] = {m_fontName, m_fontSize, m_bold, font};
+        m_recentNext = (m_recentNext + 1) % m_recentFonts.size();
+        return font;
+    };
     const FontKey key{fonts::mappedFamily(m_fontName), m_fontSize, m_bold};
     if (auto it = m_fontsInUse.constFind(key); it != m_fontsInUse.constEnd())
-        return *(m_fontNow = &*it);
+        return *(m_fontNow = remember(&*it));
+    m_recentFonts.fill({});  // the entries move as one is added
     if (m_fontsInUse.size() >= 64)
         m_fontsInUse.clear();  // a layout uses a handful; never let them pile up
     // A font made for the printer's resolution shares its glyph data with
@@ -120,7 +131,7 @@ const QtSurface::FontInUse &QtSurface::fontInUse() const
     FontInUse made{font, metrics, faceCoverage(font), std::make_shared<PlainGlyphs>(font, m_plainFaces)};
     made.ascent = metrics.ascent();
     made.height = metrics.height();
-    return *(m_fontNow = &*m_fontsInUse.insert(key, std::move(made)));
+    return *(m_fontNow = remember(&*m_fontsInUse.insert(key, std::move(made))));
 }
 
 double QtSurface::unitToPixels(double value) const

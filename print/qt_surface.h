@@ -50,6 +50,7 @@
 #include <QMarginsF>
 #include <QPageSize>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -200,6 +201,19 @@ private:
     // font mapping change.
     mutable const FontInUse *m_fontNow = nullptr;
     mutable uint64_t m_fontNowMapping = 0;
+    // The last few fonts in force, so that a layout going back and forth
+    // between a few sizes (a cell shrunk to fit, then the base size) finds
+    // each without mapping its face and hashing its key again. Forgotten
+    // when a font is added (m_fontsInUse moves its entries then) and when
+    // the mapping changes.
+    struct RecentFont {
+        QString name;
+        float size = 0;
+        bool bold = false;
+        const FontInUse *font = nullptr;
+    };
+    mutable std::array<RecentFont, 8> m_recentFonts;
+    mutable size_t m_recentNext = 0;
     uint64_t m_documents = 0;                  // documents begun, naming each
     std::vector<PdfWriter::Glyph> m_plainGlyphs;  // of the line being drawn
     mutable PlainFaces m_plainFaces;
