@@ -18,8 +18,15 @@ if (($# == 0)); then sizes=(10000 100000); fi
 bin=$build/bin/zpchj-bench-saleslist
 floor=$build/bin/zpchj-bench-floor
 here=$(cd "$(dirname "$0")" && pwd)
-out=$(mktemp -d)
+# The files go to a memory file system where there is one (BENCH_DIR, by
+# default /dev/shm): the writer's fsync then waits for no disk, as
+# reportlab's file, which it never syncs, waits for none, and the flushing
+# of other programs' writes to the disk does not enter the figures.
+bench_dir=${BENCH_DIR:-/dev/shm}
+[[ -d $bench_dir && -w $bench_dir ]] || bench_dir=${TMPDIR:-/tmp}
+out=$(mktemp -d -p "$bench_dir")
 trap 'rm -rf "$out"' EXIT
+echo "files in $bench_dir"
 ms() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 range() { printf '%s\n' "$@" | sort -n | sed -n '1p;$p' | paste -sd-; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "document/document_store.h"
 
+#include <array>
 #include <cstring>
 
 namespace zpchj::document {
@@ -19,27 +20,6 @@ struct CellView {
     bool latin1 = false;
     qsizetype bytes() const { return latin1 ? length : 2 * length; }
 };
-
-void readCells(const unsigned char *block, CellView (&cells)[kListColumns])
-{
-    const unsigned char *p = block;
-    for (CellView &c : cells) {
-        uint64_t word = 0;
-        int shift = 0;
-        unsigned char b = 0;
-        do {
-            b = *p++;
-            word |= uint64_t(b & 0x7F) << shift;
-            shift += 7;
-        } while (b & 0x80);
-        c.latin1 = word & 1;
-        c.length = qsizetype(word >> 1);
-    }
-    for (CellView &c : cells) {
-        c.data = p;
-        p += c.bytes();
-    }
-}
 
 size_t wordSize(uint64_t word)
 {
@@ -77,12 +57,13 @@ GoodsGrid::GoodsGrid(int32_t lastRow) : m_rows(static_cast<std::size_t>(lastRow)
 
 GoodsGrid::~GoodsGrid() = default;
 
-QString GoodsGrid::cell(int32_t row, int32_t column) const
+namespace {
+
+// The text of cell `column` of a line's block.
+QString cellOf(const unsigned char *block, int column)
 {
-    if (!contains(row, column) || !m_rows[size_t(row)])
-        return QString();
     // The cell's length word, and the texts before it skipped.
-    const unsigned char *p = m_rows[size_t(row)].get();
+    const unsigned char *p = block;
     size_t before = 0;
     CellView c;
     for (int i = 0; i < kListColumns; ++i) {
@@ -110,44 +91,67 @@ QString GoodsGrid::cell(int32_t row, int32_t column) const
     return text;
 }
 
-void GoodsGrid::setCell(int32_t row, int32_t column, const QString &text)
+// The block of a line of these cells; none for a line without text.
+std::unique_ptr<unsigned char[]> blockOf(const std::array<QString, kListColumns> &texts)
 {
     CellView cells[kListColumns];
-    std::unique_ptr<unsigned char[]> &block = m_rows[size_t(row)];
-    if (block)
-        readCells(block.get(), cells);
-    // The new text as Latin-1 where it can be, narrowed as the line is
-    // written afresh.
-    const bool latin1 = isLatin1(text);
-    cells[column].length = text.size();
-    cells[column].latin1 = latin1;
-    cells[column].data = reinterpret_cast<const unsigned char *>(text.constData());
     size_t size = 0;
     bool any = false;
-    for (const CellView &c : cells) {
+    for (int i = 0; i < kListColumns; ++i) {
+        CellView &c = cells[i];
+        c.length = texts[size_t(i)].size();
+        c.latin1 = isLatin1(texts[size_t(i)]);
         size += wordSize(lengthWord(c)) + size_t(c.bytes());
         any = any || c.length > 0;
     }
-    if (!any) {
-        block.reset();  // a line without text takes no block
-        return;
-    }
-    std::unique_ptr<unsigned char[]> fresh(new unsigned char[size]);
-    unsigned char *p = fresh.get();
+    if (!any)
+        return nullptr;
+    std::unique_ptr<unsigned char[]> block(new unsigned char[size]);
+    unsigned char *p = block.get();
     for (const CellView &c : cells)
         p = putWord(p, lengthWord(c));
     for (int i = 0; i < kListColumns; ++i) {
-        const CellView &c = cells[i];
-        if (i == column && c.latin1) {
+        const QString &text = texts[size_t(i)];
+        if (cells[i].latin1) {
             for (const QChar ch : text)
                 *p++ = static_cast<unsigned char>(ch.unicode());
-            continue;
+        } else {
+            std::memcpy(p, text.constData(), size_t(cells[i].bytes()));
+            p += cells[i].bytes();
         }
-        if (c.length > 0)
-            std::memcpy(p, c.data, size_t(c.bytes()));
-        p += c.bytes();
     }
-    block = std::move(fresh);
+    return block;
+}
+
+}  // namespace
+
+QString GoodsGrid::cell(int32_t row, int32_t column) const
+{
+    if (!contains(row, column))
+        return QString();
+    if (row == m_openRow)
+        return m_open[size_t(column)];
+    return m_rows[size_t(row)] ? cellOf(m_rows[size_t(row)].get(), column) : QString();
+}
+
+void GoodsGrid::setCell(int32_t row, int32_t column, const QString &text)
+{
+    if (row != m_openRow) {
+        // A host writes a line cell after cell: the line written before is
+        // packed into its block, this one opened, so that a line is packed
+        // once, not once for every cell. Nothing changes until both are
+        // made.
+        std::array<QString, kListColumns> cells;
+        if (const auto &block = m_rows[size_t(row)])
+            for (int c = 0; c < kListColumns; ++c)
+                cells[size_t(c)] = cellOf(block.get(), c);
+        if (m_openRow >= 0)
+            m_rows[size_t(m_openRow)] = blockOf(m_open);
+        m_rows[size_t(row)].reset();
+        m_open = std::move(cells);
+        m_openRow = row;
+    }
+    m_open[size_t(column)] = text;
 }
 
 QString DocumentStore::listCell(int32_t row, int32_t column) const

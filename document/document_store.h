@@ -51,7 +51,9 @@ inline constexpr int kListHeaderFields = 6;
 // rates and most specifications) or as UTF-16 (Chinese names and units),
 // then the eight texts one after the other; a line without text has no
 // block. A typical line of 45 characters takes about 90 bytes where eight
-// strings took about 500. A cell reads back exactly as it was written.
+// strings took about 500. The line written last is kept as its eight texts
+// until another line is written, so that a line is packed once. A cell
+// reads back exactly as it was written.
 class GoodsGrid {
 public:
     // Rows 0 to lastRow, every cell empty. lastRow must be 0 or above.
@@ -78,6 +80,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<unsigned char[]>> m_rows;
+    int32_t m_openRow = -1;                    // the line written last, kept as
+    std::array<QString, kListColumns> m_open;  // its texts (its block is empty)
 };
 
 struct DocumentStore {

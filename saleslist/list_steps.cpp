@@ -13,21 +13,22 @@ double TextWidths::of(print::PrinterSurface &device, const QString &text)
         m_last = 0;
         while (m_last < m_fonts.size() && !same(m_fonts[m_last]))
             ++m_last;
-        if (m_last == m_fonts.size()) {
-            if (m_fonts.size() >= 64) {
-                m_fonts.clear();  // a job uses far fewer; keep the memory bounded
-                m_last = 0;
-            }
+        if (m_last == m_fonts.size())
             m_fonts.push_back({face, size, bold, {}});
-        }
     }
-    QHash<QString, double> &widths = m_fonts[m_last].widths;
-    if (auto it = widths.constFind(text); it != widths.constEnd())
+    if (auto it = m_fonts[m_last].widths.constFind(text); it != m_fonts[m_last].widths.constEnd())
         return *it;
     const double width = device.TextWidth(text);
-    if (widths.size() >= 4096)
-        widths.clear();  // most texts of a list are its own; keep the memory bounded
-    widths.insert(text, width);
+    if (m_kept >= 4096 || m_fonts.size() > 64) {
+        // Most texts of a list are its own, and a job uses a few dozen
+        // fonts: the memory stays bounded.
+        const Font now{face, size, bold, {}};
+        m_fonts.assign(1, now);
+        m_last = 0;
+        m_kept = 0;
+    }
+    m_fonts[m_last].widths.insert(text, width);
+    ++m_kept;
     return width;
 }
 

@@ -58,7 +58,8 @@ private:
         QHash<QString, double> widths;
     };
     std::vector<Font> m_fonts;
-    size_t m_last = 0;  // the font of the last text
+    size_t m_last = 0;     // the font of the last text
+    qsizetype m_kept = 0;  // widths kept in all fonts
 };
 
 // The font for what follows: name, size and boldness, each in its own step.

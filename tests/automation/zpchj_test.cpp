@@ -156,11 +156,15 @@ TEST(DocumentStore, EveryCellReadsBackAsWritten)
             for (int c = 0; c < 8; ++c)
                 for (const QString &text : cases) {
                     o.Fpqd1(2, c, text);
-                    EXPECT_EQ(s.listCell(2, c), text) << c;
                     const QString neighbour = cases[size_t(c) % std::size(cases)];
                     o.Fpqd1(2, (c + 1) % 8, neighbour);
+                    // Another line written in between: line 2 is packed,
+                    // then opened again.
+                    o.Fpqd1(3, c, text);
                     EXPECT_EQ(s.listCell(2, c), text) << c;
                     EXPECT_EQ(s.listCell(2, (c + 1) % 8), neighbour) << c;
+                    EXPECT_EQ(s.listCell(3, c), text) << c;
+                    o.Fpqd1(3, c, QString());
                 }
         EXPECT_TRUE(s.listCell(1, 0).isEmpty());
         EXPECT_TRUE(s.listCell(3, 7).isEmpty());
