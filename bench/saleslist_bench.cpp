@@ -4,6 +4,7 @@
 //
 //   zpchj-bench-saleslist --lines N --out FILE.pdf [--overlay] [--level L]
 //   zpchj-bench-saleslist --lines N --layout FILE.txt [--overlay]
+//   zpchj-bench-saleslist --lines N --preview [--overlay]
 //
 // The host's calls fill the document store with N goods lines: Chinese names
 // of 2 to 30 characters (most fit their column at 9 pt, about a quarter must
@@ -19,6 +20,10 @@
 // reportlab: "T page family size bold x y ascent text" (millimetres from the
 // sheet's corner, the text's top-left corner and its ascent) and
 // "L page x1 y1 x2 y2" or "B page x1 y1 x2 y2".
+// --preview shows the list as the dialog's 预览 does, on the PDF printer:
+// the time to its first page (the preview made and the page drawn), to each
+// of the next five pages, to the last page and the one before, and the peak
+// memory of the process.
 // Needs no display: without one it uses Qt's offscreen platform.
 
 #include "document/document_store.h"
@@ -28,16 +33,21 @@
 #include "print/printer_dots.h"
 #include "destinations/printer_list.h"
 #include "print/system_printer_surface.h"
+#include "print/preview_pages.h"
+#include "saleslist/list_preview.h"
 #include "saleslist/list_print.h"
 #include "saleslist/store_list_view.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QGuiApplication>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,8 +184,52 @@ bool writeLayout(const zpchj::print::LayoutRecorder &recorder, const QString &fi
 
 int usage(const char *program)
 {
-    std::fprintf(stderr, "usage: %s --lines N (--out FILE.pdf [--level L] | --layout FILE.txt) [--overlay]\n", program);
+    std::fprintf(stderr, "usage: %s --lines N (--out FILE.pdf [--level L] | --layout FILE.txt | --preview) [--overlay]\n",
+                 program);
     return 2;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The preview of the store's list, page after page as the window shows them.
+int preview(long lines, bool overlay)
+{
+    PdfPrinter printer(QDir::tempPath());
+    const zpchj::saleslist::StoreListView list(zpchj::document::documentStore());
+    QElapsedTimer clock;
+    clock.start();
+    zpchj::print::PrintOutcome outcome;
+    const auto pages =
+        zpchj::saleslist::previewSalesList(zpchj::saleslist::salesListJob(list, 0, 0, 0, !overlay), printer, outcome);
+    if (!pages) {
+        std::fprintf(stderr, "no preview: %s\n", qPrintable(outcome.reason));
+        return 1;
+    }
+    auto show = [&](int page) {
+        clock.restart();
+        const QImage image = zpchj::print::renderPreviewPage(*pages, page);
+        return image.isNull() ? -1.0 : double(clock.nsecsElapsed()) / 1e6;
+    };
+    const double made = double(clock.nsecsElapsed()) / 1e6;
+    const double first = made + show(0);
+    double slowest = 0, fastest = 1e9;
+    for (int page = 1; page <= 5 && page < pages->pageCount; ++page) {
+        const double ms = show(page);
+        slowest = std::max(slowest, ms);
+        fastest = std::min(fastest, ms);
+    }
+    const double last = show(pages->pageCount - 1);
+    const double beforeLast = show(std::max(0, pages->pageCount - 2));
+    std::printf("%ld lines, %d pages, %s print preview: first page %.0f ms, next pages %.0f-%.0f ms, last page %.0f ms, "
+                "the one before %.0f ms; peak %.1f MB\n",
+                lines, pages->pageCount, overlay ? "overlay" : "full", first, fastest, slowest, last, beforeLast,
+                peakMegabytes());
+    return 0;
 }
 
 }  // namespace
@@ -187,6 +241,7 @@ int main(int argc, char **argv)
     QString layout;
     int level = -1;
     bool overlay = false;
+    bool previewing = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--lines") && i + 1 < argc) {
             char *end = nullptr;
@@ -203,11 +258,13 @@ int main(int argc, char **argv)
                 return usage(argv[0]);
         } else if (!std::strcmp(argv[i], "--overlay")) {
             overlay = true;
+        } else if (!std::strcmp(argv[i], "--preview")) {
+            previewing = true;
         } else {
             return usage(argv[0]);
         }
     }
-    if (lines < 0 || out.isEmpty() == layout.isEmpty())
+    if (lines < 0 || int(!out.isEmpty()) + int(!layout.isEmpty()) + int(previewing) != 1)
         return usage(argv[0]);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
@@ -221,6 +278,8 @@ int main(int argc, char **argv)
     zpchj::automation::Zpchj host;
     fillStore(host, int32_t(lines));
     const qint64 filled = clock.elapsed();
+    if (previewing)
+        return preview(lines, overlay);
 
     if (!layout.isEmpty()) {
         PdfPrinter measuring(QFileInfo(layout).absolutePath());
@@ -253,14 +312,12 @@ int main(int argc, char **argv)
         }
     }
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf("%ld lines, %d pages, %s print: start %lld ms, store %lld ms, job %lld ms; %.1f MB file, "
                 "peak %.1f MB\n",
                 lines, zpchj::saleslist::PageCount(int32_t(lines)), overlay ? "overlay" : "full",
                 static_cast<long long>(started), static_cast<long long>(filled - started),
                 static_cast<long long>(printed - filled),
                 lines > 0 ? double(QFileInfo(target.absoluteFilePath()).size()) / 1e6 : 0.0,
-                double(usage.ru_maxrss) / 1024.0);
+                peakMegabytes());
     return 0;
 }

@@ -8,7 +8,9 @@
 Draws exactly what the list job draws (the file of --layout): the same
 texts in the same faces (found with fc-match, as fontconfig gives them to
 the component), sizes and places, one drawString per text, the grid's lines
-and boxes with the same thin pen, each page 220 x 279 mm. Prints the time
+and boxes with the same thin pen, each page 220 x 279 mm. A bold text (the
+title) is drawn as the component draws bold in a face without a bold cut:
+filled and stroked (text render mode 2) with a line 0.03 of its size wide. Prints the time
 of drawing and saving alone (reading the layout and loading the faces not
 counted) in milliseconds.
 """
@@ -48,7 +50,7 @@ def main():
                 size = float(parts[3])
                 x, y, ascent = float(parts[5]), float(parts[6]), float(parts[7])
                 pages[page].append(("T", fonts[family], size, x * mm, (279 - y - ascent) * mm,
-                                    parts[8] if len(parts) > 8 else ""))
+                                    parts[8] if len(parts) > 8 else "", parts[4] == "1"))
             else:
                 x1, y1, x2, y2 = (float(v) for v in parts[2:6])
                 pages[page].append((parts[0], x1 * mm, (279 - y1) * mm, x2 * mm, (279 - y2) * mm))
@@ -59,7 +61,15 @@ def main():
     for items in pages:
         c.setLineWidth(0.12)
         for item in items:
-            if item[0] == "T":
+            if item[0] == "T" and item[6]:
+                text = c.beginText(item[3], item[4])
+                text.setFont(item[1], item[2])
+                text.setTextRenderMode(2)
+                c.setLineWidth(item[2] * 0.03)
+                text.textOut(item[5])
+                c.drawText(text)
+                c.setLineWidth(0.12)
+            elif item[0] == "T":
                 c.setFont(item[1], item[2])
                 c.drawString(item[3], item[4], item[5])
             elif item[0] == "L":

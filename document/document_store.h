@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,13 +44,24 @@ inline constexpr int kListHeaderFields = 6;
 
 // The table of goods lines: rows 0 to lastRow(), eight text columns each.
 // Row 0 exists but is never printed; goods lines are rows 1 to n.
+//
+// A list may have up to a million lines, so a line is kept as one block of
+// bytes rather than eight strings of their own: for each cell its length
+// and whether it is held as Latin-1 (one byte a character: the numbers,
+// rates and most specifications) or as UTF-16 (Chinese names and units),
+// then the eight texts one after the other; a line without text has no
+// block. A typical line of 45 characters takes about 90 bytes where eight
+// strings took about 500. The line written last is kept as its eight texts
+// until another line is written, so that a line is packed once. A cell
+// reads back exactly as it was written.
 class GoodsGrid {
 public:
-    using Row = std::array<QString, kListColumns>;
-
     // Rows 0 to lastRow, every cell empty. lastRow must be 0 or above.
     // Throws std::bad_alloc when the rows cannot be allocated.
     explicit GoodsGrid(int32_t lastRow);
+    GoodsGrid(GoodsGrid &&) noexcept = default;
+    GoodsGrid &operator=(GoodsGrid &&) noexcept = default;
+    ~GoodsGrid();
 
     int32_t lastRow() const { return static_cast<int32_t>(m_rows.size()) - 1; }
     bool contains(int32_t row, int32_t column) const
@@ -60,13 +72,16 @@ public:
     // The cell's text; a cell outside the table reads as the empty text (the
     // print may ask for lines beyond the table after the host raised the
     // line count with xTs).
-    const QString &cell(int32_t row, int32_t column) const;
+    QString cell(int32_t row, int32_t column) const;
 
-    // Precondition: contains(row, column).
-    void setCell(int32_t row, int32_t column, const QString &text) { m_rows[row][column] = text; }
+    // Precondition: contains(row, column). Throws std::bad_alloc when the
+    // line cannot be stored; the line is then as it was.
+    void setCell(int32_t row, int32_t column, const QString &text);
 
 private:
-    std::vector<Row> m_rows;
+    std::vector<std::unique_ptr<unsigned char[]>> m_rows;
+    int32_t m_openRow = -1;                    // the line written last, kept as
+    std::array<QString, kListColumns> m_open;  // its texts (its block is empty)
 };
 
 struct DocumentStore {
@@ -80,7 +95,7 @@ struct DocumentStore {
 
     // ListGrid's cell, or the empty text when there is no table or the cell
     // lies outside it.
-    const QString &listCell(int32_t row, int32_t column) const;
+    QString listCell(int32_t row, int32_t column) const;
 };
 
 // The store of the calling thread, created empty on its first use there.

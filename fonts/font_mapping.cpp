@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -161,6 +162,12 @@ QString fallbackFamily(char32_t ucs4)
     return found;
 }
 
+namespace {
+std::atomic<uint64_t> g_generation{1};
+}
+
+uint64_t fontMappingGeneration() { return g_generation.load(std::memory_order_acquire); }
+
 void refreshFontMapping()
 {
     std::lock_guard lock(g_mutex);
@@ -169,6 +176,7 @@ void refreshFontMapping()
     g_table.candidates.reset();
     if (fontDatabaseReady())
         resolve(g_table);
+    g_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 QString mappedFamily(const QString &face)

@@ -27,6 +27,8 @@
 #include <QFont>
 #include <QString>
 
+#include <cstdint>
+
 namespace zpchj::fonts {
 
 // The installed family that stands in for a face name of the layouts.
@@ -57,5 +59,9 @@ bool faceHasCharacter(const QFont &font, char32_t ucs4);
 
 // Resolves the table again (after fonts were installed, and for tests).
 void refreshFontMapping();
+
+// Counts the refreshFontMapping() calls: a caller that keeps what it found
+// through the mapping knows by it when to look again.
+uint64_t fontMappingGeneration();
 
 }  // namespace zpchj::fonts

@@ -212,15 +212,44 @@ bool PdfWriter::faceIsBold(int face) const
     return face >= 0 && face < int(m_faces.size()) && m_faces[size_t(face)]->bold;
 }
 
-void PdfWriter::writeFace(Face &f)
+std::vector<const PdfWriter::Face::GlyphUse *> PdfWriter::Face::byNumber() const
 {
-    // The face's own file, mapped rather than read, when fontconfig knows
-    // it: a Chinese face is 20 MB, of which a document uses a few hundred
-    // glyphs. Else a file made of the tables Qt reads.
+    std::vector<const GlyphUse *> sorted;
+    sorted.reserve(glyphs.size());
+    for (const GlyphUse &use : glyphs)
+        sorted.push_back(&use);
+    std::sort(sorted.begin(), sorted.end(), [](const GlyphUse *a, const GlyphUse *b) { return a->gid < b->gid; });
+    return sorted;
+}
+
+namespace {
+
+using Glyphs = std::vector<const PdfWriter::Face::GlyphUse *>;
+
+// The face a subset is cut from, as HarfBuzz reads it, and whether its
+// outlines are CFF ones.
+struct SourceFace {
+    hb_face_t *face = nullptr;
+    QByteArray file;  // the tables' file, when the face is read from that
     bool cff = false;
+    SourceFace() = default;
+    SourceFace(const SourceFace &) = delete;
+    SourceFace &operator=(const SourceFace &) = delete;
+    ~SourceFace()
+    {
+        if (face)
+            hb_face_destroy(face);
+    }
+};
+
+// The face's own file, mapped rather than read, when fontconfig knows it
+// and it is the very face Qt drew from (the same font header): a Chinese
+// face is 20 MB, of which a document uses a few hundred glyphs. Else a file
+// made of the tables Qt reads.
+void openSource(const PdfWriter::Face &f, SourceFace &source)
+{
     const QByteArray head = f.raw.fontTable("head");
     hb_blob_t *blob = nullptr;
-    QByteArray file;
     unsigned faceIndex = 0;
     const fonts::FontFile found = fonts::fontFile(f.family, f.style);
     if (!found.path.isEmpty()) {
@@ -228,7 +257,6 @@ void PdfWriter::writeFace(Face &f)
         faceIndex = unsigned(found.index);
     }
     if (blob) {
-        // The very face Qt drew from: the same font header.
         bool same = hb_face_count(blob) > faceIndex;
         if (same) {
             hb_face_t *probe = hb_face_create(blob, faceIndex);
@@ -245,92 +273,103 @@ void PdfWriter::writeFace(Face &f)
         }
     }
     if (!blob) {
-        file = sfntOfTables(f.raw, &cff);
+        bool cff = false;
+        source.file = sfntOfTables(f.raw, &cff);
         faceIndex = 0;
-        blob = hb_blob_create(file.constData(), unsigned(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        blob = hb_blob_create(source.file.constData(), unsigned(source.file.size()), HB_MEMORY_MODE_READONLY,
+                              nullptr, nullptr);
     }
-    const QByteArray hhea = f.raw.fontTable("hhea");
-    const QByteArray os2 = f.raw.fontTable("OS/2");
-    double upem = readU16(head, 18);
-    if (upem < 16 || upem > 16384)
-        upem = 1000;
-    const double scale = 1000 / upem;
-
-    // The subset: the glyphs drawn, and the notdef glyph.
-    hb_face_t *source = hb_face_create(blob, faceIndex);
+    source.face = hb_face_create(blob, faceIndex);
     hb_blob_destroy(blob);
-    {
-        hb_blob_t *table = hb_face_reference_table(source, HB_TAG('C', 'F', 'F', ' '));
-        cff = hb_blob_get_length(table) > 0;
-        hb_blob_destroy(table);
-    }
+    hb_blob_t *table = hb_face_reference_table(source.face, HB_TAG('C', 'F', 'F', ' '));
+    source.cff = hb_blob_get_length(table) > 0;
+    hb_blob_destroy(table);
+}
+
+// The subset of the glyphs drawn, and the notdef glyph, whose outline it
+// keeps: a character drawn in a face that lacks it then prints as the
+// face's box, never as a blank that reads like a space. newIndex: the
+// subset's number of each of the face's glyph numbers up to the last drawn.
+// Empty when HarfBuzz could not make it; false when out of memory.
+bool cutSubset(hb_face_t *source, const Glyphs &glyphs, QByteArray &subset, std::vector<uint16_t> &newIndex)
+{
     hb_subset_input_t *input = hb_subset_input_create_or_fail();
-    if (!input) {
-        hb_face_destroy(source);
-        fail("内存不足", ENOMEM);
-    }
+    if (!input)
+        return false;
     hb_set_t *glyphSet = hb_subset_input_glyph_set(input);
     hb_set_add(glyphSet, 0);
-    for (const auto &[gid, use] : f.glyphs)
-        hb_set_add(glyphSet, gid);
-    // The notdef glyph keeps its outline: a character drawn in a face
-    // that lacks it then prints as the face's box, never as a blank that
-    // reads like a space.
+    for (const auto *use : glyphs)
+        hb_set_add(glyphSet, use->gid);
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NAME_LEGACY | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
     hb_subset_plan_t *plan = hb_subset_plan_create_or_fail(source, input);
     hb_subset_input_destroy(input);
-    QByteArray subset;
-    std::vector<uint16_t> newIndex;  // by the face's glyph number
-    const uint32_t maxCid = f.glyphs.empty() ? 0 : f.glyphs.rbegin()->first;
+    const uint32_t maxCid = glyphs.empty() ? 0 : glyphs.back()->gid;
     newIndex.assign(maxCid + 1, 0);
-    if (plan) {
-        const hb_map_t *map = hb_subset_plan_old_to_new_glyph_mapping(plan);
-        for (uint32_t gid = 0; gid <= maxCid; ++gid) {
-            const hb_codepoint_t n = hb_map_get(map, gid);
-            if (n != HB_MAP_VALUE_INVALID)
-                newIndex[gid] = uint16_t(n);
-        }
-        if (hb_face_t *result = hb_subset_plan_execute_or_fail(plan)) {
-            hb_blob_t *out = hb_face_reference_blob(result);
-            unsigned length = 0;
-            const char *data = hb_blob_get_data(out, &length);
-            subset = QByteArray(data, qsizetype(length));
-            hb_blob_destroy(out);
-            hb_face_destroy(result);
-        }
-        hb_subset_plan_destroy(plan);
+    if (!plan)
+        return true;
+    const hb_map_t *map = hb_subset_plan_old_to_new_glyph_mapping(plan);
+    for (uint32_t gid = 0; gid <= maxCid; ++gid) {
+        const hb_codepoint_t n = hb_map_get(map, gid);
+        if (n != HB_MAP_VALUE_INVALID)
+            newIndex[gid] = uint16_t(n);
     }
-    // The face's PostScript name, for the font's name.
-    QString psName;
-    {
-        char name[128];
-        unsigned size = sizeof name;
-        if (hb_ot_name_get_utf8(source, HB_OT_NAME_ID_POSTSCRIPT_NAME, hb_language_from_string("en", -1), &size, name)
-            || (size = sizeof name, hb_ot_name_get_utf8(source, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID,
-                                                         &size, name)))
-            psName = QString::fromUtf8(name, int(size));
+    if (hb_face_t *result = hb_subset_plan_execute_or_fail(plan)) {
+        hb_blob_t *out = hb_face_reference_blob(result);
+        unsigned length = 0;
+        const char *data = hb_blob_get_data(out, &length);
+        subset = QByteArray(data, qsizetype(length));
+        hb_blob_destroy(out);
+        hb_face_destroy(result);
     }
-    hb_face_destroy(source);
-    if (subset.isEmpty())
-        fail("字体子集生成失败: " + f.family.toStdString(), EINVAL);
-    if (psName.isEmpty())
-        psName = f.family;
+    hb_subset_plan_destroy(plan);
+    return true;
+}
 
-    // A tag of six capitals for this subset: the same glyphs of the same
-    // face give the same tag.
+// The face's PostScript name, the English one first; empty when it has none.
+QString postScriptName(hb_face_t *source)
+{
+    char name[128];
+    unsigned size = sizeof name;
+    if (hb_ot_name_get_utf8(source, HB_OT_NAME_ID_POSTSCRIPT_NAME, hb_language_from_string("en", -1), &size, name)
+        || (size = sizeof name,
+            hb_ot_name_get_utf8(source, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &size, name)))
+        return QString::fromUtf8(name, int(size));
+    return {};
+}
+
+// The subset's font name: a tag of six capitals, the same for the same
+// glyphs of the same face, then "+" and the PostScript name.
+std::string subsetFontName(const QString &psName, const Glyphs &glyphs)
+{
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(psName.toUtf8());
-    for (const auto &[gid, use] : f.glyphs)
-        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&gid), sizeof gid));
+    for (const auto *use : glyphs)
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&use->gid), sizeof use->gid));
     const QByteArray digest = hash.result();
     std::string baseFont;
     for (int i = 0; i < 6; ++i)
         baseFont += char('A' + uint8_t(digest[i]) % 26);
     baseFont += '+';
     baseFont += pdfName(psName);
+    return baseFont;
+}
 
-    // FreeType's ascender and descender, which the layout measured with:
-    // the horizontal header's, or the OS/2 table's where those are zero.
+// The font descriptor's measures, in thousandths of the em.
+struct FaceMetrics {
+    double ascent = 0, descent = 0;
+    double box[4] = {0, 0, 0, 0};  // xMin, yMin, xMax, yMax
+};
+
+// FreeType's ascender and descender, which the layout measured with: the
+// horizontal header's, or the OS/2 table's where those are zero; the box of
+// the font header.
+FaceMetrics faceMetrics(const QRawFont &raw)
+{
+    const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea"), os2 = raw.fontTable("OS/2");
+    double upem = readU16(head, 18);
+    if (upem < 16 || upem > 16384)
+        upem = 1000;
+    const double scale = 1000 / upem;
     double ascent = readI16(hhea, 4), descent = readI16(hhea, 6);
     if (ascent == 0 && descent == 0) {
         ascent = readI16(os2, 68);
@@ -340,8 +379,69 @@ void PdfWriter::writeFace(Face &f)
             descent = -double(readU16(os2, 76));
         }
     }
-    const double xMin = readI16(head, 36), yMin = readI16(head, 38), xMax = readI16(head, 40),
-                 yMax = readI16(head, 42);
+    FaceMetrics m;
+    m.ascent = ascent * scale;
+    m.descent = descent * scale;
+    for (int i = 0; i < 4; ++i)
+        m.box[i] = readI16(head, 36 + 2 * i) * scale;
+    return m;
+}
+
+// The /W array of the glyphs' widths: runs of consecutive glyph numbers
+// share one list.
+std::string widthsArray(const Glyphs &glyphs)
+{
+    std::string s = "/W [";
+    uint32_t next = UINT32_MAX;
+    for (const auto *use : glyphs) {
+        if (use->gid != next) {
+            if (next != UINT32_MAX)
+                s += "]\n";
+            appendInt(s, use->gid);
+            s += " [";
+        } else {
+            s += ' ';
+        }
+        appendNumber(s, use->width);
+        next = use->gid + 1;
+    }
+    if (next != UINT32_MAX)
+        s += ']';
+    s += ']';
+    return s;
+}
+
+// CIDs are the face's glyph numbers; the subset numbers them afresh: two
+// bytes for each CID up to the last drawn, its glyph in the subset.
+std::string cidToGidMap(const std::vector<uint16_t> &newIndex)
+{
+    std::string map(newIndex.size() * 2, '\0');
+    for (size_t gid = 0; gid < newIndex.size(); ++gid) {
+        map[gid * 2] = char(newIndex[gid] >> 8);
+        map[gid * 2 + 1] = char(newIndex[gid] & 0xFF);
+    }
+    return map;
+}
+
+}  // namespace
+
+void PdfWriter::writeFace(Face &f)
+{
+    const Glyphs glyphs = f.byNumber();
+    SourceFace source;
+    openSource(f, source);
+    QByteArray subset;
+    std::vector<uint16_t> newIndex;
+    if (!cutSubset(source.face, glyphs, subset, newIndex))
+        fail("内存不足", ENOMEM);
+    QString psName = postScriptName(source.face);
+    if (subset.isEmpty())
+        fail("字体子集生成失败: " + f.family.toStdString(), EINVAL);
+    if (psName.isEmpty())
+        psName = f.family;
+    const bool cff = source.cff;
+    const std::string baseFont = subsetFontName(psName, glyphs);
+    const FaceMetrics metrics = faceMetrics(f.raw);
 
     const int descendant = newObject(), descriptor = newObject(), fontFile = newObject(), cidToGid = newObject(),
               toUnicode = newObject();
@@ -367,38 +467,21 @@ void PdfWriter::writeFace(Face &f)
         appendInt(s, cidToGid);
         s += " 0 R";
     }
-    s += "\n/W [";
-    // Runs of consecutive glyph numbers share one list.
-    uint32_t next = UINT32_MAX;
-    for (const auto &[gid, use] : f.glyphs) {
-        if (gid != next) {
-            if (next != UINT32_MAX)
-                s += "]\n";
-            appendInt(s, gid);
-            s += " [";
-        } else {
-            s += ' ';
-        }
-        appendNumber(s, use.width);
-        next = gid + 1;
-    }
-    if (next != UINT32_MAX)
-        s += ']';
-    s += "] >>\nendobj\n";
+    s += '\n' + widthsArray(glyphs) + " >>\nendobj\n";
     put(s);
 
     beginObject(descriptor);
     s = "<< /Type /FontDescriptor /FontName /" + baseFont + " /Flags 4 /FontBBox [";
-    for (double v : {xMin, yMin, xMax, yMax}) {
-        appendNumber(s, v * scale);
+    for (double v : metrics.box) {
+        appendNumber(s, v);
         s += ' ';
     }
     s += "] /ItalicAngle 0 /Ascent ";
-    appendNumber(s, ascent * scale);
+    appendNumber(s, metrics.ascent);
     s += " /Descent ";
-    appendNumber(s, descent * scale);
+    appendNumber(s, metrics.descent);
     s += " /CapHeight ";
-    appendNumber(s, ascent * scale);
+    appendNumber(s, metrics.ascent);
     s += " /StemV 80 /";
     s += cff ? "FontFile3 " : "FontFile2 ";
     appendInt(s, fontFile);
@@ -406,19 +489,13 @@ void PdfWriter::writeFace(Face &f)
     put(s);
 
     streamObject(fontFile, cff ? " /Subtype /OpenType" : "", subset.constData(), size_t(subset.size()));
-
-    // CIDs are the face's glyph numbers; the subset numbers them afresh.
-    std::string map(size_t(maxCid + 1) * 2, '\0');
-    for (uint32_t gid = 0; gid <= maxCid; ++gid) {
-        map[gid * 2] = char(newIndex[gid] >> 8);
-        map[gid * 2 + 1] = char(newIndex[gid] & 0xFF);
-    }
+    const std::string map = cidToGidMap(newIndex);
     streamObject(cidToGid, {}, map.data(), map.size());
 
     std::vector<std::pair<uint32_t, const QString *>> mapped;
-    for (const auto &[gid, use] : f.glyphs)
-        if (!use.text.isEmpty())
-            mapped.emplace_back(gid, &use.text);
+    for (const auto *use : glyphs)
+        if (!use->text.isEmpty())
+            mapped.emplace_back(use->gid, &use->text);
     const std::string cmap = toUnicodeCMap(mapped);
     streamObject(toUnicode, {}, cmap.data(), cmap.size());
     check();

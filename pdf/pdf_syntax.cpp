@@ -45,10 +45,9 @@ void appendInt(std::string &out, long long value)
 void appendHex4(std::string &out, uint32_t value)
 {
     static const char digits[] = "0123456789ABCDEF";
-    out += digits[(value >> 12) & 15];
-    out += digits[(value >> 8) & 15];
-    out += digits[(value >> 4) & 15];
-    out += digits[value & 15];
+    const char hex[4] = {digits[(value >> 12) & 15], digits[(value >> 8) & 15], digits[(value >> 4) & 15],
+                         digits[value & 15]};
+    out.append(hex, 4);
 }
 
 std::string textString(const QString &text)
@@ -73,6 +72,54 @@ std::string pdfName(const QString &text)
 
 }  // namespace pdf
 
-void appendNumber(std::string &out, double value) { pdf::appendFixed(out, value, 3); }
+void appendNumber(std::string &out, double value)
+{
+    // The content streams write hundreds of numbers a page: the usual one,
+    // of a page's size, in thousandths as an integer, written digit by
+    // digit. That is the same text as appendFixed's, rounded the same way,
+    // wherever the thousandths are not within a hair of a half, where a
+    // product could round otherwise than the exact value; those, and
+    // numbers beyond a page, go through appendFixed.
+    if (!(std::fabs(value) < 1e6)) {
+        pdf::appendFixed(out, value, 3);
+        return;
+    }
+    const double scaled = value * 1000;
+    const double whole = std::floor(scaled);
+    if (std::fabs(scaled - whole - 0.5) < 1e-6) {
+        pdf::appendFixed(out, value, 3);
+        return;
+    }
+    const long long thousandths = (long long)(scaled - whole < 0.5 ? whole : whole + 1);
+    if (thousandths == 0) {
+        out += '0';
+        return;
+    }
+    const unsigned long long magnitude =
+        thousandths < 0 ? 0ULL - (unsigned long long)thousandths : (unsigned long long)thousandths;
+    char buf[32];
+    char *p = buf + sizeof buf;
+    unsigned long long fraction = magnitude % 1000;
+    unsigned long long integer = magnitude / 1000;
+    if (fraction != 0) {
+        int digits = 3;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        for (int i = 0; i < digits; ++i) {
+            *--p = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--p = '.';
+    }
+    do {
+        *--p = char('0' + integer % 10);
+        integer /= 10;
+    } while (integer != 0);
+    if (thousandths < 0)
+        *--p = '-';
+    out.append(p, size_t(buf + sizeof buf - p));
+}
 
 }  // namespace zpchj::print

@@ -214,11 +214,10 @@ void PdfWriter::text(int faceNumber, double sizePt, double x, double y, double a
         f.fontObject = newObject();
     }
     for (const Glyph &g : glyphs) {
-        auto [it, fresh] = f.glyphs.try_emplace(g.index & 0xFFFF);
-        if (fresh)
-            it->second.width = g.advance / sizePt * 1000;
-        if (it->second.text.isEmpty() && !g.text.isEmpty() && it->first != 0)
-            it->second.text = g.text;
+        const uint32_t gid = g.index & 0xFFFF;
+        Face::GlyphUse &use = f.use(gid, g.advance / sizePt * 1000);
+        if (use.text.isEmpty() && !g.text.isEmpty() && gid != 0)
+            use.text = g.text.toString();
     }
     std::string &c = m_content;
     c += "BT\n/";
@@ -257,7 +256,8 @@ void PdfWriter::text(int faceNumber, double sizePt, double x, double y, double a
     // end of the glyph before (by its width), the difference is written in
     // thousandths of the em.
     bool adjusted = false;
-    std::string shown = "<";
+    std::string &shown = m_shown;
+    shown.assign(1, '<');
     double pen = glyphs.front().x;
     for (const Glyph &g : glyphs) {
         const double shift = (g.x - pen) / sizePt * 1000;
@@ -268,7 +268,7 @@ void PdfWriter::text(int faceNumber, double sizePt, double x, double y, double a
             adjusted = true;
         }
         appendHex4(shown, g.index & 0xFFFF);
-        pen = g.x + f.glyphs[g.index & 0xFFFF].width * sizePt / 1000;
+        pen = g.x + f.glyphUse(g.index & 0xFFFF).width * sizePt / 1000;
     }
     shown += '>';
     if (adjusted) {

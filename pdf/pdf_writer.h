@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QRawFont>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <map>
@@ -75,7 +76,7 @@ public:
         uint32_t index = 0;
         double x = 0;
         double y = 0;  // downwards, usually 0
-        QString text;
+        QStringView text;  // valid for the call to text()
         double advance = 0;  // points, at this size
     };
     // A text: glyphs of one face at sizePt, the baseline starting at (x, y),
@@ -96,8 +97,10 @@ public:
     // Bytes written to the file so far.
     uint64_t written() const { return m_offset; }
 
-private:
+    // A face drawn in, with the glyphs drawn (print/pdf_face.h).
     struct Face;
+
+private:
     // Raw output, buffered; a failure is kept and later output dropped.
     void put(const char *data, size_t size);
     void put(const std::string &s) { put(s.data(), s.size()); }
@@ -127,6 +130,7 @@ private:
     bool m_inPage = false;
     double m_pageWidth = 0, m_pageHeight = 0;
     std::string m_content;
+    std::string m_shown;  // the glyphs of the text being written
     // Graphics state of the open page, so that it is set only when it
     // changes.
     double m_lineWidth = -1;

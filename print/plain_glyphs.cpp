@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace zpchj::print {
 
@@ -231,8 +232,14 @@ public:
     {
         if (!m_usable)
             return 0;
-        if (auto it = m_glyphs.constFind(c); it != m_glyphs.constEnd())
-            return *it;
+        std::unique_ptr<Block> &block = m_glyphs[c >> 8];
+        if (!block) {
+            block = std::make_unique<Block>();
+            block->fill(kUnknown);
+        }
+        quint32 &known = (*block)[c & 0xFF];
+        if (known != kUnknown)
+            return known;
         quint32 g = 0;
         if (plainCharacter(c)) {
             const QChar ch(c);
@@ -242,15 +249,20 @@ public:
                 && !m_shaped.contains(index))
                 g = index;
         }
-        m_glyphs.insert(c, g);
+        known = g;
         return g;
     }
 
 private:
     QRawFont m_raw;
     bool m_usable = false;
-    QSet<quint32> m_shaped;           // glyphs the tables may change
-    QHash<char16_t, quint32> m_glyphs;  // character -> plain glyph, 0: not plain
+    QSet<quint32> m_shaped;  // glyphs the tables may change
+    // Character -> plain glyph (0: not plain), in blocks of 256 characters
+    // made when a character of the block is first met: a list uses a few
+    // dozen blocks of the Chinese characters, looked up without hashing.
+    static constexpr quint32 kUnknown = 0xFFFFFFFF;
+    using Block = std::array<quint32, 256>;
+    std::array<std::unique_ptr<Block>, 256> m_glyphs;
 };
 
 PlainFaces::PlainFaces() = default;
@@ -286,18 +298,27 @@ bool PlainGlyphs::layout(QStringView text)
     m_glyphs.clear();
     m_glyphAdvances.clear();
     for (const QChar c : text) {
-        const quint32 g = m_face->glyph(c.unicode());
-        if (g == 0)
-            return false;
-        m_glyphs.push_back(g);
-        auto it = m_advances.constFind(g);
-        if (it == m_advances.constEnd()) {
-            QPointF advance;
-            if (!m_raw.advancesForGlyphIndexes(&g, &advance, 1, QRawFont::SeparateAdvances))
-                return false;
-            it = m_advances.insert(g, advance.x());
+        const char16_t u = c.unicode();
+        std::unique_ptr<Block> &block = m_characters[u >> 6];
+        if (!block)
+            block = std::make_unique<Block>();
+        Character &known = (*block)[u & 0x3F];
+        if (!known.looked) {
+            // The character's glyph in the face, and that glyph's advance at
+            // this size, asked once.
+            known.looked = true;
+            known.glyph = m_face->glyph(u);
+            if (known.glyph != 0) {
+                QPointF advance;
+                if (!m_raw.advancesForGlyphIndexes(&known.glyph, &advance, 1, QRawFont::SeparateAdvances))
+                    known.glyph = 0;
+                known.advance = advance.x();
+            }
         }
-        m_glyphAdvances.push_back(*it);
+        if (known.glyph == 0)
+            return false;
+        m_glyphs.push_back(known.glyph);
+        m_glyphAdvances.push_back(known.advance);
     }
     return true;
 }

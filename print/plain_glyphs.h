@@ -24,6 +24,7 @@
 #include <QRawFont>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -76,8 +77,18 @@ private:
 
     std::shared_ptr<PlainFace> m_face;
     QRawFont m_raw;
-    QHash<quint32, double> m_advances;  // glyph -> advance in pixels
-    std::vector<quint32> m_glyphs;      // of the last text laid out
+    // Character -> its plain glyph (0: not plain) and that glyph's advance
+    // in pixels, in blocks of 64 characters made as they are first met (a
+    // list of Chinese names meets a few hundred characters, spread thin over
+    // 20 000, at each of some twenty sizes).
+    struct Character {
+        double advance = 0;
+        quint32 glyph = 0;
+        bool looked = false;
+    };
+    using Block = std::array<Character, 64>;
+    std::array<std::unique_ptr<Block>, 1024> m_characters;
+    std::vector<quint32> m_glyphs;  // of the last text laid out
     std::vector<double> m_glyphAdvances;
 };
 

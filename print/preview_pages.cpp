@@ -54,6 +54,11 @@ void drawText(QPainter &painter, const QFont &font, const QString &text)
 
 std::vector<LaidOutItem> PreviewPages::itemsOfPage(int page) const
 {
+    if (pageItems) {
+        std::vector<LaidOutItem> of;
+        guarded([&] { of = pageItems(page); });
+        return of;
+    }
     std::vector<LaidOutItem> of;
     for (const LaidOutItem &item : items)
         if (item.page == page)
@@ -147,7 +152,8 @@ QImage renderPreviewPage(const PreviewPages &pages, int page, double dpi)
     }
 
     // The job's own print.
-    for (const LaidOutItem &item : pages.items) {
+    const std::vector<LaidOutItem> recorded = pages.pageItems ? pages.itemsOfPage(page) : std::vector<LaidOutItem>();
+    for (const LaidOutItem &item : pages.pageItems ? recorded : pages.items) {
         if (item.page != page)
             continue;
         const double tpp = pages.twipsPerPixel;

@@ -20,6 +20,7 @@
 #include <QLineF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,7 +53,7 @@ struct PreviewOutline {
 };
 
 struct PreviewPages {
-    std::vector<LaidOutItem> items;  // what the job printed, every page
+    std::vector<LaidOutItem> items;  // what the job printed, every page (unless pageItems is set)
     double twipsPerPixel = 1;        // of the printer the items were recorded on
     double paperWidthMm = 210, paperHeightMm = 297;
     // The printable corner on the paper: millimetres from its left and top
@@ -60,6 +61,12 @@ struct PreviewPages {
     double printableLeftMm = 0, printableTopMm = 0;
     int pageCount = 0;
     PreviewOutline outline;
+    // For a long document: the items of one page (0-based), recorded when
+    // the page is shown by running the job for that page alone, in place of
+    // every page's items kept in `items` (which then holds none). A list of
+    // a hundred thousand lines would otherwise be recorded whole before its
+    // first page shows, and kept, many times the memory its printing takes.
+    std::function<std::vector<LaidOutItem>(int page)> pageItems;
 
     // The items of one page (0-based).
     std::vector<LaidOutItem> itemsOfPage(int page) const;

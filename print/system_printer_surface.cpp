@@ -85,6 +85,7 @@ void SystemPrinterSurface::setScaleMode(int mode)
 void SystemPrinterSurface::setFontName(const QString &face)
 {
     m_fontName = face;
+    m_fontNow = nullptr;
 }
 
 void SystemPrinterSurface::setFontSize(float points)
@@ -92,22 +93,45 @@ void SystemPrinterSurface::setFontSize(float points)
     if (!(points > 0) || points > 2048)
         throw RuntimeError(errors::kInvalidArgument, "font size out of range");
     m_fontSize = points;
+    m_fontNow = nullptr;
 }
 
-void SystemPrinterSurface::setFontBold(bool bold) { m_bold = bold; }
+void SystemPrinterSurface::setFontBold(bool bold)
+{
+    m_bold = bold;
+    m_fontNow = nullptr;
+}
 
 const SystemPrinterSurface::FontInUse &SystemPrinterSurface::fontInUse() const
 {
+    const uint64_t mapping = fonts::fontMappingGeneration();
+    if (m_fontNow && m_fontNowMapping == mapping)
+        return *m_fontNow;
+    if (m_fontNowMapping != mapping)
+        m_recentFonts.fill({});
+    m_fontNowMapping = mapping;
+    for (const RecentFont &r : m_recentFonts)
+        if (r.font && r.size == m_fontSize && r.bold == m_bold && r.name == m_fontName)
+            return *(m_fontNow = r.font);
+    auto remember = [&](const FontInUse *font) {
+        m_recentFonts[m_recentNext] = {m_fontName, m_fontSize, m_bold, font};
+        m_recentNext = (m_recentNext + 1) % m_recentFonts.size();
+        return font;
+    };
     const FontKey key{fonts::mappedFamily(m_fontName), m_fontSize, m_bold};
     if (auto it = m_fontsInUse.constFind(key); it != m_fontsInUse.constEnd())
-        return *it;
+        return *(m_fontNow = remember(&*it));
+    m_recentFonts.fill({});  // the entries move as one is added
     if (m_fontsInUse.size() >= 64)
         m_fontsInUse.clear();  // a layout uses a handful; never let them pile up
     // A font made for the printer's resolution shares its glyph data with
     // the metrics' copies instead of each making its own.
     const QFont font(mappedFont(m_fontName, m_fontSize, m_bold), &m_device);
-    return *m_fontsInUse.insert(key, FontInUse{font, QFontMetricsF(font, &m_device), faceCoverage(font),
-                                                std::make_shared<PlainGlyphs>(font, m_plainFaces)});
+    const QFontMetricsF metrics(font, &m_device);
+    FontInUse made{font, metrics, faceCoverage(font), std::make_shared<PlainGlyphs>(font, m_plainFaces)};
+    made.ascent = metrics.ascent();
+    made.height = metrics.height();
+    return *(m_fontNow = remember(&*m_fontsInUse.insert(key, std::move(made))));
 }
 
 double SystemPrinterSurface::unitToPixels(double value) const
@@ -122,13 +146,15 @@ double SystemPrinterSurface::pixelsToUnit(double pixels) const
 
 const PaperChoice &SystemPrinterSurface::paper() const
 {
+    if (m_paperNow)
+        return *m_paperNow;
     const QString key = m_pageSize.key() + QString::number(pageWidthMm(m_pageSize)) + u'x'
         + QString::number(pageHeightMm(m_pageSize));
     if (auto it = m_paperCache.constFind(key); it != m_paperCache.constEnd())
-        return *it;
+        return m_paperNow.emplace(*it);
     try {
         // Only an answer is kept: a printer that did not answer is asked again.
-        return *m_paperCache.insert(key, m_destination->paperFor(m_pageSize));
+        return m_paperNow.emplace(*m_paperCache.insert(key, m_destination->paperFor(m_pageSize)));
     } catch (const std::exception &e) {
         m_paperProblem = QString::fromUtf8(e.what());
     } catch (...) {
@@ -174,8 +200,7 @@ double SystemPrinterSurface::TextWidth(const QString &text)
 
 double SystemPrinterSurface::TextHeight(const QString &text)
 {
-    const QFontMetricsF &fm = fontInUse().metrics;
-    return pixelsToUnit(fm.height() * (text.count(u'\n') + 1));
+    return pixelsToUnit(fontInUse().height * (text.count(u'\n') + 1));
 }
 
 void SystemPrinterSurface::beginDocument()
@@ -209,6 +234,7 @@ void SystemPrinterSurface::beginDocument()
     }
     m_docPageSize = paper().page;
     m_docPages = 0;
+    ++m_documents;
     beginPage();
 }
 
@@ -284,11 +310,11 @@ void SystemPrinterSurface::laidOutGlyphs(const QFont &font, const QString &text,
                 glyphTexts[size_t(i)] += characters[at];
         }
         const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
-        GlyphRun out{raw, {}};
+        GlyphRun out{raw, {}, std::move(glyphTexts)};
         out.glyphs.reserve(size_t(indexes.size()));
         for (qsizetype i = 0; i < indexes.size(); ++i)
             out.glyphs.push_back({indexes[i], x + positions.value(i).x(), positions.value(i).y() - ascent,
-                                  glyphTexts[size_t(i)], advances.value(i).x()});
+                                  out.texts[size_t(i)], advances.value(i).x()});
         runs.push_back(std::move(out));
     }
 }
@@ -310,11 +336,11 @@ void SystemPrinterSurface::lineGlyphs(const FontInUse &font, const QString &line
     const std::vector<double> *advances = nullptr;
     if (font.plain->glyphs(line, &glyphs, &advances)) {
         // One glyph for each character.
-        GlyphRun run{font.plain->rawFont(), {}};
+        GlyphRun run{font.plain->rawFont(), {}, {line}};
         run.glyphs.reserve(glyphs->size());
         double x = 0;
         for (size_t i = 0; i < glyphs->size(); ++i) {
-            run.glyphs.push_back({(*glyphs)[i], x, 0, QString(line[qsizetype(i)]), (*advances)[i]});
+            run.glyphs.push_back({(*glyphs)[i], x, 0, QStringView(run.texts[0]).sliced(qsizetype(i), 1), (*advances)[i]});
             x += (*advances)[i];
         }
         if (!run.glyphs.empty())
@@ -347,22 +373,52 @@ void SystemPrinterSurface::drawRuns(std::vector<GlyphRun> &runs, double x, doubl
     }
 }
 
+void SystemPrinterSurface::drawPlain(const FontInUse &font, QStringView line, const std::vector<quint32> &glyphs,
+                          const std::vector<double> &advances, double x, double y)
+{
+    // As drawRuns draws the one run lineGlyphs makes of a plain line, with
+    // the very same arithmetic, without making the run.
+    if (glyphs.empty())
+        return;
+    PdfWriter &w = writer();
+    if (font.document != m_documents) {
+        font.pdfFace = w.face(font.plain->rawFont());
+        font.document = m_documents;
+    }
+    const QMarginsF m = marginsMm();
+    const double left = mmToPoints(m.left()), top = mmToPoints(m.top());
+    const double size = font.plain->rawFont().pixelSize() * kPointsPerPixel;
+    m_plainGlyphs.clear();
+    double at = 0;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        m_plainGlyphs.push_back({glyphs[i], at * kPointsPerPixel, 0, line.sliced(qsizetype(i), 1),
+                                 advances[i] * kPointsPerPixel});
+        at += advances[i];
+    }
+    w.text(font.pdfFace, size, left + x * kPointsPerPixel, top + y * kPointsPerPixel, 0, m_bold, m_plainGlyphs);
+}
+
 void SystemPrinterSurface::Print(const QString &text)
 {
     if (!drawable(unitToPixels(m_x), unitToPixels(m_y)))
         return;
     writer();
     const FontInUse &font = fontInUse();
-    const QFontMetricsF &fm = font.metrics;
     double y = unitToPixels(m_y);
     const double x = unitToPixels(m_x);
     const QString printed = printedText(text);
     std::vector<GlyphRun> runs;
     auto drawOne = [&](const QString &line) {
-        runs.clear();
-        lineGlyphs(font, line, runs);
-        drawRuns(runs, x, y + fm.ascent(), 0, m_bold);
-        y += fm.height();
+        const std::vector<quint32> *glyphs = nullptr;
+        const std::vector<double> *advances = nullptr;
+        if (font.plain->glyphs(line, &glyphs, &advances)) {
+            drawPlain(font, line, *glyphs, *advances, x, y + font.ascent);
+        } else {
+            runs.clear();
+            lineGlyphs(font, line, runs);
+            drawRuns(runs, x, y + font.ascent, 0, m_bold);
+        }
+        y += font.height;
     };
     if (!printed.contains(u'\n')) {
         drawOne(printed);  // one line, the usual case
@@ -477,6 +533,7 @@ void SystemPrinterSurface::setPageSize(const QPageSize &size)
     if (!size.isValid())
         throw RuntimeError(errors::kInvalidArgument, "invalid paper size");
     m_pageSize = size;  // from the next page on
+    m_paperNow.reset();
 }
 
 int SystemPrinterSurface::Width() const { return mmToTwips(pageWidthMm(m_pageSize)); }

@@ -50,7 +50,9 @@
 #include <QMarginsF>
 #include <QPageSize>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 
@@ -124,6 +126,10 @@ private:
         QFontMetricsF metrics;
         QFontMetricsF coverage;
         std::shared_ptr<PlainGlyphs> plain;
+        double ascent = 0, height = 0;  // pixels, of metrics
+        // The writer's face of the plain glyphs in the document `document`.
+        mutable int pdfFace = -1;
+        mutable uint64_t document = 0;
     };
     const FontInUse &fontInUse() const;
     // Width in pixels of one line as Print draws it.
@@ -133,12 +139,17 @@ private:
     struct GlyphRun {
         QRawFont raw;
         std::vector<PdfWriter::Glyph> glyphs;  // x, y and advance in pixels until drawn
+        std::vector<QString> texts;            // what the glyphs' texts view
     };
     void lineGlyphs(const FontInUse &font, const QString &line, std::vector<GlyphRun> &runs) const;
     void laidOutGlyphs(const QFont &font, const QString &text, double x, std::vector<GlyphRun> &runs) const;
     void faceRunGlyphs(const QFont &font, const QString &text, std::vector<GlyphRun> &runs) const;
     // Draws runs with the baseline origin at (x, y), device pixels.
     void drawRuns(std::vector<GlyphRun> &runs, double x, double y, double angle, bool bold);
+    // Draws a plain line (one glyph for each character, plain_glyphs.h)
+    // with the baseline origin at (x, y), device pixels.
+    void drawPlain(const FontInUse &font, QStringView line, const std::vector<quint32> &glyphs,
+                   const std::vector<double> &advances, double x, double y);
     PdfWriter &writer();
     void beginPage();
     double unitToPixels(double value) const;
@@ -172,6 +183,9 @@ private:
     QString m_docNote;                       // the sheet of this document, when not the one asked
     mutable QString m_paperProblem;          // why a printable area could not be read this document
     mutable QHash<QString, PaperChoice> m_paperCache;
+    // The sheet of m_pageSize once known: every Print and Line places from
+    // its printable corner.
+    mutable std::optional<PaperChoice> m_paperNow;
     struct FontKey {
         QString family;  // the mapped family, so a refreshed mapping takes effect
         float size;
@@ -183,6 +197,25 @@ private:
         }
     };
     mutable QHash<FontKey, FontInUse> m_fontsInUse;
+    // The font in force once found, until the face, size, boldness or the
+    // font mapping change.
+    mutable const FontInUse *m_fontNow = nullptr;
+    mutable uint64_t m_fontNowMapping = 0;
+    // The last few fonts in force, so that a layout going back and forth
+    // between a few sizes (a cell shrunk to fit, then the base size) finds
+    // each without mapping its face and hashing its key again. Forgotten
+    // when a font is added (m_fontsInUse moves its entries then) and when
+    // the mapping changes.
+    struct RecentFont {
+        QString name;
+        float size = 0;
+        bool bold = false;
+        const FontInUse *font = nullptr;
+    };
+    mutable std::array<RecentFont, 8> m_recentFonts;
+    mutable size_t m_recentNext = 0;
+    uint64_t m_documents = 0;                  // documents begun, naming each
+    std::vector<PdfWriter::Glyph> m_plainGlyphs;  // of the line being drawn
     mutable PlainFaces m_plainFaces;
 };
 

@@ -95,13 +95,50 @@ std::optional<print::PreviewPages> previewSalesList(const SalesListJob &job, pri
     whole.FromPage = 1;
     whole.ToPage = 0;
     whole.Copies = 1;
+    int32_t lines = 0;
+    guarded([&] { lines = whole.lines ? whole.lines->rowCount() : 0; });
+    const int32_t pageCount = PageCount(lines);
+    // Whether every text of the whole list can print, as printing it would
+    // ask first: a list that cannot print shows no page.
+    QString unprintable;
+    guarded([&] { unprintable = listUnprintableText(whole); });
+
+    // A list of more than one page is recorded a page at a time, when the
+    // page is shown: the job run for that page alone prints it exactly as
+    // in the whole list (its page number, its running line numbers, its
+    // subtotal, the totals of the whole list), and the preview holds no
+    // more than the page shown, however long the list.
+    SalesListJob first = whole;
+    const bool pageByPage = pageCount > 1 && unprintable.isEmpty();
+    if (pageByPage)
+        first.ToPage = 1;
     print::LayoutRecorderPrinters recording(printers);
-    outcome = dyfpqd(whole, recording);
+    outcome = dyfpqd(first, recording);
     if (outcome.result == print::PrintResult::Failed || !recording.recorder())
         return std::nullopt;
     outcome = {};
     print::PreviewPages pages = print::previewPagesOf(*recording.recorder());
     pages.pageCount = std::max(pages.pageCount, 1);
+    if (pageByPage) {
+        pages.items.clear();
+        pages.items.shrink_to_fit();
+        pages.pageCount = pageCount;
+        pages.pageItems = [whole, &printers, pageCount](int page) {
+            std::vector<print::LaidOutItem> items;
+            if (page < 0 || page >= pageCount)
+                return items;
+            SalesListJob one = whole;
+            one.FromPage = page + 1;
+            one.ToPage = page + 1;
+            print::LayoutRecorderPrinters pageRecording(printers);
+            if (dyfpqd(one, pageRecording).result == print::PrintResult::Failed || !pageRecording.recorder())
+                return items;
+            items = pageRecording.recorder()->items();
+            for (print::LaidOutItem &item : items)
+                item.page = page;
+            return items;
+        };
+    }
 
     // The stationery's grid: full print's page furniture of one empty line,
     // its lines alone, fitted to the overlay's rows (stationeryGrid).

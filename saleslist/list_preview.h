@@ -21,7 +21,9 @@ namespace zpchj::saleslist {
 // The preview of job (its range and copies are not looked at: every page,
 // once) on printer position job.printer of printers. Nothing when no
 // printer is chosen (outcome NotPrinted) or the printer cannot be used
-// (outcome Failed, naming it and why). Nothing is printed.
+// (outcome Failed, naming it and why). Nothing is printed. A list of more
+// than one page is recorded a page at a time as its pages are drawn
+// (PreviewPages::pageItems): printers and job.lines must outlive the pages.
 std::optional<print::PreviewPages> previewSalesList(const SalesListJob &job, print::Printers &printers,
                                                     print::PrintOutcome &outcome);
 

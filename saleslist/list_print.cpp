@@ -55,10 +55,9 @@ public:
     explicit JobListView(const SalesListJob &job) : m_job(job) {}
     QString header(int field) const override { return m_job.header.at(size_t(field)); }
     int32_t rowCount() const override { return m_job.lines ? m_job.lines->rowCount() : 0; }
-    const QString &cell(int32_t row, int column) const override
+    QString cell(int32_t row, int column) const override
     {
-        static const QString none;
-        return m_job.lines ? m_job.lines->cell(row, column) : none;
+        return m_job.lines ? m_job.lines->cell(row, column) : QString();
     }
     QString totalAmount() const override { return m_job.lines ? m_job.lines->totalAmount() : QString(); }
     QString totalTax() const override { return m_job.lines ? m_job.lines->totalTax() : QString(); }

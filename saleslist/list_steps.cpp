@@ -5,13 +5,30 @@ namespace zpchj::saleslist::detail {
 
 double TextWidths::of(print::PrinterSurface &device, const QString &text)
 {
-    Key key{device.FontName(), device.FontSize(), device.FontBold(), text};
-    if (auto it = m_widths.constFind(key); it != m_widths.constEnd())
+    const QString face = device.FontName();
+    const float size = device.FontSize();
+    const bool bold = device.FontBold();
+    auto same = [&](const Font &f) { return f.size == size && f.bold == bold && f.face == face; };
+    if (m_last >= m_fonts.size() || !same(m_fonts[m_last])) {
+        m_last = 0;
+        while (m_last < m_fonts.size() && !same(m_fonts[m_last]))
+            ++m_last;
+        if (m_last == m_fonts.size())
+            m_fonts.push_back({face, size, bold, {}});
+    }
+    if (auto it = m_fonts[m_last].widths.constFind(text); it != m_fonts[m_last].widths.constEnd())
         return *it;
     const double width = device.TextWidth(text);
-    if (m_widths.size() >= 4096)
-        m_widths.clear();  // most texts of a list are its own; keep the memory bounded
-    m_widths.insert(std::move(key), width);
+    if (m_kept >= 4096 || m_fonts.size() > 64) {
+        // Most texts of a list are its own, and a job uses a few dozen
+        // fonts: the memory stays bounded.
+        const Font now{face, size, bold, {}};
+        m_fonts.assign(1, now);
+        m_last = 0;
+        m_kept = 0;
+    }
+    m_fonts[m_last].widths.insert(text, width);
+    ++m_kept;
     return width;
 }
 

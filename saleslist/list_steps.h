@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 namespace zpchj::saleslist::detail {
 
 using zpchj::guarded;
@@ -53,18 +55,17 @@ public:
     double of(print::PrinterSurface &device, const QString &text);
 
 private:
-    struct Key {
+    // The widths in one font; a job uses a few dozen fonts (the fitted
+    // cells' sizes among them), found by comparing, the texts by hashing.
+    struct Font {
         QString face;
         float size;
         bool bold;
-        QString text;
-        bool operator==(const Key &) const = default;
-        friend size_t qHash(const Key &k, size_t seed = 0) noexcept
-        {
-            return qHashMulti(seed, k.face, k.size, k.bold, k.text);
-        }
+        QHash<QString, double> widths;
     };
-    QHash<Key, double> m_widths;
+    std::vector<Font> m_fonts;
+    size_t m_last = 0;     // the font of the last text
+    qsizetype m_kept = 0;  // widths kept in all fonts
 };
 
 // The font for what follows: name, size and boldness, each a step of item.

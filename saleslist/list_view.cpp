@@ -3,19 +3,15 @@
 
 namespace zpchj::saleslist {
 
-namespace {
-const QString kEmpty;
-}
-
 QString SalesListData::header(int field) const
 {
     return field >= 0 && field < kListHeaderFields ? headers[size_t(field)] : QString();
 }
 
-const QString &SalesListData::cell(int32_t row, int column) const
+QString SalesListData::cell(int32_t row, int column) const
 {
     if (row < 1 || size_t(row) > rows.size() || column < 0 || column >= kListColumns)
-        return kEmpty;
+        return QString();
     return rows[size_t(row) - 1][size_t(column)];
 }
 

@@ -34,7 +34,7 @@ public:
     // ListRowCount: the number of goods lines to print (0 or below: none).
     virtual int32_t rowCount() const = 0;
     // ListGrid(row, column); the empty text for a cell the table lacks.
-    virtual const QString &cell(int32_t row, int column) const = 0;
+    virtual QString cell(int32_t row, int column) const = 0;
     // ListTotalAmount and ListTotalTax.
     virtual QString totalAmount() const = 0;
     virtual QString totalTax() const = 0;
@@ -62,7 +62,7 @@ public:
 
     QString header(int field) const override;
     int32_t rowCount() const override { return count; }
-    const QString &cell(int32_t row, int column) const override;
+    QString cell(int32_t row, int column) const override;
     QString totalAmount() const override { return amountTotal; }
     QString totalTax() const override { return taxTotal; }
 };

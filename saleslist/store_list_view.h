@@ -16,7 +16,7 @@ public:
 
     QString header(int field) const override;
     int32_t rowCount() const override { return m_store.ListRowCount; }
-    const QString &cell(int32_t row, int column) const override { return m_store.listCell(row, column); }
+    QString cell(int32_t row, int column) const override { return m_store.listCell(row, column); }
     QString totalAmount() const override { return m_store.ListTotalAmount; }
     QString totalTax() const override { return m_store.ListTotalTax; }
 

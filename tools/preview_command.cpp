@@ -215,8 +215,11 @@ int runPreview(const QStringList &arguments)
     std::optional<print::PreviewPages> pages;
     print::PrintOutcome refused;
     const QString name = call.document == Document::Cheque ? QStringLiteral("cheque") : QStringLiteral("saleslist");
+    // The printers and the list outlive the pages: a long list's pages are
+    // recorded as they are drawn.
+    dialogs::DialogPrinters printers;
+    const saleslist::StoreListView document(document::documentStore());
     try {
-        dialogs::DialogPrinters printers;
         if (call.document == Document::Cheque) {
             cheque::Zhpdy1 dialog;
             dialog.openUnshown();
@@ -248,7 +251,6 @@ int runPreview(const QStringList &arguments)
                 return 1;
             }
             saleslist::SalesListJob job = std::get<saleslist::SalesListJob>(checked);
-            const saleslist::StoreListView document(document::documentStore());
             job.lines = &document;
             pages = saleslist::previewSalesList(job, printers.list(), refused);
         }

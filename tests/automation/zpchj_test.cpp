@@ -133,6 +133,44 @@ TEST(DocumentStore, CellsOutsideTheTableReadEmpty)
     });
 }
 
+// The store keeps a line as one block of bytes, Latin-1 where a cell allows
+// it: every cell reads back exactly as the host wrote it, in any order, and
+// after being written over.
+TEST(DocumentStore, EveryCellReadsBackAsWritten)
+{
+    onFreshThread([] {
+        const QString cases[] = {
+            QString(),
+            QStringLiteral("350.00"),
+            QStringLiteral("A4复印纸"),
+            QStringLiteral("é×ÿ µ"),  // Latin-1 beyond ASCII
+            QString::fromUcs4(U"中性笔\U00020000"),  // a character beyond the Basic Multilingual Plane
+            QString(200, u'翔'),  // longer than one length byte holds
+            QString(70000, u'x'),
+            QString(1, QChar(0)),
+        };
+        Zpchj o;
+        o.Fpqds(3);
+        const DocumentStore &s = documentStore();
+        for (int round = 0; round < 2; ++round)
+            for (int c = 0; c < 8; ++c)
+                for (const QString &text : cases) {
+                    o.Fpqd1(2, c, text);
+                    const QString neighbour = cases[size_t(c) % std::size(cases)];
+                    o.Fpqd1(2, (c + 1) % 8, neighbour);
+                    // Another line written in between: line 2 is packed,
+                    // then opened again.
+                    o.Fpqd1(3, c, text);
+                    EXPECT_EQ(s.listCell(2, c), text) << c;
+                    EXPECT_EQ(s.listCell(2, (c + 1) % 8), neighbour) << c;
+                    EXPECT_EQ(s.listCell(3, c), text) << c;
+                    o.Fpqd1(3, c, QString());
+                }
+        EXPECT_TRUE(s.listCell(1, 0).isEmpty());
+        EXPECT_TRUE(s.listCell(3, 7).isEmpty());
+    });
+}
+
 TEST(Zpchj, FpqdsReplacesTheWholeTable)
 {
     onFreshThread([] {

@@ -10,6 +10,7 @@
 #include "core/runtime_error.h"
 #include "destinations/printer_list.h"
 #include "print/system_printer_surface.h"
+#include "pdf/pdf_syntax.h"
 #include "saleslist/list_print.h"
 #include "saleslist/list_view.h"
 
@@ -27,6 +28,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace zpchj::print {
 namespace {
@@ -494,6 +497,38 @@ TEST(PdfWriter, ADocumentPlacedWithoutItsPrintableAreaIsNeverDelivered)
         EXPECT_NO_THROW(s.EndDoc());
         EXPECT_EQ(d.finished, 1);
         QFile::remove(dir.filePath(u"job.pdf"_qs));
+    }
+}
+
+}  // namespace
+}  // namespace zpchj::print
+
+namespace zpchj::print {
+namespace {
+
+// The content streams' numbers are written digit by digit: the very text
+// std::to_chars gives with three decimals (appendFixed), trailing zeros cut,
+// for the numbers of a page, halves of a thousandth and what lies a hair
+// beside them, negatives and numbers beyond a page included.
+TEST(PdfNumbers, WrittenAsAppendFixedWritesThemWithThreeDecimals)
+{
+    std::vector<double> values = {0,        -0.0,    0.0004, 0.0005, 0.0015,  -0.0005, -0.0004, 0.0625, 1.0625,
+                                  841.8898, 595.2756, 12.5,  -3.25,  0.12,    0.36,    1e6,     -1e6,   999999.9995,
+                                  1e9,      1e12,    -1e12,  0.1 + 0.2, 2.675, 1.0005,  4.35,    123.4565,
+                                  std::numeric_limits<double>::infinity(), std::nan("")};
+    for (int i = 0; i < 200000; ++i) {
+        // Thousandths and halves of them over a page, and their neighbours.
+        const double v = (i % 2 ? -1 : 1) * (i * 7.0 + (i % 3) * 0.5) / 1000.0;
+        values.push_back(v);
+        values.push_back(std::nextafter(v, 1e9));
+        values.push_back(std::nextafter(v, -1e9));
+        values.push_back(v * 1.000000001);
+    }
+    for (const double v : values) {
+        std::string fast, fixed;
+        appendNumber(fast, v);
+        pdf::appendFixed(fixed, v, 3);
+        ASSERT_EQ(fast, fixed) << std::hexfloat << v;
     }
 }
 

@@ -171,8 +171,11 @@ TEST(SalesListPreview, ShowsEveryPageWithTheTextsTheJobPrintsWhereItPrintsThem)
         ASSERT_TRUE(pages);
         EXPECT_EQ(outcome.result, print::PrintResult::NotPrinted);
         ASSERT_EQ(pages->pageCount, 3);
+        // Each page as printed, recorded when it is shown: the preview holds
+        // no more than one page at a time, however long the list.
         for (int page = 0; page < 3; ++page)
-            EXPECT_EQ(marksOf(pages->items, page), marksOf(printed.first().items(), page)) << page;
+            EXPECT_EQ(marksOf(pages->itemsOfPage(page), page), marksOf(printed.first().items(), page)) << page;
+        EXPECT_LE(pages->items.size(), pages->itemsOfPage(0).size());
         // Nothing reached the printer.
         EXPECT_TRUE(printers.surface(0).items().empty());
         EXPECT_FALSE(printers.surface(0).ended());
