@@ -54,6 +54,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace zpchj::print {
 
@@ -72,6 +73,16 @@ inline constexpr int kCupsWaitSeconds = 5;
 // and then *problem says why in Chinese ("CUPS 打印服务没有运行", "CUPS
 // 打印服务没有应答（等了 5 秒）"); empty when CUPS answered.
 QStringList cupsPrinterNames(QString *problem = nullptr);
+// The same destinations with what CUPS says of each before a job is sent:
+// its description (printer-info), whether it is paused (stopped) and
+// whether it refuses new jobs.
+struct CupsQueue {
+    QString name;
+    QString info;
+    bool paused = false;
+    bool rejecting = false;
+};
+std::vector<CupsQueue> cupsQueues(QString *problem = nullptr);
 // True when CUPS knows the destination now; otherwise *problem says why.
 bool cupsPrinterExists(const QString &name, QString *problem = nullptr);
 // What CUPS says of the destination now: it knows it, it answered that it
@@ -155,11 +166,13 @@ public:
     PrinterSurface &current() override;
     QtSurface &currentSurface();
     QString message() const override { return m_message; }
+    PrinterState state(int position) const override;
     QString paperNote(int position, double widthMm, double heightMm) override;
 
 private:
     QtSurface &surfaceFor(const QString &name);
     QStringList m_names;
+    std::vector<PrinterState> m_states;  // of m_names, as read with them
     QString m_message;
     std::map<QString, std::unique_ptr<QtSurface>> m_surfaces;
     QString m_current;
