@@ -33,10 +33,34 @@ void showAmountRefusal(const FlowDocument &document, const QString &reason)
     });
 }
 
+// "无" chosen: where the print service left the list without its printers
+// the list's own message says why; otherwise the clerk is sent to 打印设置
+// to choose one.
+void sayNoPrinter(const FlowDocument &document, FlowButton button)
+{
+    guarded([&] {
+        if (document.printers && explainMissingPrinters(document.title, *document.printers))
+            return;
+        showMessage(document.title, noPrinterText(button, document.gonePrinter), forms::MessageBox::Buttons::Ok,
+                    forms::MessageBox::Icon::Warning);
+    });
+}
+
 // The refusals said before anything is asked. True when one was said; the
 // outcome is then the refusal's.
-bool sayEarlyRefusal(const FlowDocument &document, const Refusal &refusal, print::PrintOutcome &outcome)
+bool sayEarlyRefusal(const FlowDocument &document, const Refusal &refusal, print::PrintOutcome &outcome,
+                     FlowButton button)
 {
+    if (refusal.kind == Kind::Shift) {
+        // Found before the confirmation: the clerk is never asked to confirm
+        // a print that would then be refused.
+        outcome = failedOutcome(document, refusal.reason);
+        guarded([&] {
+            showMessage(document.title, shiftRefusedText(document.name, refusal.reason, button),
+                        forms::MessageBox::Buttons::Ok, forms::MessageBox::Icon::Warning);
+        });
+        return true;
+    }
     if (refusal.kind == Kind::Amount) {
         outcome = failedOutcome(document, refusal.reason);
         showAmountRefusal(document, refusal.reason);
@@ -70,17 +94,15 @@ PrintFlowEnd runPrintFlow(const PrintRequest &request, print::PrintOutcome &outc
 {
     const FlowDocument &document = request.document;
     if (request.refusal) {
-        // Nothing prints until a printer other than "无" is chosen. Where the
-        // print service left the list without its printers, the book-keeper
-        // is told why instead of silence.
+        // Nothing prints until a printer other than "无" is chosen, and the
+        // clerk is told where to choose one.
         if (request.refusal->kind == Kind::NoPrinter) {
-            if (document.printers)
-                guarded([&] { explainMissingPrinters(document.title, *document.printers); });
+            sayNoPrinter(document, FlowButton::Print);
             return {};
         }
         if (request.refusal->kind == Kind::Silent)
             return {};
-        if (sayEarlyRefusal(document, *request.refusal, outcome))
+        if (sayEarlyRefusal(document, *request.refusal, outcome, FlowButton::Print))
             return {};
     }
 
@@ -97,11 +119,7 @@ PrintFlowEnd runPrintFlow(const PrintRequest &request, print::PrintOutcome &outc
     if (request.confirmed)
         guarded([&] { request.confirmed(); });
 
-    if (request.refusal) {
-        // A shift that would move the print off the paper altogether: nothing
-        // is printed, and the dialog says why.
-        outcome = failedOutcome(document, request.refusal->reason);
-    } else {
+    {
         // The clerk sees the job's way through CUPS and may stop waiting.
         JobProgressBox progress(document.title, document.name);
         print::ScopedJobWatch watching(&progress);
@@ -138,13 +156,15 @@ std::optional<PreviewChoice> runPreviewFlow(const PreviewRequest &request)
     const FlowDocument &document = request.document;
     print::PrintOutcome refused;
     if (request.refusal) {
-        // The same guard as 打印: nothing while no printer is chosen.
-        if (request.refusal->kind == Kind::NoPrinter || request.refusal->kind == Kind::Silent)
+        // The same guard as 打印: nothing while no printer is chosen, and the
+        // clerk is told where to choose one.
+        if (request.refusal->kind == Kind::NoPrinter) {
+            sayNoPrinter(document, FlowButton::Preview);
             return std::nullopt;
-        if (sayEarlyRefusal(document, *request.refusal, refused))
+        }
+        if (request.refusal->kind == Kind::Silent)
             return std::nullopt;
-        refused = failedOutcome(document, request.refusal->reason);
-        guarded([&] { showPrintFailed(document.title, document.name, refused); });
+        sayEarlyRefusal(document, *request.refusal, refused, FlowButton::Preview);
         return std::nullopt;
     }
 
@@ -158,7 +178,7 @@ std::optional<PreviewChoice> runPreviewFlow(const PreviewRequest &request)
     }
     if (!pages) {
         if (refused.result == print::PrintResult::Failed)
-            guarded([&] { showPrintFailed(document.title, document.name, refused); });
+            guarded([&] { showPrintFailed(document.title, document.name, refused, FlowButton::Preview); });
         else if (!refused.reason.isEmpty())
             showNothingToPrint(document.title, refused);
         return std::nullopt;

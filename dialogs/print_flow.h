@@ -6,14 +6,15 @@
 // the refusal); the flow then says what the book-keeper must hear, in this
 // order:
 //
-//   打印: no printer → a refusal said at once (the amount, a character that
-//   cannot print) → the confirmation → the shift refusal → the printer list
+//   打印: no printer (a box sends the clerk to 打印设置) → a refusal said at
+//   once (the amount, a character that cannot print, a shift that would
+//   move the print off the paper) → the confirmation → the printer list
 //   → the print, behind the progress box → the dialog closes on printed,
 //   held and unknown (printing again could make a second cheque) and on a
 //   document with nothing to print; a box says why on failed, and the
 //   dialog stays open for another try.
 //
-//   预览: no printer (silence) → the refusals, each in its box → the pages →
+//   预览: no printer (the same box) → the refusals, each in its box → the pages →
 //   the preview window, whose 打印 the dialog answers with its own 打印.
 //
 // The flow reads no control: it takes plain values and small callbacks, so
@@ -37,9 +38,9 @@ class DialogPrinters;
 // document's check gives the first that applies, in the order of Kind.
 struct Refusal {
     enum class Kind {
-        // "无" or nothing chosen: 打印 explains a list that lacks the system's
-        // printers (explainMissingPrinters), else it stays silent; 预览 is
-        // silent.
+        // "无" or nothing chosen: 打印 and 预览 explain a list that lacks the
+        // system's printers (explainMissingPrinters), else a box says that a
+        // printer must be chosen under 打印设置 (noPrinterText).
         NoPrinter,
         // A choice that cannot be read, or a place beyond the print job's
         // 16-bit printer index: nothing happens, silently.
@@ -48,8 +49,8 @@ struct Refusal {
         Amount,
         // A text holds a character that cannot print: a box names it.
         Unprintable,
-        // A shift that would move the print off the paper: 打印 says it after
-        // the confirmation, as a failed print; 预览 at once.
+        // A shift that would move the print off the paper: said at once,
+        // before any confirmation, as a failed print.
         Shift,
     };
     Kind kind = Kind::NoPrinter;
@@ -73,9 +74,11 @@ struct FlowDocument {
     QString title;        // the boxes' title: the dialog's confirmation title
     QString name;         // "支票", "发票清单"
     QString printerName;  // the chosen entry's text, named by an outcome the flow makes
-    // The list behind Cb1, whose message explains a missing printer; none:
-    // 打印 without a printer stays silent.
+    // The list behind Cb1, whose message explains a missing printer.
     DialogPrinters *printers = nullptr;
+    // The printer chosen last time when it is no longer in the list (Cb1
+    // then opened on "无"), named by the no-printer box; else empty.
+    QString gonePrinter{};
 };
 
 struct PrintRequest {
