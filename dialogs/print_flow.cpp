@@ -6,7 +6,13 @@
 #include "dialogs/job_progress_box.h"
 #include "dialogs/print_outcome.h"
 #include "dialogs/printer_choice.h"
+#include "forms/dialog_file_question.h"
 #include "print/print_job.h"
+#include "print/printer_list.h"
+#include "settings/settings.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -74,7 +80,36 @@ bool sayEarlyRefusal(const FlowDocument &document, const Refusal &refusal, print
     return false;
 }
 
+// 另存为 PDF on a desk whose run was not given its folder: the clerk says
+// where the file goes, starting in the stored folder with the file name the
+// printer would give it, and the folder chosen is remembered. False when the
+// clerk cancelled: nothing is printed.
+bool choosePdfFile(const FlowDocument &document)
+{
+    bool pdf = false;
+    guarded([&] { pdf = document.printerName == print::pdfPrinterName() && !settings::pdfFolderGivenForRun(); });
+    if (!pdf)
+        return true;
+    std::optional<QString> file;
+    bool asked = false;
+    guarded([&] {
+        file = forms::FileQuestion::askSaveFile(pdfQuestionTitle(), print::pdfOutputFolder(),
+                                                print::pdfFileName(document.name, QDateTime::currentDateTime()),
+                                                QStringLiteral("PDF 文件 (*.pdf)"));
+        asked = true;
+    });
+    if (!asked)
+        return true;  // a question that cannot be asked leaves the stored folder
+    if (!file)
+        return false;
+    guarded([&] { print::choosePdfFile(*file); });
+    guarded([&] { settings::storeChosenPdfFolder(QFileInfo(*file).absolutePath()); });
+    return true;
+}
+
 }  // namespace
+
+QString pdfQuestionTitle() { return QStringLiteral("另存为 PDF"); }
 
 QString amountRefusalText(const QString &refusal)
 {
@@ -118,6 +153,8 @@ PrintFlowEnd runPrintFlow(const PrintRequest &request, print::PrintOutcome &outc
         return {};
     if (request.confirmed)
         guarded([&] { request.confirmed(); });
+    if (!choosePdfFile(document))
+        return {};
 
     {
         // The clerk sees the job's way through CUPS and may stop waiting.
@@ -128,6 +165,8 @@ PrintFlowEnd runPrintFlow(const PrintRequest &request, print::PrintOutcome &outc
         } catch (...) {
             outcome = failedOutcome(document, print::failureText(std::current_exception()));
         }
+        // The clerk's file was for this print alone.
+        guarded([] { print::choosePdfFile({}); });
     }
 
     if (printWentOut(outcome.result)) {

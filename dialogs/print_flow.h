@@ -8,7 +8,8 @@
 //
 //   打印: no printer (a box sends the clerk to 打印设置) → a refusal said at
 //   once (the amount, a character that cannot print, a shift that would
-//   move the print off the paper) → the confirmation → the printer list
+//   move the print off the paper) → the confirmation → on "另存为 PDF",
+//   where to save (below) → the printer list
 //   → the print, behind the progress box → the dialog closes on printed,
 //   held and unknown (printing again could make a second cheque) and on a
 //   document with nothing to print; a box says why on failed, and the
@@ -16,6 +17,15 @@
 //
 //   预览: no printer (the same box) → the refusals, each in its box → the pages →
 //   the preview window, whose 打印 the dialog answers with its own 打印.
+//
+// Where to save a PDF: on "另存为 PDF" the clerk is asked for the file (the
+// save dialog of forms/dialog_file_question.h, titled "另存为 PDF"), starting
+// in the stored folder ([pdf] Dir) with the name the printer would give the
+// file, and the folder chosen is stored as [pdf] Dir for the next time; a
+// cancel prints nothing and leaves the dialog open. A run that was given its
+// folder (a host that stored [pdf] Dir, zpchj-host --pdf-dir: see
+// settings::pdfFolderGivenForRun) is never asked, and nor is an offscreen
+// run without an answer queued: both print into the stored folder as ever.
 //
 // The flow reads no control: it takes plain values and small callbacks, so
 // that tests call it without a dialog.
@@ -119,6 +129,9 @@ struct PreviewRequest {
 // Runs 预览: the preview window's choice when its 打印 was pressed, else
 // nothing. The dialog's own print outcome is never touched.
 std::optional<PreviewChoice> runPreviewFlow(const PreviewRequest &request);
+
+// The save question's title: "另存为 PDF".
+QString pdfQuestionTitle();
 
 // The box for an amount the cheque cannot carry: the refusal, then what to
 // do about it.

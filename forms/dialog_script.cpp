@@ -5,12 +5,14 @@
 #include "core/runtime_error.h"
 #include "core/translation.h"
 #include "forms/dialog_form.h"
+#include "forms/dialog_file_question.h"
 #include "forms/dialog_internal.h"
 #include "forms/dialog_message_box.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -78,6 +80,12 @@ std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringLis
             action.value = takeValue(args, i, option).toLower();
             if (action.value != QLatin1String("ok") && action.value != QLatin1String("cancel"))
                 fail(translate("zpchj-host", "--answer takes ok or cancel, not \"%1\"").arg(action.value));
+        } else if (option == QLatin1String("--save-as")) {
+            // A file named "cancel" is given as ./cancel.
+            action.kind = ScriptAction::Kind::SaveAs;
+            const QString value = takeValue(args, i, option);
+            action.value = value.compare(u"cancel", Qt::CaseInsensitive) == 0 ? QString()
+                                                                               : QFileInfo(value).absoluteFilePath();
         } else if (option == QLatin1String("--dump")) {
             action.kind = ScriptAction::Kind::Dump;
             action.value = takeValue(args, i, option);
@@ -380,6 +388,11 @@ void runOne(Form &form, const ScriptAction &action)
     case Kind::Answer:
         MessageBox::queueAnswer(action.value == QLatin1String("ok") ? MessageBox::Answer::Ok
                                                                       : MessageBox::Answer::Cancel);
+        break;
+    case Kind::SaveAs:
+        FileQuestion::queueAnswer(action.value.isEmpty()
+                                      ? FileQuestion::Answer{FileQuestion::Answer::Kind::Cancel}
+                                      : FileQuestion::Answer{FileQuestion::Answer::Kind::File, action.value});
         break;
     case Kind::Dump:
         writeFile(action.value, QJsonDocument(dumpForm(form)).toJson(QJsonDocument::Indented));

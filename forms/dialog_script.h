@@ -14,6 +14,8 @@
 //   printer TEXT      choose the entry TEXT of the drop-down list Cb1 with the
 //                     keyboard (Home, then Down)
 //   answer ok|cancel  the answer for the next message box
+//   save-as FILE|cancel  the answer for the next question where to save (the
+//                     PDF's file on "另存为 PDF"): that file, or a cancel
 //   dump FILE         write the state of every control as JSON (dumpForm)
 //   screenshot FILE   save a PNG of the dialog
 //   close             press the cancel button (Esc's button), or the close box
@@ -32,7 +34,7 @@ namespace zpchj::forms {
 class Form;
 
 struct ScriptAction {
-    enum class Kind { Type, Key, Click, DblClick, Printer, Answer, Dump, Screenshot, Close };
+    enum class Kind { Type, Key, Click, DblClick, Printer, Answer, SaveAs, Dump, Screenshot, Close };
     Kind kind;
     QString name;   // control name (type, key, click)
     QString value;  // text, key code, printer, answer, file

@@ -103,6 +103,14 @@ QString pdfOutputFolder();
 // hold replaced by "_", an empty title as "打印".
 QString pdfFileName(const QString &title, const QDateTime &time, int copyNumber = 1);
 
+// The file the next PDF job is written to, as the clerk chose it when asked
+// where to save: its folder instead of pdfOutputFolder(), its name instead
+// of pdfFileName() (with " (2)", " (3)" ... put before ".pdf" rather than
+// overwriting a file of that name). It holds for the next job that begins
+// on a PdfDestination without a folder of its own; choosePdfFile({}) drops
+// it. Per thread, as the dialogs are.
+void choosePdfFile(const QString &path);
+
 // Writes finished jobs as PDF files into a folder.
 class PdfDestination : public PrintDestination {
 public:
@@ -122,6 +130,7 @@ public:
 private:
     QString folder() const;
     QString m_folder;
+    QString m_chosenName;  // the job's file name chosen by the clerk, else empty
     std::function<QDateTime()> m_clock;
     QDateTime m_jobTime;
     QString m_lastFile;

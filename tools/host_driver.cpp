@@ -50,6 +50,7 @@ constexpr const char *kActionsHelp = QT_TRANSLATE_NOOP("zpchj-host",
     "actions, run in order once the dialog is shown:\n"
     "  --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME\n"
     "  --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close\n"
+    "  --save-as FILE|cancel\n"
     "a window an action opens (--click Cmyl, the preview) takes the actions after it until it closes\n");
 
 // The usage of the dialog's command, in the user's language.

@@ -6,8 +6,15 @@
 
 #include "core/runtime_error.h"
 #include "dialogs/print_outcome.h"
+#include "forms/dialog_file_question.h"
 #include "forms/dialog_message_box.h"
 #include "print/print_job.h"
+#include "print/printer_list.h"
+#include "settings/settings.h"
+#include "tests/support/config_home.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +228,74 @@ TEST_F(PrintFlow, NoPrinterSendsTheClerkToThePrintSettings)
         EXPECT_EQ(box.icon, MessageBox::Icon::Warning);
         EXPECT_EQ(box.buttons, QStringList{QStringLiteral("确定")});
     }
+}
+
+// "另存为 PDF": a desk whose run was not given its folder asks where to
+// save, after the confirmation, starting in the stored folder with the
+// printer's file name, and remembers the folder chosen; a cancel prints
+// nothing. A run given its folder (the host stored [pdf] Dir, --pdf-dir) is
+// never asked.
+TEST_F(PrintFlow, APdfAsksWhereToSaveUnlessTheRunWasGivenItsFolder)
+{
+    tests::ScopedConfigHome home;
+    QTemporaryDir stored, chosen;
+    ASSERT_TRUE(stored.isValid() && chosen.isValid());
+    settings::settingsEnvironment().pdfFolderGiven = false;
+    ASSERT_EQ(settings::storeChosenPdfFolder(stored.path()), settings::WriteStatus::Stored);
+    ASSERT_FALSE(settings::pdfFolderGivenForRun());
+    forms::FileQuestion::clearLog();
+
+    bool printCalled = false;
+    PrintRequest request;
+    request.document = {.title = kTitle, .name = kDocument, .printerName = print::pdfPrinterName()};
+    request.confirmation = [] { return kConfirm; };
+    request.print = [&] {
+        printCalled = true;
+        return outcomeOf(PrintResult::Printed);
+    };
+    PrintOutcome outcome;
+
+    // Cancelled: nothing prints, the dialog stays open, the folder stays.
+    MessageBox::queueAnswer(MessageBox::Answer::Ok);
+    forms::FileQuestion::queueAnswer({forms::FileQuestion::Answer::Kind::Cancel});
+    EXPECT_FALSE(runPrintFlow(request, outcome).close);
+    EXPECT_FALSE(printCalled);
+    EXPECT_EQ(outcome.result, PrintResult::NotPrinted);
+    ASSERT_EQ(forms::FileQuestion::log().size(), 1u);
+    const forms::FileQuestion::Asked asked = forms::FileQuestion::log()[0];
+    EXPECT_EQ(asked.title, q("另存为 PDF"));
+    EXPECT_EQ(asked.folder, stored.path());
+    EXPECT_TRUE(asked.proposed.startsWith(q("支票 "))) << asked.proposed.toStdString();
+    EXPECT_TRUE(asked.proposed.endsWith(q(".pdf"))) << asked.proposed.toStdString();
+    EXPECT_EQ(settings::ReadSetting(q("pdf"), q("Dir")), stored.path());
+
+    // A file chosen: it prints, and its folder is remembered, without making
+    // the run one that was given its folder: the next print asks again.
+    MessageBox::queueAnswer(MessageBox::Answer::Ok);
+    forms::FileQuestion::queueAnswer(
+        {forms::FileQuestion::Answer::Kind::File, QDir(chosen.path()).filePath(q("三月 支票.pdf"))});
+    EXPECT_TRUE(runPrintFlow(request, outcome).close);
+    EXPECT_TRUE(printCalled);
+    EXPECT_EQ(forms::FileQuestion::log().size(), 2u);
+    EXPECT_EQ(settings::ReadSetting(q("pdf"), q("Dir")), chosen.path());
+    EXPECT_FALSE(settings::pdfFolderGivenForRun());
+
+    // The host gave the folder: no question.
+    settings::WriteSetting(q("pdf"), q("Dir"), stored.path());
+    ASSERT_TRUE(settings::pdfFolderGivenForRun());
+    printCalled = false;
+    MessageBox::queueAnswer(MessageBox::Answer::Ok);
+    EXPECT_TRUE(runPrintFlow(request, outcome).close);
+    EXPECT_TRUE(printCalled);
+    EXPECT_EQ(forms::FileQuestion::log().size(), 2u);
+
+    // Another printer is never asked about.
+    settings::settingsEnvironment().pdfFolderGiven = false;
+    request.document.printerName = QStringLiteral("乙");
+    MessageBox::queueAnswer(MessageBox::Answer::Ok);
+    EXPECT_TRUE(runPrintFlow(request, outcome).close);
+    EXPECT_EQ(forms::FileQuestion::log().size(), 2u);
+    forms::FileQuestion::clearQueue();
 }
 
 }  // namespace

@@ -990,6 +990,9 @@ TEST_F(SalesListDialogTest, PrintInThePreviewPrintsItsPagesAndCopiesAfterTheConf
     });
     ASSERT_EQ(MessageBox::log().size(), 1u);
     EXPECT_EQ(MessageBox::log()[0].title, listConfirmTitle());
+    // The confirmation names what the preview asked for.
+    EXPECT_TRUE(MessageBox::log()[0].text.contains(q("  打印：第 2 至 3 页，每页 2 份")))
+        << MessageBox::log()[0].text.toStdString();
     EXPECT_EQ(m_outcome.result, print::PrintResult::Printed);
     EXPECT_EQ(m_outcome.pages, 4);
     // Pages 2 and 3 of 3, twice, in order (the recorder makes no copies).
