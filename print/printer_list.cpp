@@ -130,7 +130,7 @@ void PdfDestination::check()
     refuseRelativeFolder(dir);
     const QFileInfo info(dir);
     if (!info.isDir())
-        fail(QStringLiteral("另存为 PDF: 文件夹不存在: %1").arg(dir));
+        fail(QStringLiteral("另存为 PDF：文件夹不存在：%1").arg(dir));
 }
 
 QString PdfDestination::beginJob(const QString &)

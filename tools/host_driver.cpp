@@ -86,7 +86,7 @@ QJsonObject printResultJson(const print::PrintOutcome &outcome)
 QString printResultLine(const print::PrintOutcome &outcome)
 {
     QString line = QString::fromLatin1(print::printResultWord(outcome.result));
-    // A failure's reason names the printer itself ("另存为 PDF: 文件夹不存在:
+    // A failure's reason names the printer itself ("另存为 PDF：文件夹不存在：
     // …", "打印机 Test 未接受打印任务…"): say it once.
     const bool reasonNamesPrinter = outcome.result == print::PrintResult::Failed && outcome.file.isEmpty()
         && outcome.job == 0 && !outcome.printer.isEmpty() && outcome.reason.contains(outcome.printer);

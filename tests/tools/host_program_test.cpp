@@ -590,7 +590,7 @@ TEST_F(HostProgram, TheOutcomeOfTheDialogReachesTheHost)
             << o.value(QStringLiteral("reason")).toString().toStdString();
         // The reason names the printer; the line says it once.
         EXPECT_EQ(run.out, QStringLiteral("failed: ") + o.value(QStringLiteral("reason")).toString() + u'\n');
-        EXPECT_TRUE(run.out.startsWith(QStringLiteral("failed: 另存为 PDF: "))) << run.out.toStdString();
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("failed: 另存为 PDF："))) << run.out.toStdString();
     }
 }
 
