@@ -31,10 +31,10 @@ print::PrintOutcome failedOutcome(const FlowDocument &document, const QString &r
     return outcome;
 }
 
-void showAmountRefusal(const FlowDocument &document, const QString &reason)
+void showAmountRefusal(const FlowDocument &document, const QString &reason, FlowButton button)
 {
     guarded([&] {
-        showMessage(document.title, amountRefusalText(reason), forms::MessageBox::Buttons::Ok,
+        showMessage(document.title, amountRefusalText(reason, button), forms::MessageBox::Buttons::Ok,
                     forms::MessageBox::Icon::Warning);
     });
 }
@@ -69,12 +69,12 @@ bool sayEarlyRefusal(const FlowDocument &document, const Refusal &refusal, print
     }
     if (refusal.kind == Kind::Amount) {
         outcome = failedOutcome(document, refusal.reason);
-        showAmountRefusal(document, refusal.reason);
+        showAmountRefusal(document, refusal.reason, button);
         return true;
     }
     if (refusal.kind == Kind::Unprintable) {
         outcome = failedOutcome(document, refusal.reason);
-        guarded([&] { showUnprintable(document.title, document.name, outcome); });
+        guarded([&] { showUnprintable(document.title, document.name, outcome, button); });
         return true;
     }
     return false;
@@ -111,10 +111,11 @@ bool choosePdfFile(const FlowDocument &document)
 
 QString pdfQuestionTitle() { return QStringLiteral("另存为 PDF"); }
 
-QString amountRefusalText(const QString &refusal)
+QString amountRefusalText(const QString &refusal, FlowButton button)
 {
     const QChar CR(13);
-    return refusal + CR + CR + QStringLiteral("请改正金额后再按‘打印’。");
+    return refusal + CR + CR + QStringLiteral("请改正金额后再按")
+        + (button == FlowButton::Preview ? QStringLiteral("‘预览’") : QStringLiteral("‘打印’")) + QStringLiteral("。");
 }
 
 void showNothingToPrint(const QString &title, const print::PrintOutcome &outcome)

@@ -31,6 +31,7 @@
 // that tests call it without a dialog.
 
 #include "dialogs/preview_window.h"
+#include "dialogs/print_outcome.h"
 #include "print/preview_pages.h"
 #include "print/print_outcome.h"
 
@@ -135,7 +136,7 @@ QString pdfQuestionTitle();
 
 // The box for an amount the cheque cannot carry: the refusal, then what to
 // do about it.
-QString amountRefusalText(const QString &refusal);
+QString amountRefusalText(const QString &refusal, FlowButton button = FlowButton::Print);
 
 // The box for a document with nothing to print: the outcome's reason.
 void showNothingToPrint(const QString &title, const print::PrintOutcome &outcome);

@@ -191,10 +191,11 @@ QString noPrinterText(FlowButton button, const QString &remembered)
         + buttonName(button) + QStringLiteral("。");
 }
 
-QString unprintableText(const QString &document, const QString &reason)
+QString unprintableText(const QString &document, const QString &reason, FlowButton button)
 {
     return document + QStringLiteral("不能打印：") + clause(reason) + QStringLiteral("。") + CR + CR
-        + QStringLiteral("什么也没有打印。请改正这些字，或在本机装上含这些字的字体，再按‘打印’。");
+        + QStringLiteral("什么也没有打印。请改正这些字，或在本机装上含这些字的字体，再按") + buttonName(button)
+        + QStringLiteral("。");
 }
 
 QString printHeldText(const QString &document, const print::PrintOutcome &outcome)
@@ -250,9 +251,10 @@ void showPrintUnknown(const QString &title, const QString &document, const print
     warn(title, printUnknownText(document, outcome));
 }
 
-void showUnprintable(const QString &title, const QString &document, const print::PrintOutcome &outcome)
+void showUnprintable(const QString &title, const QString &document, const print::PrintOutcome &outcome,
+                     FlowButton button)
 {
-    warn(title, unprintableText(document, outcome.reason));
+    warn(title, unprintableText(document, outcome.reason, button));
 }
 
 void showPrintOutcome(const QString &title, const QString &document, const print::PrintOutcome &outcome)

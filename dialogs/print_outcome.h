@@ -65,13 +65,14 @@ void showPrintFailed(const QString &title, const QString &document, const print:
                      FlowButton button = FlowButton::Print);
 void showPrintHeld(const QString &title, const QString &document, const print::PrintOutcome &outcome);
 void showPrintUnknown(const QString &title, const QString &document, const print::PrintOutcome &outcome);
-void showUnprintable(const QString &title, const QString &document, const print::PrintOutcome &outcome);
+void showUnprintable(const QString &title, const QString &document, const print::PrintOutcome &outcome,
+                     FlowButton button = FlowButton::Print);
 // The box an outcome calls for: failed, held and unknown have theirs,
 // printed and not printed none.
 void showPrintOutcome(const QString &title, const QString &document, const print::PrintOutcome &outcome);
 
 // A document refused before printing because a text in it cannot print
 // whole: "<document>不能打印：<reason>。" and what to do about it.
-QString unprintableText(const QString &document, const QString &reason);
+QString unprintableText(const QString &document, const QString &reason, FlowButton button = FlowButton::Print);
 
 }  // namespace zpchj::dialogs

@@ -502,11 +502,12 @@ TEST_F(ChequeDialogTest, AmountsAreReadAsClerksTypeThemAndTheRestIsRefused)
             EXPECT_EQ(d.outcome().reason, amountRefusal(q(amount)));
         });
         // One box each, the refusal and never the confirmation.
+        // The refusal sends the clerk back to the button pressed.
         ASSERT_EQ(MessageBox::log().size(), 2u);
-        for (const auto &shown : MessageBox::log()) {
-            EXPECT_EQ(shown.text, amountRefusal(q(amount)) + q("\r\r请改正金额后再按‘打印’。"));
+        EXPECT_EQ(MessageBox::log()[0].text, amountRefusal(q(amount)) + q("\r\r请改正金额后再按‘预览’。"));
+        EXPECT_EQ(MessageBox::log()[1].text, amountRefusal(q(amount)) + q("\r\r请改正金额后再按‘打印’。"));
+        for (const auto &shown : MessageBox::log())
             EXPECT_TRUE(shown.text.contains(q("99,999,999.99"))) << shown.text.toStdString();
-        }
         EXPECT_TRUE(m_printers->surface(0).items().empty());
         EXPECT_FALSE(m_printers->surface(0).ended());
     }

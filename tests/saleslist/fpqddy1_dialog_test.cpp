@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace zpchj::saleslist {
 namespace {
@@ -658,9 +659,11 @@ TEST_F(SalesListDialogTest, AGoodsLineThatCannotPrintWholeIsSaidInsteadOfTheConf
             MessageBox::queueAnswer(MessageBox::Answer::Ok);
             click(button);
             ASSERT_EQ(MessageBox::log().size(), 1u);
+            const QString pressed = QString::fromUtf8(button == std::string_view("Cm2") ? "‘打印’" : "‘预览’");
             EXPECT_EQ(MessageBox::log()[0].text,
                       QString::fromUcs4(U"发票清单不能打印：第 2 行的货物（劳务）名称中的 U+13000「\U00013000」打印不出来"
-                                        U"（本机没有含这些字的字体）。\r\r什么也没有打印。请改正这些字，或在本机装上含这些字的字体，再按‘打印’。"));
+                                        U"（本机没有含这些字的字体）。\r\r什么也没有打印。请改正这些字，或在本机装上含这些字的字体，再按")
+                          + pressed + QStringLiteral("。"));
             EXPECT_FALSE(previewShown);
             EXPECT_TRUE(m_printers->surface(0).items().empty());
             ASSERT_TRUE(d.form().isOpen());
