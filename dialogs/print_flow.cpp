@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <exception>
@@ -91,9 +92,11 @@ bool choosePdfFile(const FlowDocument &document)
     if (!pdf)
         return true;
     std::optional<QString> file;
+    QString folder;
     bool asked = false;
     guarded([&] {
-        file = forms::FileQuestion::askSaveFile(pdfQuestionTitle(), print::pdfOutputFolder(),
+        folder = print::pdfOutputFolder();
+        file = forms::FileQuestion::askSaveFile(pdfQuestionTitle(), folder,
                                                 print::pdfFileName(document.name, QDateTime::currentDateTime()),
                                                 QStringLiteral("PDF 文件 (*.pdf)"));
         asked = true;
@@ -103,7 +106,13 @@ bool choosePdfFile(const FlowDocument &document)
     if (!file)
         return false;
     guarded([&] { print::choosePdfFile(*file); });
-    guarded([&] { settings::storeChosenPdfFolder(QFileInfo(*file).absolutePath()); });
+    // Only another folder is stored: the folder as it stands ("~/PDF", or
+    // the desk's own) stays as it was written.
+    guarded([&] {
+        const QString chosen = QFileInfo(*file).absolutePath();
+        if (QDir(chosen) != QDir(folder))
+            settings::storeChosenPdfFolder(chosen);
+    });
     return true;
 }
 

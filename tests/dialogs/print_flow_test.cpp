@@ -280,6 +280,17 @@ TEST_F(PrintFlow, APdfAsksWhereToSaveUnlessTheRunWasGivenItsFolder)
     EXPECT_EQ(settings::ReadSetting(q("pdf"), q("Dir")), chosen.path());
     EXPECT_FALSE(settings::pdfFolderGivenForRun());
 
+    // The proposed file kept: the folder stays as it was written ("~").
+    ASSERT_EQ(settings::storeChosenPdfFolder(q("~")), settings::WriteStatus::Stored);
+    MessageBox::queueAnswer(MessageBox::Answer::Ok);
+    forms::FileQuestion::queueAnswer({forms::FileQuestion::Answer::Kind::Keep});
+    printCalled = false;
+    EXPECT_TRUE(runPrintFlow(request, outcome).close);
+    EXPECT_TRUE(printCalled);
+    ASSERT_EQ(forms::FileQuestion::log().size(), 3u);
+    EXPECT_EQ(forms::FileQuestion::log()[2].folder, QDir::homePath());
+    EXPECT_EQ(settings::ReadSetting(q("pdf"), q("Dir")), q("~"));
+
     // The host gave the folder: no question.
     settings::WriteSetting(q("pdf"), q("Dir"), stored.path());
     ASSERT_TRUE(settings::pdfFolderGivenForRun());
@@ -287,14 +298,14 @@ TEST_F(PrintFlow, APdfAsksWhereToSaveUnlessTheRunWasGivenItsFolder)
     MessageBox::queueAnswer(MessageBox::Answer::Ok);
     EXPECT_TRUE(runPrintFlow(request, outcome).close);
     EXPECT_TRUE(printCalled);
-    EXPECT_EQ(forms::FileQuestion::log().size(), 2u);
+    EXPECT_EQ(forms::FileQuestion::log().size(), 3u);
 
     // Another printer is never asked about.
     settings::settingsEnvironment().pdfFolderGiven = false;
     request.document.printerName = QStringLiteral("乙");
     MessageBox::queueAnswer(MessageBox::Answer::Ok);
     EXPECT_TRUE(runPrintFlow(request, outcome).close);
-    EXPECT_EQ(forms::FileQuestion::log().size(), 2u);
+    EXPECT_EQ(forms::FileQuestion::log().size(), 3u);
     forms::FileQuestion::clearQueue();
 }
 
