@@ -155,6 +155,8 @@ private:
     std::unique_ptr<forms::Form> m_form;
     dialogs::SettingsSection m_settings{QString::fromUtf16(kSettingsSection)};
     mutable dialogs::DialogPrinters m_printers;
+    // The printer remembered from last time that is no longer in Cb1.
+    QString m_gonePrinter;
     QString m_chequePayee;  // the host's payee, as it stood when the dialog opened
     print::PrintOutcome m_outcome;
     std::optional<settings::SaveFailure> m_settingsNotSaved;

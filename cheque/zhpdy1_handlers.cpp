@@ -408,7 +408,7 @@ ChequeEntry Zhpdy1::chequeEntry() const
 dialogs::FlowDocument Zhpdy1::flowDocument(const QString &printerName) const
 {
     return {.title = chequeConfirmTitle(), .name = QStringLiteral("支票"), .printerName = printerName,
-            .printers = &m_printers};
+            .printers = &m_printers, .gonePrinter = m_gonePrinter};
 }
 
 ChequeJob Zhpdy1::chequeJob() const

@@ -198,7 +198,7 @@ void Zhpdy1::buildFace()
 
     // Printer and position shifts, behind 打印设置.
     const dialogs::PrintSettingsFrame settings =
-        dialogs::addPrintSettingsFrame(f, {4920, 2400, 4215, 735}, 9, QStringLiteral("-18"), QStringLiteral("-59"));
+        dialogs::addPrintSettingsFrame(f, {4920, 2400, 4215, 735}, 9, QStringLiteral("-18"), QStringLiteral("-59"), 10);
     F2 = settings.F2;
     Cb1 = settings.Cb1;
     Tt = settings.Tt;

@@ -62,7 +62,7 @@ void Zhpdy1::openingSequence()
     dialogs::fillPrinterList(*Cb1, m_printers);
 
     // The printer chosen last time: by name, else by its place in the list.
-    dialogs::restorePrinterChoice(*Cb1, m_settings);
+    m_gonePrinter = dialogs::restorePrinterChoice(*Cb1, m_settings);
 
     openWithHostsAmount();
 }

@@ -88,7 +88,7 @@ QString cupsStatusText(int status, const QString &message)
     return withCupsWords(ours, message);
 }
 
-QStringList cupsPrinterNames(QString *problem)
+std::vector<CupsQueue> cupsQueues(QString *problem)
 {
     if (problem)
         problem->clear();
@@ -104,15 +104,35 @@ QStringList cupsPrinterNames(QString *problem)
     if (n == 0 && problem
         && (cups.timedOut() || (ippFailed(cupsLastError()) && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)))
         *problem = cups.problem();
-    QStringList names;
+    std::vector<CupsQueue> queues;
     for (int i = 0; i < n; ++i) {
-        QString name = QString::fromUtf8(dests[i].name);
-        if (dests[i].instance)
-            name += u'/' + QString::fromUtf8(dests[i].instance);
-        if (name != pdfPrinterName())
-            names << name;
+        const cups_dest_t &d = dests[i];
+        CupsQueue queue;
+        queue.name = QString::fromUtf8(d.name);
+        if (d.instance)
+            queue.name += u'/' + QString::fromUtf8(d.instance);
+        if (queue.name == pdfPrinterName())
+            continue;
+        // What cupsGetDests2 reports of each queue: its description, its
+        // state (5: stopped, cupsdisable) and whether it takes new jobs
+        // (cupsreject turns that off).
+        const auto option = [&](const char *name) {
+            return QString::fromUtf8(cupsGetOption(name, d.num_options, d.options));
+        };
+        queue.info = option("printer-info").trimmed();
+        queue.paused = option("printer-state") == QLatin1String("5");
+        queue.rejecting = option("printer-is-accepting-jobs").compare(u"false", Qt::CaseInsensitive) == 0;
+        queues.push_back(std::move(queue));
     }
     cupsFreeDests(n, dests);
+    return queues;
+}
+
+QStringList cupsPrinterNames(QString *problem)
+{
+    QStringList names;
+    for (const CupsQueue &queue : cupsQueues(problem))
+        names << queue.name;
     return names;
 }
 

@@ -343,9 +343,14 @@ void followJob(const cups_dest_t *dest, const QString &printer, int job, bool ac
             }
             if (report.printerStopped) {
                 delivery.held = true;
-                delivery.reason = withCupsWords(
-                    QStringLiteral("打印机 %1 已暂停，打印任务在队列中等待").arg(printer),
-                    report.printerWords.isEmpty() ? report.jobWords : report.printerWords);
+                // A queue stopped without a reason of the administrator's
+                // carries CUPS's own "Paused", which says only what our
+                // words said already: the fact is said once.
+                QString words = report.printerWords.isEmpty() ? report.jobWords : report.printerWords;
+                if (words.trimmed().compare(u"Paused", Qt::CaseInsensitive) == 0)
+                    words.clear();
+                delivery.reason =
+                    withCupsWords(QStringLiteral("打印机 %1 已暂停，打印任务在队列中等待").arg(printer), words);
                 return;
             }
             if (report.state == IPP_JSTATE_HELD) {

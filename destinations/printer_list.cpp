@@ -65,6 +65,28 @@ QString pdfFileName(const QString &title, const QDateTime &time, int copyNumber)
 
 // ---- the built-in PDF printer ----------------------------------------------
 
+namespace {
+
+thread_local QString t_chosenPdfFile;
+
+// "name.pdf" as the copyNumber-th file of that name: "name (2).pdf".
+QString numberedFileName(const QString &chosen, int copyNumber)
+{
+    if (copyNumber <= 1)
+        return chosen;
+    QString base = chosen;
+    QString suffix;
+    if (base.endsWith(u".pdf"_qs, Qt::CaseInsensitive)) {
+        suffix = base.right(4);
+        base.chop(4);
+    }
+    return base + QStringLiteral(" (%1)").arg(copyNumber) + suffix;
+}
+
+}  // namespace
+
+void choosePdfFile(const QString &path) { t_chosenPdfFile = path; }
+
 PdfDestination::PdfDestination(QString folder, std::function<QDateTime()> clock)
     : m_folder(std::move(folder)), m_clock(std::move(clock))
 {
@@ -77,7 +99,14 @@ QMarginsF PdfDestination::printableMargins(const QPageSize &)
     return {kPdfPrinterMarginMm, kPdfPrinterMarginMm, kPdfPrinterMarginMm, kPdfPrinterMarginMm};
 }
 
-QString PdfDestination::folder() const { return m_folder.isEmpty() ? pdfOutputFolder() : m_folder; }
+QString PdfDestination::folder() const
+{
+    if (!m_folder.isEmpty())
+        return m_folder;
+    if (!t_chosenPdfFile.isEmpty())
+        return QFileInfo(t_chosenPdfFile).absolutePath();
+    return pdfOutputFolder();
+}
 
 // A relative [pdf] Dir, written into the settings file by hand (writes
 // refuse one), names no folder of its own: taken from the host's working
@@ -101,13 +130,18 @@ void PdfDestination::check()
     refuseRelativeFolder(dir);
     const QFileInfo info(dir);
     if (!info.isDir())
-        fail(QStringLiteral("另存为 PDF: 文件夹不存在: %1").arg(dir));
+        fail(QStringLiteral("另存为 PDF：文件夹不存在：%1").arg(dir));
 }
 
 QString PdfDestination::beginJob(const QString &)
 {
     m_jobTime = m_clock();
     const QString dir = folder();
+    // The clerk's file holds for this job alone.
+    m_chosenName.clear();
+    if (m_folder.isEmpty() && !t_chosenPdfFile.isEmpty())
+        m_chosenName = QFileInfo(t_chosenPdfFile).fileName();
+    t_chosenPdfFile.clear();
     refuseRelativeFolder(dir);
     removeStaleJobFiles(dir);
     // The job is rendered under a hidden name in the folder itself, so the
@@ -136,7 +170,8 @@ Delivery PdfDestination::finishJob(const QString &file, const QString &title, co
     }
     int err = 0;
     for (int copy = 1; copy < 10000; ++copy) {
-        const QString target = QDir(dir).filePath(pdfFileName(title, m_jobTime, copy));
+        const QString target = QDir(dir).filePath(m_chosenName.isEmpty() ? pdfFileName(title, m_jobTime, copy)
+                                                                          : numberedFileName(m_chosenName, copy));
         bool taken = false;
         if (m_job.keepAs(target, &taken, &err)) {
             m_lastFile = target;

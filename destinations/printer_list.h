@@ -48,6 +48,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace zpchj::print {
 
@@ -66,6 +67,16 @@ inline constexpr int kCupsWaitSeconds = 5;
 // and then *problem says why in Chinese ("CUPS 打印服务没有运行", "CUPS
 // 打印服务没有应答（等了 5 秒）"); empty when CUPS answered.
 QStringList cupsPrinterNames(QString *problem = nullptr);
+// The same destinations with what CUPS says of each before a job is sent:
+// its description (printer-info), whether it is paused (stopped) and
+// whether it refuses new jobs.
+struct CupsQueue {
+    QString name;
+    QString info;
+    bool paused = false;
+    bool rejecting = false;
+};
+std::vector<CupsQueue> cupsQueues(QString *problem = nullptr);
 // True when CUPS knows the destination now; otherwise *problem says why.
 bool cupsPrinterExists(const QString &name, QString *problem = nullptr);
 // What CUPS says of the destination now: it knows it, it answered that it
@@ -86,6 +97,14 @@ QString pdfOutputFolder();
 // hold replaced by "_", an empty title as "打印".
 QString pdfFileName(const QString &title, const QDateTime &time, int copyNumber = 1);
 
+// The file the next PDF job is written to, as the clerk chose it when asked
+// where to save: its folder instead of pdfOutputFolder(), its name instead
+// of pdfFileName() (with " (2)", " (3)" ... put before ".pdf" rather than
+// overwriting a file of that name). It holds for the next job that begins
+// on a PdfDestination without a folder of its own; choosePdfFile({}) drops
+// it. Per thread, as the dialogs are.
+void choosePdfFile(const QString &path);
+
 // Writes finished jobs as PDF files into a folder.
 class PdfDestination : public PrintDestination {
 public:
@@ -105,6 +124,7 @@ public:
 private:
     QString folder() const;
     QString m_folder;
+    QString m_chosenName;  // the job's file name chosen by the clerk, else empty
     std::function<QDateTime()> m_clock;
     QDateTime m_jobTime;
     QString m_lastFile;

@@ -6,7 +6,14 @@
 #include "dialogs/job_progress_box.h"
 #include "dialogs/print_outcome.h"
 #include "dialogs/printer_choice.h"
+#include "forms/dialog_file_question.h"
 #include "print/print_job.h"
+#include "destinations/printer_list.h"
+#include "settings/settings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -25,37 +32,99 @@ print::PrintOutcome failedOutcome(const FlowDocument &document, const QString &r
     return outcome;
 }
 
-void showAmountRefusal(const FlowDocument &document, const QString &reason)
+void showAmountRefusal(const FlowDocument &document, const QString &reason, FlowButton button)
 {
     guarded([&] {
-        showMessage(document.title, amountRefusalText(reason), forms::MessageBox::Buttons::Ok,
+        showMessage(document.title, amountRefusalText(reason, button), forms::MessageBox::Buttons::Ok,
+                    forms::MessageBox::Icon::Warning);
+    });
+}
+
+// "无" chosen: where the print service left the list without its printers
+// the list's own message says why; otherwise the clerk is sent to 打印设置
+// to choose one.
+void sayNoPrinter(const FlowDocument &document, FlowButton button)
+{
+    guarded([&] {
+        if (document.printers && explainMissingPrinters(document.title, *document.printers))
+            return;
+        showMessage(document.title, noPrinterText(button, document.gonePrinter), forms::MessageBox::Buttons::Ok,
                     forms::MessageBox::Icon::Warning);
     });
 }
 
 // The refusals said before anything is asked. True when one was said; the
 // outcome is then the refusal's.
-bool sayEarlyRefusal(const FlowDocument &document, const Refusal &refusal, print::PrintOutcome &outcome)
+bool sayEarlyRefusal(const FlowDocument &document, const Refusal &refusal, print::PrintOutcome &outcome,
+                     FlowButton button)
 {
+    if (refusal.kind == Kind::Shift) {
+        // Found before the confirmation: the clerk is never asked to confirm
+        // a print that would then be refused.
+        outcome = failedOutcome(document, refusal.reason);
+        guarded([&] {
+            showMessage(document.title, shiftRefusedText(document.name, refusal.reason, button),
+                        forms::MessageBox::Buttons::Ok, forms::MessageBox::Icon::Warning);
+        });
+        return true;
+    }
     if (refusal.kind == Kind::Amount) {
         outcome = failedOutcome(document, refusal.reason);
-        showAmountRefusal(document, refusal.reason);
+        showAmountRefusal(document, refusal.reason, button);
         return true;
     }
     if (refusal.kind == Kind::Unprintable) {
         outcome = failedOutcome(document, refusal.reason);
-        guarded([&] { showUnprintable(document.title, document.name, outcome); });
+        guarded([&] { showUnprintable(document.title, document.name, outcome, button); });
         return true;
     }
     return false;
 }
 
+// 另存为 PDF on a desk whose run was not given its folder: the clerk says
+// where the file goes, starting in the stored folder with the file name the
+// printer would give it, and the folder chosen is remembered. False when the
+// clerk cancelled: nothing is printed.
+bool choosePdfFile(const FlowDocument &document)
+{
+    bool pdf = false;
+    guarded([&] { pdf = document.printerName == print::pdfPrinterName() && !settings::pdfFolderGivenForRun(); });
+    if (!pdf)
+        return true;
+    std::optional<QString> file;
+    QString folder;
+    bool asked = false;
+    guarded([&] {
+        folder = print::pdfOutputFolder();
+        file = forms::FileQuestion::askSaveFile(pdfQuestionTitle(), folder,
+                                                print::pdfFileName(document.name, QDateTime::currentDateTime()),
+                                                QStringLiteral("PDF 文件 (*.pdf)"));
+        asked = true;
+    });
+    if (!asked)
+        return true;  // a question that cannot be asked leaves the stored folder
+    if (!file)
+        return false;
+    guarded([&] { print::choosePdfFile(*file); });
+    // Only another folder is stored: the folder as it stands ("~/PDF", or
+    // the desk's own) stays as it was written.
+    guarded([&] {
+        const QString chosen = QFileInfo(*file).absolutePath();
+        if (QDir(chosen) != QDir(folder))
+            settings::storeChosenPdfFolder(chosen);
+    });
+    return true;
+}
+
 }  // namespace
 
-QString amountRefusalText(const QString &refusal)
+QString pdfQuestionTitle() { return QStringLiteral("另存为 PDF"); }
+
+QString amountRefusalText(const QString &refusal, FlowButton button)
 {
     const QChar CR(13);
-    return refusal + CR + CR + QStringLiteral("请改正金额后再按‘打印’。");
+    return refusal + CR + CR + QStringLiteral("请改正金额后再按")
+        + (button == FlowButton::Preview ? QStringLiteral("‘预览’") : QStringLiteral("‘打印’")) + QStringLiteral("。");
 }
 
 void showNothingToPrint(const QString &title, const print::PrintOutcome &outcome)
@@ -70,17 +139,15 @@ PrintFlowEnd runPrintFlow(const PrintRequest &request, print::PrintOutcome &outc
 {
     const FlowDocument &document = request.document;
     if (request.refusal) {
-        // Nothing prints until a printer other than "无" is chosen. Where the
-        // print service left the list without its printers, the book-keeper
-        // is told why instead of silence.
+        // Nothing prints until a printer other than "无" is chosen, and the
+        // clerk is told where to choose one.
         if (request.refusal->kind == Kind::NoPrinter) {
-            if (document.printers)
-                guarded([&] { explainMissingPrinters(document.title, *document.printers); });
+            sayNoPrinter(document, FlowButton::Print);
             return {};
         }
         if (request.refusal->kind == Kind::Silent)
             return {};
-        if (sayEarlyRefusal(document, *request.refusal, outcome))
+        if (sayEarlyRefusal(document, *request.refusal, outcome, FlowButton::Print))
             return {};
     }
 
@@ -96,12 +163,10 @@ PrintFlowEnd runPrintFlow(const PrintRequest &request, print::PrintOutcome &outc
         return {};
     if (request.confirmed)
         guarded([&] { request.confirmed(); });
+    if (!choosePdfFile(document))
+        return {};
 
-    if (request.refusal) {
-        // A shift that would move the print off the paper altogether: nothing
-        // is printed, and the dialog says why.
-        outcome = failedOutcome(document, request.refusal->reason);
-    } else {
+    {
         // The clerk sees the job's way through CUPS and may stop waiting.
         JobProgressBox progress(document.title, document.name);
         print::ScopedJobWatch watching(&progress);
@@ -110,6 +175,8 @@ PrintFlowEnd runPrintFlow(const PrintRequest &request, print::PrintOutcome &outc
         } catch (...) {
             outcome = failedOutcome(document, print::failureText(std::current_exception()));
         }
+        // The clerk's file was for this print alone.
+        guarded([] { print::choosePdfFile({}); });
     }
 
     if (printWentOut(outcome.result)) {
@@ -138,13 +205,15 @@ std::optional<PreviewChoice> runPreviewFlow(const PreviewRequest &request)
     const FlowDocument &document = request.document;
     print::PrintOutcome refused;
     if (request.refusal) {
-        // The same guard as 打印: nothing while no printer is chosen.
-        if (request.refusal->kind == Kind::NoPrinter || request.refusal->kind == Kind::Silent)
+        // The same guard as 打印: nothing while no printer is chosen, and the
+        // clerk is told where to choose one.
+        if (request.refusal->kind == Kind::NoPrinter) {
+            sayNoPrinter(document, FlowButton::Preview);
             return std::nullopt;
-        if (sayEarlyRefusal(document, *request.refusal, refused))
+        }
+        if (request.refusal->kind == Kind::Silent)
             return std::nullopt;
-        refused = failedOutcome(document, request.refusal->reason);
-        guarded([&] { showPrintFailed(document.title, document.name, refused); });
+        sayEarlyRefusal(document, *request.refusal, refused, FlowButton::Preview);
         return std::nullopt;
     }
 
@@ -158,7 +227,7 @@ std::optional<PreviewChoice> runPreviewFlow(const PreviewRequest &request)
     }
     if (!pages) {
         if (refused.result == print::PrintResult::Failed)
-            guarded([&] { showPrintFailed(document.title, document.name, refused); });
+            guarded([&] { showPrintFailed(document.title, document.name, refused, FlowButton::Preview); });
         else if (!refused.reason.isEmpty())
             showNothingToPrint(document.title, refused);
         return std::nullopt;

@@ -6,20 +6,32 @@
 // the refusal); the flow then says what the book-keeper must hear, in this
 // order:
 //
-//   打印: no printer → a refusal said at once (the amount, a character that
-//   cannot print) → the confirmation → the shift refusal → the printer list
+//   打印: no printer (a box sends the clerk to 打印设置) → a refusal said at
+//   once (the amount, a character that cannot print, a shift that would
+//   move the print off the paper) → the confirmation → on "另存为 PDF",
+//   where to save (below) → the printer list
 //   → the print, behind the progress box → the dialog closes on printed,
 //   held and unknown (printing again could make a second cheque) and on a
 //   document with nothing to print; a box says why on failed, and the
 //   dialog stays open for another try.
 //
-//   预览: no printer (silence) → the refusals, each in its box → the pages →
+//   预览: no printer (the same box) → the refusals, each in its box → the pages →
 //   the preview window, whose 打印 the dialog answers with its own 打印.
+//
+// Where to save a PDF: on "另存为 PDF" the clerk is asked for the file (the
+// save dialog of forms/dialog_file_question.h, titled "另存为 PDF"), starting
+// in the stored folder ([pdf] Dir) with the name the printer would give the
+// file, and the folder chosen is stored as [pdf] Dir for the next time; a
+// cancel prints nothing and leaves the dialog open. A run that was given its
+// folder (a host that stored [pdf] Dir, zpchj-host --pdf-dir: see
+// settings::pdfFolderGivenForRun) is never asked, and nor is an offscreen
+// run without an answer queued: both print into the stored folder as ever.
 //
 // The flow reads no control: it takes plain values and small callbacks, so
 // that tests call it without a dialog.
 
 #include "dialogs/preview_window.h"
+#include "dialogs/print_outcome.h"
 #include "print/preview_pages.h"
 #include "print/print_outcome.h"
 
@@ -37,9 +49,9 @@ class DialogPrinters;
 // document's check gives the first that applies, in the order of Kind.
 struct Refusal {
     enum class Kind {
-        // "无" or nothing chosen: 打印 explains a list that lacks the system's
-        // printers (explainMissingPrinters), else it stays silent; 预览 is
-        // silent.
+        // "无" or nothing chosen: 打印 and 预览 explain a list that lacks the
+        // system's printers (explainMissingPrinters), else a box says that a
+        // printer must be chosen under 打印设置 (noPrinterText).
         NoPrinter,
         // A choice that cannot be read, or a place beyond the print job's
         // 16-bit printer index: nothing happens, silently.
@@ -48,8 +60,8 @@ struct Refusal {
         Amount,
         // A text holds a character that cannot print: a box names it.
         Unprintable,
-        // A shift that would move the print off the paper: 打印 says it after
-        // the confirmation, as a failed print; 预览 at once.
+        // A shift that would move the print off the paper: said at once,
+        // before any confirmation, as a failed print.
         Shift,
     };
     Kind kind = Kind::NoPrinter;
@@ -73,9 +85,11 @@ struct FlowDocument {
     QString title;        // the boxes' title: the dialog's confirmation title
     QString name;         // "支票", "发票清单"
     QString printerName;  // the chosen entry's text, named by an outcome the flow makes
-    // The list behind Cb1, whose message explains a missing printer; none:
-    // 打印 without a printer stays silent.
+    // The list behind Cb1, whose message explains a missing printer.
     DialogPrinters *printers = nullptr;
+    // The printer chosen last time when it is no longer in the list (Cb1
+    // then opened on "无"), named by the no-printer box; else empty.
+    QString gonePrinter{};
 };
 
 struct PrintRequest {
@@ -117,9 +131,12 @@ struct PreviewRequest {
 // nothing. The dialog's own print outcome is never touched.
 std::optional<PreviewChoice> runPreviewFlow(const PreviewRequest &request);
 
+// The save question's title: "另存为 PDF".
+QString pdfQuestionTitle();
+
 // The box for an amount the cheque cannot carry: the refusal, then what to
 // do about it.
-QString amountRefusalText(const QString &refusal);
+QString amountRefusalText(const QString &refusal, FlowButton button = FlowButton::Print);
 
 // The box for a document with nothing to print: the outcome's reason.
 void showNothingToPrint(const QString &title, const print::PrintOutcome &outcome);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "dialogs/print_settings_frame.h"
+#include "dialogs/setting_rules.h"
 #include "fonts/face_names.h"
 
 namespace zpchj::dialogs {
@@ -12,7 +13,8 @@ constexpr forms::Rgb kMaroon = 0x800000;
 }  // namespace
 
 PrintSettingsFrame addPrintSettingsFrame(forms::Form &form, const forms::TwipsRect &where, double fontSize,
-                                         const QString &tt, const QString &tl, forms::Control *container)
+                                         const QString &tt, const QString &tl, double unitsPerMillimetre,
+                                         forms::Control *container)
 {
     PrintSettingsFrame p;
     p.F2 = form.addFrame("F2", where, container);
@@ -43,6 +45,9 @@ PrintSettingsFrame addPrintSettingsFrame(forms::Form &form, const forms::TwipsRe
     p.Tt = shiftBox("Tt", 240, tt);
     p.Label29 = shiftLabel("Label29", 450, QStringLiteral("水平调整："));
     p.Tl = shiftBox("Tl", 450, tl);
+    // The boxes have no border on the violet: the tip says what they take.
+    p.Tt->setToolTipText(shiftTipText(QStringLiteral("垂直调整"), true, unitsPerMillimetre));
+    p.Tl->setToolTipText(shiftTipText(QStringLiteral("水平调整"), false, unitsPerMillimetre));
     p.F2->setVisible(false);
     return p;
 }

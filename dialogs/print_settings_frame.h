@@ -27,8 +27,12 @@ struct PrintSettingsFrame {
 
 // Adds the hidden frame F2 at `where` (twips in the form, or in `container`)
 // with its controls in 宋体 `fontSize` pt; Tt and Tl start with the given texts.
+// unitsPerMillimetre: the shifts' unit (1 for millimetres, 10 for the
+// cheque's hundredths of a centimetre), which each shift box's tip names
+// with its direction and bound (shiftTipText).
 PrintSettingsFrame addPrintSettingsFrame(forms::Form &form, const forms::TwipsRect &where, double fontSize,
-                                         const QString &tt, const QString &tl, forms::Control *container = nullptr);
+                                         const QString &tt, const QString &tl, double unitsPerMillimetre,
+                                         forms::Control *container = nullptr);
 
 // The 打印设置 button that shows and hides the frame: a graphical button in
 // the frame's violet, 楷体_GB2312 9 pt italic.

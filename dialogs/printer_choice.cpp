@@ -16,8 +16,17 @@ void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers)
     guarded([&] {
         print::Printers &list = printers.list();
         const int n = list.count();
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             guarded([&] { cb1.addItem(list.deviceName(i)); });
+            // The clerk sees what the queue is and whether it will print
+            // before printing to it.
+            guarded([&] {
+                const print::PrinterState state = list.state(i);
+                const int entry = cb1.listCount() - 1;
+                cb1.setItemToolTip(entry, printerTipText(state));
+                cb1.setItemMarked(entry, state.paused || state.rejecting);
+            });
+        }
         // The book-keeper whose printer is missing learns why on the list
         // itself, without a control more in the frame.
         guarded([&] {
@@ -27,7 +36,7 @@ void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers)
     });
 }
 
-void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section)
+QString restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section)
 {
     QString name;
     guarded([&] { name = section.read(QStringLiteral("Cb1t")); });
@@ -37,14 +46,18 @@ void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section)
         // now belongs to another printer, which must not get the cheque or
         // the list unasked.
         guarded([&] { cb1.setText(name); });
+        QString gone;
         guarded([&] {
-            if (holdsOrFailed([&] { return cb1.listIndex() < 0; }))
+            if (holdsOrFailed([&] { return cb1.listIndex() < 0; })) {
+                gone = name;
                 cb1.setListIndex(0);
+            }
         });
-        return;
+        return gone;
     }
     // Only a choice stored without its name goes by its place.
     guarded([&] { cb1.setListIndex(printerIndexFromSetting(section.read(QStringLiteral("Cb1")), cb1.listCount())); });
+    return {};
 }
 
 void addPrinterChoice(const forms::ComboBox &cb1, QList<settings::SettingValue> &values)
@@ -65,6 +78,18 @@ std::optional<int> chosenPrinterPosition(int entryCount, int selectedIndex)
     if (entryCount <= 1 || selectedIndex < 1)
         return std::nullopt;
     return selectedIndex - 1;
+}
+
+QString printerTipText(const print::PrinterState &state)
+{
+    QStringList parts;
+    if (!state.description.isEmpty())
+        parts << state.description;
+    if (state.paused)
+        parts << QStringLiteral("这台打印机已暂停：打印的文档会在队列中等候，不会打印出来");
+    if (state.rejecting)
+        parts << QStringLiteral("这台打印机现在不接受打印任务：打印会失败");
+    return parts.join(QChar(13));
 }
 
 QString missingPrintersText(const QString &listMessage)

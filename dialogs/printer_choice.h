@@ -20,23 +20,37 @@ namespace zpchj::forms {
 class ComboBox;
 }  // namespace zpchj::forms
 
+namespace zpchj::print {
+struct PrinterState;
+}  // namespace zpchj::print
+
 namespace zpchj::dialogs {
 
 class DialogPrinters;
 class SettingsSection;
 
-// Fills Cb1: "无", then the device name of every printer of the list. The
-// list is asked for after "无" is in. A list that holds fewer printers than
+// Fills Cb1: "无", then the device name of every printer of the list, each
+// with printerTipText as its tip and marked (forms::ComboBox::setItemMarked)
+// when its queue is paused or refuses jobs. The list is asked for after
+// "无" is in. A list that holds fewer printers than
 // the system has, because the print service did not answer or is not
 // running, says why as Cb1's tool tip (print::Printers::message()).
 void fillPrinterList(forms::ComboBox &cb1, DialogPrinters &printers);
+
+// An entry's tip: the queue's description (CUPS printer-info), then, each
+// on a line of its own, that it is paused (the document would wait in the
+// queue) and that it refuses jobs (the print would fail); empty when there
+// is nothing to say.
+QString printerTipText(const print::PrinterState &state);
 
 // Selects the printer chosen last time: the entry with the stored text
 // "Cb1t"; when "Cb1t" names no entry, "无" (index 0), so that a removed
 // printer's place never falls to whichever printer now stands there. Only
 // when "Cb1t" is empty (absent) is the entry at the stored index "Cb1" taken
-// (printerIndexFromSetting).
-void restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section);
+// (printerIndexFromSetting). Returns the stored "Cb1t" when it named no
+// entry (a printer gone since), else the empty text, so that 打印 can say
+// which printer is missing.
+QString restorePrinterChoice(forms::ComboBox &cb1, const SettingsSection &section);
 
 // Adds to a closing's values "Cb1t", the chosen entry's text (empty when
 // none), then "Cb1", its index as decimal text ("-1" when none); a value

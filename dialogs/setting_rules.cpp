@@ -53,6 +53,21 @@ QString refusedShiftText(const QString &caption, const QString &typed, double un
         .arg(caption, typed, bound, QString::number(kMaxShiftMillimetres, 'f', 0));
 }
 
+QString shiftTipText(const QString &caption, bool vertical, double unitsPerMillimetre)
+{
+    const QString unit = unitsPerMillimetre == 1 ? QStringLiteral("单位为毫米")
+                                                 : QStringLiteral("单位为 0.01 厘米（100 即 1 厘米）");
+    const QString way = vertical ? QStringLiteral("正数把打印内容向下移，负数向上移")
+                                 : QStringLiteral("正数把打印内容向右移，负数向左移");
+    const QString bound = unitsPerMillimetre == 1
+        ? QStringLiteral("最多移动 %1 毫米").arg(kMaxShiftMillimetres, 0, 'f', 0)
+        : QStringLiteral("最多移动 %1（即 %2 毫米）")
+              .arg(kMaxShiftMillimetres * unitsPerMillimetre, 0, 'f', 0)
+              .arg(kMaxShiftMillimetres, 0, 'f', 0);
+    return caption + QStringLiteral("：") + unit + QStringLiteral("。") + way + QStringLiteral("。") + bound
+        + QStringLiteral("。");
+}
+
 QString positionText(float twips)
 {
     if (!std::isfinite(twips))

@@ -45,6 +45,13 @@ std::optional<double> boundedShift(QStringView typed, double unitsPerMillimetre)
 // "垂直调整“1e18”不是可用的调整值（单位 0.01 厘米，最多移动 10000，即 1000 毫米）".
 QString refusedShiftText(const QString &caption, const QString &typed, double unitsPerMillimetre);
 
+// The tip of a shift box, caption being its label ("水平调整", "垂直调整"):
+// its unit, which way a positive and a negative number move the print, and
+// the bound of refusedShiftText. On the sales list "水平调整：单位为毫米。正数把
+// 打印内容向右移，负数向左移。最多移动 1000 毫米。"; on the cheque the unit is
+// 0.01 厘米 (100 make 1 厘米) and the bound 10000.
+QString shiftTipText(const QString &caption, bool vertical, double unitsPerMillimetre);
+
 // A window position as stored: the decimal text of the single-precision
 // value, no decimals when it is whole (1234 gives "1234", -500 gives "-500",
 // 12.5 gives "12.5").

@@ -306,6 +306,15 @@ public:
     // Selects the entry whose text is exactly this (letter case counts), or
     // nothing when there is none.
     void setText(const QString &text);
+    // The tip of one entry, shown while the pointer rests on it in the open
+    // list, as typed; empty outside the list.
+    void setItemToolTip(int index, const QString &tip);
+    QString itemToolTip(int index) const;
+    // A warning mark (the style's warning icon) before one entry, in the
+    // list and in the closed box while it is selected; the entry's text
+    // stays as it is.
+    void setItemMarked(int index, bool marked);
+    bool itemMarked(int index) const;
 
 private:
     friend class Form;

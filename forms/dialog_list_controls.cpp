@@ -8,11 +8,18 @@
 #include "forms/dialog_internal.h"
 
 #include <QComboBox>
+#include <QIcon>
+#include <QStyle>
 #include <QListWidget>
 
 namespace zpchj::forms {
 
 namespace {
+
+// Where an entry keeps its tip as typed (the tool tip role holds it made
+// plain for QToolTip) and its mark.
+constexpr int kPlainTipRole = Qt::UserRole + 1;
+constexpr int kMarkedRole = Qt::UserRole + 2;
 
 QString entryText(const QComboBox *c, int index) { return c->itemText(index); }
 QString entryText(const QListWidget *l, int index) { return l->item(index)->text(); }
@@ -84,6 +91,38 @@ void ComboBox::setText(const QString &text)
     // The text as the entries were added; nothing selected when none has it.
     auto *c = widgetOf<QComboBox>(this);
     c->setCurrentIndex(int(entries(c).indexOf(shownText(text))));
+}
+
+void ComboBox::setItemToolTip(int index, const QString &tip)
+{
+    auto *c = widgetOf<QComboBox>(this);
+    if (index < 0 || index >= c->count())
+        return;
+    c->setItemData(index, plainToolTip(tip), Qt::ToolTipRole);
+    c->setItemData(index, tip, kPlainTipRole);
+}
+
+QString ComboBox::itemToolTip(int index) const
+{
+    const auto *c = widgetOf<QComboBox>(this);
+    if (index < 0 || index >= c->count())
+        return {};
+    return c->itemData(index, kPlainTipRole).toString();
+}
+
+void ComboBox::setItemMarked(int index, bool marked)
+{
+    auto *c = widgetOf<QComboBox>(this);
+    if (index < 0 || index >= c->count())
+        return;
+    c->setItemIcon(index, marked ? c->style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+    c->setItemData(index, marked, kMarkedRole);
+}
+
+bool ComboBox::itemMarked(int index) const
+{
+    const auto *c = widgetOf<QComboBox>(this);
+    return index >= 0 && index < c->count() && c->itemData(index, kMarkedRole).toBool();
 }
 
 // ------------------------------------------------------------ ListBox

@@ -5,12 +5,14 @@
 #include "core/runtime_error.h"
 #include "core/translation.h"
 #include "forms/dialog_form.h"
+#include "forms/dialog_file_question.h"
 #include "forms/dialog_internal.h"
 #include "forms/dialog_message_box.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -81,6 +83,12 @@ std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringLis
         } else if (option == QLatin1String("--box-screenshot")) {
             action.kind = ScriptAction::Kind::BoxScreenshot;
             action.value = takeValue(args, i, option);
+        } else if (option == QLatin1String("--save-as")) {
+            // A file named "cancel" is given as ./cancel.
+            action.kind = ScriptAction::Kind::SaveAs;
+            const QString value = takeValue(args, i, option);
+            action.value = value.compare(u"cancel", Qt::CaseInsensitive) == 0 ? QString()
+                                                                               : QFileInfo(value).absoluteFilePath();
         } else if (option == QLatin1String("--dump")) {
             action.kind = ScriptAction::Kind::Dump;
             action.value = takeValue(args, i, option);
@@ -400,6 +408,11 @@ void runOne(Form &form, const ScriptAction &action)
             if (out.open(QIODevice::WriteOnly) && box.grab().save(&out, "PNG"))
                 out.commit();
         });
+        break;
+    case Kind::SaveAs:
+        FileQuestion::queueAnswer(action.value.isEmpty()
+                                      ? FileQuestion::Answer{FileQuestion::Answer::Kind::Cancel}
+                                      : FileQuestion::Answer{FileQuestion::Answer::Kind::File, action.value});
         break;
     case Kind::Dump:
         writeFile(action.value, QJsonDocument(dumpForm(form)).toJson(QJsonDocument::Indented));

@@ -16,6 +16,8 @@
 //   answer ok|cancel  the answer for the next message box
 //   box-screenshot FILE  the next message box is shown on the screen, saved
 //                     as a PNG picture once it is up, and answered 确定
+//   save-as FILE|cancel  the answer for the next question where to save (the
+//                     PDF's file on "另存为 PDF"): that file, or a cancel
 //   dump FILE         write the state of every control as JSON (dumpForm)
 //   screenshot FILE   save a PNG of the dialog
 //   close             press the cancel button (Esc's button), or the close box
@@ -34,7 +36,7 @@ namespace zpchj::forms {
 class Form;
 
 struct ScriptAction {
-    enum class Kind { Type, Key, Click, DblClick, Printer, Answer, BoxScreenshot, Dump, Screenshot, Close };
+    enum class Kind { Type, Key, Click, DblClick, Printer, Answer, BoxScreenshot, SaveAs, Dump, Screenshot, Close };
     Kind kind;
     QString name;   // control name (type, key, click)
     QString value;  // text, key code, printer, answer, file

@@ -117,6 +117,13 @@ public:
 
 // The system's printers in a fixed order, and the current one. Both dialogs
 // list DeviceName(0..count-1) behind their "无" entry and print on position - 1.
+// What the print service says of a printer before anything is sent to it.
+struct PrinterState {
+    QString description{};   // CUPS's printer-info, empty when it has none
+    bool paused = false;     // the queue is stopped (cupsdisable): jobs wait in it
+    bool rejecting = false;  // the queue refuses new jobs (cupsreject)
+};
+
 class Printers {
 public:
     virtual ~Printers() = default;
@@ -132,6 +139,13 @@ public:
     // Empty when the print service gave its list; otherwise why the list
     // holds fewer printers (CUPS not running, not answering), in Chinese.
     virtual QString message() const { return {}; }
+    // What the print service said of the printer at position when the list
+    // was read; nothing known by default.
+    virtual PrinterState state(int position) const
+    {
+        (void)position;
+        return {};
+    }
     // Where the printer at position cannot take a sheet of this size: the
     // sheet it prints such pages on instead, unscaled, in Chinese (as the
     // outcome's reason will say it); empty where it takes the size, or

@@ -220,7 +220,7 @@ void SystemPrinterSurface::beginDocument()
         throw;
     } catch (...) {
         m_startFailed = true;
-        m_lastError = QStringLiteral("%1: 无法开始打印").arg(m_deviceName);
+        m_lastError = QStringLiteral("%1：无法开始打印").arg(m_deviceName);
         throw;
     }
     try {

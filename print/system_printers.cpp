@@ -30,10 +30,23 @@ SystemPrinters::~SystemPrinters() = default;
 void SystemPrinters::refresh()
 {
     QString problem;
-    m_names = cupsPrinterNames(&problem);
+    m_names.clear();
+    m_states.clear();
+    for (const CupsQueue &queue : cupsQueues(&problem)) {
+        m_names << queue.name;
+        m_states.push_back({queue.info, queue.paused, queue.rejecting});
+    }
     m_names << pdfPrinterName();
+    m_states.push_back({QStringLiteral("把文档保存为 PDF 文件"), false, false});
     m_message = problem.isEmpty() ? QString()
                                   : QStringLiteral("没有读到 CUPS 打印机：%1。只能另存为 PDF。").arg(problem);
+}
+
+PrinterState SystemPrinters::state(int position) const
+{
+    if (position < 0 || position >= int(m_states.size()))
+        return {};
+    return m_states.at(std::size_t(position));
 }
 
 QString SystemPrinters::deviceName(int position) const

@@ -22,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace zpchj::print {
 
@@ -37,11 +38,13 @@ public:
     PrinterSurface &current() override;
     SystemPrinterSurface &currentSurface();
     QString message() const override { return m_message; }
+    PrinterState state(int position) const override;
     QString paperNote(int position, double widthMm, double heightMm) override;
 
 private:
     SystemPrinterSurface &surfaceFor(const QString &name);
     QStringList m_names;
+    std::vector<PrinterState> m_states;  // of m_names, as read with them
     QString m_message;
     std::map<QString, std::unique_ptr<SystemPrinterSurface>> m_surfaces;
     QString m_current;

@@ -123,7 +123,7 @@ void Fpqddy1::build()
     // Printer and print shifts, behind 打印设置; it lies over the grid
     // picture when shown.
     const dialogs::PrintSettingsFrame settings =
-        dialogs::addPrintSettingsFrame(f, {1080, 2640, 4215, 735}, 9.75, QStringLiteral("0"), QStringLiteral("0"));
+        dialogs::addPrintSettingsFrame(f, {1080, 2640, 4215, 735}, 9.75, QStringLiteral("0"), QStringLiteral("0"), 1);
     F2 = settings.F2;
     Cb1 = settings.Cb1;
     Label28 = settings.Label28;
@@ -199,7 +199,7 @@ void Fpqddy1::openingSequence()
     dialogs::fillPrinterList(*Cb1, m_printers);
 
     // The printer chosen last time: by name, else by its place.
-    dialogs::restorePrinterChoice(*Cb1, m_settings);
+    m_gonePrinter = dialogs::restorePrinterChoice(*Cb1, m_settings);
 
     // The copies the preview offers first.
     guarded([&] { m_copies = copiesFromSetting(m_settings.read(QStringLiteral("Fs"))); });
@@ -306,7 +306,7 @@ ListEntry Fpqddy1::listEntry() const
 dialogs::FlowDocument Fpqddy1::flowDocument(const QString &printerName) const
 {
     return {.title = listConfirmTitle(), .name = QStringLiteral("发票清单"), .printerName = printerName,
-            .printers = &m_printers};
+            .printers = &m_printers, .gonePrinter = m_gonePrinter};
 }
 
 void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
@@ -332,7 +332,9 @@ void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)
     request.confirmation = [&] {
         QString paperNote;
         guarded([&] { paperNote = printers().paperNote(entry.position.value_or(0), 220, 279); });
-        return listConfirmText(entry.job.header[kHeaderInvoiceCode], entry.job.header[kHeaderInvoiceNumber], paperNote);
+        // From the preview, the pages and copies it asked for are named.
+        return listConfirmText(entry.job.header[kHeaderInvoiceCode], entry.job.header[kHeaderInvoiceNumber], paperNote,
+                               pagesAndCopiesText(fromPage, toPage, copies));
     };
     request.confirmed = [&] {
         // The copies asked for in the preview are remembered once confirmed.

@@ -105,6 +105,8 @@ private:
     std::unique_ptr<forms::Form> m_form;
     dialogs::SettingsSection m_settings{QString::fromUtf16(kSalesListSection)};
     mutable dialogs::DialogPrinters m_printers;
+    // The printer remembered from last time that is no longer in Cb1.
+    QString m_gonePrinter;
     print::PrintOutcome m_outcome;
     std::optional<settings::SaveFailure> m_settingsNotSaved;
     int m_copies = 1;

@@ -30,12 +30,30 @@ QString listConfirmTitle()
     return QStringLiteral("发票清单");
 }
 
-QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber, const QString &paperNote)
+QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber, const QString &paperNote,
+                        const QString &pagesAndCopies)
 {
     return QStringLiteral("确认打印发票清单--") + CR + CR + QStringLiteral("  发票代码：") + invoiceCode
         + QStringLiteral("   ") + CR + QStringLiteral("  发票号码：") + invoiceNumber + QStringLiteral("   ") + CR
+        + (pagesAndCopies.isEmpty() ? QString() : QStringLiteral("  打印：") + pagesAndCopies + QStringLiteral("   ") + CR)
         + (paperNote.isEmpty() ? QString() : QStringLiteral("  注意：") + paperNote + QStringLiteral("。") + CR)
         + QStringLiteral(" 继续请按‘确定’！");
+}
+
+QString pagesAndCopiesText(int32_t fromPage, int32_t toPage, int copies)
+{
+    if (fromPage <= 1 && toPage == 0 && copies == 1)
+        return {};
+    QString pages;
+    if (fromPage <= 1 && toPage == 0)
+        pages = QStringLiteral("全部页");
+    else if (toPage == 0)
+        pages = QStringLiteral("第 %1 页至最后一页").arg(fromPage);
+    else if (fromPage == toPage)
+        pages = QStringLiteral("第 %1 页").arg(fromPage);
+    else
+        pages = QStringLiteral("第 %1 至 %2 页").arg(fromPage).arg(toPage);
+    return pages + QStringLiteral("，每页 %1 份").arg(copies);
 }
 
 QString listPrintFailedText(const QString &reason)

@@ -16,6 +16,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace zpchj::saleslist {
@@ -39,7 +40,17 @@ inline constexpr std::array<int, 6> kHeaderBoxLimits = {30, 30, 12, 12, 11, 5};
 QString listConfirmTitle();
 // paperNote: the chosen printer cannot take the list's sheet
 // (Printers::paperNote); the text then says on which sheet it prints.
-QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber, const QString &paperNote = {});
+// pagesAndCopies: the preview's 打印 of a page range or of several copies
+// (pagesAndCopiesText), said after the number so that the clerk confirms
+// what the preview asked for.
+QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber, const QString &paperNote = {},
+                        const QString &pagesAndCopies = {});
+
+/// The pages and copies of a print from the preview, for its confirmation:
+/// "第 2 至 3 页，每页 2 份", "第 4 页至最后一页，每页 1 份", "全部页，每页 3 份";
+/// empty for the whole list once (fromPage 1, toPage 0: to the last page,
+/// copies 1), which the confirmation says as ever.
+QString pagesAndCopiesText(int32_t fromPage, int32_t toPage, int copies);
 
 /// What the dialog says when the list did not reach the printer; reason is
 /// the printer's own word, if any.

@@ -103,6 +103,10 @@ thread_local std::optional<SaveFailure> t_lastSaveFailure;
 
 thread_local SettingsEnvironment t_environment;
 
+// Set while the clerk's own choice of PDF folder is stored, which does not
+// make the folder given for the run.
+thread_local bool t_storingChosenFolder = false;
+
 WriteStatus recorded(WriteStatus status, const QString &reason)
 {
     if (status != WriteStatus::Stored) {
@@ -215,13 +219,30 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
             }
         }
         const QString path = settingsFilePath();
-        return recorded(writeProfileStrings(path, section, values, &reason, t_environment.lockWait), reason);
+        const WriteStatus status =
+            recorded(writeProfileStrings(path, section, values, &reason, t_environment.lockWait), reason);
+        if (status == WriteStatus::Stored && !t_storingChosenFolder
+            && QStringView(section).compare(u"pdf", Qt::CaseInsensitive) == 0)
+            for (const SettingValue &v : values)
+                if (QStringView(v.key).compare(u"Dir", Qt::CaseInsensitive) == 0)
+                    t_environment.pdfFolderGiven = true;
+        return status;
     } catch (...) {
         return recorded(WriteStatus::IoError, reason);
     }
 }
 
 SettingsEnvironment &settingsEnvironment() { return t_environment; }
+
+bool pdfFolderGivenForRun() { return t_environment.pdfFolderGiven; }
+
+WriteStatus storeChosenPdfFolder(const QString &dir)
+{
+    t_storingChosenFolder = true;
+    const WriteStatus status = writeSettingChecked(QStringLiteral("pdf"), QStringLiteral("Dir"), dir);
+    t_storingChosenFolder = false;
+    return status;
+}
 
 std::optional<SaveFailure> lastSaveFailure() { return t_lastSaveFailure; }
 

@@ -58,6 +58,20 @@ void WriteSetting(const QString &section, const QString &key, const QString &val
 // home folder ("~", "~/票据"); the empty value means the default folder.
 QString pdfFolderProblem(QStringView value);
 
+// The PDF folder chosen for this run: true once [pdf] Dir has been stored on
+// the calling thread (the host's, as the dialogs') through WriteSetting,
+// writeSettingChecked or writeSettings (a host that sets the folder,
+// zpchj-host's --pdf-dir, a test), and stays true while the thread lives
+// (settingsEnvironment().pdfFolderGiven). Such a run has its folder and is never asked
+// where to save a PDF; a desk whose folder only comes from the settings
+// file of an earlier run is asked, starting there.
+bool pdfFolderGivenForRun();
+
+// Stores dir as [pdf] Dir the way a clerk's choice in the save question is
+// remembered: as writeSettingChecked, but it does not make the folder given
+// for this run, so that the next print asks again, starting in it.
+WriteStatus storeChosenPdfFolder(const QString &dir);
+
 // WriteSetting with its outcome, for callers and tests that look at it.
 WriteStatus writeSettingChecked(const QString &section, const QString &key, const QString &value);
 
@@ -94,6 +108,8 @@ void clearLastSaveFailure();
 // short). Each thread has its own.
 struct SettingsEnvironment {
     std::chrono::milliseconds lockWait = kLockWait;
+    // [pdf] Dir was stored on this thread by the host (pdfFolderGivenForRun).
+    bool pdfFolderGiven = false;
 };
 
 // The calling thread's settings environment.

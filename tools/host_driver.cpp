@@ -51,6 +51,7 @@ constexpr const char *kActionsHelp = QT_TRANSLATE_NOOP("zpchj-host",
     "  --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME\n"
     "  --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close\n"
     "  --box-screenshot FILE.png\n"
+    "  --save-as FILE|cancel\n"
     "a window an action opens (--click Cmyl, the preview) takes the actions after it until it closes\n");
 
 // The usage of the dialog's command, in the user's language.
@@ -64,7 +65,7 @@ QString usageOf(Dialog dialog)
 QString printResultLine(const print::PrintOutcome &outcome)
 {
     QString line = QString::fromLatin1(print::printResultWord(outcome.result));
-    // A failure's reason names the printer itself ("另存为 PDF: 文件夹不存在:
+    // A failure's reason names the printer itself ("另存为 PDF：文件夹不存在：
     // …", "打印机 Test 未接受打印任务…"): say it once.
     const bool reasonNamesPrinter = outcome.result == print::PrintResult::Failed && outcome.file.isEmpty()
         && outcome.job == 0 && !outcome.printer.isEmpty() && outcome.reason.contains(outcome.printer);

@@ -68,6 +68,7 @@ constexpr Action kActions[] = {
     {"--printer TEXT", QT_TRANSLATE_NOOP("zpchj-host", "choose that entry of the printer list Cb1 (open 打印设置 first)")},
     {"--answer ok|cancel", QT_TRANSLATE_NOOP("zpchj-host", "the answer for the next message box")},
     {"--box-screenshot FILE.png", QT_TRANSLATE_NOOP("zpchj-host", "show the next message box, save a picture of it and answer 确定")},
+    {"--save-as FILE|cancel", QT_TRANSLATE_NOOP("zpchj-host", "where the next PDF is saved when 打印 asks (另存为 PDF without --pdf-dir)")},
     {"--dump FILE", QT_TRANSLATE_NOOP("zpchj-host", "write every control's state as JSON, keyed by name")},
     {"--screenshot FILE.png", QT_TRANSLATE_NOOP("zpchj-host", "save a picture of the dialog")},
     {"--close", QT_TRANSLATE_NOOP("zpchj-host", "press 退出")},

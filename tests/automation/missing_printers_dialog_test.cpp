@@ -7,6 +7,7 @@
 #include <zpchj.h>
 
 #include "dialogs/dialog_environment.h"
+#include "dialogs/print_outcome.h"
 #include "forms/dialog_controls.h"
 #include "forms/dialog_script.h"
 #include "forms/dialog_toolkit.h"
@@ -124,7 +125,8 @@ TEST_F(MissingPrinters, TheFrameKeepsItsLayoutAndThePdfPrinterStillPrints)
     }
 }
 
-// A list CUPS gave in full: no tool tip, and 打印 on "无" is silent as ever.
+// A list CUPS gave in full: no tool tip, and 打印 on "无" sends the clerk to
+// 打印设置 to choose a printer (it was silent before).
 TEST_F(MissingPrinters, AFullListAddsNothing)
 {
     for (const Dialog &d : kDialogs) {
@@ -133,7 +135,8 @@ TEST_F(MissingPrinters, AFullListAddsNothing)
         Seen seen;
         const zpchj_print_outcome o = run(d, {QStringLiteral("--click"), QStringLiteral("Cm2")}, seen);
         EXPECT_TRUE(seen.toolTip.isEmpty()) << seen.toolTip.toStdString();
-        EXPECT_TRUE(MessageBox::log().empty());
+        ASSERT_EQ(MessageBox::log().size(), 1u);
+        EXPECT_EQ(MessageBox::log()[0].text, zpchj::dialogs::noPrinterText(zpchj::dialogs::FlowButton::Print));
         EXPECT_TRUE(seen.openAfterActions);
         EXPECT_EQ(o.outcome, ZPCHJ_NOT_PRINTED);
     }

@@ -201,6 +201,33 @@ TEST_F(ChequeDialogTest, FirstOpeningOnFreshSettings)
 // the stub's fields wholly left of the dotted dividing line and the face's
 // wholly right of it, the date parts and the digit cells in reading order
 // without overlapping, each cell under its place in 千百十万千百十元角分.
+// The shift boxes, borderless on the violet, say in their tips what they
+// take: hundredths of a centimetre, which way, how far. The printer list
+// shows each queue's description and marks one that is paused or refuses
+// jobs, before anything is printed to it.
+TEST_F(ChequeDialogTest, ShiftBoxesAndPrinterEntriesSayWhatTheyAre)
+{
+    m_printers->setState(0, {.description = q("前台 激光打印机"), .paused = true, .rejecting = false});
+    m_printers->setState(1, {.description = {}, .paused = false, .rejecting = true});
+    run([&](Zhpdy1 &) {
+        EXPECT_EQ(box("Tl")->toolTipText(),
+                  q("水平调整：单位为 0.01 厘米（100 即 1 厘米）。正数把打印内容向右移，负数向左移。最多移动 10000（即 1000 毫米）。"));
+        EXPECT_EQ(box("Tt")->toolTipText(),
+                  q("垂直调整：单位为 0.01 厘米（100 即 1 厘米）。正数把打印内容向下移，负数向上移。最多移动 10000（即 1000 毫米）。"));
+        // Every control stays where it was.
+        EXPECT_EQ(box("Tl")->left(), 3720);
+        EXPECT_EQ(box("Tt")->top(), 240);
+
+        ComboBox *cb1 = get<ComboBox>("Cb1");
+        EXPECT_EQ(cb1->items(), (QStringList{q("无"), "Printer A", "Printer B"}));
+        EXPECT_EQ(cb1->itemToolTip(1), q("前台 激光打印机\r这台打印机已暂停：打印的文档会在队列中等候，不会打印出来"));
+        EXPECT_EQ(cb1->itemToolTip(2), q("这台打印机现在不接受打印任务：打印会失败"));
+        EXPECT_FALSE(cb1->itemMarked(0));
+        EXPECT_TRUE(cb1->itemMarked(1));
+        EXPECT_TRUE(cb1->itemMarked(2));
+    });
+}
+
 TEST_F(ChequeDialogTest, LayoutKeepsTheStubAndTheFaceOnTheirSidesOfTheDividingLine)
 {
     run([&](Zhpdy1 &d) {
@@ -475,11 +502,12 @@ TEST_F(ChequeDialogTest, AmountsAreReadAsClerksTypeThemAndTheRestIsRefused)
             EXPECT_EQ(d.outcome().reason, amountRefusal(q(amount)));
         });
         // One box each, the refusal and never the confirmation.
+        // The refusal sends the clerk back to the button pressed.
         ASSERT_EQ(MessageBox::log().size(), 2u);
-        for (const auto &shown : MessageBox::log()) {
-            EXPECT_EQ(shown.text, amountRefusal(q(amount)) + q("\r\r请改正金额后再按‘打印’。"));
+        EXPECT_EQ(MessageBox::log()[0].text, amountRefusal(q(amount)) + q("\r\r请改正金额后再按‘预览’。"));
+        EXPECT_EQ(MessageBox::log()[1].text, amountRefusal(q(amount)) + q("\r\r请改正金额后再按‘打印’。"));
+        for (const auto &shown : MessageBox::log())
             EXPECT_TRUE(shown.text.contains(q("99,999,999.99"))) << shown.text.toStdString();
-        }
         EXPECT_TRUE(m_printers->surface(0).items().empty());
         EXPECT_FALSE(m_printers->surface(0).ended());
     }
@@ -540,8 +568,10 @@ TEST_F(ChequeDialogTest, StoredPrinterThatIsGoneSelectsNone)
     run([&](Zhpdy1 &) {
         EXPECT_EQ(get<ComboBox>("Cb1")->listIndex(), 0);
         EXPECT_EQ(get<ComboBox>("Cb1")->text(), q("无"));
+        // 打印 names the printer that is gone and sends the clerk to 打印设置.
         click("Cm2");
-        EXPECT_TRUE(MessageBox::log().empty());
+        ASSERT_EQ(MessageBox::log().size(), 1u);
+        EXPECT_EQ(MessageBox::log()[0].text, dialogs::noPrinterText(dialogs::FlowButton::Print, q("Old printer")));
     });
 
     // A stored index outside the list changes nothing about that.
@@ -575,12 +605,14 @@ TEST_F(ChequeDialogTest, APrinterListThatCannotBeReadLeavesTheRestOfTheOpening)
         EXPECT_EQ(cells(), q("...￥1234|50"));
         EXPECT_TRUE(control("Cm2")->hasFocus());
 
-        // The rules still work; 打印 with "无" does nothing.
+        // The rules still work; 打印 with "无" prints nothing and sends the
+        // clerk to 打印设置.
         box("Trmb")->setFocus();
         box("Trmb")->setText(QStringLiteral("88"));
         click("Cm2");
         EXPECT_EQ(box("Trmb")->text(), q("捌拾捌元整"));
-        EXPECT_TRUE(MessageBox::log().empty());
+        ASSERT_EQ(MessageBox::log().size(), 1u);
+        EXPECT_TRUE(MessageBox::log()[0].text.contains(q("‘打印设置’"))) << MessageBox::log()[0].text.toStdString();
         EXPECT_TRUE(d.form().isOpen());
     });
     const QStringList lines = storedLines();
@@ -1212,9 +1244,16 @@ TEST_F(ChequeDialogTest, PrintStopsWithoutAPrinterOrWhenCancelled)
 {
     document::documentStore().ChequeAmount = QStringLiteral("1234.5");
     run([&](Zhpdy1 &d) {
-        click("Cm2");  // "无" selected: nothing, not even a message
-        EXPECT_TRUE(MessageBox::log().empty());
+        // "无" selected: nothing prints, and a box (warning icon, 确定)
+        // says where to choose a printer; before, nothing at all happened.
+        click("Cm2");
+        ASSERT_EQ(MessageBox::log().size(), 1u);
+        EXPECT_EQ(MessageBox::log()[0].text, dialogs::noPrinterText(dialogs::FlowButton::Print));
+        EXPECT_EQ(MessageBox::log()[0].icon, MessageBox::Icon::Warning);
+        EXPECT_EQ(MessageBox::log()[0].buttons, QStringList{q("确定")});
         EXPECT_TRUE(d.form().isOpen());
+        EXPECT_FALSE(m_printers->surface(0).ended());
+        MessageBox::clearLog();
 
         get<ComboBox>("Cb1")->setListIndex(1);
         MessageBox::queueAnswer(MessageBox::Answer::Cancel);
@@ -1239,13 +1278,14 @@ TEST_F(ChequeDialogTest, AShiftOffThePaperIsRefusedAndNothingPrints)
         run([&](Zhpdy1 &d) {
             get<ComboBox>("Cb1")->setListIndex(1);
             box("Tt")->setText(QString::fromUtf8(typed));
-            MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the confirmation
             MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the refusal
             click("Cm2");
-            ASSERT_EQ(MessageBox::log().size(), 2u);
-            EXPECT_EQ(MessageBox::log()[1].text,
-                      q("支票没有打印出来：垂直调整“") + QString::fromUtf8(typed)
-                          + q("”不是可用的调整值（单位 0.01 厘米，最多移动 10000，即 1000 毫米）。\r\r请检查打印机后再按‘打印’。"));
+            // Said before the confirmation, which is never asked.
+            ASSERT_EQ(MessageBox::log().size(), 1u);
+            EXPECT_EQ(MessageBox::log()[0].text,
+                      q("支票不能打印：垂直调整“") + QString::fromUtf8(typed)
+                          + q("”不是可用的调整值（单位 0.01 厘米，最多移动 10000，即 1000 毫米）。\r\r"
+                              "什么也没有打印。请按‘打印设置’，把这个调整值改小（或改回 0），再按‘打印’。"));
             EXPECT_TRUE(d.form().isOpen());
             EXPECT_EQ(d.outcome().result, print::PrintResult::Failed);
         });
@@ -1408,7 +1448,9 @@ TEST_F(ChequeDialogTest, PreviewDoesNothingWhileNoPrinterIsChosen)
         EXPECT_FALSE(previewOpens());
         EXPECT_TRUE(d.form().isOpen());
     });
-    EXPECT_TRUE(MessageBox::log().empty());
+    // The box says where to choose one; before, 预览 did nothing, silently.
+    ASSERT_EQ(MessageBox::log().size(), 1u);
+    EXPECT_EQ(MessageBox::log()[0].text, dialogs::noPrinterText(dialogs::FlowButton::Preview));
 }
 
 // The preview refuses a shift off the paper as 打印 does, and shows no page.
@@ -1422,7 +1464,7 @@ TEST_F(ChequeDialogTest, PreviewRefusesAShiftOffThePaper)
         EXPECT_TRUE(d.form().isOpen());
     });
     ASSERT_EQ(MessageBox::log().size(), 1u);
-    EXPECT_TRUE(MessageBox::log()[0].text.startsWith(q("支票没有打印出来：水平调整“1e18”不是可用的调整值")))
+    EXPECT_TRUE(MessageBox::log()[0].text.startsWith(q("支票不能打印：水平调整“1e18”不是可用的调整值")))
         << MessageBox::log()[0].text.toStdString();
 }
 

@@ -15,13 +15,59 @@ TEST(PrintOutcomeMessages, AFailureNamesItsReason)
 {
     struct Case { const char *reason, *text; };
     const Case cases[] = {
-        {"文件夹不存在: /tmp/无", "支票没有打印出来：文件夹不存在: /tmp/无。\r\r请检查打印机后再按‘打印’。"},
-        {"打印机“乙”已不存在或无法使用。", "支票没有打印出来：打印机“乙”已不存在或无法使用。\r\r请检查打印机后再按‘打印’。"},
+        {"打印机“乙”已不存在或无法使用。",
+         "支票没有打印出来：打印机“乙”已不存在或无法使用。\r\r这台打印机已不在系统里：请关闭这个窗口再重新打开，"
+         "在‘打印设置’里重新选择打印机，再按‘打印’。"},
         {"", "支票没有打印出来：打印机没有接收这份文档。\r\r请检查打印机后再按‘打印’。"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(printFailedText(QStringLiteral("支票"), QString::fromUtf8(c.reason)), QString::fromUtf8(c.text))
             << c.reason;
+}
+
+// Each cause of a failure gets its own next step, naming the button pressed.
+TEST(PrintOutcomeMessages, EachCauseGetsItsOwnAdvice)
+{
+    struct Case { const char *reason, *advice; };
+    const Case cases[] = {
+        {"另存为 PDF：文件夹不存在：/tmp/无",
+         "请选一个存在、可以写入的文件夹保存 PDF（或在‘打印设置’里另选打印机），再按‘打印’。"},
+        {"另存为 PDF：无法在文件夹中写入文件：/srv/票据（权限不够）",
+         "请选一个存在、可以写入的文件夹保存 PDF（或在‘打印设置’里另选打印机），再按‘打印’。"},
+        {"打印机 q1 不可用：CUPS 打印服务没有运行",
+         "请先启动 CUPS 打印服务（或请管理员查看），再按‘打印’。现在也可以在‘打印设置’里选择“另存为 PDF”。"},
+        {"打印机 q1 未接受打印任务：打印机拒绝接收新的打印任务",
+         "这台打印机现在不接受打印任务：请在系统的打印机设置里让它接受任务，或在‘打印设置’里另选打印机，再按‘打印’。"},
+        {"打印机q1已不在打印机列表里",
+         "这台打印机已不在系统里：请关闭这个窗口再重新打开，在‘打印设置’里重新选择打印机，再按‘打印’。"},
+        {"打印文件没有写完整（磁盘已满）", "请查看磁盘是否已满、临时文件夹能否写入，再按‘打印’。"},
+        {"纸张用完", "请检查打印机后再按‘打印’。"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(failureAdvice(QString::fromUtf8(c.reason)), QString::fromUtf8(c.advice)) << c.reason;
+    EXPECT_EQ(failureAdvice(QStringLiteral("纸张用完"), FlowButton::Preview), QStringLiteral("请检查打印机后再按‘预览’。"));
+    EXPECT_TRUE(printFailedText(QStringLiteral("支票"), QStringLiteral("纸张用完"), FlowButton::Preview)
+                    .startsWith(QStringLiteral("支票无法预览：纸张用完。")));
+}
+
+// A reason put into a Chinese text takes the text's full-width punctuation;
+// printer names, file paths and numbers stay as they are.
+TEST(PrintOutcomeMessages, AnInsertedReasonTakesFullWidthPunctuation)
+{
+    struct Case { const char *in, *out; };
+    const Case cases[] = {
+        {"另存为 PDF: 文件夹不存在: /tmp/a:b,c", "另存为 PDF：文件夹不存在：/tmp/a:b,c"},
+        {"q1: 无法开始打印", "q1：无法开始打印"},
+        {"打印机 HP(2) 未接受打印任务 (CUPS: Printer paused; try later)",
+         "打印机 HP(2) 未接受打印任务（CUPS：Printer paused；try later）"},
+        {"打印机“a,b(c)”在 15:30 打印了 1,000 张", "打印机“a,b(c)”在 15:30 打印了 1,000 张"},
+        {"无法保存文件：/srv/票据 (Permission denied)", "无法保存文件：/srv/票据（Permission denied）"},
+        {"no Chinese: a, b (c)", "no Chinese: a, b (c)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(chinesePunctuation(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    EXPECT_EQ(printFailedText(QStringLiteral("支票"), QStringLiteral("q1: 无法开始打印")),
+              QStringLiteral("支票没有打印出来：q1：无法开始打印。\r\r请检查打印机后再按‘打印’。"));
 }
 
 // A held document has not come out; the box says why, as CUPS told it, and

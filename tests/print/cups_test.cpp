@@ -514,7 +514,40 @@ TEST_F(CupsPrinting, AStoppedQueueWithoutAMessageSaysItIsPaused)
     SystemPrinters printers;
     const Delivery d = printOnePage(printers, 0, u"支票"_qs);
     EXPECT_TRUE(d.held);
-    EXPECT_TRUE(d.reason.startsWith(u"打印机 Test 已暂停，打印任务在队列中等待"_qs)) << d.reason.toStdString();
+    // CUPS's own "Paused" says nothing more: the fact is said once.
+    EXPECT_EQ(d.reason, u"打印机 Test 已暂停，打印任务在队列中等待"_qs) << d.reason.toStdString();
+}
+
+// The list tells of a queue's description and of a paused or refusing queue
+// before anything is sent to it.
+TEST_F(CupsPrinting, TheListKnowsEachQueuesDescriptionAndState)
+{
+    ASSERT_TRUE(m_cups->addQueue(u"Front"_qs, u"front.pdf"_qs));
+    ASSERT_TRUE(m_cups->addQueue(u"Paused"_qs, u"paused.pdf"_qs));
+    ASSERT_TRUE(m_cups->addQueue(u"Shut"_qs, u"shut.pdf"_qs));
+    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Front"_qs, u"-D"_qs, u"前台 激光打印机"_qs}));
+    ASSERT_TRUE(m_cups->admin(u"cupsdisable"_qs, {u"Paused"_qs}));
+    ASSERT_TRUE(m_cups->admin(u"cupsreject"_qs, {u"Shut"_qs}));
+    SystemPrinters printers;
+    ASSERT_EQ(printers.count(), 4);
+    struct Case { QString name, description; bool paused, rejecting; };
+    const Case cases[] = {
+        {u"Front"_qs, u"前台 激光打印机"_qs, false, false},
+        {u"Paused"_qs, {}, true, false},
+        {u"Shut"_qs, {}, false, true},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(printers.deviceName(i), c.name);
+        const PrinterState state = printers.state(i);
+        if (!c.description.isEmpty()) {
+            EXPECT_EQ(state.description, c.description);
+        }
+        EXPECT_EQ(state.paused, c.paused);
+        EXPECT_EQ(state.rejecting, c.rejecting);
+    }
+    EXPECT_FALSE(printers.state(3).paused);  // 另存为 PDF
 }
 
 TEST_F(CupsPrinting, AQueueThatHoldsNewJobsGivesAHeldJob)

@@ -137,6 +137,33 @@ TEST(PdfJobFile, ACutOffFileIsNeitherKeptNorLeftBehind)
     EXPECT_EQ(entries(dir.path()), QStringList{kKept});
 }
 
+// The file the clerk chose when asked where to save takes the next job of
+// the PDF printer (its folder, its name), once, and never replaces a file
+// of that name.
+TEST(PdfJobFile, TheClerksChosenFileTakesTheNextJobOnce)
+{
+    QTemporaryDir dir, chosen;
+    const QString target = chosen.filePath(u"三月 支票.pdf"_qs);
+    for (const QString &expected : {target, chosen.filePath(u"三月 支票 (2).pdf"_qs)}) {
+        choosePdfFile(target);
+        SystemPrinterSurface s(pdfPrinterName(), std::make_unique<PdfDestination>(QString(), jobTime));
+        s.setJobTitle(u"支票"_qs);
+        printPages(s, 1);
+        s.EndDoc();
+        EXPECT_EQ(s.lastDelivery().file, expected);
+    }
+    EXPECT_EQ(entries(chosen.path()), (QStringList{u"三月 支票 (2).pdf"_qs, u"三月 支票.pdf"_qs}));
+    // A destination with a folder of its own (a host's, a test's) is not
+    // taken elsewhere, and the choice does not outlive its job.
+    choosePdfFile(target);
+    SystemPrinterSurface own(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
+    own.setJobTitle(u"发票清单"_qs);
+    printPages(own, 1);
+    own.EndDoc();
+    EXPECT_EQ(entries(dir.path()), QStringList{kKept});
+    EXPECT_EQ(entries(chosen.path()).size(), 2);
+}
+
 TEST(PdfJobFile, AFileSizeLimitFailsTheJobWithItsCause)
 {
     QTemporaryDir dir;

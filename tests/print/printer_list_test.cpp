@@ -316,6 +316,21 @@ TEST(PdfOutputFolder, ARelativeFolderInTheFileIsRefusedNotFollowed)
     EXPECT_TRUE(QDir(work.path()).isEmpty());
 }
 
+// The PDF printer's reasons are Chinese sentences, with full-width marks;
+// the folder's path stays as it is.
+TEST(PdfOutputFolder, AMissingFolderIsSaidInChinesePunctuation)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"a:b"_qs);
+    PdfDestination d(missing);
+    try {
+        d.check();
+        ADD_FAILURE() << "a missing folder was taken";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), u"另存为 PDF：文件夹不存在："_qs + missing);
+    }
+}
+
 // How long a CUPS job is followed: whole seconds from 0 to 600; anything
 // else, which nobody can have meant, gives the default rather than no wait.
 TEST(JobWait, WholeSecondsUpToTenMinutesElseThirty)

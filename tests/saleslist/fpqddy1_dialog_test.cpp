@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace zpchj::saleslist {
 namespace {
@@ -259,10 +260,24 @@ TEST_F(SalesListDialogTest, FirstOpeningOnFreshSettings)
         EXPECT_EQ(cb1()->items(), (QStringList{q("无"), "Printer A", "Printer B"}));
         EXPECT_EQ(cb1()->listIndex(), 0);
 
-        // "无" chosen: 打印 does nothing, not even ask.
+        // "无" chosen: 打印 prints nothing and asks nothing; a box sends the
+        // clerk to 打印设置 (before, it did nothing at all).
         click("Cm2");
-        EXPECT_TRUE(MessageBox::log().empty());
+        ASSERT_EQ(MessageBox::log().size(), 1u);
+        EXPECT_EQ(MessageBox::log()[0].text, dialogs::noPrinterText(dialogs::FlowButton::Print));
         EXPECT_TRUE(f.isOpen());
+    });
+}
+
+// The list's shift boxes take millimetres, under the same captions as the
+// cheque's hundredths of a centimetre: their tips say so.
+TEST_F(SalesListDialogTest, ShiftBoxesSayTheirUnitDirectionAndBound)
+{
+    run([&](Fpqddy1 &) {
+        EXPECT_EQ(box("Tl")->toolTipText(), q("水平调整：单位为毫米。正数把打印内容向右移，负数向左移。最多移动 1000 毫米。"));
+        EXPECT_EQ(box("Tt")->toolTipText(), q("垂直调整：单位为毫米。正数把打印内容向下移，负数向上移。最多移动 1000 毫米。"));
+        EXPECT_FALSE(cb1()->itemMarked(1));
+        EXPECT_TRUE(cb1()->itemToolTip(1).isEmpty());
     });
 }
 
@@ -443,7 +458,8 @@ TEST_F(SalesListDialogTest, PrintDoesNothingWithOnlyTheNoPrinterEntry)
     run([&](Fpqddy1 &d) {
         EXPECT_EQ(cb1()->items(), QStringList{q("无")});
         click("Cm2");
-        EXPECT_TRUE(MessageBox::log().empty());
+        ASSERT_EQ(MessageBox::log().size(), 1u);
+        EXPECT_EQ(MessageBox::log()[0].text, dialogs::noPrinterText(dialogs::FlowButton::Print));
         EXPECT_TRUE(d.form().isOpen());
     });
 }
@@ -643,9 +659,11 @@ TEST_F(SalesListDialogTest, AGoodsLineThatCannotPrintWholeIsSaidInsteadOfTheConf
             MessageBox::queueAnswer(MessageBox::Answer::Ok);
             click(button);
             ASSERT_EQ(MessageBox::log().size(), 1u);
+            const QString pressed = QString::fromUtf8(button == std::string_view("Cm2") ? "‘打印’" : "‘预览’");
             EXPECT_EQ(MessageBox::log()[0].text,
-                      QString::fromUcs4(U"发票清单不能打印：第 2 行的货物(劳务)名称中的 U+13000「\U00013000」打印不出来"
-                                        U"（本机没有含这些字的字体）。\r\r什么也没有打印。请改正这些字，或在本机装上含这些字的字体，再按‘打印’。"));
+                      QString::fromUcs4(U"发票清单不能打印：第 2 行的货物（劳务）名称中的 U+13000「\U00013000」打印不出来"
+                                        U"（本机没有含这些字的字体）。\r\r什么也没有打印。请改正这些字，或在本机装上含这些字的字体，再按")
+                          + pressed + QStringLiteral("。"));
             EXPECT_FALSE(previewShown);
             EXPECT_TRUE(m_printers->surface(0).items().empty());
             ASSERT_TRUE(d.form().isOpen());
@@ -722,10 +740,12 @@ TEST_F(SalesListDialogTest, ShiftTooLargeForThePrintIsReportedAndNothingPrints)
             box("Tt")->setText(QString::fromUtf8(typed));
             MessageBox::queueAnswer(MessageBox::Answer::Ok);
             click("Cm2");
-            ASSERT_EQ(MessageBox::log().size(), 2u);
-            EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("发票清单没有打印出来：垂直调整“") + QString::fromUtf8(typed)
-                                                             + q("”不是可用的毫米数（最多移动 1000 毫米）")))
-                << MessageBox::log()[1].text.toStdString();
+            // Refused before the confirmation, which is never asked.
+            ASSERT_EQ(MessageBox::log().size(), 1u);
+            EXPECT_EQ(MessageBox::log()[0].text,
+                      q("发票清单不能打印：垂直调整“") + QString::fromUtf8(typed)
+                          + q("”不是可用的毫米数（最多移动 1000 毫米）。\r\r"
+                              "什么也没有打印。请按‘打印设置’，把这个调整值改小（或改回 0），再按‘打印’。"));
             EXPECT_TRUE(d.form().isOpen());
         });
         EXPECT_FALSE(m_printers->surface(0).ended());
@@ -883,7 +903,9 @@ TEST_F(SalesListDialogTest, PreviewDoesNothingWithTheNoPrinterEntry)
         EXPECT_FALSE(previewOpens());
         EXPECT_TRUE(d.form().isOpen());
     });
-    EXPECT_TRUE(MessageBox::log().empty());
+    // The box says where to choose one; before, 预览 did nothing, silently.
+    ASSERT_EQ(MessageBox::log().size(), 1u);
+    EXPECT_EQ(MessageBox::log()[0].text, dialogs::noPrinterText(dialogs::FlowButton::Preview));
 }
 
 TEST_F(SalesListDialogTest, PreviewClosedLeavesTheDialogAsItWas)
@@ -971,6 +993,9 @@ TEST_F(SalesListDialogTest, PrintInThePreviewPrintsItsPagesAndCopiesAfterTheConf
     });
     ASSERT_EQ(MessageBox::log().size(), 1u);
     EXPECT_EQ(MessageBox::log()[0].title, listConfirmTitle());
+    // The confirmation names what the preview asked for.
+    EXPECT_TRUE(MessageBox::log()[0].text.contains(q("  打印：第 2 至 3 页，每页 2 份")))
+        << MessageBox::log()[0].text.toStdString();
     EXPECT_EQ(m_outcome.result, print::PrintResult::Printed);
     EXPECT_EQ(m_outcome.pages, 4);
     // Pages 2 and 3 of 3, twice, in order (the recorder makes no copies).

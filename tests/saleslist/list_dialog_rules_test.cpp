@@ -28,6 +28,25 @@ TEST(SalesListConfirmation, TextAsTheBookKeeperReadsIt)
                 "  注意：打印机 Q 不能用 220 × 279 毫米的纸。\r 继续请按‘确定’！"));
 }
 
+// The preview's 打印 of a page range or of several copies is confirmed with
+// the pages and the copies named; the whole list once is confirmed as ever.
+TEST(SalesListConfirmation, ThePreviewsPrintNamesItsPagesAndCopies)
+{
+    struct Case { int32_t from, to; int copies; const char *text; };
+    const Case cases[] = {
+        {1, 0, 1, ""},
+        {2, 3, 1, "第 2 至 3 页，每页 1 份"},
+        {4, 0, 2, "第 4 页至最后一页，每页 2 份"},
+        {3, 3, 1, "第 3 页，每页 1 份"},
+        {1, 0, 3, "全部页，每页 3 份"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pagesAndCopiesText(c.from, c.to, c.copies), q(c.text)) << c.text;
+    EXPECT_EQ(listConfirmText(q("1100231130"), q("08123456"), {}, pagesAndCopiesText(2, 3, 2)),
+              q("确认打印发票清单--\r\r  发票代码：1100231130   \r  发票号码：08123456   \r"
+                "  打印：第 2 至 3 页，每页 2 份   \r 继续请按‘确定’！"));
+}
+
 TEST(SalesListConfirmation, FailureNoticeGivesThePrintersReason)
 {
     struct Case {

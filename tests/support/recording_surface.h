@@ -194,9 +194,17 @@ public:
         const auto it = m_paperNotes.find({position, widthMm, heightMm});
         return it == m_paperNotes.end() ? QString() : it->second;
     }
+    // What the print service says of the printer at position.
+    void setState(int position, const PrinterState &state) { m_states[position] = state; }
+    PrinterState state(int position) const override
+    {
+        const auto it = m_states.find(position);
+        return it == m_states.end() ? PrinterState{} : it->second;
+    }
 
 private:
     std::set<int> m_gone;
+    std::map<int, PrinterState> m_states;
     std::map<std::tuple<int, double, double>, QString> m_paperNotes;
     QString m_message;
     std::vector<std::unique_ptr<RecordingSurface>> m_surfaces;

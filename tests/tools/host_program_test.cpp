@@ -620,7 +620,7 @@ TEST_F(HostProgram, TheOutcomeOfTheDialogReachesTheHost)
             << o.value(QStringLiteral("reason")).toString().toStdString();
         // The reason names the printer; the line says it once.
         EXPECT_EQ(run.out, QStringLiteral("failed: ") + o.value(QStringLiteral("reason")).toString() + u'\n');
-        EXPECT_TRUE(run.out.startsWith(QStringLiteral("failed: 另存为 PDF: "))) << run.out.toStdString();
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("failed: 另存为 PDF："))) << run.out.toStdString();
     }
 }
 
@@ -888,6 +888,48 @@ TEST_F(HostProgram, ChequesInARowEachPrintTheirOwnPayeeAndAmount)
             }
         }
     }
+}
+
+// 另存为 PDF without --pdf-dir asks where to save: --save-as answers with a
+// file, whose folder becomes [pdf] Dir, or cancels, which prints nothing; an
+// offscreen run that does not answer keeps the stored folder. With --pdf-dir
+// nothing is asked (the runs above).
+TEST_F(HostProgram, APdfWithoutAFolderForTheRunAsksWhereToSave)
+{
+    const QString config = m_dir.filePath(QStringLiteral("desk"));
+    const QString stored = m_dir.filePath(QStringLiteral("stored"));
+    const QString chosen = m_dir.filePath(QStringLiteral("chosen"));
+    ASSERT_TRUE(QDir().mkpath(stored) && QDir().mkpath(chosen) && QDir().mkpath(config));
+    {
+        QFile file(config + QStringLiteral("/Xshst.jx"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("[pdf]\nDir=" + stored + "\n").toUtf8());
+    }
+    const HostOptions desk = HostOptions().config(config);
+    const auto print = [&](const QStringList &answer) {
+        return runHost(QStringList{"cheque", "--payee", "甲方商贸公司", "--amount", "100", "--click", "Cm5", "--printer",
+                                   "另存为 PDF", "--answer", "ok"}
+                           + answer + QStringList{"--click", "Cm2"},
+                       desk);
+    };
+    const auto pdfsIn = [](const QString &dir) { return QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files); };
+
+    HostRun run = print({"--save-as", "cancel"});
+    EXPECT_EQ(run.exitCode, 0) << run.output().toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("not printed"))) << run.output().toStdString();
+    EXPECT_TRUE(pdfsIn(stored).isEmpty());
+
+    run = print({"--save-as", chosen + QStringLiteral("/三月 支票.pdf")});
+    EXPECT_EQ(run.exitCode, 0) << run.output().toStdString();
+    EXPECT_EQ(pdfsIn(chosen), QStringList{QStringLiteral("三月 支票.pdf")}) << run.output().toStdString();
+    QFile file(config + QStringLiteral("/Xshst.jx"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Dir=") + chosen));
+
+    // Unanswered offscreen: the proposed file, in the folder stored last.
+    run = print({});
+    EXPECT_EQ(run.exitCode, 0) << run.output().toStdString();
+    EXPECT_EQ(pdfsIn(chosen).size(), 2) << run.output().toStdString();
 }
 
 // What the host learns of a print that cannot be: an amount the cheque

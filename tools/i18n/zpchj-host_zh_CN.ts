@@ -23,6 +23,7 @@ actions, run in order once the dialog is shown:
   --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME
   --printer TEXT     --answer ok|cancel   --dump FILE    --screenshot FILE.png   --close
   --box-screenshot FILE.png
+  --save-as FILE|cancel
 a window an action opens (--click Cmyl, the preview) takes the actions after it until it closes
 </source>
         <translation>单据文件：JSON，格式同 examples/ 中的示例，为普通文件，最大 16 MiB
@@ -30,6 +31,7 @@ a window an action opens (--click Cmyl, the preview) takes the actions after it 
   --type 名称=文字   --key 名称=键码   --click 名称   --dblclick 名称
   --printer 文字     --answer ok|cancel   --dump 文件    --screenshot 文件.png   --close
   --box-screenshot 文件.png
+  --save-as 文件|cancel
 动作打开的窗口（--click Cmyl，预览窗口）接收其后的动作，直到它关闭
 </translation>
     </message>
@@ -156,6 +158,10 @@ a window an action opens (--click Cmyl, the preview) takes the actions after it 
     <message>
         <source>the answer for the next message box</source>
         <translation>下一个消息框的回答</translation>
+    </message>
+    <message>
+        <source>where the next PDF is saved when 打印 asks (另存为 PDF without --pdf-dir)</source>
+        <translation>打印询问保存位置时，下一个 PDF 保存到哪个文件（选“另存为 PDF”且没有 --pdf-dir 时）</translation>
     </message>
     <message>
         <source>write every control&apos;s state as JSON, keyed by name</source>
