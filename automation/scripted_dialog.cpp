@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "automation/scripted_dialog.h"
 
+#include "core/regular_file.h"
 #include "core/runtime_error.h"
 #include "core/utf8_text.h"
 #include "forms/dialog_application.h"
@@ -68,46 +69,25 @@ namespace {
                            .toStdString());
 }
 
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-// The whole script file. Only a regular file is read, opened without waiting
-// and checked on the open descriptor: a FIFO or a device would hold the host
-// in its call forever.
+// The whole script file (core/regular_file.h: a FIFO or a device would hold
+// the host in its call for ever).
 QByteArray readScript(const QString &file)
 {
-    const QByteArray name = QFile::encodeName(file);
-    const Descriptor fd{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    struct stat info {};
-    if (fd.fd < 0 || ::fstat(fd.fd, &info) != 0)
-        cannotRead(file, QString::fromLocal8Bit(std::strerror(errno)));
-    if (!S_ISREG(info.st_mode))
+    RegularFileRead read = readRegularFile(file, kMaxDialogScriptBytes);
+    switch (read.status) {
+    case RegularFileRead::Status::Read:
+        break;
+    case RegularFileRead::Status::OpenFailed:
+    case RegularFileRead::Status::ReadFailed:
+        cannotRead(file, QString::fromLocal8Bit(std::strerror(read.error)));
+    case RegularFileRead::Status::NotRegular:
         cannotRead(file, QStringLiteral("not a regular file"));
-    QByteArray bytes(static_cast<qsizetype>(kMaxDialogScriptBytes) + 1, '\0');
-    qsizetype used = 0;
-    while (used < bytes.size()) {
-        const ssize_t n = ::read(fd.fd, bytes.data() + used, static_cast<size_t>(bytes.size() - used));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            cannotRead(file, QString::fromLocal8Bit(std::strerror(errno)));
-        if (n == 0)
-            break;
-        used += n;
-    }
-    if (used > kMaxDialogScriptBytes)
+    case RegularFileRead::Status::TooLarge:
         cannotRead(file, QStringLiteral("larger than %1 KiB").arg(kMaxDialogScriptBytes / 1024));
-    bytes.truncate(used);
-    if (!isWellFormedUtf8(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+    }
+    if (!isWellFormedUtf8(read.bytes.constData(), static_cast<std::size_t>(read.bytes.size())))
         cannotRead(file, QStringLiteral("not UTF-8 text"));
-    return bytes;
+    return std::move(read.bytes);
 }
 
 // One line as the words of a command line: the option, and the rest of the

@@ -2,6 +2,7 @@
 #include "tools/host_document.h"
 
 #include "automation/zpchj.h"
+#include "core/regular_file.h"
 #include "core/runtime_error.h"
 #include "core/translation.h"
 
@@ -52,60 +53,28 @@ QString fileKind(mode_t mode)
     return QStringLiteral("not a plain file");
 }
 
-// Closes a descriptor when it goes out of scope.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-// The whole document file. Only a regular file of at most kMaxDocumentBytes
-// is read: a pipe, a device or a folder could block or never end. The file
-// is opened without waiting (a FIFO without a writer would otherwise hold the
-// open forever) and checked on the open descriptor, so what is checked is
-// what is read.
+// The whole document file: a regular file of at most kMaxDocumentBytes (a
+// pipe, a device or a folder could block or never end; core/regular_file.h).
 QByteArray readDocumentBytes(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const Descriptor file{::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (file.fd < 0)
-        throw DocumentError{translate("zpchj-host", "cannot read the file: %1").arg(systemError(errno))};
-    struct stat info {};
-    if (::fstat(file.fd, &info) != 0)
-        throw DocumentError{translate("zpchj-host", "cannot read the file: %1").arg(systemError(errno))};
-    if (!S_ISREG(info.st_mode))
-        throw DocumentError{translate("zpchj-host", "not a document file but %1; give a regular file").arg(fileKind(info.st_mode))};
-    if (info.st_size > kMaxDocumentBytes)
-        throw DocumentError{translate("zpchj-host", "the file is larger than a document may be (%1 bytes, at most %2 MiB)")
-                                .arg(qint64(info.st_size))
+    RegularFileRead file = readRegularFile(path, kMaxDocumentBytes);
+    switch (file.status) {
+    case RegularFileRead::Status::Read:
+        break;
+    case RegularFileRead::Status::OpenFailed:
+    case RegularFileRead::Status::ReadFailed:
+        throw DocumentError{translate("zpchj-host", "cannot read the file: %1").arg(systemError(file.error))};
+    case RegularFileRead::Status::NotRegular:
+        throw DocumentError{translate("zpchj-host", "not a document file but %1; give a regular file").arg(fileKind(file.mode))};
+    case RegularFileRead::Status::TooLarge:
+        if (file.size >= 0)
+            throw DocumentError{translate("zpchj-host", "the file is larger than a document may be (%1 bytes, at most %2 MiB)")
+                                    .arg(file.size)
+                                    .arg(kMaxDocumentBytes / (1024 * 1024))};
+        throw DocumentError{translate("zpchj-host", "the file is larger than a document may be (at most %1 MiB)")
                                 .arg(kMaxDocumentBytes / (1024 * 1024))};
-
-    // Read to the end, in case the file changed since it was measured, but
-    // never beyond the limit.
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(info.st_size) + 1);
-    qsizetype used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            if (used > kMaxDocumentBytes)
-                throw DocumentError{translate("zpchj-host", "the file is larger than a document may be (at most %1 MiB)")
-                                        .arg(kMaxDocumentBytes / (1024 * 1024))};
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2 + 4096, kMaxDocumentBytes + 1));
-        }
-        const ssize_t n = ::read(file.fd, bytes.data() + used, static_cast<size_t>(bytes.size() - used));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw DocumentError{translate("zpchj-host", "cannot read the file: %1").arg(systemError(errno))};
-        if (n == 0)
-            break;
-        used += n;
     }
-    bytes.truncate(used);
-    return bytes;
+    return std::move(file.bytes);
 }
 
 // The first fault inside a text that the JSON parser lets through: a control
