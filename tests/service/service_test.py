@@ -256,6 +256,15 @@ class Limits(ServiceCase):
         self.assertEqual(json.loads(data.split(b"\r\n\r\n", 1)[1])["error"]["number"], 1403)
         self.assert_answers()
 
+        # A page of an allowed origin can read the refusal; one of another
+        # origin cannot.
+        for origin, readable in ((self.site.origin, True), ("http://elsewhere.example", False)):
+            with self.subTest(origin=origin):
+                status, headers, body = h.request(port, "POST", "/v1/cheque", headers={
+                    "Content-Length": str(17 * 1024 * 1024), "Origin": origin, **token})
+                self.assert_error(status, body, 413, 1401)
+                self.assertEqual(headers.get("access-control-allow-origin"), origin if readable else None)
+
         cases = [
             ("headers too large", {"X-Filler": "x" * (20 * 1024), **token}, b"{}", 431, 1402),
             ("body announced too large", {"Content-Length": str(17 * 1024 * 1024), **token}, None, 413, 1401),

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 namespace zpchj::service {
 
@@ -45,6 +46,19 @@ Field headerField(const QByteArray &block, const QByteArray &name)
         at = end;
     }
     return field;
+}
+
+// The Origin of a request whose header block is whole, when it is one of
+// the allowed origins.
+std::optional<QByteArray> allowedRequestOrigin(const QByteArray &start)
+{
+    const qsizetype end = start.indexOf("\r\n\r\n");
+    if (end < 0)
+        return std::nullopt;
+    const Field origin = headerField(start.first(end + 2), "origin:");
+    if (!origin.present || origin.repeated || !allowedOrigins().contains(QString::fromLatin1(origin.value)))
+        return std::nullopt;
+    return origin.value;
 }
 
 }  // namespace
@@ -155,6 +169,13 @@ void RequestGuard::refuse(QTcpSocket *socket, int status, int number)
     const QByteArray body = errorBody(number);
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     answer += "Content-Type: application/json; charset=utf-8\r\nCache-Control: no-store\r\nConnection: close\r\n";
+    // A page of an allowed origin may read the refusal (a list too large,
+    // a request too slow), as it reads any other answer; without the header
+    // the browser would hide it and the page could only say "unreachable".
+    if (const std::optional<QByteArray> origin = allowedRequestOrigin(socket->peek(kMaxHeaderBytes + 4)))
+        answer += "Access-Control-Allow-Origin: " + *origin + "\r\nVary: Origin\r\n";
+    else
+        answer += "Vary: Origin\r\n";
     answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     const auto discard = [socket] { socket->skip(socket->bytesAvailable()); };
     const auto closeWriting = [socket] {
