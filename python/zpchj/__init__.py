@@ -38,8 +38,10 @@ and the component's message (.message): 5 invalid argument, 6 overflow, 7 out
 of memory, 9 subscript out of range, 11 division by zero, 440 the dialog
 cannot open (no display, wrong thread) and 75 a settings value that could not
 be stored. A failing member leaves the store as it was. A dialog that ran
-but could not save its settings (75) may have printed: the error's .result
-holds its PrintResult (None for every other error).
+but could not save its settings (75), or whose dialog script failed after
+an action that printed (440), may have printed: the error's .result holds its
+PrintResult (None for every other error, and for a 440 before anything was
+printed).
 
 For a host's own tests, the environment variable ZPCHJ_DIALOG_SCRIPT names
 a file of zpchj-host's actions that zpdy and fpqddy play on their dialog,
@@ -421,6 +423,12 @@ class Zpchj:
         except ZpchjError as e:
             if e.number == _PATH_FILE_ACCESS_ERROR:  # the dialog ran; its print stands
                 e.result = self._last_print()
+            elif e.number == _AUTOMATION_ERROR:
+                # A dialog script that failed after an action printed: the
+                # print is out, and must not read as nothing to the caller.
+                shown = self._last_print()
+                if shown.outcome != "not printed":
+                    e.result = shown
             raise
         return self._last_print()
 

@@ -284,6 +284,14 @@ class PrintResultTest(unittest.TestCase):
         self.assertTrue(e.result)
         self.assertEqual(e.result.file, "/tmp/支票.pdf")
 
+    def test_a_dialog_script_that_failed_after_printing_still_tells_its_print(self):
+        self.fake(440, 1, "printed", "另存为 PDF", "/tmp/支票.pdf", 0, 1)
+        e = self.assertFails(440, Zpchj().zpdy)
+        self.assertTrue(e.result)
+        self.assertEqual(e.result.file, "/tmp/支票.pdf")
+        self.fake(440, 0, "not printed")
+        self.assertIsNone(self.assertFails(440, Zpchj().fpqddy).result)
+
     def test_the_real_library_says_not_printed_before_and_after_a_dialog_that_cannot_open(self):
         o = Zpchj()
         result = o._last_print()
