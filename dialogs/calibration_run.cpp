@@ -25,7 +25,7 @@ print::PrintOutcome printSampleCalibration(
     const std::vector<print::LaidOutItem> items = record(printers, position);
     print::PrinterSurface &device = printers.current();
     const QString name = printers.deviceName(position);
-    print::printCalibrationSheet(device, makeSheet(items, device.TwipsPerPixelX(), name));
+    print::printCalibrationSheet(device, makeSheet(items, device.pixelWidthTwips(), name));
     print::PrintOutcome outcome;
     outcome.printer = name;
     print::recordDelivery(device, outcome);

@@ -87,9 +87,9 @@ void text(PrinterSurface &device, float size, double x, double y, const QString 
 {
     guarded([&] { device.setFontName(kSongTi); });
     guarded([&] { device.setFontSize(size); });
-    guarded([&] { device.setCurrentX(x); });
-    guarded([&] { device.setCurrentY(y); });
-    guarded([&] { device.Print(s); });
+    guarded([&] { device.setX(x); });
+    guarded([&] { device.setY(y); });
+    guarded([&] { device.drawText(s); });
 }
 
 struct Extent {
@@ -101,14 +101,14 @@ Extent measure(PrinterSurface &device, float size, const QString &s)
     Extent e;
     guarded([&] { device.setFontName(kSongTi); });
     guarded([&] { device.setFontSize(size); });
-    guarded([&] { e.width = device.TextWidth(s); });
-    guarded([&] { e.height = device.TextHeight(s); });
+    guarded([&] { e.width = device.textWidth(s); });
+    guarded([&] { e.height = device.textHeight(s); });
     return e;
 }
 
 void line(PrinterSurface &device, double x1, double y1, double x2, double y2)
 {
-    guarded([&] { device.Line(x1, y1, x2, y2); });
+    guarded([&] { device.drawLine(x1, y1, x2, y2); });
 }
 
 // Millimetre rulers along the top and the left edge, counted from the
@@ -169,7 +169,7 @@ void originMark(PrinterSurface &device)
 void outline(PrinterSurface &device, const SheetBox &b)
 {
     if (b.angle == 0) {
-        guarded([&] { device.Line(b.x, b.y, b.x + b.width, b.y + b.height, true); });
+        guarded([&] { device.drawLine(b.x, b.y, b.x + b.width, b.y + b.height, true); });
         return;
     }
     const auto c = corners(b);
@@ -277,10 +277,10 @@ std::vector<SheetBox> sheetBoxes(const std::vector<LaidOutItem> &items, double t
             continue;
         SheetBox b;
         b.page = item.page;
-        b.x = toMillimetres(item.x, item.scaleMode, twipsPerPixel);
-        b.y = toMillimetres(item.y, item.scaleMode, twipsPerPixel);
-        b.width = toMillimetres(item.width, item.scaleMode, twipsPerPixel);
-        b.height = toMillimetres(item.height, item.scaleMode, twipsPerPixel);
+        b.x = toMillimetres(item.x, item.unit, twipsPerPixel);
+        b.y = toMillimetres(item.y, item.unit, twipsPerPixel);
+        b.width = toMillimetres(item.width, item.unit, twipsPerPixel);
+        b.height = toMillimetres(item.height, item.unit, twipsPerPixel);
         b.angle = item.kind == LaidOutItem::Kind::AngledText ? item.angle : 0;
         if (labelOf)
             b.label = labelOf(item);
@@ -293,15 +293,15 @@ std::vector<SheetBox> sheetBoxes(const std::vector<LaidOutItem> &items, double t
 
 void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet)
 {
-    std::optional<int> savedScaleMode;
-    guarded([&] { savedScaleMode = device.ScaleMode(); });
+    std::optional<int> savedUnit;
+    guarded([&] { savedUnit = device.unit(); });
     QString savedTitle;
-    guarded([&] { savedTitle = device.JobTitle(); });
+    guarded([&] { savedTitle = device.jobTitle(); });
     guarded([&] { device.setJobTitle(sheet.jobTitle); });
-    guarded([&] { device.setScaleMode(kScaleMillimetres); });
+    guarded([&] { device.setUnit(kUnitMillimetres); });
     double width = 210, height = 297;
-    guarded([&] { width = device.ScaleWidth(); });
-    guarded([&] { height = device.ScaleHeight(); });
+    guarded([&] { width = device.printableWidth(); });
+    guarded([&] { height = device.printableHeight(); });
 
     int pages = 1;
     for (const SheetBox &b : sheet.boxes)
@@ -309,7 +309,7 @@ void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet
 
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
-            guarded([&] { device.NewPage(); });
+            guarded([&] { device.newPage(); });
         std::vector<const SheetBox *> boxes;
         std::vector<Rect> outlines;
         for (const SheetBox &b : sheet.boxes)
@@ -340,16 +340,16 @@ void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet
 
     // The document goes to the printer; a sheet that did not is an error.
     try {
-        device.EndDoc();
+        device.endDocument();
     } catch (...) {
         guarded([&] { device.setJobTitle(savedTitle); });
-        if (savedScaleMode)
-            guarded([&] { device.setScaleMode(*savedScaleMode); });
+        if (savedUnit)
+            guarded([&] { device.setUnit(*savedUnit); });
         throw;
     }
     guarded([&] { device.setJobTitle(savedTitle); });
-    if (savedScaleMode)
-        guarded([&] { device.setScaleMode(*savedScaleMode); });
+    if (savedUnit)
+        guarded([&] { device.setUnit(*savedUnit); });
 }
 
 void useSheetPrinter(Printers &printers, int position)

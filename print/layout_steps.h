@@ -32,9 +32,9 @@ void printItem(PrinterSurface &device, const QString &font, float size, X &&x, Y
 {
     guarded([&] { device.setFontName(font); });
     guarded([&] { device.setFontSize(size); });
-    guarded([&] { device.setCurrentX(single(x())); });
-    guarded([&] { device.setCurrentY(single(y())); });
-    guarded([&] { device.Print(text()); });
+    guarded([&] { device.setX(single(x())); });
+    guarded([&] { device.setY(single(y())); });
+    guarded([&] { device.drawText(text()); });
 }
 
 // Shrink to fit: starting at startSize, the text is tried at each of sizes
@@ -55,7 +55,7 @@ struct FittedSize {
     bool fits = true;   // no wider than the limit (or not measured)
 };
 // measure: the width of a text in the font in force (a job's cache of
-// widths); none: the device's TextWidth. Each size and each measure is a
+// widths); none: the device's textWidth. Each size and each measure is a
 // step of item in log.
 FittedSize shrinkToFit(PrinterSurface &device, float startSize, std::span<const float> sizes, const QString &text,
                        double limit, StepLog &log, const QString &item,

@@ -104,7 +104,7 @@ QString listUnprintableText(const SalesListJob &listJob)
     {
         print::DrySurface dry;
         print::LayoutRecorder recorder(dry);
-        guarded([&] { recorder.setScaleMode(print::kScaleMillimetres); });
+        guarded([&] { recorder.setUnit(print::kUnitMillimetres); });
         ListJobContext job;
         job.FullPrint = listJob.FullPrint;
         setFont(job.log, QStringLiteral("清单"), recorder, kSongTi, job.BaseFontSize, false);
@@ -219,18 +219,18 @@ void setUp(print::PrinterSurface &device, ListJobContext &job, const SalesListJo
     StepLog &log = job.log;
     const QString list = QStringLiteral("清单");
     guarded(log, list, QStringLiteral("任务名"), [&] { device.setJobTitle(QStringLiteral("发票清单")); });
-    guarded(log, list, QStringLiteral("单位"), [&] { device.setScaleMode(print::kScaleMillimetres); });
+    guarded(log, list, QStringLiteral("单位"), [&] { device.setUnit(print::kUnitMillimetres); });
     guarded(log, QStringLiteral("纸张"), QStringLiteral("纸张"), [&] {
         if (PutPaperForm(device, QStringLiteral("Xshqd"), listJob.window, 2200, 2790) == kPaperFormNotOpened)
             throw std::runtime_error("the printer did not take the paper Xshqd");
     });
     setFont(log, list, device, kSongTi, job.BaseFontSize, false);
     guarded(log, list, QStringLiteral("量高"),
-            [&] { job.RefTextHeight = float(device.TextHeight(QStringLiteral("翔"))); });
+            [&] { job.RefTextHeight = float(device.textHeight(QStringLiteral("翔"))); });
 }
 
 // Copies: made by the printer where it can, else set after set in the
-// document. The copies belong to this job alone: its EndDoc ends them, and a
+// document. The copies belong to this job alone: its endDocument ends them, and a
 // job left by any other way gives them up, so that the next job (a cheque,
 // the dialog's own 打印) makes one.
 class CopiesOfThisJob {
@@ -254,7 +254,7 @@ public:
 
     int sets() const { return m_sets; }        // sets the document holds
     bool byPrinter() const { return m_byPrinter; }
-    void end() { m_ended = true; }             // EndDoc took them
+    void end() { m_ended = true; }             // endDocument took them
 
 private:
     print::PrinterSurface &m_device;
@@ -298,7 +298,7 @@ bool printPages(print::PrinterSurface &device, const ListJobContext &job, const 
                 rowNumber += onThisPage;
                 continue;
             }
-            if (pageStarted && !stepWithReason([&] { device.NewPage(); }, failure))
+            if (pageStarted && !stepWithReason([&] { device.newPage(); }, failure))
                 return false;
             pageStarted = true;
             printPage(device, job, list, pageNumberText(pageCount, page, job.FullPrint), rowNumber, onThisPage);
@@ -343,7 +343,7 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     // refuse it. After a page that could not be started the reason is that
     // page's; the part printed still goes out.
     QString endFailure;
-    const bool delivered = stepWithReason([&] { device.EndDoc(); }, endFailure);
+    const bool delivered = stepWithReason([&] { device.endDocument(); }, endFailure);
     copies.end();
     if (delivered && whole) {
         print::recordDelivery(device, outcome);

@@ -39,10 +39,10 @@ void printAt(StepLog &log, const QString &item, print::PrinterSurface &device, X
     if (text.isEmpty())
         return;
     guarded(log, item, QStringLiteral("位置"), [&] {
-        device.setCurrentX(single(x()));
-        device.setCurrentY(single(y()));
+        device.setX(single(x()));
+        device.setY(single(y()));
     });
-    guarded(log, item, QStringLiteral("打印"), [&] { device.Print(text); });
+    guarded(log, item, QStringLiteral("打印"), [&] { device.drawText(text); });
 }
 
 // Widths measured during one job, by font and text. The page furniture
@@ -51,7 +51,7 @@ void printAt(StepLog &log, const QString &item, print::PrinterSurface &device, X
 // The unit and the printer stay the same for the job.
 class TextWidths {
 public:
-    // device.TextWidth(text) in the font in force.
+    // device.textWidth(text) in the font in force.
     double of(print::PrinterSurface &device, const QString &text);
 
 private:
