@@ -125,6 +125,8 @@ print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printe
         // for: a second copy is a second cheque.
         device.setCopies(1);
     });
+    // The cheque's layout is in centimetres (Printer.ScaleMode = 7); the
+    // unit the printer had is put back once the document went out.
     guarded(log, kCheque, QStringLiteral("单位"), [&] {
         savedUnit = device.unit();
         device.setUnit(print::kUnitCentimetres);
@@ -132,8 +134,9 @@ print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printe
 
     drawCheque(cheque, device, log, trace);
 
-    // The page goes to the printer. A document the printer refuses as a
-    // whole is not a printed cheque: the dialog must not close as if it were.
+    // The page goes to the printer (Printer.EndDoc). A document the printer
+    // refuses as a whole is not a printed cheque: the dialog must not close
+    // as if it were.
     try {
         device.endDocument();
         print::recordDelivery(device, outcome);

@@ -80,7 +80,8 @@ void printInscription(ChequeRun &run, const ChequeItem &row)
         shrinkToFit(device, row.size, payee, row.width);
     });
 
-    // The place in the printer's own dots. Text at an angle counts its dots
+    // The place in the printer's own dots (centimetres over TwipsPerPixelX
+    // and TwipsPerPixelY of old). Text at an angle counts its dots
     // from the printable corner, as the stub's other items count their
     // centimetres, so the inscription keeps its place among them on a
     // printer with margins too. (The page's size over its printable size is

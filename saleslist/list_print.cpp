@@ -210,8 +210,9 @@ void placeFor(ListJobContext &job, const SalesListJob &listJob)
     job.OffsetLeft = listJob.OffsetLeft;
 }
 
-// The job's name in the printer queue, millimetres, the list's own paper,
-// the base font and the height every text is centred on. A paper the printer
+// The job's name in the printer queue, millimetres (Printer.ScaleMode = 6),
+// the list's own paper (PutPaperForm "Xshqd", 2200 x 2790 tenths of a
+// millimetre), the base font and the height every text is centred on. A paper the printer
 // refuses is recorded: the list still prints, on the printer's own sheet, but
 // not as laid out.
 void setUp(print::PrinterSurface &device, ListJobContext &job, const SalesListJob &listJob)
@@ -298,6 +299,7 @@ bool printPages(print::PrinterSurface &device, const ListJobContext &job, const 
                 rowNumber += onThisPage;
                 continue;
             }
+            // Printer.NewPage between two pages printed.
             if (pageStarted && !stepWithReason([&] { device.newPage(); }, failure))
                 return false;
             pageStarted = true;
@@ -339,7 +341,7 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     const int32_t toPage = listJob.ToPage == 0 ? pageCount : listJob.ToPage;
     const bool whole = printPages(device, job, list, lines, listJob.FromPage, toPage, copies.sets(), failure);
 
-    // The end of the document: it goes to the printer, which may still
+    // The end of the document (Printer.EndDoc): it goes to the printer, which may still
     // refuse it. After a page that could not be started the reason is that
     // page's; the part printed still goes out.
     QString endFailure;
