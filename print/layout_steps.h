@@ -24,19 +24,6 @@ namespace zpchj::print {
 // value that a single-precision number cannot hold.
 float single(double value);
 
-// One text item: font name, font size, X, Y and the text, each set afresh
-// in its own step. x, y and text are evaluated inside their steps, so a text
-// or a measure that cannot be read costs only that step.
-template <typename X, typename Y, typename Text>
-void printItem(PrinterSurface &device, const QString &font, float size, X &&x, Y &&y, Text &&text)
-{
-    guarded([&] { device.setFontName(font); });
-    guarded([&] { device.setFontSize(size); });
-    guarded([&] { device.setX(single(x())); });
-    guarded([&] { device.setY(single(y())); });
-    guarded([&] { device.drawText(text()); });
-}
-
 // Shrink to fit: starting at startSize, the text is tried at each of sizes
 // (largest first) until its width is no more than limit (in the current
 // unit; equal counts as fitting). After the last size nothing is tried: the

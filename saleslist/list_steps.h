@@ -29,8 +29,8 @@ using print::single;
 // a step of item. x and y are worked out inside the place's step (a measure
 // or a conversion to the printer's single precision may fail), so a failure
 // costs only the place: the text still prints. An empty text puts nothing
-// on the page and is not handed to the printer. Unlike print::printItem it
-// leaves the font alone: the list sets a font once for a group of texts
+// on the page and is not handed to the printer. It leaves the font alone:
+// the list sets a font once for a group of texts
 // (the header fields, a line's cells, a fitted cell at the size it reached)
 // and prints them all in it, and most cells of a long list are empty.
 template <typename X, typename Y>
