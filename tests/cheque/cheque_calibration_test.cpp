@@ -233,6 +233,20 @@ TEST_F(ChequeCalibration, SheetPrintsOnTheChosenPrinterWithTheStoredShifts)
     EXPECT_EQ(payee->unit, print::kUnitMillimetres);
 }
 
+// A sheet with its rulers or a box left off is no sheet to calibrate by:
+// the printer that refused the lines makes its outcome failed, naming them.
+TEST_F(ChequeCalibration, ASheetWithASkippedStepIsNotReportedPrinted)
+{
+    RecordingPrinters printers({QStringLiteral("甲")});
+    printers.surface(0).failOn(QStringLiteral("drawLine"));
+    const print::PrintOutcome outcome = printChequeCalibration(printers, 0);
+    EXPECT_EQ(outcome.result, print::PrintResult::Failed);
+    EXPECT_TRUE(outcome.skipped.contains(QStringLiteral("标尺"))) << outcome.skipped.join(u',').toStdString();
+    EXPECT_TRUE(outcome.skipped.contains(QStringLiteral("收款人"))) << outcome.skipped.join(u',').toStdString();
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("标尺"))) << outcome.reason.toStdString();
+    EXPECT_TRUE(printers.surface(0).ended());
+}
+
 // A stored shift that moves the cheque off the paper is refused: the sheet
 // printed with it was one no PDF reader could read.
 TEST_F(ChequeCalibration, AShiftTheDialogWouldNotPrintWithIsAnError)

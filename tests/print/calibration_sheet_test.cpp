@@ -428,6 +428,44 @@ TEST(CalibrationSheet, ASheetThatDoesNotReachThePrinterIsAnError)
 }
 
 
+// A call the printer refuses costs the sheet that step alone: the rest
+// prints, and the step is recorded under the item it drew, so that the
+// sheet's outcome can say which places are missing from it.
+TEST(CalibrationSheet, ARefusedStepIsRecordedUnderItsItemAndTheRestPrints)
+{
+    struct Case {
+        const char *call;
+        QStringList items;
+    };
+    const Case cases[] = {
+        // The ticks, the arrow, the boxes' outlines; a box without a label
+        // is named as one.
+        {"drawLine", {u"标尺"_qs, u"原点"_qs, u"收款人"_qs, u"方框"_qs}},
+        {"drawText", {u"标尺"_qs, u"原点"_qs, u"收款人"_qs, u"说明"_qs}},
+        {"textWidth", {u"标尺"_qs, u"收款人"_qs, u"说明"_qs}},  // the origin's caption is not measured
+        {"setUnit", {u"校准单"_qs}},
+        {"newPage", {u"校准单"_qs}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.call);
+        RecordingSurface s;
+        s.failOn(QString::fromLatin1(c.call));
+        CalibrationSheet sheet;
+        sheet.notes = {u"第一行"_qs};
+        sheet.boxes.push_back({0, 60, 20, 40, 4, 0, u"收款人"_qs});
+        sheet.boxes.push_back({1, 60, 20, 40, 4, 0, QString()});  // no label: a second page
+        const StepLog log = printCalibrationSheet(s, sheet);
+        EXPECT_EQ(log.items(), c.items);
+        EXPECT_TRUE(s.ended());
+        EXPECT_GT(s.items().size(), 100u);  // the rest of the sheet is on it
+    }
+    // Nothing refused: nothing recorded.
+    RecordingSurface s;
+    CalibrationSheet sheet;
+    sheet.boxes.push_back({0, 60, 20, 40, 4, 0, u"收款人"_qs});
+    EXPECT_TRUE(printCalibrationSheet(s, sheet).empty());
+}
+
 TEST(CalibrationSheet, NotesWithNoRoomAboveOrBelowTakeAFreeBandBetweenTheBoxes)
 {
     // As on the list's sheet inside a printer's margins: boxes reach the top
