@@ -125,7 +125,7 @@ public:
         m_surface = std::make_unique<zpchj::print::SystemPrinterSurface>(zpchj::print::pdfPrinterName(), std::move(destination));
     }
     int count() const override { return 1; }
-    QString deviceName(int) const override { return m_surface->DeviceName(); }
+    QString deviceName(int) const override { return m_surface->deviceName(); }
     bool setCurrent(int position) override { return position == 0; }
     zpchj::print::PrinterSurface &current() override { return *m_surface; }
     QString lastFile() const { return m_destination->lastFile(); }
@@ -142,7 +142,7 @@ class RecordingPrinter : public zpchj::print::Printers {
 public:
     explicit RecordingPrinter(zpchj::print::PrinterSurface &measuring) : m_recorder(measuring) {}
     int count() const override { return 1; }
-    QString deviceName(int) const override { return m_recorder.DeviceName(); }
+    QString deviceName(int) const override { return m_recorder.deviceName(); }
     bool setCurrent(int position) override { return position == 0; }
     zpchj::print::PrinterSurface &current() override { return m_recorder; }
     const zpchj::print::LayoutRecorder &recorder() const { return m_recorder; }
@@ -160,7 +160,7 @@ bool writeLayout(const zpchj::print::LayoutRecorder &recorder, const QString &fi
     zpchj::print::PrinterDots dots;
     QByteArray out;
     for (const LaidOutItem &item : recorder.items()) {
-        auto mm = [&](double v) { return QByteArray::number(zpchj::print::toMillimetres(v, item.scaleMode, 1.2), 'f', 4); };
+        auto mm = [&](double v) { return QByteArray::number(zpchj::print::toMillimetres(v, item.unit, 1.2), 'f', 4); };
         if (item.kind == LaidOutItem::Kind::Text) {
             const QFont font(zpchj::fonts::mappedFont(item.fontName, item.fontSize, item.bold), &dots);
             const double ascent = QFontMetricsF(font, &dots).ascent() * 25.4 / 1200;

@@ -63,7 +63,7 @@ QString chequeUnprintableText(const ChequeJob &cheque)
     recorder.setSourceProbe([&] { return field; });
     const FieldTrace trace = [&](const ChequeItem &item) { field = item.field; };
     StepLog dryLog;
-    guarded(dryLog, kCheque, QStringLiteral("单位"), [&] { recorder.setScaleMode(print::kScaleCentimetres); });
+    guarded(dryLog, kCheque, QStringLiteral("单位"), [&] { recorder.setUnit(print::kUnitCentimetres); });
     drawCheque(cheque, recorder, dryLog, trace);
 
     QList<print::UnprintableField> found;
@@ -116,7 +116,7 @@ print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printe
         return outcome;
     print::PrinterSurface &device = *chosen;
 
-    std::optional<int> savedScaleMode;
+    std::optional<int> savedUnit;
     guarded(log, kCheque, QStringLiteral("打印机设置"), [&] {
         // The job's name in the printer queue; the PDF printer names its
         // file after it ("支票 2026-12-30 153000.pdf").
@@ -125,23 +125,26 @@ print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printe
         // for: a second copy is a second cheque.
         device.setCopies(1);
     });
+    // The cheque's layout is in centimetres (Printer.ScaleMode = 7); the
+    // unit the printer had is put back once the document went out.
     guarded(log, kCheque, QStringLiteral("单位"), [&] {
-        savedScaleMode = device.ScaleMode();
-        device.setScaleMode(print::kScaleCentimetres);
+        savedUnit = device.unit();
+        device.setUnit(print::kUnitCentimetres);
     });
 
     drawCheque(cheque, device, log, trace);
 
-    // The page goes to the printer. A document the printer refuses as a
-    // whole is not a printed cheque: the dialog must not close as if it were.
+    // The page goes to the printer (Printer.EndDoc). A document the printer
+    // refuses as a whole is not a printed cheque: the dialog must not close
+    // as if it were.
     try {
-        device.EndDoc();
+        device.endDocument();
         print::recordDelivery(device, outcome);
     } catch (...) {
         print::recordFailure(outcome, print::failureText(std::current_exception()));
     }
-    if (savedScaleMode)
-        guarded(log, kCheque, QStringLiteral("单位"), [&] { device.setScaleMode(*savedScaleMode); });
+    if (savedUnit)
+        guarded(log, kCheque, QStringLiteral("单位"), [&] { device.setUnit(*savedUnit); });
     // A cheque that went out with an item skipped is not the cheque laid out.
     print::recordSkipped(log, outcome);
     return outcome;

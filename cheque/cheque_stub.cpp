@@ -48,24 +48,24 @@ void printFirmBlock(ChequeRun &run, const ChequeItem &row)
 
     // "机电有限公司", indented by "上海云".
     font(row.face, row.size);
-    guarded(run.log, row.name, kPlaceStep, [&] { a = device.TextWidth(QStringLiteral("上海云")); });
+    guarded(run.log, row.name, kPlaceStep, [&] { a = device.textWidth(QStringLiteral("上海云")); });
     printAt(run, row.name, left + a, base, QStringLiteral("机电有限公司"));
 
     // The large "金" over the fifth character of the first line.
     guarded(run.log, row.name, kPlaceStep, [&] {
-        b = device.TextWidth(QStringLiteral("金"));
-        c = device.TextWidth(QStringLiteral("上海云柏"));
+        b = device.textWidth(QStringLiteral("金"));
+        c = device.textWidth(QStringLiteral("上海云柏"));
     });
     font(kLiShu, 16);
     guarded(run.log, row.name, kPlaceStep, [&] {
-        d = device.TextWidth(QStringLiteral("金"));
-        e = device.TextHeight(QStringLiteral("金"));
+        d = device.textWidth(QStringLiteral("金"));
+        e = device.textHeight(QStringLiteral("金"));
     });
     printAt(run, row.name, left + c - (d - b) / 2, base - e, QStringLiteral("金"));
 
     // "上海云柏达五" on top.
     font(row.face, row.size);
-    guarded(run.log, row.name, kPlaceStep, [&] { f = device.TextHeight(QStringLiteral("金")); });
+    guarded(run.log, row.name, kPlaceStep, [&] { f = device.textHeight(QStringLiteral("金")); });
     printAt(run, row.name, left, base - (e + f), QStringLiteral("上海云柏达五"));
 }
 
@@ -80,7 +80,8 @@ void printInscription(ChequeRun &run, const ChequeItem &row)
         shrinkToFit(device, row.size, payee, row.width);
     });
 
-    // The place in the printer's own dots. Text at an angle counts its dots
+    // The place in the printer's own dots (centimetres over TwipsPerPixelX
+    // and TwipsPerPixelY of old). Text at an angle counts its dots
     // from the printable corner, as the stub's other items count their
     // centimetres, so the inscription keeps its place among them on a
     // printer with margins too. (The page's size over its printable size is
@@ -88,14 +89,14 @@ void printInscription(ChequeRun &run, const ChequeItem &row)
     // inscription landed millimetres too low.)
     std::optional<std::pair<int16_t, int16_t>> at;
     guarded(run.log, row.name, kPlaceStep, [&] {
-        const double px = print::twipsPerUnit(print::kScaleCentimetres, 1) / device.TwipsPerPixelX();
-        const double py = print::twipsPerUnit(print::kScaleCentimetres, 1) / device.TwipsPerPixelY();
+        const double px = print::twipsPerUnit(print::kUnitCentimetres, 1) / device.pixelWidthTwips();
+        const double py = print::twipsPerUnit(print::kUnitCentimetres, 1) / device.pixelHeightTwips();
         at = {devicePixel((run.h + row.x) * px), devicePixel((run.v + row.y) * py)};
     });
     if (!at)
         return;
     guarded(run.log, row.name, kPrintStep, [&] {
-        RotatedTextOut(int16_t(row.angle), device, row.face, device.FontSize(), at->first, at->second, payee);
+        RotatedTextOut(int16_t(row.angle), device, row.face, device.fontSize(), at->first, at->second, payee);
     });
 }
 

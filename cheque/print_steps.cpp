@@ -16,14 +16,14 @@ template <class X>
 void place(ChequeRun &run, const ChequeItem &row, X &&x, double y)
 {
     guarded(run.log, row.name, kPlaceStep, [&] {
-        run.device.setCurrentX(single(x()));
-        run.device.setCurrentY(single(y));
+        run.device.setX(single(x()));
+        run.device.setY(single(y));
     });
 }
 
 void print(ChequeRun &run, const ChequeItem &row, const QString &text)
 {
-    guarded(run.log, row.name, kPrintStep, [&] { run.device.Print(text); });
+    guarded(run.log, row.name, kPrintStep, [&] { run.device.drawText(text); });
 }
 
 // The row's face at the size that fits its text into the row's width.
@@ -43,9 +43,9 @@ void printKeepingBottom(ChequeRun &run, const ChequeItem &row, const QString &te
     guarded(run.log, row.name, kSizeStep, [&] {
         run.device.setFontName(row.face);
         run.device.setFontSize(row.size);
-        const double ownHeight = run.device.TextHeight(text);
+        const double ownHeight = run.device.textHeight(text);
         shrinkToFit(run.device, row.size, text, row.width);
-        drop = ownHeight - run.device.TextHeight(text);
+        drop = ownHeight - run.device.textHeight(text);
     });
     place(run, row, [&] { return run.h + row.x; }, run.v + row.y + drop);
     print(run, row, text);
@@ -56,10 +56,10 @@ void printKeepingBottom(ChequeRun &run, const ChequeItem &row, const QString &te
 void printAt(ChequeRun &run, const QString &item, double x, double y, const QString &text)
 {
     guarded(run.log, item, kPlaceStep, [&] {
-        run.device.setCurrentX(single(x));
-        run.device.setCurrentY(single(y));
+        run.device.setX(single(x));
+        run.device.setY(single(y));
     });
-    guarded(run.log, item, kPrintStep, [&] { run.device.Print(text); });
+    guarded(run.log, item, kPrintStep, [&] { run.device.drawText(text); });
 }
 
 bool printsByValue(const ChequeItem &row, const ChequeJob &cheque)
@@ -103,7 +103,7 @@ void printRow(ChequeRun &run, const ChequeItem &row)
         break;
     case ItemRule::CentredIn:
         setFont(run, row);
-        place(run, row, [&] { return run.h + row.x + (row.width - run.device.TextWidth(text)) / 2; }, run.v + row.y);
+        place(run, row, [&] { return run.h + row.x + (row.width - run.device.textWidth(text)) / 2; }, run.v + row.y);
         break;
     case ItemRule::ShrinkToFit:
         fitFont(run, row, text);

@@ -28,8 +28,11 @@ void RotatedTextOut(int16_t angle, print::PrinterSurface &device, const QString 
     const int tenths = int(angle) * 10;
     if (tenths < std::numeric_limits<int16_t>::min() || tenths > std::numeric_limits<int16_t>::max())
         throw RuntimeError(errors::kOverflow, "angle out of range");
-    const bool bold = device.FontBold();
-    const int32_t height = rotatedTextHeight(size, device.TwipsPerPixelY());
+    // What CreateFontIndirect with a LOGFONT of this escapement, weight and
+    // height, SelectObject and TextOut did on the printer's hDC is one
+    // textAtAngle: no font handle outlives the call.
+    const bool bold = device.fontBold();
+    const int32_t height = rotatedTextHeight(size, device.pixelHeightTwips());
     device.textAtAngle(x, y, tenths / 10.0, fontName, height, bold, withoutDirectionalFormatting(text));
 }
 

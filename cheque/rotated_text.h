@@ -23,10 +23,10 @@ int32_t rotatedTextHeight(float size, double twipsPerPixelY);
 // Writes text counter-clockwise at angle degrees from the horizontal, its
 // top-left corner at (x, y) in device pixels from the printable corner, in
 // font fontName of size points (rotatedTextHeight), bold as the device's
-// FontBold. Every character prints, one beyond the Basic Multilingual Plane
+// fontBold. Every character prints, one beyond the Basic Multilingual Plane
 // such as 𠀀 (U+20000) too, except the directional formatting characters
 // (core/directional_formatting.h), which are no part of what prints. The
-// device's unit, font, CurrentX and CurrentY are neither used nor changed.
+// device's unit, font, x() and y() are neither used nor changed.
 // Throws RuntimeError(6) when angle * 10, the angle in tenths of a degree,
 // leaves the 16-bit range (beyond ±3276 degrees), before anything is drawn.
 void RotatedTextOut(int16_t angle, print::PrinterSurface &device, const QString &fontName, float size, int16_t x,

@@ -7,11 +7,14 @@
 // steps the condition guards are carried out (so a control whose visibility
 // cannot be read is printed rather than silently left off the cheque).
 //
-// A step is something that can fail: a printer or spooler call, a
-// conversion, a rule of the dialog, a setting read or written. Plain
-// settings and reads of controls, with values they take, cannot (a control's
-// own handlers run with their failures swallowed), so a run of them shares
-// one step.
+// A step is something that can fail: a call of the printer surface that
+// reaches the printer (a font, a measure, a text, the paper, the end of the
+// document), a file, CUPS, a conversion, a rule of the dialog, a setting
+// read or written. Plain settings and reads of controls, with values they
+// take, cannot (a control's own handlers run with their failures
+// swallowed), so a run of them shares one step. A print job's steps are
+// never skipped unseen: they run through the guarded() of core/step_log.h,
+// which records each skipped one for the job's outcome.
 
 namespace zpchj {
 

@@ -8,7 +8,7 @@
 namespace zpchj::print {
 
 // What a destination did with a finished document (the report of the last
-// EndDoc that succeeded). A destination that failed throws instead.
+// endDocument that succeeded). A destination that failed throws instead.
 struct Delivery {
     QString file{};      // the PDF printer: the file written, full path
     int job = 0;         // a CUPS printer: the job id CUPS gave, 0 for none

@@ -25,10 +25,13 @@ print::PrintOutcome printSampleCalibration(
     const std::vector<print::LaidOutItem> items = record(printers, position);
     print::PrinterSurface &device = printers.current();
     const QString name = printers.deviceName(position);
-    print::printCalibrationSheet(device, makeSheet(items, device.TwipsPerPixelX(), name));
+    const StepLog skipped = print::printCalibrationSheet(device, makeSheet(items, device.pixelWidthTwips(), name));
     print::PrintOutcome outcome;
     outcome.printer = name;
     print::recordDelivery(device, outcome);
+    // A sheet with a box, a label or a ruler left off is not one to
+    // calibrate by.
+    print::recordSkipped(skipped, outcome);
     return outcome;
 }
 

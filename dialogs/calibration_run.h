@@ -43,7 +43,8 @@ std::vector<print::LaidOutItem> recordSampleJob(print::Printers &printers,
 // with the printer's twips per pixel and name. Error 482 (printer error) when
 // that printer cannot be made current or the sheet did not reach it; else
 // what the printer did with it, as for a document (print/print_job.h):
-// printed, with the file or job, or held in its queue.
+// printed, with the file or job, or held in its queue; failed, naming the
+// items, when a step of the sheet was skipped.
 print::PrintOutcome printSampleCalibration(
     print::Printers &printers, int position,
     const std::function<std::vector<print::LaidOutItem>(print::Printers &, int)> &record,

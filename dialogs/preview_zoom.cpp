@@ -34,7 +34,7 @@ QRectF printedArea(const print::PreviewPages &pages, int page)
     const QRectF paper(0, 0, pages.paperWidthMm, pages.paperHeightMm);
     const QPointF corner(pages.printableLeftMm, pages.printableTopMm);
     const double tpp = pages.twipsPerPixel;
-    const auto mm = [&](const print::LaidOutItem &item, double v) { return print::toMillimetres(v, item.scaleMode, tpp); };
+    const auto mm = [&](const print::LaidOutItem &item, double v) { return print::toMillimetres(v, item.unit, tpp); };
     QRectF area;
     for (const print::LaidOutItem &item : pages.items) {
         if (item.page != page)

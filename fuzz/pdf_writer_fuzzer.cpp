@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     zpchj::fuzz::InputReader in(data, size);
     zpchj::print::SystemPrinterSurface surface(u"另存为 PDF"_qs, std::make_unique<ScratchDestination>());
-    surface.setScaleMode(zpchj::print::kScaleMillimetres);
+    surface.setUnit(zpchj::print::kUnitMillimetres);
     for (int item = 0; item < 16 && !in.atEnd(); ++item) {
         const uint8_t kind = in.byte();
         const uint8_t face = in.byte();
@@ -99,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } catch (...) {
         }
         surface.setFontBold(kind & 1);
-        surface.setCurrentX(double(in.integer<int16_t>()) / 10);
-        surface.setCurrentY(double(in.integer<int16_t>()) / 10);
+        surface.setX(double(in.integer<int16_t>()) / 10);
+        surface.setY(double(in.integer<int16_t>()) / 10);
         // A text of any UTF-16 units.
         const uint8_t length = in.byte() % 40;
         QString text;
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             switch ((kind >> 1) % 4) {
             case 0:
             case 1:
-                surface.Print(text);
+                surface.drawText(text);
                 break;
             case 2: {
                 const int16_t x = in.integer<int16_t>();
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 break;
             }
             case 3:
-                surface.NewPage();
+                surface.newPage();
                 break;
             }
         } catch (const std::exception &) {
@@ -128,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     try {
-        surface.Print(u"末"_qs);
-        surface.EndDoc();
+        surface.drawText(u"末"_qs);
+        surface.endDocument();
     } catch (const std::exception &) {
         fail("the document failed");
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "print/calibration_sheet.h"
 
-#include "core/guarded_step.h"
 #include "core/runtime_error.h"
+#include "core/step_log.h"
 #include "fonts/face_names.h"
 
 #include <algorithm>
@@ -16,6 +16,19 @@ namespace zpchj::print {
 namespace {
 
 using fonts::kSongTi;
+
+// The items of the sheet's own furniture, as a skipped step names them.
+const QString kSheetItem = QStringLiteral("校准单");
+const QString kRulersItem = QStringLiteral("标尺");
+const QString kOriginItem = QStringLiteral("原点");
+const QString kNotesItem = QStringLiteral("说明");
+const QString kUnnamedBox = QStringLiteral("方框");
+
+// The printer the sheet is drawn on and the record of the steps it skipped.
+struct Sheet {
+    PrinterSurface &device;
+    StepLog &log;
+};
 
 struct Rect {
     double left = 0, top = 0, right = 0, bottom = 0;
@@ -83,32 +96,38 @@ std::vector<Rect> cover(const SheetBox &b)
     return slices;
 }
 
-void text(PrinterSurface &device, float size, double x, double y, const QString &s)
+void font(Sheet &sheet, const QString &item, float size)
 {
-    guarded([&] { device.setFontName(kSongTi); });
-    guarded([&] { device.setFontSize(size); });
-    guarded([&] { device.setCurrentX(x); });
-    guarded([&] { device.setCurrentY(y); });
-    guarded([&] { device.Print(s); });
+    guarded(sheet.log, item, QStringLiteral("字体"), [&] { sheet.device.setFontName(kSongTi); });
+    guarded(sheet.log, item, QStringLiteral("字号"), [&] { sheet.device.setFontSize(size); });
+}
+
+void text(Sheet &sheet, const QString &item, float size, double x, double y, const QString &s)
+{
+    font(sheet, item, size);
+    guarded(sheet.log, item, QStringLiteral("位置"), [&] {
+        sheet.device.setX(x);
+        sheet.device.setY(y);
+    });
+    guarded(sheet.log, item, QStringLiteral("打印"), [&] { sheet.device.drawText(s); });
 }
 
 struct Extent {
     double width = 0, height = 0;
 };
 
-Extent measure(PrinterSurface &device, float size, const QString &s)
+Extent measure(Sheet &sheet, const QString &item, float size, const QString &s)
 {
     Extent e;
-    guarded([&] { device.setFontName(kSongTi); });
-    guarded([&] { device.setFontSize(size); });
-    guarded([&] { e.width = device.TextWidth(s); });
-    guarded([&] { e.height = device.TextHeight(s); });
+    font(sheet, item, size);
+    guarded(sheet.log, item, QStringLiteral("量宽"), [&] { e.width = sheet.device.textWidth(s); });
+    guarded(sheet.log, item, QStringLiteral("量高"), [&] { e.height = sheet.device.textHeight(s); });
     return e;
 }
 
-void line(PrinterSurface &device, double x1, double y1, double x2, double y2)
+void line(Sheet &sheet, const QString &item, double x1, double y1, double x2, double y2)
 {
-    guarded([&] { device.Line(x1, y1, x2, y2); });
+    guarded(sheet.log, item, QStringLiteral("划线"), [&] { sheet.device.drawLine(x1, y1, x2, y2); });
 }
 
 // Millimetre rulers along the top and the left edge, counted from the
@@ -118,7 +137,7 @@ void line(PrinterSurface &device, double x1, double y1, double x2, double y2)
 // is, or moved there by the shifts) it stands beside its tick instead, in
 // the corner the short ticks leave free, and only where that too would
 // cover a box is it left out. The ticks always stay.
-void rulers(PrinterSurface &device, double width, double height, const std::vector<Rect> &boxes)
+void rulers(Sheet &sheet, double width, double height, const std::vector<Rect> &boxes)
 {
     auto clear = [&](const Rect &r) {
         return std::none_of(boxes.begin(), boxes.end(), [&](const Rect &b) { return b.overlaps(r); });
@@ -129,27 +148,27 @@ void rulers(PrinterSurface &device, double width, double height, const std::vect
     const auto number = [&](const Rect &first, const Rect &second, const QString &n) {
         for (const Rect &r : {first, second})
             if (clear(r)) {
-                text(device, kSheetRulerNumberSize, r.left, r.top, n);
+                text(sheet, kRulersItem, kSheetRulerNumberSize, r.left, r.top, n);
                 return;
             }
     };
-    line(device, 0, 0, width, 0);
-    line(device, 0, 0, 0, height);
+    line(sheet, kRulersItem, 0, 0, width, 0);
+    line(sheet, kRulersItem, 0, 0, 0, height);
     auto tick = [](int mm) { return mm % 10 == 0 ? 4.0 : mm % 5 == 0 ? 2.5 : 1.5; };
     for (int mm = 1; mm <= int(width); ++mm) {
-        line(device, mm, 0, mm, tick(mm));
+        line(sheet, kRulersItem, mm, 0, mm, tick(mm));
         if (mm % 10 == 0) {
             const QString n = QString::number(mm);
-            const Extent e = measure(device, kSheetRulerNumberSize, n);
+            const Extent e = measure(sheet, kRulersItem, kSheetRulerNumberSize, n);
             number({mm - e.width / 2, 4.3, mm + e.width / 2, 4.3 + e.height},
                    {mm + offTick, beside, mm + offTick + e.width, beside + e.height}, n);
         }
     }
     for (int mm = 1; mm <= int(height); ++mm) {
-        line(device, 0, mm, tick(mm), mm);
+        line(sheet, kRulersItem, 0, mm, tick(mm), mm);
         if (mm % 10 == 0) {
             const QString n = QString::number(mm);
-            const Extent e = measure(device, kSheetRulerNumberSize, n);
+            const Extent e = measure(sheet, kRulersItem, kSheetRulerNumberSize, n);
             number({4.6, mm - e.height / 2, 4.6 + e.width, mm + e.height / 2},
                    {beside, mm + offTick, beside + e.width, mm + offTick + e.height}, n);
         }
@@ -158,23 +177,31 @@ void rulers(PrinterSurface &device, double width, double height, const std::vect
 
 // An arrow from the caption to the origin, the corner every position
 // counts from.
-void originMark(PrinterSurface &device)
+void originMark(Sheet &sheet)
 {
-    line(device, 11, 11, 0.5, 0.5);
-    line(device, 0.5, 0.5, 2.6, 0.9);
-    line(device, 0.5, 0.5, 0.9, 2.6);
-    text(device, kSheetRulerNumberSize, 11.5, 10.2, QStringLiteral("原点 (0, 0)"));
+    line(sheet, kOriginItem, 11, 11, 0.5, 0.5);
+    line(sheet, kOriginItem, 0.5, 0.5, 2.6, 0.9);
+    line(sheet, kOriginItem, 0.5, 0.5, 0.9, 2.6);
+    text(sheet, kOriginItem, kSheetRulerNumberSize, 11.5, 10.2, QStringLiteral("原点 (0, 0)"));
 }
 
-void outline(PrinterSurface &device, const SheetBox &b)
+// A box's item, as a skipped step of it is named: its label.
+QString boxItem(const SheetBox &b)
 {
+    return b.label.isEmpty() ? kUnnamedBox : b.label;
+}
+
+void outline(Sheet &sheet, const SheetBox &b)
+{
+    const QString item = boxItem(b);
     if (b.angle == 0) {
-        guarded([&] { device.Line(b.x, b.y, b.x + b.width, b.y + b.height, true); });
+        guarded(sheet.log, item, QStringLiteral("划线"),
+                [&] { sheet.device.drawLine(b.x, b.y, b.x + b.width, b.y + b.height, true); });
         return;
     }
     const auto c = corners(b);
     for (int i = 0; i < 4; ++i)
-        line(device, c[i].x, c[i].y, c[(i + 1) % 4].x, c[(i + 1) % 4].y);
+        line(sheet, item, c[i].x, c[i].y, c[(i + 1) % 4].x, c[(i + 1) % 4].y);
 }
 
 // Where a box's label goes: above it, else right of it, below it or left
@@ -204,13 +231,13 @@ Rect labelPlace(const SheetBox &box, const Rect &own, const Extent &label, const
     return candidates[box.angle != 0 ? 1 : 0];
 }
 
-void notes(PrinterSurface &device, const QStringList &lines, const std::vector<Rect> &taken, double height)
+void notes(Sheet &sheet, const QStringList &lines, const std::vector<Rect> &taken, double height)
 {
     if (lines.isEmpty())
         return;
     constexpr double left = 16, rulers = 14;  // clear of the rulers along the top and left edges
     const auto blockAt = [&](float size) {
-        return measure(device, size, QStringLiteral("校")).height * 1.15 * lines.size();
+        return measure(sheet, kNotesItem, size, QStringLiteral("校")).height * 1.15 * lines.size();
     };
     double top = height, bottom = taken.empty() ? rulers : 0;
     for (const Rect &r : taken) {
@@ -233,7 +260,7 @@ void notes(PrinterSurface &device, const QStringList &lines, const std::vector<R
         for (const float tried : {kSheetNoteSize, 6.5f, 6.0f, 5.5f, 5.0f}) {
             double width = 0;
             for (const QString &l : lines)
-                width = std::max(width, measure(device, tried, l).width);
+                width = std::max(width, measure(sheet, kNotesItem, tried, l).width);
             std::vector<Rect> inWay;
             for (const Rect &r : taken)
                 if (r.left < left + width + 1 && r.right > left - 1)
@@ -257,9 +284,9 @@ void notes(PrinterSurface &device, const QStringList &lines, const std::vector<R
             }
         }
     }
-    const double step = measure(device, size, QStringLiteral("校")).height * 1.15;
+    const double step = measure(sheet, kNotesItem, size, QStringLiteral("校")).height * 1.15;
     for (const QString &l : lines) {
-        text(device, size, left, y, l);
+        text(sheet, kNotesItem, size, left, y, l);
         y += step;
     }
 }
@@ -277,10 +304,10 @@ std::vector<SheetBox> sheetBoxes(const std::vector<LaidOutItem> &items, double t
             continue;
         SheetBox b;
         b.page = item.page;
-        b.x = toMillimetres(item.x, item.scaleMode, twipsPerPixel);
-        b.y = toMillimetres(item.y, item.scaleMode, twipsPerPixel);
-        b.width = toMillimetres(item.width, item.scaleMode, twipsPerPixel);
-        b.height = toMillimetres(item.height, item.scaleMode, twipsPerPixel);
+        b.x = toMillimetres(item.x, item.unit, twipsPerPixel);
+        b.y = toMillimetres(item.y, item.unit, twipsPerPixel);
+        b.width = toMillimetres(item.width, item.unit, twipsPerPixel);
+        b.height = toMillimetres(item.height, item.unit, twipsPerPixel);
         b.angle = item.kind == LaidOutItem::Kind::AngledText ? item.angle : 0;
         if (labelOf)
             b.label = labelOf(item);
@@ -291,17 +318,20 @@ std::vector<SheetBox> sheetBoxes(const std::vector<LaidOutItem> &items, double t
     return boxes;
 }
 
-void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet)
+StepLog printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet)
 {
-    std::optional<int> savedScaleMode;
-    guarded([&] { savedScaleMode = device.ScaleMode(); });
-    QString savedTitle;
-    guarded([&] { savedTitle = device.JobTitle(); });
-    guarded([&] { device.setJobTitle(sheet.jobTitle); });
-    guarded([&] { device.setScaleMode(kScaleMillimetres); });
+    StepLog log;
+    Sheet on{device, log};
+    const QString title = QStringLiteral("任务名"), unit = QStringLiteral("单位"), paper = QStringLiteral("纸张");
+    std::optional<QString> savedTitle;
+    std::optional<int> savedUnit;
+    guarded(log, kSheetItem, title, [&] { savedTitle = device.jobTitle(); });
+    guarded(log, kSheetItem, title, [&] { device.setJobTitle(sheet.jobTitle); });
+    guarded(log, kSheetItem, unit, [&] { savedUnit = device.unit(); });
+    guarded(log, kSheetItem, unit, [&] { device.setUnit(kUnitMillimetres); });
     double width = 210, height = 297;
-    guarded([&] { width = device.ScaleWidth(); });
-    guarded([&] { height = device.ScaleHeight(); });
+    guarded(log, kSheetItem, paper, [&] { width = device.printableWidth(); });
+    guarded(log, kSheetItem, paper, [&] { height = device.printableHeight(); });
 
     int pages = 1;
     for (const SheetBox &b : sheet.boxes)
@@ -309,7 +339,7 @@ void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet
 
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
-            guarded([&] { device.NewPage(); });
+            guarded(log, kSheetItem, QStringLiteral("换页"), [&] { device.newPage(); });
         std::vector<const SheetBox *> boxes;
         std::vector<Rect> outlines;
         for (const SheetBox &b : sheet.boxes)
@@ -318,38 +348,43 @@ void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet
                 const std::vector<Rect> c = cover(b);
                 outlines.insert(outlines.end(), c.begin(), c.end());
             }
-        rulers(device, width, height, outlines);
-        originMark(device);
+        rulers(on, width, height, outlines);
+        originMark(on);
 
         // Labels keep off the rulers and the origin's caption.
         std::vector<Rect> taken = {{0, 0, width, 7.5}, {0, 0, 8, height}, {0, 0, 30, 13}};
         const size_t furniture = taken.size();
         taken.insert(taken.end(), outlines.begin(), outlines.end());
         for (const SheetBox *b : boxes) {
-            outline(device, *b);
+            outline(on, *b);
             if (b->label.isEmpty())
                 continue;
-            const Extent e = measure(device, kSheetLabelSize, b->label);
+            const Extent e = measure(on, b->label, kSheetLabelSize, b->label);
             const Rect at = labelPlace(*b, bounds(*b), e, taken, width, height);
             taken.push_back(at);
-            text(device, kSheetLabelSize, at.left, at.top, b->label);
+            text(on, b->label, kSheetLabelSize, at.left, at.top, b->label);
         }
         if (page == 0)
-            notes(device, sheet.notes, std::vector<Rect>(taken.begin() + furniture, taken.end()), height);
+            notes(on, sheet.notes, std::vector<Rect>(taken.begin() + furniture, taken.end()), height);
     }
 
+    // The printer's title and unit as they were, whatever became of the
+    // document.
+    const auto restore = [&] {
+        if (savedTitle)
+            guarded(log, kSheetItem, title, [&] { device.setJobTitle(*savedTitle); });
+        if (savedUnit)
+            guarded(log, kSheetItem, unit, [&] { device.setUnit(*savedUnit); });
+    };
     // The document goes to the printer; a sheet that did not is an error.
     try {
-        device.EndDoc();
+        device.endDocument();
     } catch (...) {
-        guarded([&] { device.setJobTitle(savedTitle); });
-        if (savedScaleMode)
-            guarded([&] { device.setScaleMode(*savedScaleMode); });
+        restore();
         throw;
     }
-    guarded([&] { device.setJobTitle(savedTitle); });
-    if (savedScaleMode)
-        guarded([&] { device.setScaleMode(*savedScaleMode); });
+    restore();
+    return log;
 }
 
 void useSheetPrinter(Printers &printers, int position)

@@ -14,6 +14,7 @@
 // Everything here is in millimetres from the corner of the printable area,
 // the origin of every position a print job uses.
 
+#include "core/step_log.h"
 #include "print/layout_recorder.h"
 #include "print/printer_surface.h"
 
@@ -59,9 +60,14 @@ inline constexpr float kSheetNoteSize = 7.5;
 // (at least one page) gets the rulers, the origin mark and its boxes, each
 // with its label next to it where that covers no other box; the first page
 // also gets the notes, below the boxes or, where there is no room, above
-// them. The device's unit and job title are put back afterwards. Throws
-// RuntimeError when the document did not reach the printer.
-void printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet);
+// them. The device's unit and job title are put back afterwards. Each
+// drawing step runs on its own: one the printer refuses (a ruler's tick, a
+// box or its label) is skipped and the sheet goes on. The result names the
+// items whose steps were skipped ("标尺", "原点", "说明", "校准单", a box by
+// its label): such a sheet does not show every place, and its outcome must
+// say so (print::recordSkipped). Throws RuntimeError when the document did
+// not reach the printer.
+StepLog printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sheet);
 
 // Makes the printer at position current for a sheet; throws
 // RuntimeError(kPrinterError) naming it when there is no such printer or it

@@ -8,9 +8,9 @@
 
 namespace zpchj::print {
 
-double toMillimetres(double value, int scaleMode, double twipsPerPixel)
+double toMillimetres(double value, int unit, double twipsPerPixel)
 {
-    return value * twipsPerUnit(scaleMode, twipsPerPixel) / (kTwipsPerInch / 25.4);
+    return value * twipsPerUnit(unit, twipsPerPixel) / (kTwipsPerInch / 25.4);
 }
 
 LayoutRecorder::LayoutRecorder(PrinterSurface &measuring) : m_measuring(measuring) {}
@@ -22,21 +22,21 @@ LaidOutItem &LayoutRecorder::add(LaidOutItem::Kind kind)
     LaidOutItem item;
     item.kind = kind;
     item.page = m_page;
-    item.scaleMode = m_measuring.ScaleMode();
-    item.fontName = m_measuring.FontName();
-    item.fontSize = m_measuring.FontSize();
-    item.bold = m_measuring.FontBold();
+    item.unit = m_measuring.unit();
+    item.fontName = m_measuring.fontName();
+    item.fontSize = m_measuring.fontSize();
+    item.bold = m_measuring.fontBold();
     if (m_probe)
         item.source = m_probe();
     m_items.push_back(std::move(item));
     return m_items.back();
 }
 
-void LayoutRecorder::Print(const QString &text)
+void LayoutRecorder::drawText(const QString &text)
 {
     // Measured first: a text the printer cannot measure cannot print either.
-    const double width = m_measuring.TextWidth(text);
-    const double height = m_measuring.TextHeight(text);
+    const double width = m_measuring.textWidth(text);
+    const double height = m_measuring.textHeight(text);
     LaidOutItem &item = add(LaidOutItem::Kind::Text);
     item.text = text;
     item.x = m_x;
@@ -48,7 +48,7 @@ void LayoutRecorder::Print(const QString &text)
     m_y += height;
 }
 
-void LayoutRecorder::Line(double x1, double y1, double x2, double y2, bool box)
+void LayoutRecorder::drawLine(double x1, double y1, double x2, double y2, bool box)
 {
     LaidOutItem &item = add(box ? LaidOutItem::Kind::Box : LaidOutItem::Kind::Line);
     item.x = x1;
@@ -57,13 +57,13 @@ void LayoutRecorder::Line(double x1, double y1, double x2, double y2, bool box)
     item.y2 = y2;
 }
 
-void LayoutRecorder::NewPage()
+void LayoutRecorder::newPage()
 {
     ++m_page;
     m_x = m_y = 0;
 }
 
-void LayoutRecorder::EndDoc()
+void LayoutRecorder::endDocument()
 {
     m_ended = true;
     m_x = m_y = 0;
@@ -73,20 +73,20 @@ void LayoutRecorder::textAtAngle(double x, double y, double angle, const QString
                                  const QString &text)
 {
     // The character height in device pixels as a size in points.
-    const float points = pixelHeight > 0 ? float(pixelHeight * m_measuring.TwipsPerPixelY() / 20.0) : 12.0f;
+    const float points = pixelHeight > 0 ? float(pixelHeight * m_measuring.pixelHeightTwips() / 20.0) : 12.0f;
 
     // Measured in that font on the measuring surface, whose own font is put
     // back afterwards.
-    const QString savedFace = m_measuring.FontName();
-    const float savedSize = m_measuring.FontSize();
-    const bool savedBold = m_measuring.FontBold();
+    const QString savedFace = m_measuring.fontName();
+    const float savedSize = m_measuring.fontSize();
+    const bool savedBold = m_measuring.fontBold();
     double width = 0, height = 0;
     guarded([&] {
         m_measuring.setFontName(face);
         m_measuring.setFontSize(points);
         m_measuring.setFontBold(bold);
-        width = m_measuring.TextWidth(text);
-        height = m_measuring.TextHeight(text);
+        width = m_measuring.textWidth(text);
+        height = m_measuring.textHeight(text);
     });
     guarded([&] { m_measuring.setFontName(savedFace); });
     guarded([&] { m_measuring.setFontSize(savedSize); });
@@ -99,9 +99,9 @@ void LayoutRecorder::textAtAngle(double x, double y, double angle, const QString
     item.bold = bold;
     item.angle = angle;
     // Device pixels into the job's unit.
-    const double pixel = m_measuring.TwipsPerPixelX() / twipsPerUnit(item.scaleMode, m_measuring.TwipsPerPixelX());
+    const double pixel = m_measuring.pixelWidthTwips() / twipsPerUnit(item.unit, m_measuring.pixelWidthTwips());
     item.x = x * pixel;
-    item.y = y * m_measuring.TwipsPerPixelY() / twipsPerUnit(item.scaleMode, m_measuring.TwipsPerPixelY());
+    item.y = y * m_measuring.pixelHeightTwips() / twipsPerUnit(item.unit, m_measuring.pixelHeightTwips());
     item.width = width;
     item.height = height;
 }

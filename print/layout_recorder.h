@@ -7,7 +7,7 @@
 // (the measuring surface): unit, font, page size and every measurement go
 // to the real surface, so texts are measured with that printer's fonts
 // exactly as they would print; what would go onto paper (Print, Line,
-// NewPage, EndDoc, text at an angle) is only written down. The
+// newPage, endDocument, text at an angle) is only written down. The
 // measuring surface never starts a document: nothing reaches its printer.
 // Its unit, font and page size are left as the job leaves them, as after a
 // real run of the job, so a sheet printed on it next uses the same paper.
@@ -34,7 +34,7 @@ struct LaidOutItem {
     };
     Kind kind = Kind::Text;
     int page = 0;                // 0-based
-    int scaleMode = kScaleTwips;  // the job's unit; every measure below is in it
+    int unit = kUnitTwips;  // the job's unit; every measure below is in it
     QString text;                // as handed to the printer
     QString fontName;
     float fontSize = 0;          // points
@@ -46,8 +46,8 @@ struct LaidOutItem {
     QString source;              // what the job printed it from, as the source probe told
 };
 
-// Millimetres of a measure in a ScaleMode unit (twipsPerPixel for pixels).
-double toMillimetres(double value, int scaleMode, double twipsPerPixel = 1);
+// Millimetres of a measure in a unit of the surface (twipsPerPixel for pixels).
+double toMillimetres(double value, int unit, double twipsPerPixel = 1);
 
 class LayoutRecorder : public PrinterSurface {
 public:
@@ -65,45 +65,45 @@ public:
     void setSourceProbe(std::function<QString()> probe) { m_probe = std::move(probe); }
 
     // PrinterSurface: state and measures from the measuring surface.
-    int ScaleMode() const override { return m_measuring.ScaleMode(); }
-    void setScaleMode(int mode) override { m_measuring.setScaleMode(mode); }
-    QString FontName() const override { return m_measuring.FontName(); }
+    int unit() const override { return m_measuring.unit(); }
+    void setUnit(int mode) override { m_measuring.setUnit(mode); }
+    QString fontName() const override { return m_measuring.fontName(); }
     void setFontName(const QString &face) override { m_measuring.setFontName(face); }
-    float FontSize() const override { return m_measuring.FontSize(); }
+    float fontSize() const override { return m_measuring.fontSize(); }
     void setFontSize(float points) override { m_measuring.setFontSize(points); }
-    bool FontBold() const override { return m_measuring.FontBold(); }
+    bool fontBold() const override { return m_measuring.fontBold(); }
     void setFontBold(bool bold) override { m_measuring.setFontBold(bold); }
-    double CurrentX() const override { return m_x; }
-    void setCurrentX(double x) override { m_x = x; }
-    double CurrentY() const override { return m_y; }
-    void setCurrentY(double y) override { m_y = y; }
-    double TextWidth(const QString &text) override { return m_measuring.TextWidth(text); }
-    double TextHeight(const QString &text) override { return m_measuring.TextHeight(text); }
-    int Width() const override { return m_measuring.Width(); }
-    void setWidth(int twips) override { m_measuring.setWidth(twips); }
-    int Height() const override { return m_measuring.Height(); }
-    void setHeight(int twips) override { m_measuring.setHeight(twips); }
-    double ScaleWidth() const override { return m_measuring.ScaleWidth(); }
-    double ScaleHeight() const override { return m_measuring.ScaleHeight(); }
+    double x() const override { return m_x; }
+    void setX(double x) override { m_x = x; }
+    double y() const override { return m_y; }
+    void setY(double y) override { m_y = y; }
+    double textWidth(const QString &text) override { return m_measuring.textWidth(text); }
+    double textHeight(const QString &text) override { return m_measuring.textHeight(text); }
+    int pageWidthTwips() const override { return m_measuring.pageWidthTwips(); }
+    void setPageWidthTwips(int twips) override { m_measuring.setPageWidthTwips(twips); }
+    int pageHeightTwips() const override { return m_measuring.pageHeightTwips(); }
+    void setPageHeightTwips(int twips) override { m_measuring.setPageHeightTwips(twips); }
+    double printableWidth() const override { return m_measuring.printableWidth(); }
+    double printableHeight() const override { return m_measuring.printableHeight(); }
     double printableLeftMm() const override { return m_measuring.printableLeftMm(); }
     double printableTopMm() const override { return m_measuring.printableTopMm(); }
-    double TwipsPerPixelX() const override { return m_measuring.TwipsPerPixelX(); }
-    double TwipsPerPixelY() const override { return m_measuring.TwipsPerPixelY(); }
-    QString DeviceName() const override { return m_measuring.DeviceName(); }
+    double pixelWidthTwips() const override { return m_measuring.pixelWidthTwips(); }
+    double pixelHeightTwips() const override { return m_measuring.pixelHeightTwips(); }
+    QString deviceName() const override { return m_measuring.deviceName(); }
     // The sheet is the measuring printer's: later pages measure on it.
     bool setPaper(const QString &name, double widthMm, double heightMm) override
     {
         return m_measuring.setPaper(name, widthMm, heightMm);
     }
     // The job's title stays with the recorder: no job is started.
-    QString JobTitle() const override { return m_jobTitle; }
+    QString jobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
 
     // PrinterSurface: output, written down only.
-    void Print(const QString &text) override;
-    void Line(double x1, double y1, double x2, double y2, bool box = false) override;
-    void NewPage() override;
-    void EndDoc() override;
+    void drawText(const QString &text) override;
+    void drawLine(double x1, double y1, double x2, double y2, bool box = false) override;
+    void newPage() override;
+    void endDocument() override;
     // Measured in its face and size on the measuring surface.
     void textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
                      const QString &text) override;

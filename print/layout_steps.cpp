@@ -49,7 +49,7 @@ FittedSize shrinkToFit(PrinterSurface &device, float startSize, std::span<const 
         if (fitsAt[size_t(k)] < 0) {
             use(k);
             const bool measured = guarded(log, item, QStringLiteral("量宽"), [&] {
-                widthAt[size_t(k)] = measure ? measure(text) : device.TextWidth(text);
+                widthAt[size_t(k)] = measure ? measure(text) : device.textWidth(text);
             });
             fitsAt[size_t(k)] = !measured || widthAt[size_t(k)] <= limit;
         }

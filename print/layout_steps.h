@@ -24,19 +24,6 @@ namespace zpchj::print {
 // value that a single-precision number cannot hold.
 float single(double value);
 
-// One text item: font name, font size, X, Y and the text, each set afresh
-// in its own step. x, y and text are evaluated inside their steps, so a text
-// or a measure that cannot be read costs only that step.
-template <typename X, typename Y, typename Text>
-void printItem(PrinterSurface &device, const QString &font, float size, X &&x, Y &&y, Text &&text)
-{
-    guarded([&] { device.setFontName(font); });
-    guarded([&] { device.setFontSize(size); });
-    guarded([&] { device.setCurrentX(single(x())); });
-    guarded([&] { device.setCurrentY(single(y())); });
-    guarded([&] { device.Print(text()); });
-}
-
 // Shrink to fit: starting at startSize, the text is tried at each of sizes
 // (largest first) until its width is no more than limit (in the current
 // unit; equal counts as fitting). After the last size nothing is tried: the
@@ -55,7 +42,7 @@ struct FittedSize {
     bool fits = true;   // no wider than the limit (or not measured)
 };
 // measure: the width of a text in the font in force (a job's cache of
-// widths); none: the device's TextWidth. Each size and each measure is a
+// widths); none: the device's textWidth. Each size and each measure is a
 // step of item in log.
 FittedSize shrinkToFit(PrinterSurface &device, float startSize, std::span<const float> sizes, const QString &text,
                        double limit, StepLog &log, const QString &item,

@@ -27,7 +27,7 @@ constexpr double kOutlineLabelPoints = kSheetLabelSize;
 // Millimetres of a recorded measure.
 double mm(const LaidOutItem &item, double value, double twipsPerPixel)
 {
-    return toMillimetres(value, item.scaleMode, twipsPerPixel);
+    return toMillimetres(value, item.unit, twipsPerPixel);
 }
 
 QFont fontAt(const QString &face, double points, bool bold, double dpi)
@@ -70,11 +70,11 @@ PreviewPages previewPagesOf(LayoutRecorder &recorder)
 {
     PreviewPages pages;
     pages.items = recorder.items();
-    pages.twipsPerPixel = recorder.TwipsPerPixelX();
+    pages.twipsPerPixel = recorder.pixelWidthTwips();
     for (const LaidOutItem &item : pages.items)
         pages.pageCount = std::max(pages.pageCount, item.page + 1);
-    const double width = recorder.Width() / kTwipsPerInch * kMmPerInch;
-    const double height = recorder.Height() / kTwipsPerInch * kMmPerInch;
+    const double width = recorder.pageWidthTwips() / kTwipsPerInch * kMmPerInch;
+    const double height = recorder.pageHeightTwips() / kTwipsPerInch * kMmPerInch;
     if (width > 0 && height > 0) {
         pages.paperWidthMm = width;
         pages.paperHeightMm = height;

@@ -25,7 +25,7 @@ namespace zpchj::print {
 PrinterSurface *useChosenPrinter(Printers &printers, int position, const QString &shownName,
                                  PrintOutcome &outcome) noexcept;
 
-// After EndDoc: Printed, Held (the job had not come out when the wait
+// After endDocument: Printed, Held (the job had not come out when the wait
 // ended) or Unknown (CUPS never said what became of it), with what the
 // destination delivered. A printed document's reason is the delivery's note
 // (the printer's own sheet in place of the one asked), else empty.

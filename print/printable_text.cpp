@@ -80,14 +80,14 @@ QString unprintableReason(const QList<UnprintableField> &fields)
     return reason;
 }
 
-double DrySurface::ScaleWidth() const
+double DrySurface::printableWidth() const
 {
-    return m_width / twipsPerUnit(m_scaleMode, kTwipsPerPixel);
+    return m_width / twipsPerUnit(m_unit, kTwipsPerPixel);
 }
 
-double DrySurface::ScaleHeight() const
+double DrySurface::printableHeight() const
 {
-    return m_height / twipsPerUnit(m_scaleMode, kTwipsPerPixel);
+    return m_height / twipsPerUnit(m_unit, kTwipsPerPixel);
 }
 
 }  // namespace zpchj::print

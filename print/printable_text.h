@@ -67,32 +67,32 @@ QString unprintableReason(const QList<UnprintableField> &fields);
 // faces, without a printer and without measuring a glyph.
 class DrySurface : public PrinterSurface {
 public:
-    int ScaleMode() const override { return m_scaleMode; }
-    void setScaleMode(int mode) override { m_scaleMode = mode; }
-    QString FontName() const override { return m_fontName; }
+    int unit() const override { return m_unit; }
+    void setUnit(int mode) override { m_unit = mode; }
+    QString fontName() const override { return m_fontName; }
     void setFontName(const QString &face) override { m_fontName = face; }
-    float FontSize() const override { return m_fontSize; }
+    float fontSize() const override { return m_fontSize; }
     void setFontSize(float points) override { m_fontSize = points; }
-    bool FontBold() const override { return m_bold; }
+    bool fontBold() const override { return m_bold; }
     void setFontBold(bool bold) override { m_bold = bold; }
-    double CurrentX() const override { return m_x; }
-    void setCurrentX(double x) override { m_x = x; }
-    double CurrentY() const override { return m_y; }
-    void setCurrentY(double y) override { m_y = y; }
-    double TextWidth(const QString &) override { return 0; }
-    double TextHeight(const QString &) override { return 0; }
-    void Print(const QString &) override {}
-    void Line(double, double, double, double, bool) override {}
-    void NewPage() override {}
-    void EndDoc() override {}
-    int Width() const override { return m_width; }
-    void setWidth(int twips) override { m_width = twips; }
-    int Height() const override { return m_height; }
-    void setHeight(int twips) override { m_height = twips; }
-    double ScaleWidth() const override;
-    double ScaleHeight() const override;
-    double TwipsPerPixelX() const override { return kTwipsPerPixel; }
-    double TwipsPerPixelY() const override { return kTwipsPerPixel; }
+    double x() const override { return m_x; }
+    void setX(double x) override { m_x = x; }
+    double y() const override { return m_y; }
+    void setY(double y) override { m_y = y; }
+    double textWidth(const QString &) override { return 0; }
+    double textHeight(const QString &) override { return 0; }
+    void drawText(const QString &) override {}
+    void drawLine(double, double, double, double, bool) override {}
+    void newPage() override {}
+    void endDocument() override {}
+    int pageWidthTwips() const override { return m_width; }
+    void setPageWidthTwips(int twips) override { m_width = twips; }
+    int pageHeightTwips() const override { return m_height; }
+    void setPageHeightTwips(int twips) override { m_height = twips; }
+    double printableWidth() const override;
+    double printableHeight() const override;
+    double pixelWidthTwips() const override { return kTwipsPerPixel; }
+    double pixelHeightTwips() const override { return kTwipsPerPixel; }
     void textAtAngle(double, double, double, const QString &, int, bool, const QString &) override {}
     bool setPaper(const QString &, double widthMm, double heightMm) override
     {
@@ -100,14 +100,14 @@ public:
         m_height = int(std::lround(heightMm / 25.4 * kTwipsPerInch));
         return true;
     }
-    QString DeviceName() const override { return {}; }
-    QString JobTitle() const override { return m_jobTitle; }
+    QString deviceName() const override { return {}; }
+    QString jobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
 
 private:
     static constexpr double kTwipsPerPixel = 2.4;  // 600 dots per inch
 
-    int m_scaleMode = kScaleTwips;
+    int m_unit = kUnitTwips;
     QString m_fontName;
     float m_fontSize = 9;
     bool m_bold = false;

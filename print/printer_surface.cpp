@@ -3,14 +3,14 @@
 
 namespace zpchj::print {
 
-double twipsPerUnit(int scaleMode, double twipsPerPixel)
+double twipsPerUnit(int unit, double twipsPerPixel)
 {
-    switch (scaleMode) {
-    case kScaleTwips: return 1.0;
-    case kScalePoints: return 20.0;
-    case kScalePixels: return twipsPerPixel;
-    case kScaleMillimetres: return kTwipsPerInch / 25.4;
-    case kScaleCentimetres: return kTwipsPerInch / 2.54;
+    switch (unit) {
+    case kUnitTwips: return 1.0;
+    case kUnitPoints: return 20.0;
+    case kUnitPixels: return twipsPerPixel;
+    case kUnitMillimetres: return kTwipsPerInch / 25.4;
+    case kUnitCentimetres: return kTwipsPerInch / 2.54;
     default: return 1.0;
     }
 }

@@ -17,75 +17,75 @@
 
 namespace zpchj::print {
 
-// Units of ScaleMode.
-inline constexpr int kScaleTwips = 1;        // 1/1440 inch; the starting unit
-inline constexpr int kScalePoints = 2;
-inline constexpr int kScalePixels = 3;
-inline constexpr int kScaleMillimetres = 6;
-inline constexpr int kScaleCentimetres = 7;
+// The units of unit() and setUnit().
+inline constexpr int kUnitTwips = 1;        // 1/1440 inch; the starting unit
+inline constexpr int kUnitPoints = 2;
+inline constexpr int kUnitPixels = 3;
+inline constexpr int kUnitMillimetres = 6;
+inline constexpr int kUnitCentimetres = 7;
 
-// Twips in one unit of the given ScaleMode (pixels need the device's density).
-double twipsPerUnit(int scaleMode, double twipsPerPixel);
+// Twips in one step of the given unit (pixels need the device's density).
+double twipsPerUnit(int unit, double twipsPerPixel);
 
 class PrinterSurface {
 public:
     virtual ~PrinterSurface() = default;
 
-    virtual int ScaleMode() const = 0;
-    virtual void setScaleMode(int mode) = 0;
+    virtual int unit() const = 0;
+    virtual void setUnit(int mode) = 0;
 
-    virtual QString FontName() const = 0;
+    virtual QString fontName() const = 0;
     virtual void setFontName(const QString &face) = 0;
-    virtual float FontSize() const = 0;              // points
+    virtual float fontSize() const = 0;              // points
     virtual void setFontSize(float points) = 0;
-    virtual bool FontBold() const = 0;
+    virtual bool fontBold() const = 0;
     virtual void setFontBold(bool bold) = 0;
 
     // Position of the next text's top-left corner, in the current unit,
     // from the top-left corner of the printable area.
-    virtual double CurrentX() const = 0;
-    virtual void setCurrentX(double x) = 0;
-    virtual double CurrentY() const = 0;
-    virtual void setCurrentY(double y) = 0;
+    virtual double x() const = 0;
+    virtual void setX(double x) = 0;
+    virtual double y() const = 0;
+    virtual void setY(double y) = 0;
 
     // Extent of a text in the font in force, in the current unit.
-    virtual double TextWidth(const QString &text) = 0;
-    virtual double TextHeight(const QString &text) = 0;
+    virtual double textWidth(const QString &text) = 0;
+    virtual double textHeight(const QString &text) = 0;
 
     // Draws one text item at the current position.
-    virtual void Print(const QString &text) = 0;
+    virtual void drawText(const QString &text) = 0;
     // A black segment from (x1, y1) to (x2, y2), or with box the outline of
     // the rectangle with those corners; current unit.
-    virtual void Line(double x1, double y1, double x2, double y2, bool box = false) = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2, bool box = false) = 0;
 
-    virtual void NewPage() = 0;
-    virtual void EndDoc() = 0;
+    virtual void newPage() = 0;
+    virtual void endDocument() = 0;
 
     // Page size in twips; setting it asks for that paper size.
-    virtual int Width() const = 0;
-    virtual void setWidth(int twips) = 0;
-    virtual int Height() const = 0;
-    virtual void setHeight(int twips) = 0;
+    virtual int pageWidthTwips() const = 0;
+    virtual void setPageWidthTwips(int twips) = 0;
+    virtual int pageHeightTwips() const = 0;
+    virtual void setPageHeightTwips(int twips) = 0;
     // Printable size in the current unit.
-    virtual double ScaleWidth() const = 0;
-    virtual double ScaleHeight() const = 0;
+    virtual double printableWidth() const = 0;
+    virtual double printableHeight() const = 0;
     // Where the printable area's top-left corner lies on the paper of the
     // pages to come: millimetres right of and below the paper corner (the
     // printer's left and top margins). Positions count from there, so this
     // is what a picture of the paper moves the print by.
     virtual double printableLeftMm() const { return 0; }
     virtual double printableTopMm() const { return 0; }
-    virtual double TwipsPerPixelX() const = 0;
-    virtual double TwipsPerPixelY() const = 0;
+    virtual double pixelWidthTwips() const = 0;
+    virtual double pixelHeightTwips() const = 0;
 
     // A text turned counter-clockwise by angle degrees from the horizontal,
     // the top-left corner of its first character at (x, y) in device pixels
-    // from the printable corner (TwipsPerPixelX and TwipsPerPixelY), in face
+    // from the printable corner (pixelWidthTwips and pixelHeightTwips), in face
     // with characters pixelHeight device pixels high (the em; 0 or less: 12
     // points), bold or not. Every character the face or an installed
     // stand-in has prints, one beyond the Basic Multilingual Plane too. Uses
-    // neither the unit nor the font in force, and leaves CurrentX and
-    // CurrentY as they are. A point beyond any sheet draws nothing.
+    // neither the unit nor the font in force, and leaves x() and
+    // y() as they are. A point beyond any sheet draws nothing.
     virtual void textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
                              const QString &text) = 0;
 
@@ -97,9 +97,9 @@ public:
     // is not positive, and then the sheet stays as it was.
     virtual bool setPaper(const QString &name, double widthMm, double heightMm) = 0;
 
-    virtual QString DeviceName() const = 0;
+    virtual QString deviceName() const = 0;
 
-    virtual QString JobTitle() const = 0;
+    virtual QString jobTitle() const = 0;
     virtual void setJobTitle(const QString &title) = 0;
 
     // Asks for copies of the next document, collated: each set whole, one
@@ -110,13 +110,13 @@ public:
     // makes one copy again. One copy is always possible.
     virtual bool setCopies(int copies) { return copies == 1; }
 
-    // What the last EndDoc that succeeded delivered: the file, the CUPS job
+    // What the last endDocument that succeeded delivered: the file, the CUPS job
     // and its state, the pages. Empty before any and after a failed one.
     virtual Delivery lastDelivery() const { return {}; }
 };
 
 // The system's printers in a fixed order, and the current one. Both dialogs
-// list DeviceName(0..count-1) behind their "无" entry and print on position - 1.
+// list deviceName(0..count-1) behind their "无" entry and print on position - 1.
 // What the print service says of a printer before anything is sent to it.
 struct PrinterState {
     QString description{};   // CUPS's printer-info, empty when it has none

@@ -74,12 +74,12 @@ SystemPrinterSurface::SystemPrinterSurface(QString deviceName, std::unique_ptr<P
 
 SystemPrinterSurface::~SystemPrinterSurface() { abandonDocument(); }
 
-void SystemPrinterSurface::setScaleMode(int mode)
+void SystemPrinterSurface::setUnit(int mode)
 {
-    if (mode != kScaleTwips && mode != kScalePoints && mode != kScalePixels && mode != kScaleMillimetres
-        && mode != kScaleCentimetres)
-        throw RuntimeError(errors::kInvalidArgument, "unsupported scale mode");
-    m_scaleMode = mode;
+    if (mode != kUnitTwips && mode != kUnitPoints && mode != kUnitPixels && mode != kUnitMillimetres
+        && mode != kUnitCentimetres)
+        throw RuntimeError(errors::kInvalidArgument, "unsupported unit");
+    m_unit = mode;
 }
 
 void SystemPrinterSurface::setFontName(const QString &face)
@@ -136,12 +136,12 @@ const SystemPrinterSurface::FontInUse &SystemPrinterSurface::fontInUse() const
 
 double SystemPrinterSurface::unitToPixels(double value) const
 {
-    return value * twipsPerUnit(m_scaleMode, TwipsPerPixelX()) / TwipsPerPixelX();
+    return value * twipsPerUnit(m_unit, pixelWidthTwips()) / pixelWidthTwips();
 }
 
 double SystemPrinterSurface::pixelsToUnit(double pixels) const
 {
-    return pixels * TwipsPerPixelX() / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
+    return pixels * pixelWidthTwips() / twipsPerUnit(m_unit, pixelWidthTwips());
 }
 
 const PaperChoice &SystemPrinterSurface::paper() const
@@ -185,7 +185,7 @@ double SystemPrinterSurface::lineWidth(const FontInUse &font, const QString &lin
     return faceRunsWidth(faceRuns(font.font, line), const_cast<PrinterDots *>(&m_device));
 }
 
-double SystemPrinterSurface::TextWidth(const QString &text)
+double SystemPrinterSurface::textWidth(const QString &text)
 {
     // Measured exactly as Print draws it.
     const FontInUse &font = fontInUse();
@@ -198,7 +198,7 @@ double SystemPrinterSurface::TextWidth(const QString &text)
     return pixelsToUnit(widest);
 }
 
-double SystemPrinterSurface::TextHeight(const QString &text)
+double SystemPrinterSurface::textHeight(const QString &text)
 {
     return pixelsToUnit(fontInUse().height * (text.count(u'\n') + 1));
 }
@@ -398,7 +398,7 @@ void SystemPrinterSurface::drawPlain(const FontInUse &font, QStringView line, co
     w.text(font.pdfFace, size, left + x * kPointsPerPixel, top + y * kPointsPerPixel, 0, m_bold, m_plainGlyphs);
 }
 
-void SystemPrinterSurface::Print(const QString &text)
+void SystemPrinterSurface::drawText(const QString &text)
 {
     if (!drawable(unitToPixels(m_x), unitToPixels(m_y)))
         return;
@@ -452,7 +452,7 @@ void SystemPrinterSurface::textAtAngle(double x, double y, double angle, const Q
     drawRuns(runs, x + fm.ascent() * std::sin(a), y + fm.ascent() * std::cos(a), angle, font.bold());
 }
 
-void SystemPrinterSurface::Line(double x1, double y1, double x2, double y2, bool box)
+void SystemPrinterSurface::drawLine(double x1, double y1, double x2, double y2, bool box)
 {
     if (!drawable(unitToPixels(x1), unitToPixels(y1)) || !drawable(unitToPixels(x2), unitToPixels(y2)))
         return;
@@ -468,7 +468,7 @@ void SystemPrinterSurface::Line(double x1, double y1, double x2, double y2, bool
         w.line(ax, ay, bx, by, width);
 }
 
-void SystemPrinterSurface::NewPage()
+void SystemPrinterSurface::newPage()
 {
     if (!m_writer) {
         beginDocument();  // the first page of a fresh document is the new page
@@ -483,7 +483,7 @@ void SystemPrinterSurface::NewPage()
     m_x = m_y = 0;
 }
 
-void SystemPrinterSurface::EndDoc()
+void SystemPrinterSurface::endDocument()
 {
     // This document's copies and paper troubles end with it, however it ends.
     const int copies = std::exchange(m_copies, 1);
@@ -536,37 +536,37 @@ void SystemPrinterSurface::setPageSize(const QPageSize &size)
     m_paperNow.reset();
 }
 
-int SystemPrinterSurface::Width() const { return mmToTwips(pageWidthMm(m_pageSize)); }
-int SystemPrinterSurface::Height() const { return mmToTwips(pageHeightMm(m_pageSize)); }
+int SystemPrinterSurface::pageWidthTwips() const { return mmToTwips(pageWidthMm(m_pageSize)); }
+int SystemPrinterSurface::pageHeightTwips() const { return mmToTwips(pageHeightMm(m_pageSize)); }
 
-void SystemPrinterSurface::setWidth(int twips)
+void SystemPrinterSurface::setPageWidthTwips(int twips)
 {
     if (twips <= 0)
         throw RuntimeError(errors::kInvalidArgument, "paper width must be positive");
     setPageSize(customPage(twips * 25.4 / kTwipsPerInch, pageHeightMm(m_pageSize)));
 }
 
-void SystemPrinterSurface::setHeight(int twips)
+void SystemPrinterSurface::setPageHeightTwips(int twips)
 {
     if (twips <= 0)
         throw RuntimeError(errors::kInvalidArgument, "paper height must be positive");
     setPageSize(customPage(pageWidthMm(m_pageSize), twips * 25.4 / kTwipsPerInch));
 }
 
-double SystemPrinterSurface::ScaleWidth() const
+double SystemPrinterSurface::printableWidth() const
 {
     const PaperChoice &sheet = paper();
     const QMarginsF m = sheet.margins;
     const double mm = pageWidthMm(sheet.page) - m.left() - m.right();
-    return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelX());
+    return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_unit, pixelWidthTwips());
 }
 
-double SystemPrinterSurface::ScaleHeight() const
+double SystemPrinterSurface::printableHeight() const
 {
     const PaperChoice &sheet = paper();
     const QMarginsF m = sheet.margins;
     const double mm = pageHeightMm(sheet.page) - m.top() - m.bottom();
-    return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_scaleMode, TwipsPerPixelY());
+    return mm / 25.4 * kTwipsPerInch / twipsPerUnit(m_unit, pixelHeightTwips());
 }
 
 bool SystemPrinterSurface::setPaper(const QString &name, double widthMm, double heightMm)

@@ -20,21 +20,21 @@
 // the destination cannot take that size: then the pages are its own sheet,
 // drawn at full size from its printable corner, and the delivery's note says
 // so. A printable area the destination cannot report fails the document: its
-// output throws, and EndDoc throws with the reason and delivers nothing,
+// output throws, and endDocument throws with the reason and delivers nothing,
 // rather than placing the text on a guessed area.
 //
-// Copies (setCopies) belong to one document: whatever way its EndDoc ends,
+// Copies (setCopies) belong to one document: whatever way its endDocument ends,
 // or when it is abandoned, the next document makes one.
 //
-// A document starts with the first output (Print, Line, NewPage,
-// textAtAngle) and goes to its destination with EndDoc. Unit, font,
+// A document starts with the first output (drawText, drawLine, newPage,
+// textAtAngle) and goes to its destination with endDocument. Unit, font,
 // position, page size and job title persist from one document to the next.
 // A document that could not be started (destination gone, folder missing)
-// stays failed until EndDoc:
+// stays failed until endDocument:
 // its later output throws at once rather than starting a document that lacks
-// the items before it, and EndDoc throws too, so that a job that put nothing
+// the items before it, and endDocument throws too, so that a job that put nothing
 // on paper is never taken for a delivered one. A document whose file could
-// not be written whole (disk full, folder gone) fails at EndDoc with the
+// not be written whole (disk full, folder gone) fails at endDocument with the
 // system's reason, and its file is removed.
 
 #include "pdf/pdf_writer.h"
@@ -65,46 +65,46 @@ public:
     SystemPrinterSurface(QString deviceName, std::unique_ptr<PrintDestination> destination);
     ~SystemPrinterSurface() override;
 
-    int ScaleMode() const override { return m_scaleMode; }
-    void setScaleMode(int mode) override;
-    QString FontName() const override { return m_fontName; }
+    int unit() const override { return m_unit; }
+    void setUnit(int mode) override;
+    QString fontName() const override { return m_fontName; }
     void setFontName(const QString &face) override;
-    float FontSize() const override { return m_fontSize; }
+    float fontSize() const override { return m_fontSize; }
     void setFontSize(float points) override;
-    bool FontBold() const override { return m_bold; }
+    bool fontBold() const override { return m_bold; }
     void setFontBold(bool bold) override;
-    double CurrentX() const override { return m_x; }
-    void setCurrentX(double x) override { m_x = x; }
-    double CurrentY() const override { return m_y; }
-    void setCurrentY(double y) override { m_y = y; }
-    double TextWidth(const QString &text) override;
-    double TextHeight(const QString &text) override;
-    void Print(const QString &text) override;
-    void Line(double x1, double y1, double x2, double y2, bool box = false) override;
-    void NewPage() override;
-    void EndDoc() override;
-    int Width() const override;
-    void setWidth(int twips) override;
-    int Height() const override;
-    void setHeight(int twips) override;
-    double ScaleWidth() const override;
-    double ScaleHeight() const override;
+    double x() const override { return m_x; }
+    void setX(double x) override { m_x = x; }
+    double y() const override { return m_y; }
+    void setY(double y) override { m_y = y; }
+    double textWidth(const QString &text) override;
+    double textHeight(const QString &text) override;
+    void drawText(const QString &text) override;
+    void drawLine(double x1, double y1, double x2, double y2, bool box = false) override;
+    void newPage() override;
+    void endDocument() override;
+    int pageWidthTwips() const override;
+    void setPageWidthTwips(int twips) override;
+    int pageHeightTwips() const override;
+    void setPageHeightTwips(int twips) override;
+    double printableWidth() const override;
+    double printableHeight() const override;
     double printableLeftMm() const override { return marginsMm().left(); }
     double printableTopMm() const override { return marginsMm().top(); }
-    double TwipsPerPixelX() const override { return kTwipsPerInch / kResolution; }
-    double TwipsPerPixelY() const override { return kTwipsPerInch / kResolution; }
+    double pixelWidthTwips() const override { return kTwipsPerInch / kResolution; }
+    double pixelHeightTwips() const override { return kTwipsPerInch / kResolution; }
     void textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
                      const QString &text) override;
     bool setPaper(const QString &name, double widthMm, double heightMm) override;
-    QString DeviceName() const override { return m_deviceName; }
-    QString JobTitle() const override { return m_jobTitle; }
+    QString deviceName() const override { return m_deviceName; }
+    QString jobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
     bool setCopies(int copies) override;
 
     // The paper of the pages to come (the current page keeps its own).
     QPageSize pageSize() const { return m_pageSize; }
     void setPageSize(const QPageSize &size);
-    // True between the first output of a document and EndDoc.
+    // True between the first output of a document and endDocument.
     bool inDocument() const { return m_writer != nullptr; }
     // The deflate level of the files (PdfWriter::kDefaultLevel unless set).
     void setCompressionLevel(int level) { m_compressionLevel = level; }
@@ -170,7 +170,7 @@ private:
     QString m_jobTitle;
     QString m_lastError;
     Delivery m_lastDelivery;
-    int m_scaleMode = kScaleTwips;
+    int m_unit = kUnitTwips;
     QString m_fontName = fonts::kSongTi;
     float m_fontSize = 12;
     bool m_bold = false;

@@ -21,7 +21,7 @@ void drawGrid(print::PrinterSurface &device, const ListJobContext &job)
     const QString item = QStringLiteral("表格");
     auto line = [&](double x1, double y1, double x2, double y2, bool box = false) {
         guarded(job.log, item, QStringLiteral("划线"), [&] {
-            device.Line(single(job.x(x1)), single(job.y(y1)), single(job.x(x2)), single(job.y(y2)), box);
+            device.drawLine(single(job.x(x1)), single(job.y(y1)), single(job.x(x2)), single(job.y(y2)), box);
         });
     };
     const double left = kColumnEdges[kColumnNumber], right = kColumnEdges[kGridColumns];

@@ -42,7 +42,7 @@ struct ListJobContext {
     // W(text) in the font in force on the device.
     double width(print::PrinterSurface &device, const QString &text) const
     {
-        return widths ? widths->of(device, text) : device.TextWidth(text);
+        return widths ? widths->of(device, text) : device.textWidth(text);
     }
 
     double x(double mm) const { return OffsetLeft + mm; }

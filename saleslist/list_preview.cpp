@@ -30,7 +30,7 @@ namespace {
 
 double mm(const print::LaidOutItem &item, double value, double twipsPerPixel)
 {
-    return print::toMillimetres(value, item.scaleMode, twipsPerPixel);
+    return print::toMillimetres(value, item.unit, twipsPerPixel);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::vector<print::OutlineText> stationeryTexts(const std::vector<print::LaidOut
             measuring.setFontName(faceName(s.face));
             measuring.setFontSize(kBaseFontSize + s.sizeStep);
             measuring.setFontBold(s.bold);
-            w = measuring.TextWidth(text);
+            w = measuring.textWidth(text);
         });
         return w;
     };

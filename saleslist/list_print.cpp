@@ -104,7 +104,7 @@ QString listUnprintableText(const SalesListJob &listJob)
     {
         print::DrySurface dry;
         print::LayoutRecorder recorder(dry);
-        guarded([&] { recorder.setScaleMode(print::kScaleMillimetres); });
+        guarded([&] { recorder.setUnit(print::kUnitMillimetres); });
         ListJobContext job;
         job.FullPrint = listJob.FullPrint;
         setFont(job.log, QStringLiteral("清单"), recorder, kSongTi, job.BaseFontSize, false);
@@ -210,8 +210,9 @@ void placeFor(ListJobContext &job, const SalesListJob &listJob)
     job.OffsetLeft = listJob.OffsetLeft;
 }
 
-// The job's name in the printer queue, millimetres, the list's own paper,
-// the base font and the height every text is centred on. A paper the printer
+// The job's name in the printer queue, millimetres (Printer.ScaleMode = 6),
+// the list's own paper (PutPaperForm "Xshqd", 2200 x 2790 tenths of a
+// millimetre), the base font and the height every text is centred on. A paper the printer
 // refuses is recorded: the list still prints, on the printer's own sheet, but
 // not as laid out.
 void setUp(print::PrinterSurface &device, ListJobContext &job, const SalesListJob &listJob)
@@ -219,18 +220,18 @@ void setUp(print::PrinterSurface &device, ListJobContext &job, const SalesListJo
     StepLog &log = job.log;
     const QString list = QStringLiteral("清单");
     guarded(log, list, QStringLiteral("任务名"), [&] { device.setJobTitle(QStringLiteral("发票清单")); });
-    guarded(log, list, QStringLiteral("单位"), [&] { device.setScaleMode(print::kScaleMillimetres); });
+    guarded(log, list, QStringLiteral("单位"), [&] { device.setUnit(print::kUnitMillimetres); });
     guarded(log, QStringLiteral("纸张"), QStringLiteral("纸张"), [&] {
         if (PutPaperForm(device, QStringLiteral("Xshqd"), listJob.window, 2200, 2790) == kPaperFormNotOpened)
             throw std::runtime_error("the printer did not take the paper Xshqd");
     });
     setFont(log, list, device, kSongTi, job.BaseFontSize, false);
     guarded(log, list, QStringLiteral("量高"),
-            [&] { job.RefTextHeight = float(device.TextHeight(QStringLiteral("翔"))); });
+            [&] { job.RefTextHeight = float(device.textHeight(QStringLiteral("翔"))); });
 }
 
 // Copies: made by the printer where it can, else set after set in the
-// document. The copies belong to this job alone: its EndDoc ends them, and a
+// document. The copies belong to this job alone: its endDocument ends them, and a
 // job left by any other way gives them up, so that the next job (a cheque,
 // the dialog's own 打印) makes one.
 class CopiesOfThisJob {
@@ -254,7 +255,7 @@ public:
 
     int sets() const { return m_sets; }        // sets the document holds
     bool byPrinter() const { return m_byPrinter; }
-    void end() { m_ended = true; }             // EndDoc took them
+    void end() { m_ended = true; }             // endDocument took them
 
 private:
     print::PrinterSurface &m_device;
@@ -298,7 +299,8 @@ bool printPages(print::PrinterSurface &device, const ListJobContext &job, const 
                 rowNumber += onThisPage;
                 continue;
             }
-            if (pageStarted && !stepWithReason([&] { device.NewPage(); }, failure))
+            // Printer.NewPage between two pages printed.
+            if (pageStarted && !stepWithReason([&] { device.newPage(); }, failure))
                 return false;
             pageStarted = true;
             printPage(device, job, list, pageNumberText(pageCount, page, job.FullPrint), rowNumber, onThisPage);
@@ -339,11 +341,11 @@ print::PrintOutcome dyfpqd(const SalesListJob &listJob, print::Printers &printer
     const int32_t toPage = listJob.ToPage == 0 ? pageCount : listJob.ToPage;
     const bool whole = printPages(device, job, list, lines, listJob.FromPage, toPage, copies.sets(), failure);
 
-    // The end of the document: it goes to the printer, which may still
+    // The end of the document (Printer.EndDoc): it goes to the printer, which may still
     // refuse it. After a page that could not be started the reason is that
     // page's; the part printed still goes out.
     QString endFailure;
-    const bool delivered = stepWithReason([&] { device.EndDoc(); }, endFailure);
+    const bool delivered = stepWithReason([&] { device.endDocument(); }, endFailure);
     copies.end();
     if (delivered && whole) {
         print::recordDelivery(device, outcome);

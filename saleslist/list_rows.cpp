@@ -109,7 +109,7 @@ qsizetype longestFittingBeginning(print::PrinterSurface &device, const ListJobCo
 double heightOf(print::PrinterSurface &device, const ListJobContext &job, const QString &item, const QString &text)
 {
     double h = 0;
-    guarded(job.log, item, QStringLiteral("量高"), [&] { h = device.TextHeight(text); });
+    guarded(job.log, item, QStringLiteral("量高"), [&] { h = device.textHeight(text); });
     return h;
 }
 

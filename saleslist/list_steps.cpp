@@ -5,9 +5,9 @@ namespace zpchj::saleslist::detail {
 
 double TextWidths::of(print::PrinterSurface &device, const QString &text)
 {
-    const QString face = device.FontName();
-    const float size = device.FontSize();
-    const bool bold = device.FontBold();
+    const QString face = device.fontName();
+    const float size = device.fontSize();
+    const bool bold = device.fontBold();
     auto same = [&](const Font &f) { return f.size == size && f.bold == bold && f.face == face; };
     if (m_last >= m_fonts.size() || !same(m_fonts[m_last])) {
         m_last = 0;
@@ -18,7 +18,7 @@ double TextWidths::of(print::PrinterSurface &device, const QString &text)
     }
     if (auto it = m_fonts[m_last].widths.constFind(text); it != m_fonts[m_last].widths.constEnd())
         return *it;
-    const double width = device.TextWidth(text);
+    const double width = device.textWidth(text);
     if (m_kept >= 4096 || m_fonts.size() > 64) {
         // Most texts of a list are its own, and a job uses a few dozen
         // fonts: the memory stays bounded.

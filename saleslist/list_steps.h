@@ -29,8 +29,8 @@ using print::single;
 // a step of item. x and y are worked out inside the place's step (a measure
 // or a conversion to the printer's single precision may fail), so a failure
 // costs only the place: the text still prints. An empty text puts nothing
-// on the page and is not handed to the printer. Unlike print::printItem it
-// leaves the font alone: the list sets a font once for a group of texts
+// on the page and is not handed to the printer. It leaves the font alone:
+// the list sets a font once for a group of texts
 // (the header fields, a line's cells, a fitted cell at the size it reached)
 // and prints them all in it, and most cells of a long list are empty.
 template <typename X, typename Y>
@@ -39,10 +39,10 @@ void printAt(StepLog &log, const QString &item, print::PrinterSurface &device, X
     if (text.isEmpty())
         return;
     guarded(log, item, QStringLiteral("位置"), [&] {
-        device.setCurrentX(single(x()));
-        device.setCurrentY(single(y()));
+        device.setX(single(x()));
+        device.setY(single(y()));
     });
-    guarded(log, item, QStringLiteral("打印"), [&] { device.Print(text); });
+    guarded(log, item, QStringLiteral("打印"), [&] { device.drawText(text); });
 }
 
 // Widths measured during one job, by font and text. The page furniture
@@ -51,7 +51,7 @@ void printAt(StepLog &log, const QString &item, print::PrinterSurface &device, X
 // The unit and the printer stay the same for the job.
 class TextWidths {
 public:
-    // device.TextWidth(text) in the font in force.
+    // device.textWidth(text) in the font in force.
     double of(print::PrinterSurface &device, const QString &text);
 
 private:

@@ -20,8 +20,12 @@ int16_t PutPaperForm(print::PrinterSurface &printer, const QString &formName, ui
         throw RuntimeError(errors::kOverflow, "paper size too large");
     if (formName.isEmpty())
         return kPaperFormSteps;
-    // Whether the printer has such paper changes nothing here: the list
-    // prints either way, and the delivery names the sheet it went on.
+    // What the spooler's form list did (OpenPrinter, DeleteForm and AddForm
+    // of a FORM_INFO_1, DocumentProperties naming it in the DEVMODE, ResetDC)
+    // is the surface's setPaper: a printer that is not there throws, as
+    // OpenPrinter failed, and the result is kPaperFormNotOpened. Whether the
+    // printer has such paper changes nothing here: the list prints either
+    // way, and the delivery names the sheet it went on.
     const bool asked = guarded([&] { printer.setPaper(formName, width / 10.0, height / 10.0); });
     return asked ? kPaperFormSteps : kPaperFormNotOpened;
 }

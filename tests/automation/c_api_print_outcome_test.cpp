@@ -101,7 +101,7 @@ TEST_F(CDialog, EveryOutcomeOfBothDialogsReachesTheHost)
 
     // Refused by the printer: failed, with its reason, for both dialogs,
     // whose box names the reason under the warning icon, its button 确定.
-    m_printers.surface(0).failOn(QStringLiteral("EndDoc"));
+    m_printers.surface(0).failOn(QStringLiteral("endDocument"));
     for (int (*open)(zpchj_object *) : {&zpchj_zpdy, &zpchj_fpqddy}) {
         MessageBox::clearLog();
         const zpchj_print_outcome o = run(open, 0);
@@ -117,7 +117,7 @@ TEST_F(CDialog, EveryOutcomeOfBothDialogsReachesTheHost)
         EXPECT_EQ(text(o.printer), "甲");
         EXPECT_EQ(o.file, nullptr);
         EXPECT_EQ(o.pages, 0);
-        EXPECT_NE(text(o.reason).find("EndDoc"), std::string::npos) << text(o.reason);
+        EXPECT_NE(text(o.reason).find("endDocument"), std::string::npos) << text(o.reason);
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F(ChequeCalibration, RecordedItemsAreWhatTheJobPrints)
     EXPECT_TRUE(measured.surface(1).items().empty());
     EXPECT_TRUE(measured.surface(0).items().empty());
     EXPECT_EQ(measured.currentPosition(), 1);
-    EXPECT_EQ(measured.surface(1).ScaleMode(), print::kScaleTwips);  // the job put its unit back
+    EXPECT_EQ(measured.surface(1).unit(), print::kUnitTwips);  // the job put its unit back
 
     size_t t = 0;
     for (const LaidOutItem &item : items) {
@@ -115,7 +115,7 @@ TEST_F(ChequeCalibration, RecordedItemsAreWhatTheJobPrints)
         EXPECT_EQ(item.text, p.text);
         EXPECT_EQ(item.fontName, p.fontName);
         EXPECT_EQ(item.fontSize, p.fontSize);
-        EXPECT_EQ(item.scaleMode, print::kScaleCentimetres);
+        EXPECT_EQ(item.unit, print::kUnitCentimetres);
         EXPECT_EQ(item.x, p.x);
         EXPECT_EQ(item.y, p.y);
         EXPECT_NEAR(item.height, p.fontSize * 20 / TwipsPerCm, 1e-9);
@@ -230,7 +230,21 @@ TEST_F(ChequeCalibration, SheetPrintsOnTheChosenPrinterWithTheStoredShifts)
     ASSERT_NE(payee, boxes.end());
     EXPECT_NEAR(payee->x2 - payee->x, 12 * 220 / (TwipsPerCm / 10), 1e-4);
     EXPECT_NEAR(payee->y2 - payee->y, 220 / (TwipsPerCm / 10), 1e-4);
-    EXPECT_EQ(payee->scaleMode, print::kScaleMillimetres);
+    EXPECT_EQ(payee->unit, print::kUnitMillimetres);
+}
+
+// A sheet with its rulers or a box left off is no sheet to calibrate by:
+// the printer that refused the lines makes its outcome failed, naming them.
+TEST_F(ChequeCalibration, ASheetWithASkippedStepIsNotReportedPrinted)
+{
+    RecordingPrinters printers({QStringLiteral("甲")});
+    printers.surface(0).failOn(QStringLiteral("drawLine"));
+    const print::PrintOutcome outcome = printChequeCalibration(printers, 0);
+    EXPECT_EQ(outcome.result, print::PrintResult::Failed);
+    EXPECT_TRUE(outcome.skipped.contains(QStringLiteral("标尺"))) << outcome.skipped.join(u',').toStdString();
+    EXPECT_TRUE(outcome.skipped.contains(QStringLiteral("收款人"))) << outcome.skipped.join(u',').toStdString();
+    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("标尺"))) << outcome.reason.toStdString();
+    EXPECT_TRUE(printers.surface(0).ended());
 }
 
 // A stored shift that moves the cheque off the paper is refused: the sheet

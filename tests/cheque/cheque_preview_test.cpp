@@ -90,7 +90,7 @@ TEST_F(ChequePreview, TheOutlineIsTheCalibrationSheetsBoxesAtTheStoredShifts)
         return b.label == QStringLiteral("收款人");
     });
     ASSERT_NE(box, boxes.end());
-    EXPECT_NEAR(print::toMillimetres(payee->x, payee->scaleMode) - box->x, 3, 1e-4);
+    EXPECT_NEAR(print::toMillimetres(payee->x, payee->unit) - box->x, 3, 1e-4);
 }
 
 // Without its stub (无存根联) the cheque prints 5.5 cm left: the outline is

@@ -129,7 +129,7 @@ inline void expectItem(const std::vector<RecordedItem> &items, const QString &te
     EXPECT_EQ(item->fontSize, size);
     EXPECT_NEAR(item->x, x, 1e-5);
     EXPECT_NEAR(item->y, y, 1e-5);
-    EXPECT_EQ(item->scaleMode, print::kScaleCentimetres);
+    EXPECT_EQ(item->unit, print::kUnitCentimetres);
 }
 
 }  // namespace zpchj::cheque::printtest

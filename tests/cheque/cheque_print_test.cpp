@@ -43,7 +43,7 @@ TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
         EXPECT_EQ(texts[i].fontSize, size);
         EXPECT_NEAR(texts[i].x, x, 1e-5);
         EXPECT_NEAR(texts[i].y, y, 1e-5);
-        EXPECT_EQ(texts[i].scaleMode, print::kScaleCentimetres);
+        EXPECT_EQ(texts[i].unit, print::kUnitCentimetres);
     };
     // year from its box's edge; month "零叁" (0.705556 wide) centred in 1.3 cm
     // from 9.76; day "壹拾伍" (1.058333) centred in 1.4 cm from 11.31
@@ -62,7 +62,7 @@ TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
     at(18, "宋体", 11, 19.32, 2.75);   // L2 (分)
     at(19, "宋体", 11, 5.91, 3.61);    // purpose
     EXPECT_TRUE(job.first().ended());
-    EXPECT_EQ(job.first().items().back().kind, RecordedItem::Kind::EndDoc);
+    EXPECT_EQ(job.first().items().back().kind, RecordedItem::Kind::EndDocument);
     EXPECT_TRUE(job.printers.surface(1).items().empty());
 }
 
@@ -302,9 +302,9 @@ TEST(ChequeJob, EveryItemOfTheSampleChequeLiesOnTheSheetOfThePdfPrinter)
     job.first().setPrintableMargins(margins);
     ASSERT_EQ(job.run(cheque, payee), print::PrintResult::Printed);
     RecordingSurface &paper = job.first();
-    paper.setScaleMode(print::kScaleCentimetres);
+    paper.setUnit(print::kUnitCentimetres);
     const double cmPerTwip = 2.54 / 1440;
-    const QRectF sheet(0, 0, paper.Width() * cmPerTwip, paper.Height() * cmPerTwip);
+    const QRectF sheet(0, 0, paper.pageWidthTwips() * cmPerTwip, paper.pageHeightTwips() * cmPerTwip);
     const QPointF corner(margins.left() / 10, margins.top() / 10);
     auto onSheet = [&](const QPointF &p) { return p.x() >= 0 && p.y() >= 0 && p.x() <= sheet.width() && p.y() <= sheet.height(); };
     int items = 0;
@@ -314,7 +314,7 @@ TEST(ChequeJob, EveryItemOfTheSampleChequeLiesOnTheSheetOfThePdfPrinter)
         SCOPED_TRACE(t.text.toStdString());
         paper.setFontSize(t.fontSize);
         const QPointF a = corner + QPointF(t.x, t.y);
-        const QPointF b = a + QPointF(paper.TextWidth(t.text), paper.TextHeight(t.text));
+        const QPointF b = a + QPointF(paper.textWidth(t.text), paper.textHeight(t.text));
         EXPECT_TRUE(onSheet(a) && onSheet(b)) << a.x() << ", " << a.y() << " - " << b.x() << ", " << b.y();
         ++items;
     }
@@ -325,7 +325,7 @@ TEST(ChequeJob, EveryItemOfTheSampleChequeLiesOnTheSheetOfThePdfPrinter)
     const auto dc = paper.angledTexts();
     ASSERT_EQ(dc.size(), 1u);
     EXPECT_EQ(dc[0].text, payee);
-    const double cmPerDot = paper.TwipsPerPixelX() * cmPerTwip;
+    const double cmPerDot = paper.pixelWidthTwips() * cmPerTwip;
     const double em = dc[0].pixelHeight * cmPerDot, length = em * payee.size();
     const double a = 26 * M_PI / 180;
     const QPointF start = corner + QPointF(dc[0].x, dc[0].y) * cmPerDot;
@@ -365,12 +365,12 @@ TEST(ChequeJob, NoPrinterChosenDoesNothing)
         auto cheque = defaultCheque();
         cheque.printer = position;
         Job job;
-        job.first().setScaleMode(print::kScaleMillimetres);
+        job.first().setUnit(print::kUnitMillimetres);
         EXPECT_EQ(job.run(cheque), print::PrintResult::NotPrinted);
         EXPECT_TRUE(job.last.printer.isEmpty());
         EXPECT_TRUE(job.last.reason.isEmpty());
         EXPECT_TRUE(job.first().items().empty());
-        EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
+        EXPECT_EQ(job.first().unit(), print::kUnitMillimetres);
         EXPECT_EQ(job.printers.currentPosition(), 0);
     }
 }
@@ -385,7 +385,7 @@ TEST(ChequeJob, TheChosenPrinterPrints)
     EXPECT_TRUE(job.first().items().empty());
     EXPECT_EQ(job.printers.surface(1).texts().size(), 20u);
     EXPECT_TRUE(job.printers.surface(1).ended());
-    EXPECT_EQ(job.printers.surface(1).JobTitle(), u"支票"_qs);
+    EXPECT_EQ(job.printers.surface(1).jobTitle(), u"支票"_qs);
     EXPECT_EQ(job.last.printer, u"乙"_qs);
     EXPECT_EQ(job.last.pages, 1);
 }
@@ -450,22 +450,22 @@ TEST(ChequeJob, TheOutcomeSaysWhatThePrinterDelivered)
 TEST(ChequeJob, UnitIsPutBackAfterPrinting)
 {
     Job job;
-    job.first().setScaleMode(print::kScaleMillimetres);
+    job.first().setUnit(print::kUnitMillimetres);
     ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Printed);
-    EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
+    EXPECT_EQ(job.first().unit(), print::kUnitMillimetres);
     for (const auto &t : job.first().texts())
-        EXPECT_EQ(t.scaleMode, print::kScaleCentimetres);
+        EXPECT_EQ(t.unit, print::kUnitCentimetres);
 }
 
 // A printer that rejects one particular text.
 class RejectingSurface : public print::RecordingSurface {
 public:
     QString rejected;
-    void Print(const QString &text) override
+    void drawText(const QString &text) override
     {
         if (text == rejected)
             throw RuntimeError(errors::kInvalidArgument, "rejected");
-        RecordingSurface::Print(text);
+        RecordingSurface::drawText(text);
     }
 };
 
@@ -494,43 +494,43 @@ TEST(ChequeJobFailures, ARejectedItemCostsOnlyThatItem)
 TEST(ChequeJobFailures, APrinterThatPrintsNothingStillEndsTheDocumentAndRestoresTheUnit)
 {
     Job job;
-    job.first().failOn("Print");
+    job.first().failOn("drawText");
     ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Failed);
     EXPECT_EQ(job.last.skipped.size(), 20);
     EXPECT_TRUE(job.first().texts().empty());
     EXPECT_TRUE(job.first().ended());
-    EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
+    EXPECT_EQ(job.first().unit(), print::kUnitTwips);
 }
 
 TEST(ChequeJobFailures, AFailingSettingCostsEachItemOnlyThatSetting)
 {
-    for (const char *op : {"setFontName", "setFontSize", "TextWidth", "TextHeight", "setCurrentX"}) {
+    for (const char *op : {"setFontName", "setFontSize", "textWidth", "textHeight", "setX"}) {
         SCOPED_TRACE(op);
         Job job;
         job.first().failOn(op);
         ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Failed);
         EXPECT_FALSE(job.last.skipped.isEmpty());
         EXPECT_TRUE(job.first().ended());
-        EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
+        EXPECT_EQ(job.first().unit(), print::kUnitTwips);
         EXPECT_EQ(job.first().texts().size(), 20u);
     }
 }
 
-// A printer that refuses one call: Print or TextHeight of one text, a
+// A printer that refuses one call: drawText or textHeight of one text, a
 // size, or the text at an angle.
 class RefusingSurface : public print::RecordingSurface {
 public:
     QString call, text;
     float size = 0;
-    void Print(const QString &t) override
+    void drawText(const QString &t) override
     {
-        refuse("Print", t);
-        RecordingSurface::Print(t);
+        refuse("drawText", t);
+        RecordingSurface::drawText(t);
     }
-    double TextHeight(const QString &t) override
+    double textHeight(const QString &t) override
     {
-        refuse("TextHeight", t);
-        return RecordingSurface::TextHeight(t);
+        refuse("textHeight", t);
+        return RecordingSurface::textHeight(t);
     }
     void setFontSize(float points) override
     {
@@ -572,10 +572,10 @@ TEST(ChequeJobFailures, ASkippedStepFailsTheChequeNamingItsItemAndTheRestPrints)
         QStringList skipped;
         size_t printed;  // upright texts that went out
     } cases[] = {
-        {"Print", "壹万贰仟叁佰肆拾伍元陆角柒分", 0, {u"人民币（大写）"_qs}, 19},
+        {"drawText", "壹万贰仟叁佰肆拾伍元陆角柒分", 0, {u"人民币（大写）"_qs}, 19},
         // The payee's shrinking cannot measure it: it prints, but at a size
         // nobody checked, and the cheque says so.
-        {"TextHeight", "", 0, {u"收款人"_qs}, 20},
+        {"textHeight", "", 0, {u"收款人"_qs}, 20},
         {"setFontSize", "", 10, {u"存根 年"_qs, u"存根 月"_qs, u"存根 日"_qs, u"存根 收款人（斜写）"_qs,
                                  u"出票日期 年"_qs, u"出票日期 月"_qs, u"出票日期 日"_qs}, 20},
         {"textAtAngle", "", 0, {u"存根 收款人（斜写）"_qs}, 20},
@@ -604,7 +604,7 @@ TEST(ChequeJobFailures, ASkippedStepFailsTheChequeNamingItsItemAndTheRestPrints)
         }
         EXPECT_EQ(surface.texts().size(), c.printed);
         EXPECT_TRUE(surface.ended());
-        EXPECT_EQ(surface.ScaleMode(), print::kScaleTwips);
+        EXPECT_EQ(surface.unit(), print::kUnitTwips);
     }
 }
 
@@ -613,17 +613,17 @@ TEST(ChequeJobFailures, ADocumentRefusedAtItsEndDidNotPrint)
     // The unit is put back all the same, and the dialog is told so that it
     // stays open.
     Job job;
-    job.first().failOn("EndDoc");
+    job.first().failOn("endDocument");
     ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Failed);
-    EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
+    EXPECT_EQ(job.first().unit(), print::kUnitTwips);
 }
 
 TEST(ChequeJobFailures, TheReasonOfARefusedDocumentIsKept)
 {
     Job refused;
-    refused.first().failOn("EndDoc");
+    refused.first().failOn("endDocument");
     ASSERT_EQ(refused.run(defaultCheque()), print::PrintResult::Failed);
-    EXPECT_TRUE(refused.last.reason.contains(QStringLiteral("EndDoc"))) << refused.last.reason.toStdString();
+    EXPECT_TRUE(refused.last.reason.contains(QStringLiteral("endDocument"))) << refused.last.reason.toStdString();
     EXPECT_EQ(refused.last.printer, u"甲"_qs);
     EXPECT_EQ(refused.last.pages, 0);
 }

@@ -14,7 +14,7 @@ using namespace printtest;
 // The stub alone on a surface in centimetres.
 struct Stub {
     RecordingSurface surface;
-    Stub() { surface.setScaleMode(print::kScaleCentimetres); }
+    Stub() { surface.setUnit(print::kUnitCentimetres); }
     void print(ChequeJob cheque, const QString &chequePayee, double h, double v)
     {
         cheque.chequePayee = chequePayee;
@@ -149,7 +149,7 @@ TEST(ChequeStub, InscriptionPointSizeAndFont)
         EXPECT_EQ(dc[0].pixelHeight, c.pixelHeight);
         EXPECT_FALSE(dc[0].bold);
         EXPECT_EQ(dc[0].fontName, "楷体_GB2312");
-        EXPECT_EQ(stub.surface.FontSize(), 9);  // the purpose, the last item, set its own size
+        EXPECT_EQ(stub.surface.fontSize(), 9);  // the purpose, the last item, set its own size
     }
 }
 

@@ -109,7 +109,7 @@ TEST_F(RecentPayeesTest, PrintedChequesListedNewestFirstAndAFailedOneNot)
 {
     for (const char *payee : {"上海甲五金公司", "上海乙机电公司", "上海丙贸易公司"})
         printChequeTo(q(payee));
-    m_printers->surface(0).failOn(QStringLiteral("EndDoc"));
+    m_printers->surface(0).failOn(QStringLiteral("endDocument"));
     printChequeTo(q("打错的收款人"));
     EXPECT_EQ(m_outcome.result, print::PrintResult::Failed);
 

@@ -118,17 +118,17 @@ TEST(RotatedTextOut, AngleBeyondSixteenBitsOfTenthsOverflowsBeforeAnythingIsDraw
 TEST(RotatedTextOut, LeavesThePrintersPositionFontAndUnit)
 {
     RecordingSurface device;
-    device.setScaleMode(print::kScaleCentimetres);
+    device.setUnit(print::kUnitCentimetres);
     device.setFontName(u"宋体"_qs);
     device.setFontSize(9);
-    device.setCurrentX(3.5);
-    device.setCurrentY(7.25);
+    device.setX(3.5);
+    device.setY(7.25);
     RotatedTextOut(26, device, u"楷体_GB2312"_qs, 10, 10, 20, u"张三"_qs);
-    EXPECT_EQ(device.CurrentX(), 3.5);
-    EXPECT_EQ(device.CurrentY(), 7.25);
-    EXPECT_EQ(device.FontName(), u"宋体"_qs);
-    EXPECT_EQ(device.FontSize(), 9);
-    EXPECT_EQ(device.ScaleMode(), print::kScaleCentimetres);
+    EXPECT_EQ(device.x(), 3.5);
+    EXPECT_EQ(device.y(), 7.25);
+    EXPECT_EQ(device.fontName(), u"宋体"_qs);
+    EXPECT_EQ(device.fontSize(), 9);
+    EXPECT_EQ(device.unit(), print::kUnitCentimetres);
     EXPECT_TRUE(device.texts().empty());  // nothing went through Print
 }
 

@@ -1307,7 +1307,7 @@ TEST_F(ChequeDialogTest, AShiftOffThePaperIsRefusedAndNothingPrints)
 
 TEST_F(ChequeDialogTest, PrinterRefusingTheDocumentKeepsTheDialogOpenAndSaysSo)
 {
-    m_printers->surface(0).failOn(QStringLiteral("EndDoc"));
+    m_printers->surface(0).failOn(QStringLiteral("endDocument"));
     run([&](Zhpdy1 &d) {
         get<ComboBox>("Cb1")->setListIndex(1);
         MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the confirmation
@@ -1316,7 +1316,7 @@ TEST_F(ChequeDialogTest, PrinterRefusingTheDocumentKeepsTheDialogOpenAndSaysSo)
         ASSERT_EQ(MessageBox::log().size(), 2u);
         EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("支票没有打印出来")));
         EXPECT_EQ(MessageBox::log()[1].icon, MessageBox::Icon::Warning);
-        EXPECT_TRUE(MessageBox::log()[1].text.contains(QStringLiteral("EndDoc"))) << MessageBox::log()[1].text.toStdString();
+        EXPECT_TRUE(MessageBox::log()[1].text.contains(QStringLiteral("endDocument"))) << MessageBox::log()[1].text.toStdString();
         EXPECT_TRUE(d.form().isOpen());
     });
 }

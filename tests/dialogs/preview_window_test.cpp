@@ -43,7 +43,7 @@ print::PreviewPages chequeLikePages()
     pages.pageCount = 1;
     const auto text = [&](double x, double y, double w) {
         print::LaidOutItem item;
-        item.scaleMode = print::kScaleCentimetres;
+        item.unit = print::kUnitCentimetres;
         item.text = QStringLiteral("上海某某商贸有限公司");
         item.fontName = QStringLiteral("宋体");
         item.fontSize = 10;

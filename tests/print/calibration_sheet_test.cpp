@@ -38,25 +38,25 @@ TEST(LayoutRecorder, TextsAreMeasuredOnTheMeasuringSurfaceAndNothingReachesIt)
     int probed = 0;
     r.setSourceProbe([&] { return QStringLiteral("field %1").arg(++probed); });
 
-    r.setScaleMode(kScaleCentimetres);
+    r.setUnit(kUnitCentimetres);
     r.setFontName(QStringLiteral("宋体"));
     r.setFontSize(10);
-    r.setCurrentX(1.5);
-    r.setCurrentY(2);
-    r.Print(QStringLiteral("上海AB"));
-    r.Line(1, 2, 3, 4);
-    r.NewPage();
+    r.setX(1.5);
+    r.setY(2);
+    r.drawText(QStringLiteral("上海AB"));
+    r.drawLine(1, 2, 3, 4);
+    r.newPage();
     r.setFontSize(9);
     r.setFontBold(true);
-    r.setCurrentX(0.25);
-    r.setCurrentY(0.5);
-    r.Print(QStringLiteral("货款"));
-    r.Line(1, 1, 2, 2, true);
-    r.EndDoc();
+    r.setX(0.25);
+    r.setY(0.5);
+    r.drawText(QStringLiteral("货款"));
+    r.drawLine(1, 1, 2, 2, true);
+    r.endDocument();
 
     // Unit and font are the measuring surface's; nothing was drawn on it.
-    EXPECT_EQ(measuring.ScaleMode(), kScaleCentimetres);
-    EXPECT_EQ(measuring.FontSize(), 9);
+    EXPECT_EQ(measuring.unit(), kUnitCentimetres);
+    EXPECT_EQ(measuring.fontSize(), 9);
     EXPECT_TRUE(measuring.items().empty());
     EXPECT_FALSE(measuring.ended());
     EXPECT_TRUE(r.ended());
@@ -66,7 +66,7 @@ TEST(LayoutRecorder, TextsAreMeasuredOnTheMeasuringSurfaceAndNothingReachesIt)
     const LaidOutItem &a = items[0];
     EXPECT_EQ(a.kind, LaidOutItem::Kind::Text);
     EXPECT_EQ(a.page, 0);
-    EXPECT_EQ(a.scaleMode, kScaleCentimetres);
+    EXPECT_EQ(a.unit, kUnitCentimetres);
     EXPECT_EQ(a.text, QStringLiteral("上海AB"));
     EXPECT_EQ(a.fontName, QStringLiteral("宋体"));
     EXPECT_EQ(a.fontSize, 10);
@@ -96,24 +96,24 @@ TEST(LayoutRecorder, PrintMovesToTheNextLineAsThePrinterDoes)
 {
     RecordingSurface measuring;
     LayoutRecorder r(measuring);
-    r.setScaleMode(kScaleMillimetres);
+    r.setUnit(kUnitMillimetres);
     r.setFontSize(12);
-    r.setCurrentX(30);
-    r.setCurrentY(40);
-    r.Print(QStringLiteral("甲"));
-    EXPECT_EQ(r.CurrentX(), 0);
-    EXPECT_NEAR(r.CurrentY(), 40 + 240 / TwipsPerMm, 1e-9);
+    r.setX(30);
+    r.setY(40);
+    r.drawText(QStringLiteral("甲"));
+    EXPECT_EQ(r.x(), 0);
+    EXPECT_NEAR(r.y(), 40 + 240 / TwipsPerMm, 1e-9);
     // The position is the recorder's own.
-    EXPECT_EQ(measuring.CurrentX(), 0);
-    EXPECT_EQ(measuring.CurrentY(), 0);
+    EXPECT_EQ(measuring.x(), 0);
+    EXPECT_EQ(measuring.y(), 0);
 }
 
 TEST(LayoutRecorder, AFailingMeasureFailsThePrintAsOnThePrinter)
 {
     RecordingSurface measuring;
-    measuring.failOn(QStringLiteral("TextWidth"));
+    measuring.failOn(QStringLiteral("textWidth"));
     LayoutRecorder r(measuring);
-    EXPECT_THROW(r.Print(QStringLiteral("甲")), RuntimeError);
+    EXPECT_THROW(r.drawText(QStringLiteral("甲")), RuntimeError);
     EXPECT_TRUE(r.items().empty());
 }
 
@@ -122,7 +122,7 @@ TEST(LayoutRecorder, TextAtAnAngleIsRecordedInTheJobsUnitAndMeasuredInItsFont)
     RecordingSurface measuring;
     measuring.setTwipsPerPixel(2);
     LayoutRecorder r(measuring);
-    r.setScaleMode(kScaleCentimetres);
+    r.setUnit(kUnitCentimetres);
     r.setFontName(QStringLiteral("宋体"));
     r.setFontSize(12);
 
@@ -136,15 +136,15 @@ TEST(LayoutRecorder, TextAtAnAngleIsRecordedInTheJobsUnitAndMeasuredInItsFont)
     EXPECT_EQ(i.fontName, QStringLiteral("楷体_GB2312"));
     EXPECT_FLOAT_EQ(i.fontSize, 10);
     EXPECT_DOUBLE_EQ(i.angle, 26);
-    EXPECT_EQ(i.scaleMode, kScaleCentimetres);
+    EXPECT_EQ(i.unit, kUnitCentimetres);
     EXPECT_NEAR(i.x, 600 / TwipsPerCm, 1e-9);
     EXPECT_NEAR(i.y, 2400 / TwipsPerCm, 1e-9);
     EXPECT_NEAR(i.width, 7 * 200 / TwipsPerCm, 1e-9);
     EXPECT_NEAR(i.height, 200 / TwipsPerCm, 1e-9);
 
     // The measuring surface has its own font back, and drew nothing.
-    EXPECT_EQ(measuring.FontName(), QStringLiteral("宋体"));
-    EXPECT_EQ(measuring.FontSize(), 12);
+    EXPECT_EQ(measuring.fontName(), QStringLiteral("宋体"));
+    EXPECT_EQ(measuring.fontSize(), 12);
     EXPECT_TRUE(measuring.items().empty());
 }
 
@@ -154,9 +154,9 @@ TEST(LayoutRecorder, ThePaperGoesToTheMeasuringSurface)
     LayoutRecorder r(measuring);
     EXPECT_TRUE(r.setPaper(u"Xshqd"_qs, 220, 279));
     EXPECT_EQ(measuring.papers(), (std::vector<RecordedPaper>{{u"Xshqd"_qs, 220, 279}}));
-    EXPECT_EQ(measuring.Width(), 12472);  // 220 mm
-    EXPECT_EQ(r.Width(), 12472);
-    EXPECT_EQ(r.Height(), 15817);  // 279 mm
+    EXPECT_EQ(measuring.pageWidthTwips(), 12472);  // 220 mm
+    EXPECT_EQ(r.pageWidthTwips(), 12472);
+    EXPECT_EQ(r.pageHeightTwips(), 15817);  // 279 mm
     measuring.setHasPaper(false);
     EXPECT_FALSE(r.setPaper(u"Xshqd"_qs, 220, 279));
 }
@@ -173,16 +173,16 @@ TEST(LayoutRecorder, PrinterListChoosesTheRealPrinterAndRecordsInFrontOfIt)
     ASSERT_TRUE(list.setCurrent(1));
     EXPECT_EQ(real.currentPosition(), 1);
     PrinterSurface &s = list.current();
-    EXPECT_EQ(s.DeviceName(), QStringLiteral("乙"));
+    EXPECT_EQ(s.deviceName(), QStringLiteral("乙"));
     ASSERT_NE(list.recorder(), nullptr);
     EXPECT_EQ(&list.recorder()->measuring(), &real.surface(1));
     EXPECT_EQ(&list.current(), &s);  // the same recorder while the printer stays
-    s.Print(QStringLiteral("甲"));
+    s.drawText(QStringLiteral("甲"));
     EXPECT_EQ(list.recorder()->items().at(0).source, QStringLiteral("Tskr"));
 
     EXPECT_FALSE(list.setCurrent(5));
     ASSERT_TRUE(list.setCurrent(0));
-    EXPECT_EQ(list.current().DeviceName(), QStringLiteral("甲"));
+    EXPECT_EQ(list.current().deviceName(), QStringLiteral("甲"));
     EXPECT_TRUE(list.recorder()->items().empty());
     EXPECT_TRUE(real.surface(1).items().empty());
 }
@@ -191,7 +191,7 @@ TEST(CalibrationSheet, BoxesOfTheTextItemsInMillimetres)
 {
     std::vector<LaidOutItem> items(5);
     items[0].text = QStringLiteral("上海");
-    items[0].scaleMode = kScaleCentimetres;
+    items[0].unit = kUnitCentimetres;
     items[0].x = 6.9;
     items[0].y = 1.99;
     items[0].width = 0.7;
@@ -204,7 +204,7 @@ TEST(CalibrationSheet, BoxesOfTheTextItemsInMillimetres)
     items[2].width = 1;
     items[3].kind = LaidOutItem::Kind::AngledText;
     items[3].text = QStringLiteral("斜");
-    items[3].scaleMode = kScaleMillimetres;
+    items[3].unit = kUnitMillimetres;
     items[3].page = 1;
     items[3].x = -4.9;
     items[3].y = 38;
@@ -212,7 +212,7 @@ TEST(CalibrationSheet, BoxesOfTheTextItemsInMillimetres)
     items[3].height = 4;
     items[3].angle = 26;
     items[4].text = QStringLiteral("12.50");
-    items[4].scaleMode = kScaleTwips;
+    items[4].unit = kUnitTwips;
     items[4].x = 1440;
     items[4].y = 720;
     items[4].width = 567;
@@ -240,10 +240,10 @@ TEST(CalibrationSheet, BoxesOfTheTextItemsInMillimetres)
 // Remembers the job title in force when the document ended.
 class TitledSurface : public RecordingSurface {
 public:
-    void EndDoc() override
+    void endDocument() override
     {
-        RecordingSurface::EndDoc();
-        titles << JobTitle();
+        RecordingSurface::endDocument();
+        titles << jobTitle();
     }
     QStringList titles;
 };
@@ -254,7 +254,7 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
 {
     TitledSurface s;
     s.setJobTitle(QStringLiteral("支票"));
-    s.setScaleMode(kScaleCentimetres);
+    s.setUnit(kUnitCentimetres);
     CalibrationSheet sheet;
     sheet.jobTitle = QStringLiteral("校准 支票");
     sheet.notes = {QStringLiteral("第一行"), QStringLiteral("第二行")};
@@ -264,14 +264,14 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
     printCalibrationSheet(s, sheet);
 
     EXPECT_EQ(s.titles, QStringList{QStringLiteral("校准 支票")});
-    EXPECT_EQ(s.JobTitle(), QStringLiteral("支票"));
-    EXPECT_EQ(s.ScaleMode(), kScaleCentimetres);
+    EXPECT_EQ(s.jobTitle(), QStringLiteral("支票"));
+    EXPECT_EQ(s.unit(), kUnitCentimetres);
     ASSERT_FALSE(s.items().empty());
-    EXPECT_EQ(s.items().back().kind, RecordedItem::Kind::EndDoc);
+    EXPECT_EQ(s.items().back().kind, RecordedItem::Kind::EndDocument);
     EXPECT_EQ(s.pageCount(), 1);
     for (const RecordedItem &i : s.items()) {
-        if (i.kind != RecordedItem::Kind::EndDoc) {
-            EXPECT_EQ(i.scaleMode, kScaleMillimetres);
+        if (i.kind != RecordedItem::Kind::EndDocument) {
+            EXPECT_EQ(i.unit, kUnitMillimetres);
         }
     }
 
@@ -419,14 +419,52 @@ TEST(CalibrationSheet, OnePageForEachPageOfTheDocument)
 TEST(CalibrationSheet, ASheetThatDoesNotReachThePrinterIsAnError)
 {
     RecordingSurface s;
-    s.setScaleMode(kScaleCentimetres);
-    s.failOn(QStringLiteral("EndDoc"));
+    s.setUnit(kUnitCentimetres);
+    s.failOn(QStringLiteral("endDocument"));
     CalibrationSheet sheet;
     sheet.boxes.push_back({0, 50, 80, 10, 2, 0, QStringLiteral("甲")});
     EXPECT_THROW(printCalibrationSheet(s, sheet), RuntimeError);
-    EXPECT_EQ(s.ScaleMode(), kScaleCentimetres);
+    EXPECT_EQ(s.unit(), kUnitCentimetres);
 }
 
+
+// A call the printer refuses costs the sheet that step alone: the rest
+// prints, and the step is recorded under the item it drew, so that the
+// sheet's outcome can say which places are missing from it.
+TEST(CalibrationSheet, ARefusedStepIsRecordedUnderItsItemAndTheRestPrints)
+{
+    struct Case {
+        const char *call;
+        QStringList items;
+    };
+    const Case cases[] = {
+        // The ticks, the arrow, the boxes' outlines; a box without a label
+        // is named as one.
+        {"drawLine", {u"标尺"_qs, u"原点"_qs, u"收款人"_qs, u"方框"_qs}},
+        {"drawText", {u"标尺"_qs, u"原点"_qs, u"收款人"_qs, u"说明"_qs}},
+        {"textWidth", {u"标尺"_qs, u"收款人"_qs, u"说明"_qs}},  // the origin's caption is not measured
+        {"setUnit", {u"校准单"_qs}},
+        {"newPage", {u"校准单"_qs}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.call);
+        RecordingSurface s;
+        s.failOn(QString::fromLatin1(c.call));
+        CalibrationSheet sheet;
+        sheet.notes = {u"第一行"_qs};
+        sheet.boxes.push_back({0, 60, 20, 40, 4, 0, u"收款人"_qs});
+        sheet.boxes.push_back({1, 60, 20, 40, 4, 0, QString()});  // no label: a second page
+        const StepLog log = printCalibrationSheet(s, sheet);
+        EXPECT_EQ(log.items(), c.items);
+        EXPECT_TRUE(s.ended());
+        EXPECT_GT(s.items().size(), 100u);  // the rest of the sheet is on it
+    }
+    // Nothing refused: nothing recorded.
+    RecordingSurface s;
+    CalibrationSheet sheet;
+    sheet.boxes.push_back({0, 60, 20, 40, 4, 0, u"收款人"_qs});
+    EXPECT_TRUE(printCalibrationSheet(s, sheet).empty());
+}
 
 TEST(CalibrationSheet, NotesWithNoRoomAboveOrBelowTakeAFreeBandBetweenTheBoxes)
 {

@@ -123,20 +123,20 @@ Delivery printOnePage(SystemPrinters &printers, int position, const QString &tit
     }
     SystemPrinterSurface &s = printers.currentSurface();
     s.setJobTitle(title);
-    s.setScaleMode(kScaleMillimetres);
+    s.setUnit(kUnitMillimetres);
     saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
     for (int page = 1; page <= pages; ++page) {
         if (page > 1)
-            s.NewPage();
+            s.newPage();
         for (int line = 0; line < 30; ++line) {
-            s.setCurrentX(20);
-            s.setCurrentY(30 + 7 * line);
-            s.Print(line == 0 ? u"第%1页"_qs.arg(page) : u"第%1页第%2行 货物名称 规格型号 %3"_qs.arg(page).arg(line).arg(line * 7919));
+            s.setX(20);
+            s.setY(30 + 7 * line);
+            s.drawText(line == 0 ? u"第%1页"_qs.arg(page) : u"第%1页第%2行 货物名称 规格型号 %3"_qs.arg(page).arg(line).arg(line * 7919));
         }
     }
-    s.EndDoc();
+    s.endDocument();
     return s.lastDelivery();
 }
 
@@ -183,21 +183,21 @@ TEST_F(CupsPrinting, ATwoPageJobArrivesUnderItsTitleOnTheCustomSheet)
     ASSERT_EQ(printers.deviceName(0), u"Test"_qs);
     ASSERT_TRUE(printers.setCurrent(0));
     SystemPrinterSurface &s = printers.currentSurface();
-    EXPECT_EQ(s.DeviceName(), u"Test"_qs);
+    EXPECT_EQ(s.deviceName(), u"Test"_qs);
 
     s.setJobTitle(u"发票清单"_qs);
-    s.setScaleMode(kScaleMillimetres);
+    s.setUnit(kUnitMillimetres);
     EXPECT_EQ(saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790), saleslist::kPaperFormSteps);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
-    s.setCurrentX(20);
-    s.setCurrentY(30);
-    s.Print(u"第1页"_qs);
-    s.NewPage();
-    s.setCurrentX(20);
-    s.setCurrentY(30);
-    s.Print(u"第2页"_qs);
-    s.EndDoc();
+    s.setX(20);
+    s.setY(30);
+    s.drawText(u"第1页"_qs);
+    s.newPage();
+    s.setX(20);
+    s.setY(30);
+    s.drawText(u"第2页"_qs);
+    s.endDocument();
 
     const QString title = completedJobTitle(u"Test"_qs, 1, 30000);
     EXPECT_EQ(title, u"发票清单"_qs) << m_cups->log().toStdString();
@@ -213,8 +213,8 @@ TEST_F(CupsPrinting, ATwoPageJobArrivesUnderItsTitleOnTheCustomSheet)
     // Positions count from the corner of the printable area the driver
     // reports: 18 pt from the left, 36 pt from the top.
     const double left = 18 * MmPerPoint, top = 36 * MmPerPoint;
-    EXPECT_NEAR(s.ScaleWidth(), 220 - 2 * left, 0.01);
-    EXPECT_NEAR(s.ScaleHeight(), 279 - 2 * top, 0.01);
+    EXPECT_NEAR(s.printableWidth(), 220 - 2 * left, 0.01);
+    EXPECT_NEAR(s.printableHeight(), 279 - 2 * top, 0.01);
     const auto all = words(out);
     for (const QString &text : {u"第1页"_qs, u"第2页"_qs}) {
         const Word *w = findWord(all, text);
@@ -238,7 +238,7 @@ TEST_F(CupsPrinting, APrinterRemovedAfterListingIsNotUsedAndThePreviousStays)
     ASSERT_TRUE(printers.setCurrent(1));
     ASSERT_TRUE(m_cups->removeQueue(u"Gone"_qs));
     EXPECT_FALSE(printers.setCurrent(0));
-    EXPECT_EQ(printers.current().DeviceName(), u"Keep"_qs);
+    EXPECT_EQ(printers.current().deviceName(), u"Keep"_qs);
     EXPECT_EQ(printers.deviceName(0), u"Gone"_qs);  // the list stays as the dialog showed it
     printers.refresh();
     EXPECT_EQ(printers.count(), 2);
@@ -252,13 +252,13 @@ TEST_F(CupsPrinting, APrinterRemovedAfterChoosingFailsTheJobLoudly)
     SystemPrinterSurface &s = printers.currentSurface();
     ASSERT_TRUE(m_cups->removeQueue(u"Gone"_qs));
     try {
-        s.Print(u"x"_qs);
+        s.drawText(u"x"_qs);
         ADD_FAILURE() << "printed on a removed printer";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);
     }
     EXPECT_FALSE(s.inDocument());
-    EXPECT_THROW(s.EndDoc(), RuntimeError);  // the job never went out: not a delivered one
+    EXPECT_THROW(s.endDocument(), RuntimeError);  // the job never went out: not a delivered one
     EXPECT_FALSE(QFileInfo::exists(m_cups->path(u"out/gone.pdf"_qs)));
 }
 
@@ -284,7 +284,7 @@ TEST_F(CupsPrinting, ACupsThatDoesNotAnswerAtTheChoiceIsNotTakenForAGonePrinter)
         EXPECT_EQ(useChosenPrinter(printers, 0, u"Test"_qs, outcome), nullptr);
         EXPECT_EQ(outcome.result, PrintResult::Failed);
         EXPECT_EQ(outcome.reason, c.reason);
-        EXPECT_EQ(printers.current().DeviceName(), u"另存为 PDF"_qs);
+        EXPECT_EQ(printers.current().deviceName(), u"另存为 PDF"_qs);
         if (c.signal == SIGSTOP)
             m_cups->signal(SIGCONT);
     }
@@ -296,9 +296,9 @@ TEST_F(CupsPrinting, AJobForAPrinterRemovedWhilePrintingIsRefusedAtTheEnd)
     SystemPrinters printers;
     ASSERT_TRUE(printers.setCurrent(0));
     SystemPrinterSurface &s = printers.currentSurface();
-    s.Print(u"x"_qs);
+    s.drawText(u"x"_qs);
     ASSERT_TRUE(m_cups->removeQueue(u"Gone"_qs));
-    EXPECT_THROW(s.EndDoc(), RuntimeError);
+    EXPECT_THROW(s.endDocument(), RuntimeError);
     EXPECT_TRUE(s.lastError().contains(u"Gone"_qs)) << s.lastError().toStdString();
     EXPECT_EQ(QDir::tempPath(), m_cups->path(u"tmp"_qs));
     EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());  // the job file is not left behind
@@ -349,8 +349,8 @@ TEST_F(CupsPrinting, CopiesOfAJobThatNeverReachedCupsDoNotCarryOver)
     SystemPrinterSurface &s = printers.currentSurface();
     ASSERT_TRUE(s.setCopies(3));
     ASSERT_TRUE(m_cups->removeQueue(u"Test"_qs));
-    EXPECT_THROW(s.Print(u"x"_qs), RuntimeError);
-    EXPECT_THROW(s.EndDoc(), RuntimeError);
+    EXPECT_THROW(s.drawText(u"x"_qs), RuntimeError);
+    EXPECT_THROW(s.endDocument(), RuntimeError);
 
     ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"again.pdf"_qs));
     const Delivery d = printOnePage(printers, 0, u"发票清单"_qs);
@@ -454,10 +454,10 @@ TEST_F(CupsPrinting, APrintableAreaCupsDoesNotReportFailsTheJob)
     SystemPrinters printers;
     ASSERT_TRUE(printers.setCurrent(0));
     SystemPrinterSurface &s = printers.currentSurface();
-    s.setScaleMode(kScaleMillimetres);
+    s.setUnit(kUnitMillimetres);
     m_cups->signal(SIGKILL);
     try {
-        (void)s.ScaleWidth();
+        (void)s.printableWidth();
         ADD_FAILURE() << "a printable area without CUPS";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);
@@ -587,10 +587,10 @@ TEST_F(CupsPrinting, ASchedulerThatStopsAnsweringFailsTheJobWithinTheWait)
     SystemPrinters printers;
     ASSERT_TRUE(printers.setCurrent(0));
     SystemPrinterSurface &s = printers.currentSurface();
-    s.Print(u"x"_qs);
+    s.drawText(u"x"_qs);
     m_cups->signal(SIGSTOP);
     try {
-        s.EndDoc();
+        s.endDocument();
         ADD_FAILURE() << "printed on a scheduler that does not answer";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);
@@ -607,10 +607,10 @@ TEST_F(CupsPrinting, ASchedulerKilledBeforeTheJobSaysCupsIsNotRunning)
     SystemPrinters printers;
     ASSERT_TRUE(printers.setCurrent(0));
     SystemPrinterSurface &s = printers.currentSurface();
-    s.Print(u"x"_qs);
+    s.drawText(u"x"_qs);
     m_cups->signal(SIGKILL);
     try {
-        s.EndDoc();
+        s.endDocument();
         ADD_FAILURE() << "printed without a scheduler";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);

@@ -80,16 +80,16 @@ long long deadPid()
 // Prints pages of text until the document is larger than a small disk.
 void printPages(SystemPrinterSurface &s, int pages)
 {
-    s.setScaleMode(kScaleMillimetres);
+    s.setUnit(kUnitMillimetres);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
-            s.NewPage();
+            s.newPage();
         for (int line = 0; line < 40; ++line) {
-            s.setCurrentX(10);
-            s.setCurrentY(10 + line * 6);
-            s.Print(u"第%1页第%2行 销售货物或者提供应税劳务清单 %3"_qs.arg(page + 1).arg(line + 1).arg(page * 1000 + line));
+            s.setX(10);
+            s.setY(10 + line * 6);
+            s.drawText(u"第%1页第%2行 销售货物或者提供应税劳务清单 %3"_qs.arg(page + 1).arg(line + 1).arg(page * 1000 + line));
         }
     }
 }
@@ -149,7 +149,7 @@ TEST(PdfJobFile, TheClerksChosenFileTakesTheNextJobOnce)
         SystemPrinterSurface s(pdfPrinterName(), std::make_unique<PdfDestination>(QString(), jobTime));
         s.setJobTitle(u"支票"_qs);
         printPages(s, 1);
-        s.EndDoc();
+        s.endDocument();
         EXPECT_EQ(s.lastDelivery().file, expected);
     }
     EXPECT_EQ(entries(chosen.path()), (QStringList{u"三月 支票 (2).pdf"_qs, u"三月 支票.pdf"_qs}));
@@ -159,7 +159,7 @@ TEST(PdfJobFile, TheClerksChosenFileTakesTheNextJobOnce)
     SystemPrinterSurface own(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
     own.setJobTitle(u"发票清单"_qs);
     printPages(own, 1);
-    own.EndDoc();
+    own.endDocument();
     EXPECT_EQ(entries(dir.path()), QStringList{kKept});
     EXPECT_EQ(entries(chosen.path()).size(), 2);
 }
@@ -173,7 +173,7 @@ TEST(PdfJobFile, AFileSizeLimitFailsTheJobWithItsCause)
         FileSizeLimit limit(16 * 1024);
         printPages(s, 20);
         try {
-            s.EndDoc();
+            s.endDocument();
             ADD_FAILURE() << "a cut-off file was reported printed";
         } catch (const RuntimeError &e) {
             EXPECT_EQ(e.number(), errors::kPrinterError);
@@ -187,7 +187,7 @@ TEST(PdfJobFile, AFileSizeLimitFailsTheJobWithItsCause)
     SystemPrinterSurface again(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
     again.setJobTitle(u"发票清单"_qs);
     printPages(again, 20);
-    again.EndDoc();
+    again.endDocument();
     EXPECT_EQ(entries(dir.path()), QStringList{kKept});
     EXPECT_GE(pageSizes(dir.filePath(kKept)).size(), 20u);
 }
@@ -201,7 +201,7 @@ TEST(PdfJobFile, AFullDiskFailsTheJobWithItsCause)
     s.setJobTitle(u"发票清单"_qs);
     printPages(s, 200);  // well over the 32 KB the disk holds
     try {
-        s.EndDoc();
+        s.endDocument();
         ADD_FAILURE() << "a cut-off file was reported printed";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);
@@ -318,7 +318,7 @@ TEST(PdfJobFile, APdfGetsThePermissionsTheUmaskGives)
         SystemPrinterSurface s(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
         s.setJobTitle(u"发票清单"_qs);
         printPages(s, 1);
-        s.EndDoc();
+        s.endDocument();
         EXPECT_EQ(modeOf(dir.filePath(kKept)), c.mode) << std::oct << "umask " << c.umask;
     }
 }

@@ -24,7 +24,7 @@ TEST(ShrinkToFit, AWidthEqualToTheLimitFits)
         SCOPED_TRACE(c.limit);
         RecordingSurface surface;
         shrinkToFit(surface, 11, {9, 8, 7, 6, 5}, text, c.limit);
-        EXPECT_EQ(surface.FontSize(), c.size);
+        EXPECT_EQ(surface.fontSize(), c.size);
     }
 }
 
@@ -35,10 +35,10 @@ TEST(ShrinkToFit, TakesTheSizesItIsGivenInTheirOrder)
     const QString text(10, QChar(0x67D0));
     RecordingSurface surface;
     shrinkToFit(surface, 9, {8.9f, 8.8f, 8.7f}, text, 1770);
-    EXPECT_FLOAT_EQ(surface.FontSize(), 8.8f);
+    EXPECT_FLOAT_EQ(surface.fontSize(), 8.8f);
     // No sizes: only the starting size is tried.
     shrinkToFit(surface, 9, {}, text, 0);
-    EXPECT_FLOAT_EQ(surface.FontSize(), 9);
+    EXPECT_FLOAT_EQ(surface.fontSize(), 9);
 }
 
 TEST(ShrinkToFit, FindsTheFirstFittingSizeWithoutTryingEveryOne)
@@ -54,10 +54,10 @@ TEST(ShrinkToFit, FindsTheFirstFittingSizeWithoutTryingEveryOne)
     const FittedSize fitted = shrinkToFit(surface, 9, sizes, text, 1500, log, QStringLiteral("货物名称"),
                                           [&](const QString &t) {
                                               ++measures;
-                                              return surface.TextWidth(t);
+                                              return surface.textWidth(t);
                                           });
     EXPECT_FLOAT_EQ(fitted.size, 7.5f);
-    EXPECT_FLOAT_EQ(surface.FontSize(), 7.5f);
+    EXPECT_FLOAT_EQ(surface.fontSize(), 7.5f);
     EXPECT_TRUE(fitted.fits);
     EXPECT_NEAR(fitted.width, 1500, 1e-6);
     EXPECT_LE(measures, 4);
@@ -68,7 +68,7 @@ TEST(ShrinkToFit, AWidthThatCannotBeMeasuredFitsAndTheStepIsRecorded)
 {
     const QString text(10, QChar(0x67D0));
     RecordingSurface surface;
-    surface.failOn(QStringLiteral("TextWidth"));
+    surface.failOn(QStringLiteral("textWidth"));
     StepLog log;
     const float sizes[] = {9, 8, 7};
     const FittedSize fitted = shrinkToFit(surface, 11, sizes, text, 100, log, QStringLiteral("收款人"));
@@ -80,7 +80,7 @@ TEST(ShrinkToFit, AWidthThatCannotBeMeasuredFitsAndTheStepIsRecorded)
 TEST(ShrinkToFit, APrinterThatCannotMeasureFailsTheStep)
 {
     // The text would otherwise stay at a size nobody checked, unseen.
-    for (const char *call : {"TextWidth", "setFontSize"}) {
+    for (const char *call : {"textWidth", "setFontSize"}) {
         SCOPED_TRACE(call);
         RecordingSurface surface;
         surface.failOn(QString::fromLatin1(call));

@@ -51,7 +51,7 @@ public:
     {
     }
     int count() const override { return 1; }
-    QString deviceName(int) const override { return m_surface.DeviceName(); }
+    QString deviceName(int) const override { return m_surface.deviceName(); }
     bool setCurrent(int position) override { return position == 0; }
     PrinterSurface &current() override { return m_surface; }
 

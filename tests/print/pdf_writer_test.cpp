@@ -56,7 +56,7 @@ struct PdfPrinter {
     {
         surface = std::make_unique<SystemPrinterSurface>(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
         surface->setJobTitle(u"发票清单"_qs);
-        surface->setScaleMode(kScaleMillimetres);
+        surface->setUnit(kUnitMillimetres);
     }
     QString file() const { return dir.filePath(u"发票清单 2026-12-30 153000.pdf"_qs); }
     void text(const char *face, float size, bool bold, double x, double y, const QString &s)
@@ -64,9 +64,9 @@ struct PdfPrinter {
         surface->setFontName(QString::fromUtf8(face));
         surface->setFontSize(size);
         surface->setFontBold(bold);
-        surface->setCurrentX(x);
-        surface->setCurrentY(y);
-        surface->Print(s);
+        surface->setX(x);
+        surface->setY(y);
+        surface->drawText(s);
     }
 };
 
@@ -76,21 +76,21 @@ struct PdfPrinter {
 QString everything(PdfPrinter &p)
 {
     SystemPrinterSurface &s = *p.surface;
-    s.setWidth(int(std::lround(220 / 25.4 * 1440)));
-    s.setHeight(int(std::lround(279 / 25.4 * 1440)));
+    s.setPageWidthTwips(int(std::lround(220 / 25.4 * 1440)));
+    s.setPageHeightTwips(int(std::lround(279 / 25.4 * 1440)));
     p.text("华文细黑", 18, true, 55, 15, u"销售货物或者提供应税劳务清单"_qs);
     p.text("宋体", 11, false, 5, 31, u"购货单位名称：上海某某贸易有限公司"_qs);
     p.text("宋体", 9, false, 5, 70, u"张"_qs + ExtB0 + u"三 A4复印纸 12345.67"_qs);
     p.text("楷体_GB2312", 9, false, 12, 252, u"注：本清单一式两份"_qs);
     p.text("Garamond", 10, false, 5, 90, u"Office ffi fl"_qs);
-    s.Line(5, 57, 210, 235, true);
-    s.Line(18, 57, 18, 235);
+    s.drawLine(5, 57, 210, 235, true);
+    s.drawLine(18, 57, 18, 235);
     s.textAtAngle(200, 4000, 26, u"楷体_GB2312"_qs, 167, false, u"上海某某公司"_qs);
-    s.setWidth(int(std::lround(210 / 25.4 * 1440)));
-    s.setHeight(int(std::lround(297 / 25.4 * 1440)));
-    s.NewPage();
+    s.setPageWidthTwips(int(std::lround(210 / 25.4 * 1440)));
+    s.setPageHeightTwips(int(std::lround(297 / 25.4 * 1440)));
+    s.newPage();
     p.text("宋体", 9, false, 20, 20, u"第二页"_qs);
-    s.EndDoc();
+    s.endDocument();
     return p.file();
 }
 
@@ -227,10 +227,10 @@ TEST_F(PdfFile, BoldInAFaceWithoutABoldCutIsFilledAndStroked)
     p.text("华文细黑", 18, false, 20, 50, title);
     s.setFontName(u"华文细黑"_qs);
     s.setFontBold(true);
-    const double boldWidth = s.TextWidth(title);
+    const double boldWidth = s.textWidth(title);
     s.setFontBold(false);
-    EXPECT_DOUBLE_EQ(boldWidth, s.TextWidth(title)) << "bold must not move the layout";
-    s.EndDoc();
+    EXPECT_DOUBLE_EQ(boldWidth, s.textWidth(title)) << "bold must not move the layout";
+    s.endDocument();
 
     QTemporaryDir dir;
     const QString plain = dir.filePath(u"plain.pdf"_qs);
@@ -272,7 +272,7 @@ TEST_F(PdfFile, TheFullPrintTitleIsBoldOnEveryPage)
     public:
         explicit OnePrinter(const QString &dir) : m_surface(pdfPrinterName(), std::make_unique<PdfDestination>(dir, jobTime)) {}
         int count() const override { return 1; }
-        QString deviceName(int) const override { return m_surface.DeviceName(); }
+        QString deviceName(int) const override { return m_surface.deviceName(); }
         bool setCurrent(int position) override { return position == 0; }
         PrinterSurface &current() override { return m_surface; }
 
@@ -318,7 +318,7 @@ TEST_F(PdfFile, AFaceWithABoldCutPrintsThatCut)
 {
     PdfPrinter p;
     p.text("Garamond", 12, true, 20, 20, u"Total"_qs);
-    p.surface->EndDoc();
+    p.surface->endDocument();
     const QString fonts = run(u"pdffonts"_qs, {p.file()});
     EXPECT_TRUE(fonts.contains(u"Bold"_qs)) << fonts.toStdString();
 }
@@ -332,11 +332,11 @@ TEST_F(PdfFile, CoordinatesFarOffThePageStillMakeAReadableFile)
     for (double v : {1e18, -1e18, 3.4e38, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         p.text("宋体", 9, false, v, 10, u"甲"_qs);
         p.text("宋体", 9, false, 10, v, u"乙"_qs);
-        s.Line(v, 0, 10, v);
-        s.Line(0, v, v, 10, true);
+        s.drawLine(v, 0, 10, v);
+        s.drawLine(0, v, v, 10, true);
     }
     p.text("宋体", 9, false, 10, 10, u"丙"_qs);
-    s.EndDoc();
+    s.endDocument();
     int code = -1;
     const QString out = run(u"qpdf"_qs, {u"--check"_qs, p.file()}, &code);
     EXPECT_EQ(code, 0) << out.toStdString();
@@ -419,13 +419,13 @@ TEST(PdfWriter, TheSurfaceNeverDeliversAFileThatWasNotWrittenWhole)
     auto destination = std::make_unique<FullDisk>();
     FullDisk &full = *destination;
     SystemPrinterSurface s(pdfPrinterName(), std::move(destination));
-    s.setScaleMode(kScaleMillimetres);
-    s.setCurrentX(10);
-    s.setCurrentY(10);
-    s.Print(u"上海某某公司"_qs);
+    s.setUnit(kUnitMillimetres);
+    s.setX(10);
+    s.setY(10);
+    s.drawText(u"上海某某公司"_qs);
     try {
-        s.EndDoc();
-        FAIL() << "EndDoc reported the document printed";
+        s.endDocument();
+        FAIL() << "endDocument reported the document printed";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);
         EXPECT_TRUE(s.lastError().contains(errnoText(ENOSPC))) << s.lastError().toStdString();
@@ -463,7 +463,7 @@ public:
 };
 
 // A job that laid out or left out anything without its printable area (a
-// stub row measured by ScaleHeight, the first text) is not delivered, even
+// stub row measured by printableHeight, the first text) is not delivered, even
 // when the printer answers later: it would print shifted by the margins.
 TEST(PdfWriter, ADocumentPlacedWithoutItsPrintableAreaIsNeverDelivered)
 {
@@ -474,27 +474,27 @@ TEST(PdfWriter, ADocumentPlacedWithoutItsPrintableAreaIsNeverDelivered)
         MarginsUnanswered &d = *destination;
         d.folder = dir.path();
         SystemPrinterSurface s(u"Q"_qs, std::move(destination));
-        s.setScaleMode(kScaleMillimetres);
+        s.setUnit(kUnitMillimetres);
         if (measuredFirst)
-            EXPECT_THROW((void)s.ScaleHeight(), RuntimeError);
+            EXPECT_THROW((void)s.printableHeight(), RuntimeError);
         else
-            EXPECT_THROW(s.Print(u"北京某某商贸有限公司"_qs), RuntimeError);
-        s.setCurrentY(10);
+            EXPECT_THROW(s.drawText(u"北京某某商贸有限公司"_qs), RuntimeError);
+        s.setY(10);
         try {
-            s.Print(u"壹佰元整"_qs);  // the printer answers now
+            s.drawText(u"壹佰元整"_qs);  // the printer answers now
         } catch (const RuntimeError &) {
         }
         try {
-            s.EndDoc();
-            ADD_FAILURE() << "EndDoc reported the document printed";
+            s.endDocument();
+            ADD_FAILURE() << "endDocument reported the document printed";
         } catch (const RuntimeError &e) {
             EXPECT_NE(std::string(e.what()).find("读不到纸张的可打印区域"), std::string::npos) << e.what();
         }
         EXPECT_EQ(d.finished, 0);
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"job.pdf"_qs)));
         // The next document, placed on the area, goes out.
-        s.Print(u"壹佰元整"_qs);
-        EXPECT_NO_THROW(s.EndDoc());
+        s.drawText(u"壹佰元整"_qs);
+        EXPECT_NO_THROW(s.endDocument());
         EXPECT_EQ(d.finished, 1);
         QFile::remove(dir.filePath(u"job.pdf"_qs));
     }

@@ -44,14 +44,14 @@ struct PdfPrinter {
     {
         surface = std::make_unique<SystemPrinterSurface>(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
         surface->setJobTitle(u"发票清单"_qs);
-        surface->setScaleMode(kScaleMillimetres);
+        surface->setUnit(kUnitMillimetres);
     }
     QString file() const { return dir.filePath(u"发票清单 2026-12-30 153000.pdf"_qs); }
     void text(double x, double y, const QString &s)
     {
-        surface->setCurrentX(x);
-        surface->setCurrentY(y);
-        surface->Print(s);
+        surface->setX(x);
+        surface->setY(y);
+        surface->drawText(s);
     }
 };
 
@@ -67,15 +67,15 @@ TEST(PrintedText, RecordingSurfaceRecordsAndMeasuresOnlyWhatWouldPrint)
     RecordingSurface s;
     s.setFontSize(10);
     // 螺丝钉 three ems, "M8" two half ems: 4 x 200 twips.
-    EXPECT_EQ(s.TextWidth(u"\u202E螺丝钉M8"_qs), 800);
-    EXPECT_EQ(s.TextWidth(u"\u2067螺丝\u200F钉M\u061C8\u2069"_qs), 800);
-    s.Print(u"\u202E螺丝钉M8"_qs);
-    s.Print(u"\u202A北京\u202C\u200E某某商贸有限公司"_qs);
+    EXPECT_EQ(s.textWidth(u"\u202E螺丝钉M8"_qs), 800);
+    EXPECT_EQ(s.textWidth(u"\u2067螺丝\u200F钉M\u061C8\u2069"_qs), 800);
+    s.drawText(u"\u202E螺丝钉M8"_qs);
+    s.drawText(u"\u202A北京\u202C\u200E某某商贸有限公司"_qs);
     ASSERT_EQ(s.texts().size(), 2u);
     EXPECT_EQ(s.texts()[0].text, u"螺丝钉M8"_qs);
     EXPECT_EQ(s.texts()[1].text, u"北京某某商贸有限公司"_qs);
     // A character outside the Basic Multilingual Plane is one character.
-    EXPECT_EQ(s.TextWidth(ExtB0 + ExtB1), 400);
+    EXPECT_EQ(s.textWidth(ExtB0 + ExtB1), 400);
 }
 
 TEST(PrintedText, SystemPrinterSurfacePrintsSalesListTextsInTheOrderTheyWereTyped)
@@ -85,11 +85,11 @@ TEST(PrintedText, SystemPrinterSurfacePrintsSalesListTextsInTheOrderTheyWereType
     s.setFontName(u"宋体"_qs);
     s.setFontSize(9);
     const QString name = u"\u202E螺丝钉M8"_qs;
-    const double width = s.TextWidth(name);
-    EXPECT_NEAR(width, s.TextWidth(u"螺丝钉M8"_qs), 1e-9);
+    const double width = s.textWidth(name);
+    EXPECT_NEAR(width, s.textWidth(u"螺丝钉M8"_qs), 1e-9);
     p.text(20, 40, name);
     p.text(20, 60, u"\u2067北京\u2069\u200F某某\u202B商贸\u202C"_qs);
-    s.EndDoc();
+    s.endDocument();
 
     const auto all = words(p.file());
     const Word *goods = findWord(all, u"螺丝钉M8"_qs);
@@ -185,10 +185,10 @@ TEST(SystemPrinterSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
     const QString payee = u"上海"_qs + ExtB0 + u"公司"_qs;
-    const double width = s.TextWidth(payee);
+    const double width = s.textWidth(payee);
     const double em = 12 * MmPerPoint;
     p.text(20, 30, payee);
-    s.EndDoc();
+    s.endDocument();
 
     // Drawn in three stretches: two characters of the mapped face, the
     // Extension B character in HanaMin, two of the mapped face.
@@ -210,7 +210,7 @@ TEST(SystemPrinterSurfacePdf, ExtensionBPrintsInHanaMinAndTheRestInTheMappedFace
     EXPECT_TRUE(fonts.contains(u"HanaMin"_qs)) << fonts.toStdString();
 
     // Every character one em wide, measured as drawn: the text ends where
-    // TextWidth said. Its glyph outside the Basic Multilingual Plane maps
+    // textWidth said. Its glyph outside the Basic Multilingual Plane maps
     // back to 𠀀, so pdftotext reads the name whole, as copying and
     // searching find it.
     EXPECT_NEAR(width, 5 * em, 0.1);
@@ -246,7 +246,7 @@ TEST(SystemPrinterSurfacePdf, ATextAfterOneEndingInAnotherFaceIsInTheMappedFaceA
     p.text(20, 30, u"上海"_qs);
     p.text(20, 40, u"王"_qs + ExtB0);
     p.text(20, 50, u"公司"_qs);
-    s.EndDoc();
+    s.endDocument();
 
     const std::vector<TextRun> runs = textRuns(p.file());
     // 上海 and 王 in one stretch of the mapped face, 𠀀 in HanaMin, 公司 in

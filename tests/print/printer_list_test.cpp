@@ -202,7 +202,7 @@ TEST(SystemPrinters, WithoutCupsOnlyThePdfPrinterIsListed)
     SystemPrinters printers;
     ASSERT_EQ(printers.count(), 1);
     EXPECT_EQ(printers.deviceName(0), u"另存为 PDF"_qs);
-    EXPECT_EQ(printers.current().DeviceName(), u"另存为 PDF"_qs);
+    EXPECT_EQ(printers.current().deviceName(), u"另存为 PDF"_qs);
     try {
         printers.deviceName(1);
         ADD_FAILURE() << "no error for position 1";
@@ -213,7 +213,7 @@ TEST(SystemPrinters, WithoutCupsOnlyThePdfPrinterIsListed)
     EXPECT_FALSE(printers.setCurrent(1));
     EXPECT_FALSE(printers.setCurrent(-1));
     EXPECT_TRUE(printers.setCurrent(0));
-    EXPECT_EQ(printers.current().DeviceName(), u"另存为 PDF"_qs);
+    EXPECT_EQ(printers.current().deviceName(), u"另存为 PDF"_qs);
 }
 
 TEST(SystemPrinters, ACupsPrinterIsCheckedBeforeUse)
@@ -226,10 +226,10 @@ TEST(SystemPrinters, ACupsPrinterIsCheckedBeforeUse)
     EXPECT_FALSE(printerExists(u"Office"_qs));
     // A job for a CUPS printer that is not there fails at its first output.
     SystemPrinterSurface surface(u"Office"_qs, std::make_unique<CupsDestination>(u"Office"_qs));
-    surface.setScaleMode(kScaleMillimetres);
-    surface.setCurrentX(10);
+    surface.setUnit(kUnitMillimetres);
+    surface.setX(10);
     try {
-        surface.Print(u"x"_qs);
+        surface.drawText(u"x"_qs);
         ADD_FAILURE() << "printed on a printer that does not exist";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);

@@ -52,9 +52,9 @@ struct PdfPrinter {
     QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
     void text(double x, double y, const QString &s)
     {
-        surface->setCurrentX(x);
-        surface->setCurrentY(y);
-        surface->Print(s);
+        surface->setX(x);
+        surface->setY(y);
+        surface->drawText(s);
     }
 };
 
@@ -62,19 +62,19 @@ TEST(SystemPrinterSurfacePdf, TextsLandAtTheirTopLeftCornerInMillimetresAndCenti
 {
     PdfPrinter p;
     SystemPrinterSurface &s = *p.surface;
-    s.setScaleMode(kScaleMillimetres);
+    s.setUnit(kUnitMillimetres);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
     p.text(25.0, 40.0, u"ABC定位"_qs);
     p.text(100.5, 200.25, u"Xyz"_qs);
     s.setFontSize(9);
     p.text(3.3, 287.1, u"底边"_qs);
-    s.NewPage();
-    s.setScaleMode(kScaleCentimetres);
+    s.newPage();
+    s.setUnit(kUnitCentimetres);
     s.setFontName(u"楷体_GB2312"_qs);
     s.setFontSize(10);
     p.text(6.9, 1.99, u"第二页"_qs);
-    s.EndDoc();
+    s.endDocument();
 
     ASSERT_TRUE(QFileInfo::exists(p.file())) << p.entries().join(u", "_qs).toStdString();
     EXPECT_EQ(p.entries(), QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});  // no temporary left
@@ -108,18 +108,18 @@ TEST(SystemPrinterSurfacePdf, MeasuresTextAsItIsDrawn)
 {
     PdfPrinter p;
     SystemPrinterSurface &s = *p.surface;
-    s.setScaleMode(kScaleMillimetres);
+    s.setUnit(kUnitMillimetres);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(11);
     const QString text = u"上海某某贸易有限公司"_qs;
-    const double w = s.TextWidth(text);
-    const double h = s.TextHeight(text);
+    const double w = s.textWidth(text);
+    const double h = s.textHeight(text);
     p.text(20, 30, text);
     s.setFontName(u"华文细黑"_qs);
     s.setFontSize(18);
-    const double w2 = s.TextWidth(u"销售货物清单"_qs);
+    const double w2 = s.textWidth(u"销售货物清单"_qs);
     p.text(20, 60, u"销售货物清单"_qs);
-    s.EndDoc();
+    s.endDocument();
 
     // Chinese characters of an 11 pt face are one em wide each: 10 x 11 pt.
     EXPECT_NEAR(w, 10 * 11 * MmPerPoint, 0.1);
@@ -139,12 +139,12 @@ TEST(SystemPrinterSurfacePdf, LinesAndBoxesAppearWhereAsked)
 {
     PdfPrinter p;
     SystemPrinterSurface &s = *p.surface;
-    s.setScaleMode(kScaleMillimetres);
-    s.Line(20, 100, 120, 100);          // across
-    s.Line(150, 30, 150, 90);           // down
-    s.NewPage();
-    s.Line(30, 150, 90, 200, true);     // box outline
-    s.EndDoc();
+    s.setUnit(kUnitMillimetres);
+    s.drawLine(20, 100, 120, 100);          // across
+    s.drawLine(150, 30, 150, 90);           // down
+    s.newPage();
+    s.drawLine(30, 150, 90, 200, true);     // box outline
+    s.endDocument();
 
     constexpr int dpi = 400;
     const QImage one = render(p.file(), 0, dpi);
@@ -175,7 +175,7 @@ TEST(SystemPrinterSurfacePdf, DrawingFarOffThePageIsLeftOutAndThePageStaysReadab
 {
     PdfPrinter p;
     SystemPrinterSurface &s = *p.surface;
-    s.setScaleMode(kScaleMillimetres);
+    s.setUnit(kUnitMillimetres);
     s.setFontName(u"宋体"_qs);
     s.setFontSize(12);
     p.text(25.0, 40.0, u"留下"_qs);
@@ -183,14 +183,14 @@ TEST(SystemPrinterSurfacePdf, DrawingFarOffThePageIsLeftOutAndThePageStaysReadab
         SCOPED_TRACE(far);
         EXPECT_NO_THROW(p.text(30.0, far, u"远处"_qs));
         EXPECT_NO_THROW(p.text(far, 50.0, u"远处"_qs));
-        EXPECT_NO_THROW(s.Line(20, 100, far, 100));
-        EXPECT_NO_THROW(s.Line(far, far, 20, 100, true));
+        EXPECT_NO_THROW(s.drawLine(20, 100, far, 100));
+        EXPECT_NO_THROW(s.drawLine(far, far, 20, 100, true));
     }
     // Up to 10 m off is drawn (off the sheet, harmlessly).
-    s.Line(20, 100, 9999, 100);
+    s.drawLine(20, 100, 9999, 100);
     p.text(9999, 50.0, u"远处"_qs);
     EXPECT_NO_THROW(s.textAtAngle(2'000'000'000, 100, 26, u"宋体"_qs, 100, false, u"far"_qs));
-    s.EndDoc();
+    s.endDocument();
 
     int exitCode = -1;
     const QString text = run(QStringLiteral("pdftotext"), {p.file(), QStringLiteral("-")}, &exitCode);
@@ -222,12 +222,12 @@ TEST(SystemPrinterSurfacePdf, FontsAreEmbeddedInTheirMappedFaces)
 {
     PdfPrinter p;
     SystemPrinterSurface &s = *p.surface;
-    s.setScaleMode(kScaleMillimetres);
+    s.setUnit(kUnitMillimetres);
     for (auto [face, y] : {std::pair{u"宋体"_qs, 20.0}, {u"楷体_GB2312"_qs, 40.0}, {u"华文细黑"_qs, 60.0}}) {
         s.setFontName(face);
         p.text(20, y, u"字体嵌入"_qs);
     }
-    s.EndDoc();
+    s.endDocument();
     const QString fonts = run(u"pdffonts"_qs, {p.file()});
     const QStringList rows = fonts.split(u'\n', Qt::SkipEmptyParts).mid(2);  // after the header lines
     ASSERT_GE(rows.size(), 3) << fonts.toStdString();
@@ -248,11 +248,11 @@ TEST(SystemPrinterSurfacePdf, RotatedTextRisesToTheRightAtItsAngle)
 {
     PdfPrinter p;
     SystemPrinterSurface &s = *p.surface;
-    s.setScaleMode(kScaleCentimetres);
+    s.setUnit(kUnitCentimetres);
     s.setFontSize(14);
     const int x = 472, y = 1890;  // 1.0 cm, 4.0 cm
     cheque::RotatedTextOut(26, s, u"楷体_GB2312"_qs, 14, x, y, u"上海某某商贸有限公司"_qs);
-    s.EndDoc();
+    s.endDocument();
 
     auto all = words(p.file());
     std::vector<Word> glyphs;
@@ -284,17 +284,17 @@ TEST(SystemPrinterSurfacePdf, PaperFormMakesTheSheetTwoHundredTwentyByTwoHundred
 {
     PdfPrinter p;
     SystemPrinterSurface &s = *p.surface;
-    s.setScaleMode(kScaleMillimetres);
+    s.setUnit(kUnitMillimetres);
     EXPECT_EQ(saleslist::PutPaperForm(s, u"Xshqd"_qs, 0, 2200, 2790), saleslist::kPaperFormSteps);
     EXPECT_EQ(s.pageSize().name(), u"Xshqd"_qs);
-    EXPECT_EQ(s.Width(), 12472);
-    EXPECT_EQ(s.Height(), 15817);
-    EXPECT_NEAR(s.ScaleWidth(), 220 - 2 * O, 1e-9);  // printable: the margins off each side
-    EXPECT_NEAR(s.ScaleHeight(), 279 - 2 * O, 1e-9);
+    EXPECT_EQ(s.pageWidthTwips(), 12472);
+    EXPECT_EQ(s.pageHeightTwips(), 15817);
+    EXPECT_NEAR(s.printableWidth(), 220 - 2 * O, 1e-9);  // printable: the margins off each side
+    EXPECT_NEAR(s.printableHeight(), 279 - 2 * O, 1e-9);
     p.text(10, 270, u"第1页"_qs);
-    s.NewPage();
+    s.newPage();
     p.text(10, 270, u"第2页"_qs);
-    s.EndDoc();
+    s.endDocument();
     const auto sizes = pageSizes(p.file());
     ASSERT_EQ(sizes.size(), 2u);
     for (const QSizeF &z : sizes) {
@@ -314,7 +314,7 @@ TEST(SystemPrinterSurfacePdf, SetPaperAnswersWhetherThePrinterHasIt)
 
     SystemPrinterSurface gone(u"没有这台打印机"_qs, std::make_unique<PdfDestination>(p.dir.path(), jobTime));
     EXPECT_THROW(gone.setPaper(u"Xshqd"_qs, 220, 279), RuntimeError);
-    EXPECT_EQ(gone.Width(), 11906);  // still A4
+    EXPECT_EQ(gone.pageWidthTwips(), 11906);  // still A4
     EXPECT_EQ(saleslist::PutPaperForm(gone, u"Xshqd"_qs, 0, 2200, 2790), saleslist::kPaperFormNotOpened);
 }
 
@@ -322,25 +322,25 @@ TEST(SystemPrinterSurfacePdf, WidthAndHeightInTwipsSetTheSheet)
 {
     PdfPrinter p;
     SystemPrinterSurface &s = *p.surface;
-    EXPECT_EQ(s.Width(), 11906);  // A4 to begin with
-    EXPECT_EQ(s.Height(), 16838);
-    s.setWidth(12471);
-    s.setHeight(15815);
-    EXPECT_EQ(s.Width(), 12471);
-    EXPECT_EQ(s.Height(), 15815);
-    EXPECT_NEAR(s.TwipsPerPixelX(), 1.2, 1e-12);
-    EXPECT_NEAR(s.TwipsPerPixelY(), 1.2, 1e-12);
-    s.setScaleMode(kScaleCentimetres);
-    EXPECT_NEAR(s.ScaleWidth(), 12471 / 1440.0 * 2.54 - 2 * O / 10, 1e-9);
-    s.setScaleMode(kScaleTwips);
-    EXPECT_NEAR(s.ScaleHeight(), 15815 - 2 * 360, 1e-9);  // a quarter inch is 360 twips
+    EXPECT_EQ(s.pageWidthTwips(), 11906);  // A4 to begin with
+    EXPECT_EQ(s.pageHeightTwips(), 16838);
+    s.setPageWidthTwips(12471);
+    s.setPageHeightTwips(15815);
+    EXPECT_EQ(s.pageWidthTwips(), 12471);
+    EXPECT_EQ(s.pageHeightTwips(), 15815);
+    EXPECT_NEAR(s.pixelWidthTwips(), 1.2, 1e-12);
+    EXPECT_NEAR(s.pixelHeightTwips(), 1.2, 1e-12);
+    s.setUnit(kUnitCentimetres);
+    EXPECT_NEAR(s.printableWidth(), 12471 / 1440.0 * 2.54 - 2 * O / 10, 1e-9);
+    s.setUnit(kUnitTwips);
+    EXPECT_NEAR(s.printableHeight(), 15815 - 2 * 360, 1e-9);  // a quarter inch is 360 twips
     p.text(720, 720, u"x"_qs);
-    s.EndDoc();
+    s.endDocument();
     const auto sizes = pageSizes(p.file());
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_NEAR(sizes[0].width(), 12471 / 1440.0 * 25.4, 0.02);
     EXPECT_NEAR(sizes[0].height(), 15815 / 1440.0 * 25.4, 0.02);
-    EXPECT_THROW(s.setWidth(0), RuntimeError);
+    EXPECT_THROW(s.setPageWidthTwips(0), RuntimeError);
 }
 
 TEST(SystemPrinterSurfacePdf, NeverOverwritesAnExistingFile)
@@ -353,7 +353,7 @@ TEST(SystemPrinterSurfacePdf, NeverOverwritesAnExistingFile)
     }
     for (int job = 0; job < 2; ++job) {
         p.text(10, 10, u"清单"_qs);
-        p.surface->EndDoc();
+        p.surface->endDocument();
     }
     QFile keep(p.file());
     ASSERT_TRUE(keep.open(QIODevice::ReadOnly));
@@ -368,7 +368,7 @@ TEST(SystemPrinterSurfacePdf, NeverOverwritesAnExistingFile)
 TEST(SystemPrinterSurfacePdf, EndDocWithoutOutputWritesNothing)
 {
     PdfPrinter p;
-    p.surface->EndDoc();
+    p.surface->endDocument();
     EXPECT_TRUE(p.entries().isEmpty());
 }
 
@@ -387,17 +387,17 @@ TEST(SystemPrinterSurfacePdf, AnUnwritableFolderFailsClearlyAndLeavesNothing)
     // The document went nowhere, and its end says so; after that the
     // printer is ready for the next document.
     try {
-        p.surface->EndDoc();
+        p.surface->endDocument();
         ADD_FAILURE() << "a document that never started ended as delivered";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);
         EXPECT_TRUE(QString::fromStdString(e.what()).contains(u"/proc"_qs)) << e.what();
     }
-    EXPECT_NO_THROW(p.surface->EndDoc());
+    EXPECT_NO_THROW(p.surface->endDocument());
 
     PdfPrinter missing(u"/nonexistent/zpchj"_qs);
     EXPECT_THROW(missing.text(10, 10, u"清单"_qs), RuntimeError);
-    EXPECT_THROW(missing.surface->EndDoc(), RuntimeError);
+    EXPECT_THROW(missing.surface->endDocument(), RuntimeError);
 }
 
 TEST(SystemPrinterSurfacePdf, ADocumentThatCouldNotStartStaysFailedUntilItsEnd)
@@ -410,15 +410,15 @@ TEST(SystemPrinterSurfacePdf, ADocumentThatCouldNotStartStaysFailedUntilItsEnd)
     EXPECT_THROW(p.text(10, 10, u"第一项"_qs), RuntimeError);
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_THROW(p.text(10, 20, u"第二项"_qs), RuntimeError);
-    EXPECT_THROW(p.surface->NewPage(), RuntimeError);
+    EXPECT_THROW(p.surface->newPage(), RuntimeError);
     EXPECT_FALSE(p.surface->inDocument());
-    EXPECT_THROW(p.surface->EndDoc(), RuntimeError);
+    EXPECT_THROW(p.surface->endDocument(), RuntimeError);
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // The next document prints whole.
     p.text(10, 10, u"第一项"_qs);
     p.text(10, 20, u"第二项"_qs);
-    EXPECT_NO_THROW(p.surface->EndDoc());
+    EXPECT_NO_THROW(p.surface->endDocument());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
               QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});
 }
@@ -446,7 +446,7 @@ TEST(SystemPrinterSurfacePdf, AChequeWhosePrinterCannotStartIsNotReportedAsPrint
     const print::PrintOutcome outcome = cheque::printCheque(cheque, printers);
     EXPECT_EQ(outcome.result, print::PrintResult::Failed);
     EXPECT_FALSE(outcome.reason.isEmpty());
-    EXPECT_EQ(p.surface->ScaleMode(), kScaleTwips);
+    EXPECT_EQ(p.surface->unit(), kUnitTwips);
     EXPECT_FALSE(p.surface->inDocument());
     EXPECT_TRUE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
@@ -459,13 +459,13 @@ TEST(SystemPrinterSurfacePdf, AFolderThatGoesAwayDuringTheJobLeavesNoHalfFile)
     PdfPrinter p(folder);
     p.text(10, 10, u"清单"_qs);
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    EXPECT_THROW(p.surface->EndDoc(), RuntimeError);
+    EXPECT_THROW(p.surface->endDocument(), RuntimeError);
     EXPECT_FALSE(p.surface->lastError().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder));
     // The printer takes the next job once the folder is back.
     ASSERT_TRUE(QDir().mkpath(folder));
     p.text(10, 10, u"清单"_qs);
-    EXPECT_NO_THROW(p.surface->EndDoc());
+    EXPECT_NO_THROW(p.surface->endDocument());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
               QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});
 }

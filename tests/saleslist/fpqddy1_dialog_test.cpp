@@ -573,7 +573,7 @@ TEST_F(SalesListDialogTest, ConfirmedPrintWritesTheCorrectionsBackPrintsThemAndC
         const print::RecordingSurface &b = m_printers->surface(1);
         EXPECT_TRUE(b.ended());
         EXPECT_FALSE(m_printers->surface(0).ended());
-        EXPECT_EQ(b.JobTitle(), q("发票清单"));
+        EXPECT_EQ(b.jobTitle(), q("发票清单"));
         EXPECT_TRUE(printedAt(b, QStringLiteral("08123457")).has_value());
         EXPECT_FALSE(printedAt(b, QStringLiteral("08123456")).has_value());
         at[r] = printedAt(b, buyer35.left(30));
@@ -594,7 +594,7 @@ TEST_F(SalesListDialogTest, ConfirmedPrintWritesTheCorrectionsBackPrintsThemAndC
 
 TEST_F(SalesListDialogTest, PrinterRefusingTheListKeepsTheDialogOpenAndSaysWhy)
 {
-    m_printers->surface(0).failOn(QStringLiteral("EndDoc"));
+    m_printers->surface(0).failOn(QStringLiteral("endDocument"));
     run([&](Fpqddy1 &d) {
         cb1()->setListIndex(1);
         MessageBox::queueAnswer(MessageBox::Answer::Ok);  // the confirmation

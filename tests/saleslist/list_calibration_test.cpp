@@ -99,7 +99,7 @@ TEST_F(SalesListCalibration, RecordedItemsAreWhatTheJobPrintsInOverlayPrint)
         EXPECT_EQ(items[i].text, texts[i].text);
         EXPECT_EQ(items[i].fontName, texts[i].fontName);
         EXPECT_EQ(items[i].fontSize, texts[i].fontSize);
-        EXPECT_EQ(items[i].scaleMode, print::kScaleMillimetres);
+        EXPECT_EQ(items[i].unit, print::kUnitMillimetres);
         EXPECT_EQ(items[i].x, texts[i].x);
         EXPECT_EQ(items[i].y, texts[i].y);
     }
@@ -111,8 +111,8 @@ TEST_F(SalesListCalibration, RecordedItemsAreWhatTheJobPrintsInOverlayPrint)
     EXPECT_NEAR(one->x, -3 + 5 + (13 - 3.175 / 2) / 2, 1e-4);
     EXPECT_NEAR(one->y, 2.5 - 10 + 65 + (6.8 - 3.175) / 2, 1e-4);
     // The job's paper, 220 x 279 mm, stays on the printer for the sheet.
-    EXPECT_EQ(measured.surface(1).Width(), printed.surface(1).Width());
-    EXPECT_EQ(measured.surface(1).Height(), printed.surface(1).Height());
+    EXPECT_EQ(measured.surface(1).pageWidthTwips(), printed.surface(1).pageWidthTwips());
+    EXPECT_EQ(measured.surface(1).pageHeightTwips(), printed.surface(1).pageHeightTwips());
 }
 
 TEST_F(SalesListCalibration, EveryFieldIsNamedAtItsFirstBox)
@@ -164,8 +164,8 @@ TEST_F(SalesListCalibration, SheetPrintsOnTheListsPaperWithTheStoredShifts)
     EXPECT_TRUE(s.ended());
     EXPECT_EQ(s.pageCount(), 1);
     // On the list's paper.
-    EXPECT_NEAR(s.Width() * 25.4 / 1440, 220, 0.05);
-    EXPECT_NEAR(s.Height() * 25.4 / 1440, 279, 0.05);
+    EXPECT_NEAR(s.pageWidthTwips() * 25.4 / 1440, 220, 0.05);
+    EXPECT_NEAR(s.pageHeightTwips() * 25.4 / 1440, 279, 0.05);
     std::vector<RecordedItem> boxes;
     for (const RecordedItem &i : s.items())
         if (i.kind == RecordedItem::Kind::Box)

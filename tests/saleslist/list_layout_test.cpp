@@ -44,7 +44,7 @@ TEST(ListPage, FullPrintDrawsTheGridFromItsCornerPlusTheShifts)
         EXPECT_NEAR(lines[k].y, expected[k].y1 - 1.5, 1e-4);
         EXPECT_NEAR(lines[k].x2, expected[k].x2 + 2, 1e-4);
         EXPECT_NEAR(lines[k].y2, expected[k].y2 - 1.5, 1e-4);
-        EXPECT_EQ(lines[k].scaleMode, print::kScaleMillimetres);
+        EXPECT_EQ(lines[k].unit, print::kUnitMillimetres);
         EXPECT_EQ(lines[k].page, 0);
     }
     // The grid comes before any text.
@@ -121,7 +121,7 @@ TEST(ListPage, OverlayPrintPlacesOnlyTheValuesTenMillimetresHigher)
     Job job;
     ASSERT_EQ(job.run(numberedList(1), false, 4, -3), print::PrintResult::Printed);
     for (const auto &i : job.first().items())
-        EXPECT_TRUE(i.kind == RecordedItem::Kind::Text || i.kind == RecordedItem::Kind::EndDoc);
+        EXPECT_TRUE(i.kind == RecordedItem::Kind::Text || i.kind == RecordedItem::Kind::EndDocument);
     const auto texts = job.first().texts();
     EXPECT_EQ(textsOf(texts), QStringList({"上海某某贸易有限公司", "北京某某科技有限公司", "3100084140", "01234567",
                                            "\u3000  1  \u3000 \u3000  1  \u3000", "2024年03月15日", "1", "货品1",
@@ -316,10 +316,10 @@ public:
             ems += c.unicode() < 0x80 ? 0.5 : 1.0;
         return ems * Em9 * (size / 9) * (size / 9);
     }
-    double TextWidth(const QString &text) override
+    double textWidth(const QString &text) override
     {
         ++measures;
-        return width(text, FontSize());
+        return width(text, fontSize());
     }
     int measures = 0;
 };
@@ -363,7 +363,7 @@ TEST(PrintFittedCell, FindsTheSameSizeAndBreakAsTryingEveryOne)
                 const QString text = QString::fromUtf8(unit).repeated(repeat);
                 SCOPED_TRACE(testing::Message() << text.toStdString() << " in " << available);
                 CurvedSurface surface;
-                surface.setScaleMode(print::kScaleMillimetres);
+                surface.setUnit(print::kUnitMillimetres);
                 surface.setFontSize(9);
                 PrintFittedCell(surface, job, text, 19, available, 1);
                 std::vector<std::pair<QString, float>> printed;
@@ -382,17 +382,17 @@ TEST(PrintFittedCell, FindsTheSameSizeAndBreakAsTryingEveryOne)
 TEST(PrintFittedCell, AnEmptyCellPrintsNothingAndDoesNotShrink)
 {
     print::RecordingSurface surface;
-    surface.setScaleMode(print::kScaleMillimetres);
+    surface.setUnit(print::kUnitMillimetres);
     surface.setFontSize(9);
     ListJobContext job;
     job.RefTextHeight = Em9;
     PrintFittedCell(surface, job, QString(), 19, 42, 1);
     EXPECT_TRUE(surface.items().empty());
-    EXPECT_EQ(surface.FontSize(), 9);
+    EXPECT_EQ(surface.fontSize(), 9);
     // A text is fitted at the size it reached, which stays for the caller
     // to set back.
     PrintFittedCell(surface, job, QString(14, QChar(0x6905)), 19, 42, 1);
-    EXPECT_EQ(surface.FontSize(), 8.5f);
+    EXPECT_EQ(surface.fontSize(), 8.5f);
 }
 
 TEST(CurrencyText, ExactDecimalsForThePattern)

@@ -96,7 +96,7 @@ inline void expectItem(const std::vector<RecordedItem> &items, const QString &te
     EXPECT_EQ(item->bold, bold);
     EXPECT_NEAR(item->x, x, 1e-4);
     EXPECT_NEAR(item->y, y, 1e-4);
-    EXPECT_EQ(item->scaleMode, print::kScaleMillimetres);
+    EXPECT_EQ(item->unit, print::kUnitMillimetres);
 }
 
 }  // namespace zpchj::saleslist::printtest

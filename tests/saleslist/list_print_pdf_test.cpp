@@ -47,7 +47,7 @@ public:
     {
     }
     int count() const override { return 1; }
-    QString deviceName(int) const override { return m_surface.DeviceName(); }
+    QString deviceName(int) const override { return m_surface.deviceName(); }
     bool setCurrent(int position) override { return position == 0; }
     print::PrinterSurface &current() override { return m_surface; }
 
@@ -58,20 +58,20 @@ private:
 // Texts measured as the PDF printer measures them, in millimetres.
 struct Probe {
     print::SystemPrinterSurface surface{print::pdfPrinterName(), std::make_unique<print::PdfDestination>(QDir::tempPath())};
-    Probe() { surface.setScaleMode(print::kScaleMillimetres); }
+    Probe() { surface.setUnit(print::kUnitMillimetres); }
     double width(const QString &text, float points, const char *face = "宋体", bool bold = false)
     {
         surface.setFontName(QString::fromUtf8(face));
         surface.setFontSize(points);
         surface.setFontBold(bold);
-        return surface.TextWidth(text);
+        return surface.textWidth(text);
     }
     double height(float points)
     {
         surface.setFontName("宋体");
         surface.setFontSize(points);
         surface.setFontBold(false);
-        return surface.TextHeight("翔");
+        return surface.textHeight("翔");
     }
 };
 

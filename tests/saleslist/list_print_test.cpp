@@ -83,8 +83,8 @@ TEST(ListJob, PagesAndTheirPageNumbersInBothModes)
         ASSERT_EQ(job.run(numberedList(c.lines), c.full), print::PrintResult::Printed);
         const auto &items = job.first().items();
         ASSERT_FALSE(items.empty());
-        EXPECT_EQ(items.back().kind, RecordedItem::Kind::EndDoc);
-        EXPECT_EQ(countKind(items, RecordedItem::Kind::EndDoc), 1);
+        EXPECT_EQ(items.back().kind, RecordedItem::Kind::EndDocument);
+        EXPECT_EQ(countKind(items, RecordedItem::Kind::EndDocument), 1);
         // A new page only between pages, never after the last one.
         EXPECT_EQ(countKind(items, RecordedItem::Kind::NewPage), std::max(c.pages - 1, 0));
         const auto texts = job.first().texts();
@@ -222,11 +222,11 @@ TEST(ListJob, SetUpNamesTheJobSetsMillimetresAndPutsTheListsPaper)
     // sheet, before anything is drawn.
     Job job;
     ASSERT_EQ(job.run(numberedList(1), true), print::PrintResult::Printed);
-    EXPECT_EQ(job.first().JobTitle(), "发票清单");
-    EXPECT_EQ(job.first().ScaleMode(), print::kScaleMillimetres);
+    EXPECT_EQ(job.first().jobTitle(), "发票清单");
+    EXPECT_EQ(job.first().unit(), print::kUnitMillimetres);
     EXPECT_EQ(job.first().papers(), (std::vector<print::RecordedPaper>{{"Xshqd", 220, 279}}));
-    EXPECT_EQ(job.first().Width(), 12472);
-    EXPECT_EQ(job.first().Height(), 15817);
+    EXPECT_EQ(job.first().pageWidthTwips(), 12472);
+    EXPECT_EQ(job.first().pageHeightTwips(), 15817);
 }
 
 TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
@@ -236,7 +236,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
         EXPECT_EQ(job.run(numberedList(3), true, 0, 0, 1), print::PrintResult::Printed);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).ended());
-        EXPECT_EQ(job.printers.surface(1).JobTitle(), "发票清单");
+        EXPECT_EQ(job.printers.surface(1).jobTitle(), "发票清单");
     }
     // A negative index: nothing happens anywhere.
     for (int16_t index : {int16_t(-1), std::numeric_limits<int16_t>::min()}) {
@@ -244,7 +244,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
         EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), print::PrintResult::NotPrinted);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
-        EXPECT_EQ(job.first().ScaleMode(), print::kScaleTwips);
+        EXPECT_EQ(job.first().unit(), print::kUnitTwips);
     }
     // A position past the end of the list (the printers changed since the
     // dialog listed them) must not print on the printer that happens to be
@@ -254,7 +254,7 @@ TEST(ListJob, PrintsOnTheChosenPrinterOrNowhere)
         EXPECT_EQ(job.run(numberedList(3), true, 0, 0, index), print::PrintResult::Failed);
         EXPECT_TRUE(job.first().items().empty());
         EXPECT_TRUE(job.printers.surface(1).items().empty());
-        EXPECT_EQ(job.first().JobTitle(), "");
+        EXPECT_EQ(job.first().jobTitle(), "");
         EXPECT_EQ(job.printers.currentPosition(), 0);
     }
     // No printers at all.
@@ -266,14 +266,14 @@ TEST(ListJob, ARefusedDocumentOrPageIsNotPrinted)
 {
     {
         Job job;
-        job.first().failOn("EndDoc");
+        job.first().failOn("endDocument");
         EXPECT_EQ(job.run(numberedList(3), true), print::PrintResult::Failed);
     }
     {
         // Without a second page the rest of the list would print over the
         // first: the job stops after page 1 and ends the document.
         Job job;
-        job.first().failOn("NewPage");
+        job.first().failOn("newPage");
         EXPECT_EQ(job.run(numberedList(27), true), print::PrintResult::Failed);
         const auto texts = job.first().texts();
         EXPECT_TRUE(findText(texts, "26"));
@@ -284,7 +284,7 @@ TEST(ListJob, ARefusedDocumentOrPageIsNotPrinted)
     {
         // One page needs no new page.
         Job job;
-        job.first().failOn("NewPage");
+        job.first().failOn("newPage");
         EXPECT_EQ(job.run(numberedList(26), true), print::PrintResult::Printed);
     }
 }
@@ -295,18 +295,18 @@ TEST(ListJob, TheOutcomeSaysWhatBecameOfTheList)
 {
     {
         Job refused;
-        refused.first().failOn("EndDoc");
+        refused.first().failOn("endDocument");
         ASSERT_EQ(refused.run(numberedList(3), true), print::PrintResult::Failed);
         EXPECT_EQ(refused.last.printer, u"甲"_qs);
-        EXPECT_TRUE(refused.last.reason.contains(QStringLiteral("EndDoc"))) << refused.last.reason.toStdString();
+        EXPECT_TRUE(refused.last.reason.contains(QStringLiteral("endDocument"))) << refused.last.reason.toStdString();
     }
     {
         // The reason of a list cut short is the page that could not be
         // started, even though the part printed went out.
         Job cut;
-        cut.first().failOn("NewPage");
+        cut.first().failOn("newPage");
         ASSERT_EQ(cut.run(numberedList(27), true), print::PrintResult::Failed);
-        EXPECT_TRUE(cut.last.reason.contains(QStringLiteral("NewPage"))) << cut.last.reason.toStdString();
+        EXPECT_TRUE(cut.last.reason.contains(QStringLiteral("newPage"))) << cut.last.reason.toStdString();
         EXPECT_EQ(cut.last.pages, 0);
     }
     {
@@ -362,8 +362,8 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
     ASSERT_EQ(reference.run(numberedList(30), true), print::PrintResult::Printed);
     const QStringList all = textsOf(reference.first().texts());
 
-    for (const char *operation : {"TextWidth", "TextHeight", "setFontName", "setFontSize", "setFontBold",
-                                  "setCurrentX", "setScaleMode", "Line", "setPaper"}) {
+    for (const char *operation : {"textWidth", "textHeight", "setFontName", "setFontSize", "setFontBold",
+                                  "setX", "setUnit", "drawLine", "setPaper"}) {
         SCOPED_TRACE(operation);
         Job job;
         job.first().failOn(operation);
@@ -385,7 +385,7 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
     }
     {
         Job job;
-        job.first().failOn("Print");
+        job.first().failOn("drawText");
         EXPECT_EQ(job.run(numberedList(30), true), print::PrintResult::Failed);
         EXPECT_TRUE(job.first().texts().empty());
         EXPECT_EQ(countKind(job.first().items(), RecordedItem::Kind::Line), 20);
@@ -398,11 +398,11 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
 class RefusingOneText : public RecordingSurface {
 public:
     explicit RefusingOneText(QString refused) : m_refused(std::move(refused)) {}
-    void Print(const QString &text) override
+    void drawText(const QString &text) override
     {
         if (text == m_refused)
             throw RuntimeError(errors::kPrinterError, "printer refused the text");
-        RecordingSurface::Print(text);
+        RecordingSurface::drawText(text);
     }
 
 private:

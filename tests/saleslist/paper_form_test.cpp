@@ -20,8 +20,8 @@ TEST(PutPaperForm, PutsTheSheetOfTheGivenSizeOnThePrinter)
     RecordingSurface printer(u"LQ-1600K"_qs);
     EXPECT_EQ(PutPaperForm(printer, u"Xshqd"_qs, 0x1234, 2200, 2790), kPaperFormSteps);
     EXPECT_EQ(printer.papers(), (std::vector<RecordedPaper>{{u"Xshqd"_qs, 220, 279}}));
-    EXPECT_EQ(printer.Width(), 12472);   // 220 mm = 12472.4 twips
-    EXPECT_EQ(printer.Height(), 15817);  // 279 mm = 15817.3 twips
+    EXPECT_EQ(printer.pageWidthTwips(), 12472);   // 220 mm = 12472.4 twips
+    EXPECT_EQ(printer.pageHeightTwips(), 15817);  // 279 mm = 15817.3 twips
     EXPECT_TRUE(printer.items().empty());  // nothing drawn
 }
 
@@ -32,7 +32,7 @@ TEST(PutPaperForm, ASecondCallRedefinesTheSize)
     PutPaperForm(printer, u"Xshqd"_qs, 0, 1000, 1500);
     EXPECT_EQ(PutPaperForm(printer, u"Xshqd"_qs, 0, 2200, 2790), kPaperFormSteps);
     EXPECT_EQ(printer.papers().back(), (RecordedPaper{u"Xshqd"_qs, 220, 279}));
-    EXPECT_EQ(printer.Width(), 12472);
+    EXPECT_EQ(printer.pageWidthTwips(), 12472);
 }
 
 // A printer without such paper makes the pages on its own sheet; that is
@@ -50,8 +50,8 @@ TEST(PutPaperForm, APrinterThatIsNotThereChangesNothing)
     RecordingSurface printer(u"Gone"_qs);
     printer.failOn(u"setPaper"_qs);
     EXPECT_EQ(PutPaperForm(printer, u"Xshqd"_qs, 0, 2200, 2790), kPaperFormNotOpened);
-    EXPECT_EQ(printer.Width(), 11906);  // the printer's own A4
-    EXPECT_EQ(printer.Height(), 16838);
+    EXPECT_EQ(printer.pageWidthTwips(), 11906);  // the printer's own A4
+    EXPECT_EQ(printer.pageHeightTwips(), 16838);
 }
 
 // The whole name reaches the printer, however long.
@@ -72,7 +72,7 @@ TEST(PutPaperForm, AnEmptyNameLeavesThePaper)
     RecordingSurface printer;
     EXPECT_EQ(PutPaperForm(printer, QString(), 0, 2200, 2790), kPaperFormSteps);
     EXPECT_TRUE(printer.papers().empty());
-    EXPECT_EQ(printer.Width(), 11906);
+    EXPECT_EQ(printer.pageWidthTwips(), 11906);
 }
 
 TEST(PutPaperForm, BadSizesAreRefusedBeforeAnythingChanges)

@@ -19,7 +19,7 @@ void RecordingSurface::check(const char *operation) const
 
 double RecordingSurface::toUnit(double twips) const
 {
-    return twips / twipsPerUnit(m_scaleMode, m_twipsPerPixel);
+    return twips / twipsPerUnit(m_unit, m_twipsPerPixel);
 }
 
 RecordedItem &RecordingSurface::record(RecordedItem::Kind kind)
@@ -27,28 +27,28 @@ RecordedItem &RecordingSurface::record(RecordedItem::Kind kind)
     RecordedItem &item = m_items.emplace_back();
     item.kind = kind;
     item.page = m_page;
-    item.scaleMode = m_scaleMode;
+    item.unit = m_unit;
     return item;
 }
 
-void RecordingSurface::setScaleMode(int mode)
+void RecordingSurface::setUnit(int mode)
 {
-    check("setScaleMode");
-    if (mode != kScaleTwips && mode != kScalePoints && mode != kScalePixels && mode != kScaleMillimetres
-        && mode != kScaleCentimetres)
-        throw RuntimeError(errors::kInvalidArgument, "unsupported scale mode");
-    m_scaleMode = mode;
+    check("setUnit");
+    if (mode != kUnitTwips && mode != kUnitPoints && mode != kUnitPixels && mode != kUnitMillimetres
+        && mode != kUnitCentimetres)
+        throw RuntimeError(errors::kInvalidArgument, "unsupported unit");
+    m_unit = mode;
 }
 
 void RecordingSurface::setFontName(const QString &face) { check("setFontName"); m_fontName = face; }
 void RecordingSurface::setFontSize(float points) { check("setFontSize"); m_fontSize = points; }
 void RecordingSurface::setFontBold(bool bold) { check("setFontBold"); m_bold = bold; }
-void RecordingSurface::setCurrentX(double x) { check("setCurrentX"); m_x = x; }
-void RecordingSurface::setCurrentY(double y) { check("setCurrentY"); m_y = y; }
+void RecordingSurface::setX(double x) { check("setX"); m_x = x; }
+void RecordingSurface::setY(double y) { check("setY"); m_y = y; }
 
-double RecordingSurface::TextWidth(const QString &text)
+double RecordingSurface::textWidth(const QString &text)
 {
-    check("TextWidth");
+    check("textWidth");
     double ems = 0;
     const QString printed = withoutDirectionalFormatting(text);
     for (qsizetype i = 0; i < printed.size(); ++i) {
@@ -59,15 +59,15 @@ double RecordingSurface::TextWidth(const QString &text)
     return toUnit(ems * m_fontSize * 20.0);
 }
 
-double RecordingSurface::TextHeight(const QString &)
+double RecordingSurface::textHeight(const QString &)
 {
-    check("TextHeight");
+    check("textHeight");
     return toUnit(m_fontSize * 20.0);
 }
 
-void RecordingSurface::Print(const QString &text)
+void RecordingSurface::drawText(const QString &text)
 {
-    check("Print");
+    check("drawText");
     RecordedItem &item = record(RecordedItem::Kind::Text);
     item.fontName = m_fontName;
     item.fontSize = m_fontSize;
@@ -77,9 +77,9 @@ void RecordingSurface::Print(const QString &text)
     item.text = withoutDirectionalFormatting(text);
 }
 
-void RecordingSurface::Line(double x1, double y1, double x2, double y2, bool box)
+void RecordingSurface::drawLine(double x1, double y1, double x2, double y2, bool box)
 {
-    check("Line");
+    check("drawLine");
     RecordedItem &item = record(box ? RecordedItem::Kind::Box : RecordedItem::Kind::Line);
     item.x = x1;
     item.y = y1;
@@ -87,17 +87,17 @@ void RecordingSurface::Line(double x1, double y1, double x2, double y2, bool box
     item.y2 = y2;
 }
 
-void RecordingSurface::NewPage()
+void RecordingSurface::newPage()
 {
-    check("NewPage");
+    check("newPage");
     record(RecordedItem::Kind::NewPage);
     ++m_page;
 }
 
-void RecordingSurface::EndDoc()
+void RecordingSurface::endDocument()
 {
-    check("EndDoc");
-    record(RecordedItem::Kind::EndDoc);
+    check("endDocument");
+    record(RecordedItem::Kind::EndDocument);
     m_ended = true;
 }
 
@@ -119,19 +119,19 @@ bool RecordingSurface::setCopies(int copies)
     return copies == 1 || m_makesCopies;
 }
 
-int RecordingSurface::Width() const { check("Width"); return m_width; }
-void RecordingSurface::setWidth(int twips) { check("setWidth"); m_width = twips; }
-int RecordingSurface::Height() const { check("Height"); return m_height; }
-void RecordingSurface::setHeight(int twips) { check("setHeight"); m_height = twips; }
-double RecordingSurface::ScaleWidth() const
+int RecordingSurface::pageWidthTwips() const { check("pageWidthTwips"); return m_width; }
+void RecordingSurface::setPageWidthTwips(int twips) { check("setPageWidthTwips"); m_width = twips; }
+int RecordingSurface::pageHeightTwips() const { check("pageHeightTwips"); return m_height; }
+void RecordingSurface::setPageHeightTwips(int twips) { check("setPageHeightTwips"); m_height = twips; }
+double RecordingSurface::printableWidth() const
 {
-    check("ScaleWidth");
+    check("printableWidth");
     return toUnit(m_width - (m_margins.left() + m_margins.right()) / 25.4 * kTwipsPerInch);
 }
 
-double RecordingSurface::ScaleHeight() const
+double RecordingSurface::printableHeight() const
 {
-    check("ScaleHeight");
+    check("printableHeight");
     return toUnit(m_height - (m_margins.top() + m_margins.bottom()) / 25.4 * kTwipsPerInch);
 }
 
@@ -191,7 +191,7 @@ QString RecordingPrinters::deviceName(int position) const
 {
     if (position < 0 || position >= count())
         throw RuntimeError(errors::kSubscriptOutOfRange, "no printer at that position");
-    return m_surfaces[position]->DeviceName();
+    return m_surfaces[position]->deviceName();
 }
 
 bool RecordingPrinters::setCurrent(int position)

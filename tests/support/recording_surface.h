@@ -31,10 +31,10 @@
 namespace zpchj::print {
 
 struct RecordedItem {
-    enum class Kind { Text, Line, Box, NewPage, EndDoc, AngledText };
+    enum class Kind { Text, Line, Box, NewPage, EndDocument, AngledText };
     Kind kind = Kind::Text;
     int page = 0;              // 0-based page the item is on
-    int scaleMode = kScaleTwips;
+    int unit = kUnitTwips;
     QString fontName;
     float fontSize = 0;
     bool bold = false;
@@ -57,8 +57,8 @@ public:
     explicit RecordingSurface(QString deviceName = QStringLiteral("Recorder"));
 
     // Makes the named operation throw zpchj::RuntimeError from now on, e.g.
-    // "Print", "setFontName", "setFontSize", "setCurrentX", "TextWidth",
-    // "EndDoc", "textAtAngle", "setPaper", "Width".
+    // "drawText", "setFontName", "setFontSize", "setX", "textWidth",
+    // "endDocument", "textAtAngle", "setPaper", "pageWidthTwips".
     void failOn(const QString &operation) { m_failing.insert(operation); }
 
     const std::vector<RecordedItem> &items() const { return m_items; }
@@ -72,49 +72,49 @@ public:
     void setHasPaper(bool has) { m_hasPaper = has; }
 
     // PrinterSurface
-    int ScaleMode() const override { return m_scaleMode; }
-    void setScaleMode(int mode) override;
-    QString FontName() const override { return m_fontName; }
+    int unit() const override { return m_unit; }
+    void setUnit(int mode) override;
+    QString fontName() const override { return m_fontName; }
     void setFontName(const QString &face) override;
-    float FontSize() const override { return m_fontSize; }
+    float fontSize() const override { return m_fontSize; }
     void setFontSize(float points) override;
-    bool FontBold() const override { return m_bold; }
+    bool fontBold() const override { return m_bold; }
     void setFontBold(bool bold) override;
-    double CurrentX() const override { return m_x; }
-    void setCurrentX(double x) override;
-    double CurrentY() const override { return m_y; }
-    void setCurrentY(double y) override;
-    double TextWidth(const QString &text) override;
-    double TextHeight(const QString &text) override;
-    void Print(const QString &text) override;
-    void Line(double x1, double y1, double x2, double y2, bool box = false) override;
-    void NewPage() override;
-    void EndDoc() override;
-    int Width() const override;
-    void setWidth(int twips) override;
-    int Height() const override;
-    void setHeight(int twips) override;
-    double ScaleWidth() const override;
-    double ScaleHeight() const override;
+    double x() const override { return m_x; }
+    void setX(double x) override;
+    double y() const override { return m_y; }
+    void setY(double y) override;
+    double textWidth(const QString &text) override;
+    double textHeight(const QString &text) override;
+    void drawText(const QString &text) override;
+    void drawLine(double x1, double y1, double x2, double y2, bool box = false) override;
+    void newPage() override;
+    void endDocument() override;
+    int pageWidthTwips() const override;
+    void setPageWidthTwips(int twips) override;
+    int pageHeightTwips() const override;
+    void setPageHeightTwips(int twips) override;
+    double printableWidth() const override;
+    double printableHeight() const override;
     double printableLeftMm() const override { return m_margins.left(); }
     double printableTopMm() const override { return m_margins.top(); }
-    double TwipsPerPixelX() const override { return m_twipsPerPixel; }
-    double TwipsPerPixelY() const override { return m_twipsPerPixel; }
+    double pixelWidthTwips() const override { return m_twipsPerPixel; }
+    double pixelHeightTwips() const override { return m_twipsPerPixel; }
     void textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
                      const QString &text) override;
     // Records the sheet; its size, to the nearest twip, becomes the page's.
     bool setPaper(const QString &name, double widthMm, double heightMm) override;
-    QString DeviceName() const override { return m_deviceName; }
-    QString JobTitle() const override { return m_jobTitle; }
+    QString deviceName() const override { return m_deviceName; }
+    QString jobTitle() const override { return m_jobTitle; }
     void setJobTitle(const QString &title) override { m_jobTitle = title; }
 
     void setTwipsPerPixel(double twips) { m_twipsPerPixel = twips; }
     // Millimetres between the paper's edges and the printable area: the
-    // printable size (ScaleWidth, ScaleHeight) is that much smaller, and
+    // printable size (printableWidth, printableHeight) is that much smaller, and
     // positions count from the printable corner.
     void setPrintableMargins(const QMarginsF &mm) { m_margins = mm; }
 
-    // What the last EndDoc delivered: by default the pages recorded; a
+    // What the last endDocument delivered: by default the pages recorded; a
     // test sets what a destination would report (a CUPS job, a held queue).
     Delivery lastDelivery() const override;
     void setDelivery(const Delivery &delivery) { m_delivery = delivery; }
@@ -135,7 +135,7 @@ private:
     QString m_jobTitle;
     QSet<QString> m_failing;
     std::vector<RecordedItem> m_items;
-    int m_scaleMode = kScaleTwips;
+    int m_unit = kUnitTwips;
     QString m_fontName = QStringLiteral("宋体");
     float m_fontSize = 12;
     bool m_bold = false;
@@ -158,7 +158,7 @@ class OnePrinter : public Printers {
 public:
     explicit OnePrinter(PrinterSurface &surface) : m_surface(surface) {}
     int count() const override { return 1; }
-    QString deviceName(int) const override { return m_surface.DeviceName(); }
+    QString deviceName(int) const override { return m_surface.deviceName(); }
     bool setCurrent(int position) override { return position == 0; }
     PrinterSurface &current() override { return m_surface; }
 
