@@ -76,16 +76,19 @@ QByteArray withValue(const QByteArray &bytes, QStringView section, QStringView k
     return withValues(bytes, section, {SettingValue{key.toString(), value.toString()}});
 }
 
-QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<SettingValue> &values)
+namespace {
+
+// A key to set, once: a key given again (in any letter case) keeps its first
+// spelling and takes the last value, as two writes would.
+struct Wanted {
+    QString key;
+    QString value;
+    QByteArray valueBytes;
+    bool found = false;
+};
+
+std::vector<Wanted> wantedKeys(const QList<SettingValue> &values)
 {
-    // The keys to set, each once: a key given again (in any letter case) keeps
-    // its first spelling and takes the last value, as two writes would.
-    struct Wanted {
-        QString key;
-        QString value;
-        QByteArray valueBytes;
-        bool found = false;
-    };
     std::vector<Wanted> wanted;
     for (const SettingValue &v : values) {
         const auto same = std::find_if(wanted.begin(), wanted.end(),
@@ -97,32 +100,53 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
     }
     for (Wanted &w : wanted)
         w.valueBytes = w.value.toUtf8();
-    // Lines are written in UTF-8, except where a file carried over from
-    // Windows would read them back wrongly: beside lines only GB18030 can
-    // read, a UTF-8 line made mostly of two-byte characters (accented Latin,
-    // "Café") is taken for GB18030. Such a line goes in as GB18030, which
-    // reads back as written whatever else the file holds, as long as it is no
-    // UTF-8 too. The choice is made for the whole line, never for a part.
-    LineReader context(bytes);
-    Gb18030Decoder gb;
-    const auto lineBytes = [&](const QByteArray &utf8) {
+    return wanted;
+}
+
+// Lines are written in UTF-8, except where a file carried over from Windows
+// would read them back wrongly: beside lines only GB18030 can read, a UTF-8
+// line made mostly of two-byte characters (accented Latin, "Café") is taken
+// for GB18030. Such a line goes in as GB18030, which reads back as written
+// whatever else the file holds, as long as it is no UTF-8 too. The choice is
+// made for the whole line, never for a part.
+class LineEncoder {
+public:
+    explicit LineEncoder(const QByteArray &file) : m_context(file) {}
+
+    QByteArray operator()(const QByteArray &utf8)
+    {
         QByteArray scratch;
         QByteArray inGb;
-        if (mostlyTwoByteCharacters(utf8.constData(), utf8.size()) && context.fileHasGbOnlyLine()
-            && gb.decode(utf8.constData(), utf8.size(), &scratch) && encodeGb18030(utf8, &inGb)
+        if (mostlyTwoByteCharacters(utf8.constData(), utf8.size()) && m_context.fileHasGbOnlyLine()
+            && m_gb.decode(utf8.constData(), utf8.size(), &scratch) && encodeGb18030(utf8, &inGb)
             && !isWellFormedUtf8(inGb.constData(), std::size_t(inGb.size())))
             return inGb;
         return utf8;
-    };
+    }
 
-    // Lines replaced and the new key lines inserted, at offsets of bytes.
-    struct Edit {
-        qsizetype begin;
-        qsizetype end;
-        QByteArray text;
-    };
+private:
+    LineReader m_context;
+    Gb18030Decoder m_gb;
+};
+
+// A line replaced, or the new key lines inserted, at offsets of bytes.
+struct Edit {
+    qsizetype begin;
+    qsizetype end;
+    QByteArray text;
+};
+
+struct SectionEdits {
     std::vector<Edit> edits;
     std::optional<qsizetype> sectionAt;  // where new keys go: after the first section's last key
+};
+
+// The edits of the key lines of section that hold a wanted key (marking
+// those found), and where the keys not found go.
+SectionEdits editKeyLines(const QByteArray &bytes, QStringView section, std::vector<Wanted> &wanted,
+                          LineEncoder &encode)
+{
+    SectionEdits result;
     bool inSection = false;
     bool inFirstSection = false;
     size_t left = wanted.size();
@@ -132,9 +156,9 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
             return false;
         if (line.parsed.kind == LineKind::Section) {
             inSection = sameName(line.name(), section);
-            inFirstSection = inSection && !sectionAt;
+            inFirstSection = inSection && !result.sectionAt;
             if (inFirstSection)
-                sectionAt = line.raw.end;
+                result.sectionAt = line.raw.end;
         } else if (line.parsed.kind == LineKind::Key && inSection) {
             const QString name = line.name();
             for (Wanted &w : wanted) {
@@ -156,33 +180,23 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
                 if (!sameBytes && line.value() != w.value) {
                     QByteArray text(line.text, line.parsed.valueBegin);
                     text += w.valueBytes;
-                    edits.push_back({line.raw.begin, line.raw.contentEnd, lineBytes(text)});
+                    result.edits.push_back({line.raw.begin, line.raw.contentEnd, encode(text)});
                 }
                 break;
             }
             if (inFirstSection)
-                sectionAt = line.raw.end;
+                result.sectionAt = line.raw.end;
         }
         return true;
     });
+    return result;
+}
 
-    const QByteArray br = lineEndOf(bytes);
-    QByteArray newLines;
-    for (const Wanted &w : wanted) {
-        if (!w.found)
-            newLines += lineBytes(w.key.toUtf8() + '=' + w.valueBytes) + br;
-    }
-    if (!newLines.isEmpty() && sectionAt) {
-        QByteArray insert = newLines;
-        if (*sectionAt == bytes.size() && !endsWithLineBreak(bytes))
-            insert.prepend(br);
-        edits.push_back({*sectionAt, *sectionAt, std::move(insert)});
-        std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) {
-            return a.begin < b.begin || (a.begin == b.begin && a.end < b.end);
-        });
-    }
+// bytes with the edits made, in the order of their places.
+QByteArray applyEdits(const QByteArray &bytes, const std::vector<Edit> &edits, qsizetype extra)
+{
     QByteArray out;
-    out.reserve(bytes.size() + newLines.size() + 16);
+    out.reserve(bytes.size() + extra + 16);
     qsizetype pos = 0;
     for (const Edit &e : edits) {
         out.append(bytes.constData() + pos, e.begin - pos);
@@ -190,10 +204,13 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
         pos = e.end;
     }
     out.append(bytes.constData() + pos, bytes.size() - pos);
-    if (newLines.isEmpty() || sectionAt)
-        return out;
+    return out;
+}
 
-    // A new section at the end of the file.
+// out with a new section of the given key lines at its end.
+void appendSection(QByteArray &out, QStringView section, const QByteArray &keyLines, const QByteArray &br,
+                   LineEncoder &encode)
+{
     const bool empty = out.size() == contentStart(out);
     if (!empty) {
         if (!endsWithLineBreak(out))
@@ -203,7 +220,35 @@ QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<
         if (!(out.endsWith(br + br) || lastStart == contentStart(out)))
             out += br;
     }
-    out += lineBytes('[' + section.toUtf8() + ']') + br + newLines;
+    out += encode('[' + section.toUtf8() + ']') + br + keyLines;
+}
+
+}  // namespace
+
+QByteArray withValues(const QByteArray &bytes, QStringView section, const QList<SettingValue> &values)
+{
+    std::vector<Wanted> wanted = wantedKeys(values);
+    LineEncoder encode(bytes);
+    SectionEdits found = editKeyLines(bytes, section, wanted, encode);
+
+    const QByteArray br = lineEndOf(bytes);
+    QByteArray newLines;
+    for (const Wanted &w : wanted) {
+        if (!w.found)
+            newLines += encode(w.key.toUtf8() + '=' + w.valueBytes) + br;
+    }
+    if (!newLines.isEmpty() && found.sectionAt) {
+        QByteArray insert = newLines;
+        if (*found.sectionAt == bytes.size() && !endsWithLineBreak(bytes))
+            insert.prepend(br);
+        found.edits.push_back({*found.sectionAt, *found.sectionAt, std::move(insert)});
+        std::stable_sort(found.edits.begin(), found.edits.end(), [](const Edit &a, const Edit &b) {
+            return a.begin < b.begin || (a.begin == b.begin && a.end < b.end);
+        });
+    }
+    QByteArray out = applyEdits(bytes, found.edits, newLines.size());
+    if (!newLines.isEmpty() && !found.sectionAt)
+        appendSection(out, section, newLines, br, encode);
     return out;
 }
 
