@@ -97,7 +97,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s FILE.pdf [LEVEL]\n", argv[0]);
         return 2;
     }
-    const int level = argc == 3 ? std::atoi(argv[2]) : zpchj::print::PdfWriter::kDefaultLevel;
+    const int level = argc == 3 ? std::atoi(argv[2]) : zpchj::pdf::PdfWriter::kDefaultLevel;
     std::ifstream in(argv[1], std::ios::binary);
     const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<Piece> pieces;

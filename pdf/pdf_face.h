@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace zpchj::print {
+namespace zpchj::pdf {
 
 struct PdfWriter::Face {
     QRawFont raw;
@@ -50,4 +50,4 @@ struct PdfWriter::Face {
     std::vector<const GlyphUse *> byNumber() const;
 };
 
-}  // namespace zpchj::print
+}  // namespace zpchj::pdf

@@ -21,11 +21,8 @@
 // of them are drawn, and embedded at its end as subsets of the glyphs
 // drawn, with their widths and their ToUnicode map.
 
-namespace zpchj::print {
+namespace zpchj::pdf {
 
-using pdf::appendHex4;
-using pdf::appendInt;
-using pdf::pdfName;
 
 namespace {
 
@@ -501,4 +498,4 @@ void PdfWriter::writeFace(Face &f)
     check();
 }
 
-}  // namespace zpchj::print
+}  // namespace zpchj::pdf

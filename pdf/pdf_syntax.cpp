@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace zpchj::print {
-
-namespace pdf {
+namespace zpchj::pdf {
 
 void appendFixed(std::string &out, double value, int decimals)
 {
@@ -70,8 +68,6 @@ std::string pdfName(const QString &text)
     return s.empty() ? std::string("Font") : s.substr(0, 100);
 }
 
-}  // namespace pdf
-
 void appendNumber(std::string &out, double value)
 {
     // The content streams write hundreds of numbers a page: the usual one,
@@ -122,4 +118,4 @@ void appendNumber(std::string &out, double value)
     out.append(p, size_t(buf + sizeof buf - p));
 }
 
-}  // namespace zpchj::print
+}  // namespace zpchj::pdf

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zpchj::print::pdf {
+namespace zpchj::pdf {
 
 // A number with at most this many decimals, no exponent, no trailing
 // zeros; one that is not finite as 0, one far beyond any page clamped.
@@ -21,4 +21,4 @@ std::string textString(const QString &text);
 // A name made of the characters a PDF name takes as they are.
 std::string pdfName(const QString &text);
 
-}  // namespace zpchj::print::pdf
+}  // namespace zpchj::pdf

@@ -20,12 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zpchj::print {
+namespace zpchj::pdf {
 
-using pdf::appendFixed;
-using pdf::appendHex4;
-using pdf::appendInt;
-using pdf::textString;
 
 namespace {
 
@@ -412,4 +408,4 @@ void PdfWriter::finish()
         fail("打印文件没有写完整", errno);
 }
 
-}  // namespace zpchj::print
+}  // namespace zpchj::pdf

@@ -38,7 +38,7 @@
 
 struct libdeflate_compressor;
 
-namespace zpchj::print {
+namespace zpchj::pdf {
 
 class PdfWriter {
 public:
@@ -145,4 +145,4 @@ private:
 // thousandth of a point, 0.35 micrometre), no exponent, no trailing zeros.
 void appendNumber(std::string &out, double value);
 
-}  // namespace zpchj::print
+}  // namespace zpchj::pdf

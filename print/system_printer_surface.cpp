@@ -16,6 +16,8 @@
 
 namespace zpchj::print {
 
+using pdf::PdfWriter;
+
 using fonts::mappedFont;
 
 namespace {

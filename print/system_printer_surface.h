@@ -106,7 +106,7 @@ public:
     void setPageSize(const QPageSize &size);
     // True between the first output of a document and endDocument.
     bool inDocument() const { return m_writer != nullptr; }
-    // The deflate level of the files (PdfWriter::kDefaultLevel unless set).
+    // The deflate level of the files (pdf::PdfWriter::kDefaultLevel unless set).
     void setCompressionLevel(int level) { m_compressionLevel = level; }
     // Why the last document failed, empty after a good one.
     QString lastError() const { return m_lastError; }
@@ -138,7 +138,7 @@ private:
     // from the line's baseline origin.
     struct GlyphRun {
         QRawFont raw;
-        std::vector<PdfWriter::Glyph> glyphs;  // x, y and advance in pixels until drawn
+        std::vector<pdf::PdfWriter::Glyph> glyphs;  // x, y and advance in pixels until drawn
         std::vector<QString> texts;            // what the glyphs' texts view
     };
     void lineGlyphs(const FontInUse &font, const QString &line, std::vector<GlyphRun> &runs) const;
@@ -150,7 +150,7 @@ private:
     // with the baseline origin at (x, y), device pixels.
     void drawPlain(const FontInUse &font, QStringView line, const std::vector<quint32> &glyphs,
                    const std::vector<double> &advances, double x, double y);
-    PdfWriter &writer();
+    pdf::PdfWriter &writer();
     void beginPage();
     double unitToPixels(double value) const;
     double pixelsToUnit(double pixels) const;
@@ -164,8 +164,8 @@ private:
     QString m_deviceName;
     std::unique_ptr<PrintDestination> m_destination;
     PrinterDots m_device;
-    std::unique_ptr<PdfWriter> m_writer;
-    int m_compressionLevel = PdfWriter::kDefaultLevel;
+    std::unique_ptr<pdf::PdfWriter> m_writer;
+    int m_compressionLevel = pdf::PdfWriter::kDefaultLevel;
     QString m_file;
     QString m_jobTitle;
     QString m_lastError;
@@ -215,7 +215,7 @@ private:
     mutable std::array<RecentFont, 8> m_recentFonts;
     mutable size_t m_recentNext = 0;
     uint64_t m_documents = 0;                  // documents begun, naming each
-    std::vector<PdfWriter::Glyph> m_plainGlyphs;  // of the line being drawn
+    std::vector<pdf::PdfWriter::Glyph> m_plainGlyphs;  // of the line being drawn
     mutable PlainFaces m_plainFaces;
 };
 

@@ -35,6 +35,7 @@ namespace zpchj::print {
 namespace {
 
 using namespace pdftest;
+using pdf::PdfWriter;
 
 QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
 
@@ -503,7 +504,7 @@ TEST(PdfWriter, ADocumentPlacedWithoutItsPrintableAreaIsNeverDelivered)
 }  // namespace
 }  // namespace zpchj::print
 
-namespace zpchj::print {
+namespace zpchj::pdf {
 namespace {
 
 // The content streams' numbers are written digit by digit: the very text
@@ -533,4 +534,4 @@ TEST(PdfNumbers, WrittenAsAppendFixedWritesThemWithThreeDecimals)
 }
 
 }  // namespace
-}  // namespace zpchj::print
+}  // namespace zpchj::pdf
