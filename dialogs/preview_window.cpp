@@ -249,8 +249,10 @@ void PreviewWindow::printClick()
             readPreviewChoice(PvFrom->text(), PvTo->text(), PvCopies->text(), m_pages.pageCount);
         if (!read.choice) {
             guarded([&] {
-                showMessage(m_options.messageTitle, read.refusal, forms::MessageBox::Buttons::Ok,
-                            forms::MessageBox::Icon::Warning);
+                // A sentence of the box, with its full stop.
+                showMessage(m_options.messageTitle,
+                            read.refusal.endsWith(u'。') ? read.refusal : read.refusal + QStringLiteral("。"),
+                            forms::MessageBox::Buttons::Ok, forms::MessageBox::Icon::Warning);
             });
             return;
         }
