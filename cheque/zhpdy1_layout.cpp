@@ -122,6 +122,10 @@ void Zhpdy1::buildFace()
     Trmb->setFont(kSongTi, 11.25);
     forms::Label *Label17 = caption(f, "Label17", {8720, 1630, 2055, 255}, QStringLiteral("千百十万千百十元角分"));
     Label17->setFont(kSongTi, 9.75);
+    // The place names' label reaches past the amount frame's right edge
+    // (10775 against 10695) and paints its background: it lies under the
+    // frame and the grid, so the frame's right edge shows beside 分.
+    Label17->sendToBack();
 
     // Cells from the highest place (L(8), 千万) to 分 (L2), left to right.
     const double cellLeft[10] = {8720, 8900, 9116, 9320, 9488, 9690, 9896, 10085, 10288, 10480};

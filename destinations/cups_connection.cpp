@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "destinations/cups_connection.h"
 
+#include <QRegularExpression>
+
 #include <vector>
 
 // The CUPS destinations as the printer list reads them, and CUPS's states
@@ -64,7 +66,16 @@ QString cupsStatusText(int status, const QString &message)
     QString ours;
     switch (ipp_status_t(status)) {
     case IPP_STATUS_ERROR_NOT_FOUND: ours = QStringLiteral("CUPS 中没有这台打印机"); break;
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: ours = QStringLiteral("打印机拒绝接收新的打印任务"); break;
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        ours = QStringLiteral("打印机拒绝接收新的打印任务");
+        // The scheduler's own sentence for it ("Destination "前台" is not
+        // accepting jobs.") only says that again, in English, with the
+        // queue's name a second time: it is left out.
+        if (QRegularExpression(QStringLiteral("^Destination \".*\" is not accepting jobs\\.?$"))
+                .match(message.trimmed())
+                .hasMatch())
+            return ours;
+        break;
     case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED: ours = QStringLiteral("打印机已停用"); break;
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:

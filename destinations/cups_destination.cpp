@@ -393,6 +393,10 @@ void followJob(const cups_dest_t *dest, const QString &printer, int job, bool ac
         delivery.unknown = true;
         delivery.reason = acknowledged
             ? QStringLiteral("CUPS 收下了打印任务 %1，之后就不再回答它的状态：%2").arg(job).arg(silence)
+            : unacknowledged == silence
+            // One silence, said once: the document's reply and the questions
+            // after it went unanswered alike.
+            ? QStringLiteral("文档已经送出，但 CUPS 没有确认收到，也没有回答打印任务 %1 的状态：%2").arg(job).arg(silence)
             : QStringLiteral("文档已经送出，但 CUPS 没有确认收到（%1），也没有回答打印任务 %2 的状态：%3")
                   .arg(unacknowledged)
                   .arg(job)

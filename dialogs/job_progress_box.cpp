@@ -6,7 +6,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
+#include <QHBoxLayout>
+#include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,11 +52,22 @@ void JobProgressBox::jobState(const QString &printer, int job, const QString &st
         m_box->setWindowModality(Qt::ApplicationModal);
         m_box->setWindowFlag(Qt::WindowStaysOnTopHint);
         auto *layout = new QVBoxLayout(m_box.get());
+        // The information icon of the desk's other boxes, left of the text:
+        // a wait, not a fault.
+        auto *row = new QHBoxLayout;
+        auto *icon = new QLabel(m_box.get());
+        icon->setObjectName(QStringLiteral("zpchjJobProgressIcon"));
+        const int side = m_box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, m_box.get());
+        icon->setPixmap(m_box->style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, m_box.get())
+                            .pixmap(side, side));
+        icon->setAlignment(Qt::AlignTop);
+        row->addWidget(icon, 0, Qt::AlignTop);
         m_label = new QLabel(m_box.get());
         m_label->setTextFormat(Qt::PlainText);
         m_label->setWordWrap(true);
         m_label->setMinimumWidth(360);
-        layout->addWidget(m_label);
+        row->addWidget(m_label, 1);
+        layout->addLayout(row);
         auto *stop = new QPushButton(QStringLiteral("停止等待"), m_box.get());
         stop->setObjectName(stopButtonName());
         layout->addWidget(stop, 0, Qt::AlignRight);

@@ -249,8 +249,10 @@ void PreviewWindow::printClick()
             readPreviewChoice(PvFrom->text(), PvTo->text(), PvCopies->text(), m_pages.pageCount);
         if (!read.choice) {
             guarded([&] {
-                showMessage(m_options.messageTitle, read.refusal, forms::MessageBox::Buttons::Ok,
-                            forms::MessageBox::Icon::Warning);
+                // A sentence of the box, with its full stop.
+                showMessage(m_options.messageTitle,
+                            read.refusal.endsWith(u'。') ? read.refusal : read.refusal + QStringLiteral("。"),
+                            forms::MessageBox::Buttons::Ok, forms::MessageBox::Icon::Warning);
             });
             return;
         }
@@ -312,15 +314,26 @@ void PreviewWindow::applyZoom()
     const double dpi = std::min(kMaxRenderDpi, screenDpi * deviceRatio);
     QPixmap picture = QPixmap::fromImage(print::renderPreviewPage(m_pages, m_page, dpi));
     picture.setDevicePixelRatio(dpi / screenDpi);
-    // The point of the paper in the middle of the view stays there.
+    // The print in view stays where it starts in the view: the top-left
+    // corner of the part of the printed area that is seen keeps its place,
+    // so that zooming in from the opening view (the print at the view's
+    // top-left, blank paper below it) shows the print larger, not the blank
+    // paper. Where no print is in view, the point in the middle stays.
     const QSizeF seen = viewport();
     const double before = m_shownPercent > 0 ? m_shownPercent : m_percent;
     const double grown = m_percent / before;
-    const double middleX = (PvView->scrollX() + seen.width() / 2) * grown - seen.width() / 2;
-    const double middleY = (PvView->scrollY() + seen.height() / 2) * grown - seen.height() / 2;
+    const double beforeScale = pixelsPerMm() * before / 100;
+    const QRectF area = printedArea(m_pages, m_page);
+    const QRectF printedPx(area.topLeft() * beforeScale, area.size() * beforeScale);
+    const QRectF inView = QRectF(QPointF(PvView->scrollX(), PvView->scrollY()), seen).intersected(printedPx);
+    const QPointF anchor = inView.isEmpty()
+        ? QPointF(PvView->scrollX() + seen.width() / 2, PvView->scrollY() + seen.height() / 2)
+        : inView.topLeft();
+    const QPointF inViewAt = anchor - QPointF(PvView->scrollX(), PvView->scrollY());
+    const QPointF scroll = anchor * grown - inViewAt;
     PvView->setPicture(picture);
     if (m_page == m_shown)
-        PvView->scrollTo(int(std::lround(middleX)), int(std::lround(middleY)));
+        PvView->scrollTo(int(std::lround(scroll.x())), int(std::lround(scroll.y())));
     m_shown = m_page;
     m_shownPercent = m_percent;
 }

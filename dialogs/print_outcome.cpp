@@ -3,6 +3,8 @@
 
 #include "dialogs/dialog_environment.h"
 
+#include <QRegularExpression>
+
 #include <initializer_list>
 #include <vector>
 
@@ -198,10 +200,30 @@ QString unprintableText(const QString &document, const QString &reason, FlowButt
         + QStringLiteral("。");
 }
 
+namespace {
+
+// The reason of a document that went out, once the box has named its
+// printer: CUPS's words name the queue again ("打印机 前台 已暂停"), which
+// the box says as "这台打印机" so the printer is named once.
+QString reasonAfterPrinterNamed(const QString &reason, const QString &printer)
+{
+    QString why = clause(reason);
+    if (printer.isEmpty())
+        return why;
+    // The whole queue name only: "打印机 前台" is not the start of "打印机 前台2".
+    const QRegularExpression named(QStringLiteral("打印机 ") + QRegularExpression::escape(printer)
+                                       + QStringLiteral("(?![\\w.@-]) ?"),
+                                   QRegularExpression::UseUnicodePropertiesOption);
+    why.replace(named, QStringLiteral("这台打印机"));
+    return why;
+}
+
+}  // namespace
+
 QString printHeldText(const QString &document, const print::PrintOutcome &outcome)
 {
     QString text = document + QStringLiteral("已送到打印机“") + outcome.printer + QStringLiteral("”，但还没有打印出来");
-    const QString why = clause(outcome.reason);
+    const QString why = reasonAfterPrinterNamed(outcome.reason, outcome.printer);
     text += why.isEmpty() ? QStringLiteral("，这份文档在打印队列里等候") : QStringLiteral("：") + why;
     text += QStringLiteral("。") + CR + CR
         + QStringLiteral("它可能稍后就会打印出来。请先查看打印机和打印队列，不要再打印一次。");
@@ -211,7 +233,7 @@ QString printHeldText(const QString &document, const print::PrintOutcome &outcom
 QString printUnknownText(const QString &document, const print::PrintOutcome &outcome)
 {
     QString text = document + QStringLiteral("已送往打印机“") + outcome.printer + QStringLiteral("”，但不知道它是否打印出来");
-    const QString why = clause(outcome.reason);
+    const QString why = reasonAfterPrinterNamed(outcome.reason, outcome.printer);
     if (!why.isEmpty())
         text += QStringLiteral("：") + why;
     text += QStringLiteral("。") + CR + CR

@@ -231,6 +231,36 @@ Rect labelPlace(const SheetBox &box, const Rect &own, const Extent &label, const
     return candidates[box.angle != 0 ? 1 : 0];
 }
 
+}  // namespace
+
+std::vector<std::optional<QPointF>> sheetLabelPlaces(const std::vector<SheetBox> &boxes, double width,
+                                                     double height,
+                                                     const std::function<QSizeF(const QString &)> &measure,
+                                                     const std::vector<QRectF> &kept)
+{
+    std::vector<Rect> taken;
+    for (const QRectF &k : kept)
+        taken.push_back({k.left(), k.top(), k.right(), k.bottom()});
+    for (const SheetBox &b : boxes) {
+        const std::vector<Rect> c = cover(b);
+        taken.insert(taken.end(), c.begin(), c.end());
+    }
+    std::vector<std::optional<QPointF>> places;
+    for (const SheetBox &b : boxes) {
+        if (b.label.isEmpty()) {
+            places.emplace_back();
+            continue;
+        }
+        const QSizeF size = measure(b.label);
+        const Rect at = labelPlace(b, bounds(b), Extent{size.width(), size.height()}, taken, width, height);
+        taken.push_back(at);
+        places.emplace_back(QPointF(at.left, at.top));
+    }
+    return places;
+}
+
+namespace {
+
 void notes(Sheet &sheet, const QStringList &lines, const std::vector<Rect> &taken, double height)
 {
     if (lines.isEmpty())
@@ -352,20 +382,28 @@ StepLog printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sh
         originMark(on);
 
         // Labels keep off the rulers and the origin's caption.
-        std::vector<Rect> taken = {{0, 0, width, 7.5}, {0, 0, 8, height}, {0, 0, 30, 13}};
-        const size_t furniture = taken.size();
-        taken.insert(taken.end(), outlines.begin(), outlines.end());
-        for (const SheetBox *b : boxes) {
+        std::vector<SheetBox> own;
+        for (const SheetBox *b : boxes)
+            own.push_back(*b);
+        const auto places = sheetLabelPlaces(
+            own, width, height,
+            [&](const QString &label) {
+                const Extent e = measure(on, label, kSheetLabelSize, label);
+                return QSizeF(e.width, e.height);
+            },
+            {QRectF(0, 0, width, 7.5), QRectF(0, 0, 8, height), QRectF(0, 0, 30, 13)});
+        std::vector<Rect> taken = outlines;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const SheetBox *b = boxes[i];
             outline(on, *b);
-            if (b->label.isEmpty())
+            if (!places[i])
                 continue;
             const Extent e = measure(on, b->label, kSheetLabelSize, b->label);
-            const Rect at = labelPlace(*b, bounds(*b), e, taken, width, height);
-            taken.push_back(at);
-            text(on, b->label, kSheetLabelSize, at.left, at.top, b->label);
+            taken.push_back({places[i]->x(), places[i]->y(), places[i]->x() + e.width, places[i]->y() + e.height});
+            text(on, b->label, kSheetLabelSize, places[i]->x(), places[i]->y(), b->label);
         }
         if (page == 0)
-            notes(on, sheet.notes, std::vector<Rect>(taken.begin() + furniture, taken.end()), height);
+            notes(on, sheet.notes, taken, height);
     }
 
     // The printer's title and unit as they were, whatever became of the

@@ -18,10 +18,14 @@
 #include "print/layout_recorder.h"
 #include "print/printer_surface.h"
 
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zpchj::print {
@@ -55,6 +59,17 @@ struct CalibrationSheet {
 inline constexpr float kSheetLabelSize = 8;
 inline constexpr float kSheetRulerNumberSize = 6;
 inline constexpr float kSheetNoteSize = 7.5;
+
+// Where the labels of one page's boxes go, as the sheet prints them: next to
+// each box where that covers no other box, no label placed before and none
+// of `kept` (rectangles in millimetres: x, y, width, height), and stays
+// within width x height millimetres. measure gives a label's width and
+// height in millimetres. One place (the label's top-left corner) for each
+// box, in the boxes' order; a box without a label gets none.
+std::vector<std::optional<QPointF>> sheetLabelPlaces(const std::vector<SheetBox> &boxes, double width,
+                                                     double height,
+                                                     const std::function<QSizeF(const QString &)> &measure,
+                                                     const std::vector<QRectF> &kept = {});
 
 // Prints the sheet as one document on device: every page that holds a box
 // (at least one page) gets the rulers, the origin mark and its boxes, each

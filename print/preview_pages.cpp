@@ -136,19 +136,29 @@ QImage renderPreviewPage(const PreviewPages &pages, int page, double dpi)
         p.restore();
     }
     const QFont labelFont = fontAt(fonts::kSongTi, kOutlineLabelPoints, false, dpi);
-    for (const SheetBox &b : pages.outline.boxes) {
+    const QFontMetricsF labelMetrics(labelFont, &image);
+    // Each field's name where the calibration sheet puts it: next to its
+    // box, clear of the other boxes and names.
+    const auto places = sheetLabelPlaces(
+        pages.outline.boxes, pages.paperWidthMm - pages.printableLeftMm, pages.paperHeightMm - pages.printableTopMm,
+        [&](const QString &label) {
+            return QSizeF(labelMetrics.horizontalAdvance(label) / pxPerMm, labelMetrics.height() / pxPerMm);
+        });
+    for (size_t i = 0; i < pages.outline.boxes.size(); ++i) {
+        const SheetBox &b = pages.outline.boxes[i];
         p.save();
         p.translate(b.x * pxPerMm, b.y * pxPerMm);
         p.rotate(-b.angle);
         p.setPen(QPen(grey, 1));
         p.drawRect(QRectF(0, 0, b.width * pxPerMm, b.height * pxPerMm));
-        if (!b.label.isEmpty()) {
-            // The field's name just above its box's left end.
-            const QFontMetricsF fm(labelFont, &image);
-            p.translate(0, -fm.height());
-            drawText(p, labelFont, b.label);
-        }
         p.restore();
+        if (places[i]) {
+            p.save();
+            p.setPen(grey);
+            p.translate(places[i]->x() * pxPerMm, places[i]->y() * pxPerMm);
+            drawText(p, labelFont, b.label);
+            p.restore();
+        }
     }
 
     // The job's own print.

@@ -148,7 +148,7 @@ print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidO
             named.insert(b.label);
     }
     sheet.notes = {
-        QStringLiteral("校准 发票清单（套打）　打印机：%1　水平调整 %2　垂直调整 %3（单位毫米，设置文件 [fpqddy] 的 Tl、Tt）")
+        QStringLiteral("校准 发票清单（套打）　打印机：%1　水平调整 %2　垂直调整 %3（发票清单打印窗口“打印设置”中的两个框，单位毫米）")
             .arg(printerName, shifts.Tl, shifts.Tt),
         QStringLiteral("每个框是清单该栏文字打印的位置。在白纸上打印本页，叠在空白清单上对着光看，用标尺（毫米）量出清单栏目离框多远："),
         QStringLiteral("栏目在框右边 d 毫米，水平调整加 d，在左边则减；栏目在框下边 d 毫米，垂直调整加 d，在上边则减。"),

@@ -4,7 +4,8 @@
 // the frames' edges, looked for in a screenshot of the dialog, pixel column
 // by pixel column (row by row for a horizontal rule). At 125 % and 150 % the
 // 千 cell's left rule, the amount frame's right edge and the stub's rules
-// between 收款人, 金额 and 用途 used to vanish.
+// between 收款人, 金额 and 用途 used to vanish; at every scale the place
+// names' label 千百十万千百十元角分 hid part of the amount frame's right edge.
 
 #include "cheque/zhpdy1.h"
 
@@ -149,6 +150,17 @@ TEST_F(ChequeDialogScaleTest, EveryRuleShows)
             rule.coveredBy = coverOf(d.form().control(rule.name.section(u' ', 0, 0)));
         for (const Rule &rule : rules)
             EXPECT_GE(seenShare(shot, rule), 0.9) << rule.name.toStdString() << " at scale " << s;
+        // The amount frame's right edge lies under nothing: the place names'
+        // label reaches past it (to 10775 twips against 10695) and must not
+        // hide it beside 分, so it is looked for along its whole length.
+        const auto right = std::find_if(rules.begin(), rules.end(),
+                                        [](const Rule &r) { return r.name == QStringLiteral("Shape1 right"); });
+        ASSERT_NE(right, rules.end());
+        const QRectF edge(right->at - 0.5, right->from, 1, right->to - right->from);
+        for (const QRectF &c : right->coveredBy)
+            if (c.intersects(edge))
+                ADD_FAILURE() << "the amount frame's right edge lies under a control at " << c.x() << ", " << c.y()
+                          << " at scale " << s;
     });
 }
 

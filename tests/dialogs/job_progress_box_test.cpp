@@ -3,6 +3,7 @@
 #include "dialogs/job_progress_box.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -32,6 +33,10 @@ TEST(JobProgressBox, ShowsTheJobsStateAndItsButtonStopsTheWait)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("支票打印"));
     EXPECT_TRUE(shown->isModal());  // 打印 cannot be pressed again meanwhile
+    // The desk's information icon beside the text, as its other boxes have.
+    auto *icon = shown->findChild<QLabel *>(QStringLiteral("zpchjJobProgressIcon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
     EXPECT_EQ(box.text(), jobProgressText(QStringLiteral("支票"), QStringLiteral("q1"), 7,
                                           QStringLiteral("正在打印（CUPS：The printer is not responding.）"), 12));
     EXPECT_TRUE(box.text().startsWith(QStringLiteral("支票已送到打印机“q1”（任务 7），正在等它打印完。")));

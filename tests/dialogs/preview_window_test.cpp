@@ -191,6 +191,30 @@ TEST_F(PreviewWindowTest, ZoomButtonsWheelAndKeys)
     });
 }
 
+// Zooming in from the opening view keeps the print where it starts in the
+// view: 200 % shows the print's first lines larger, not the blank paper that
+// lay in the middle of the view below the print.
+TEST_F(PreviewWindowTest, ZoomingInFromTheOpeningViewKeepsThePrintInView)
+{
+    show(chequeLikePages(), [&](forms::Form &w) {
+        const QRectF printed = printedArea(chequeLikePages(), 0);
+        click(w, "PvZoom200");
+        const double scale = shownPxPerMm(w);
+        EXPECT_NEAR(scale, 2 * kPxPerMm, 0.01);
+        EXPECT_NEAR(view(w)->scrollX(), printed.left() * scale, 1);
+        EXPECT_NEAR(view(w)->scrollY(), printed.top() * scale, 1);
+        // Scrolled into the print, a zoom keeps the corner of the view.
+        view(w)->scrollTo(std::lround(50 * scale), std::lround(40 * scale));
+        ASSERT_NEAR(view(w)->scrollX(), 50 * scale, 1);
+        ASSERT_NEAR(view(w)->scrollY(), 40 * scale, 1);
+        click(w, "PvZoomIn");
+        const double in = shownPxPerMm(w);
+        EXPECT_GT(in, scale);
+        EXPECT_NEAR(view(w)->scrollX(), 50 * in, 2);
+        EXPECT_NEAR(view(w)->scrollY(), 40 * in, 2);
+    });
+}
+
 // A fit follows the window's size; the size is kept in section "yl" when
 // the window closes and comes back the next time, every other line of the
 // settings file as it was.

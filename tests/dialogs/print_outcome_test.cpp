@@ -79,12 +79,45 @@ TEST(PrintOutcomeMessages, AHeldDocumentHasNotComeOutAndMustNotBePrintedAgain)
     held.printer = QStringLiteral("办公室");
     held.reason = QStringLiteral("打印机 办公室 的打印任务 7 被 CUPS 停止了。");
     EXPECT_EQ(printHeldText(QStringLiteral("支票"), held),
-              QStringLiteral("支票已送到打印机“办公室”，但还没有打印出来：打印机 办公室 的打印任务 7 被 CUPS 停止了。\r\r"
+              QStringLiteral("支票已送到打印机“办公室”，但还没有打印出来：这台打印机的打印任务 7 被 CUPS 停止了。\r\r"
                              "它可能稍后就会打印出来。请先查看打印机和打印队列，不要再打印一次。"));
     held.reason.clear();
     EXPECT_EQ(printHeldText(QStringLiteral("发票清单"), held),
               QStringLiteral("发票清单已送到打印机“办公室”，但还没有打印出来，这份文档在打印队列里等候。\r\r"
                              "它可能稍后就会打印出来。请先查看打印机和打印队列，不要再打印一次。"));
+}
+
+// The box names the printer; CUPS's reason, which names the queue again,
+// says "这台打印机" in its place, and only for the whole queue name.
+TEST(PrintOutcomeMessages, TheHeldAndUnknownBoxesNameThePrinterOnce)
+{
+    struct Case {
+        const char *printer, *reason, *shown;
+    };
+    const Case cases[] = {
+        {"Test", "打印机 Test 已暂停，打印任务在队列中等待", "这台打印机已暂停，打印任务在队列中等待"},
+        {"Test", "打印机 Test 已暂停，打印任务在队列中等待（CUPS：缺纸，请加纸）",
+         "这台打印机已暂停，打印任务在队列中等待（CUPS：缺纸，请加纸）"},
+        {"q1", "打印任务在打印机 q1 的队列中被挂起，等待放行", "打印任务在这台打印机的队列中被挂起，等待放行"},
+        {"q1", "打印任务 3 还在打印机 q1 的队列中等候（等了 30 秒）", "打印任务 3 还在这台打印机的队列中等候（等了 30 秒）"},
+        {"前台", "打印机 前台2 已暂停", "打印机 前台2 已暂停"},
+        {"HP.1", "打印机 HP.1 已暂停", "这台打印机已暂停"},
+    };
+    for (const Case &c : cases) {
+        print::PrintOutcome outcome;
+        outcome.result = print::PrintResult::Held;
+        outcome.printer = QString::fromUtf8(c.printer);
+        outcome.reason = QString::fromUtf8(c.reason);
+        const QString named = QStringLiteral("打印机“") + outcome.printer + QStringLiteral("”，");
+        const QString shown = QString::fromUtf8(c.shown) + QStringLiteral("。\r\r");
+        const QString held = printHeldText(QStringLiteral("支票"), outcome);
+        EXPECT_TRUE(held.startsWith(QStringLiteral("支票已送到") + named + QStringLiteral("但还没有打印出来：") + shown))
+            << held.toStdString();
+        outcome.result = print::PrintResult::Unknown;
+        const QString unknown = printUnknownText(QStringLiteral("支票"), outcome);
+        EXPECT_TRUE(unknown.startsWith(QStringLiteral("支票已送往") + named + QStringLiteral("但不知道它是否打印出来：") + shown))
+            << unknown.toStdString();
+    }
 }
 
 TEST(PrintOutcomeMessages, AnUnknownOutcomeSendsTheClerkToThePrinterAndTheQueue)

@@ -349,6 +349,50 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
     EXPECT_NEAR(second->y - first->y, 1.15 * 150 / TwipsPerMm, 1e-9);
 }
 
+// Labels placed for the sheet and for the preview's outline alike: boxes
+// close side by side, as the stub's date is (年, 月, 日 a few millimetres
+// apart): no label covers another label or a box, and each lies next to its
+// own box.
+TEST(CalibrationSheet, LabelsOfCloseBoxesCoverNoBoxAndNoOtherLabel)
+{
+    const auto box = [](double x, double y, double w, const char *label) {
+        SheetBox b;
+        b.x = x;
+        b.y = y;
+        b.width = w;
+        b.height = 4;
+        b.label = QString::fromUtf8(label);
+        return b;
+    };
+    const std::vector<SheetBox> boxes = {box(20, 50, 7, "存根 年"), box(30, 50, 4, "存根 月"), box(37, 50, 4, "存根 日"),
+                                         box(16, 56, 30, "存根 收款人"), box(16, 61, 16, "存根 金额"),
+                                         box(16, 66, 8, "存根 用途"), box(60, 50, 10, "")};
+    // 2 mm a character, 3 mm high.
+    const auto measure = [](const QString &label) { return QSizeF(2.0 * label.size(), 3); };
+    const auto places = sheetLabelPlaces(boxes, 210, 297, measure);
+    ASSERT_EQ(places.size(), boxes.size());
+    EXPECT_FALSE(places.back().has_value());
+    std::vector<QRectF> labels;
+    for (size_t i = 0; i + 1 < boxes.size(); ++i) {
+        ASSERT_TRUE(places[i].has_value()) << i;
+        const QRectF at(*places[i], measure(boxes[i].label));
+        const QRectF own(boxes[i].x, boxes[i].y, boxes[i].width, boxes[i].height);
+        // Next to its box: within a millimetre of it.
+        EXPECT_TRUE(at.adjusted(-1, -1, 1, 1).intersects(own)) << boxes[i].label.toStdString();
+        for (const SheetBox &b : boxes) {
+            const QRectF r(b.x, b.y, b.width, b.height);
+            const QRectF both = at.intersected(r);
+            EXPECT_FALSE(both.width() > 0.05 && both.height() > 0.05)
+                << boxes[i].label.toStdString() << " covers " << b.label.toStdString();
+        }
+        for (const QRectF &l : labels) {
+            const QRectF both = at.intersected(l);
+            EXPECT_FALSE(both.width() > 0.05 && both.height() > 0.05) << boxes[i].label.toStdString();
+        }
+        labels.push_back(at);
+    }
+}
+
 TEST(CalibrationSheet, ARulerNumberGivesWayToABox)
 {
     RecordingSurface s;

@@ -573,7 +573,9 @@ TEST_F(CupsPrinting, AQueueThatRejectsJobsFailsWithCupsReason)
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), errors::kPrinterError);
         const QString why = QString::fromStdString(e.what());
-        EXPECT_TRUE(why.startsWith(u"打印机 Test 未接受打印任务：打印机拒绝接收新的打印任务（CUPS："_qs)) << e.what();
+        // CUPS's own sentence ("Destination "Test" is not accepting jobs.")
+        // says only this again, and is left out.
+        EXPECT_EQ(why, u"打印机 Test 未接受打印任务：打印机拒绝接收新的打印任务"_qs) << e.what();
     }
     EXPECT_TRUE(allJobs(u"Test"_qs).empty());
     EXPECT_TRUE(QDir::temp().entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -763,6 +765,8 @@ TEST_F(FollowedJobs, AReplyHeldForEverGivesUnknownNeverPrinted)
     ASSERT_TRUE(end.delivery) << end.failure.toStdString();
     EXPECT_TRUE(end.delivery->unknown);
     EXPECT_TRUE(end.delivery->reason.contains(u"没有应答"_qs)) << end.delivery->reason.toStdString();
+    // The one silence is said once, not for the document and again for the job.
+    EXPECT_EQ(end.delivery->reason.count(u"没有应答"_qs), 1) << end.delivery->reason.toStdString();
 }
 
 // The reply to the document comes after the connection's wait ran out: CUPS

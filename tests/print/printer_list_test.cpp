@@ -249,6 +249,8 @@ TEST(CupsStatusText, CupsStatusInChineseWithCupsOwnWords)
         {IPP_STATUS_ERROR_NOT_FOUND, "The printer or class does not exist.",
          "CUPS 中没有这台打印机（CUPS：The printer or class does not exist.）"},
         {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "月底盘点", "打印机拒绝接收新的打印任务（CUPS：月底盘点）"},
+        // The scheduler's own sentence says only what ours says.
+        {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "Destination \"前台\" is not accepting jobs.", "打印机拒绝接收新的打印任务"},
         {IPP_STATUS_ERROR_FORBIDDEN, "", "没有使用这台打印机的权限"},
         {IPP_STATUS_ERROR_NOT_AUTHORIZED, "Unauthorized", "没有使用这台打印机的权限（CUPS：Unauthorized）"},
         {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", "打印机不接受 PDF 文档"},

@@ -1047,6 +1047,7 @@ TEST_F(SalesListDialogTest, ARangeOrCopiesThePreviewCannotPrintAreRefusedAndItSt
         EXPECT_EQ(MessageBox::log()[0].icon, MessageBox::Icon::Warning);
         EXPECT_TRUE(MessageBox::log()[0].text.contains(QString::fromUtf8(c.says)))
             << MessageBox::log()[0].text.toStdString();
+        EXPECT_TRUE(MessageBox::log()[0].text.endsWith(QStringLiteral("。"))) << MessageBox::log()[0].text.toStdString();
         MessageBox::clearQueue();
     }
     EXPECT_TRUE(m_printers->surface(0).items().empty());

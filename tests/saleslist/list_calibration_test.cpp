@@ -153,6 +153,26 @@ TEST_F(SalesListCalibration, EveryFieldIsNamedAtItsFirstBox)
     EXPECT_TRUE(sheet.notes[0].contains(QStringLiteral("水平调整 0")));
 }
 
+// The printed sheet names the shift boxes as the clerk sees them in the
+// dialog, with their unit, never by the settings keys behind them.
+TEST_F(SalesListCalibration, ThePrintedSheetNamesTheShiftBoxesByTheirCaptions)
+{
+    RecordingPrinters printers({QStringLiteral("甲")});
+    const SalesListShifts shifts;
+    const auto items = recordSampleSalesList(printers, 0, shifts);
+    print::RecordingSurface surface;
+    print::printCalibrationSheet(surface, salesListCalibrationSheet(items, 2.4, shifts, QStringLiteral("甲")));
+    QString printed;
+    for (const RecordedItem &t : surface.texts())
+        printed += t.text + u'\n';
+    EXPECT_TRUE(printed.contains(QStringLiteral("水平调整"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("垂直调整"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("“打印设置”中的两个框，单位毫米"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Tl"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Tt"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("fpqddy"))) << printed.toStdString();
+}
+
 TEST_F(SalesListCalibration, SheetPrintsOnTheListsPaperWithTheStoredShifts)
 {
     settings::WriteSetting(QStringLiteral("fpqddy"), QStringLiteral("Tl"), QStringLiteral("4"));

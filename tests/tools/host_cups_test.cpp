@@ -326,8 +326,7 @@ TEST_F(HostOnCups, AQueueThatRejectsJobsFailsBothDocumentsWithExitStatus1)
         EXPECT_TRUE(r.value(QStringLiteral("job")).isNull());
         EXPECT_TRUE(r.value(QStringLiteral("pages")).isNull());
         const QString reason = r.value(QStringLiteral("reason")).toString();
-        EXPECT_TRUE(reason.startsWith(QStringLiteral("打印机 Test 未接受打印任务：打印机拒绝接收新的打印任务（CUPS：")))
-            << reason.toStdString();
+        EXPECT_EQ(reason, QStringLiteral("打印机 Test 未接受打印任务：打印机拒绝接收新的打印任务")) << reason.toStdString();
         EXPECT_EQ(run.out, QStringLiteral("failed: ") + reason + u'\n');  // the reason names the printer
         EXPECT_TRUE(run.err.contains(QStringLiteral("was not printed: ") + reason)) << run.err.toStdString();
         EXPECT_TRUE(jobsOf(QStringLiteral("Test")).empty());
