@@ -746,14 +746,20 @@ TEST_F(FollowedJobs, ASchedulerStoppedRightAfterTheDocumentGivesUnknownNeverPrin
     m_cups->signal(SIGCONT);
     EXPECT_TRUE(proxy.documentSeen());
     ASSERT_TRUE(end.delivery) << end.failure.toStdString();
-    EXPECT_TRUE(end.delivery->unknown);
-    EXPECT_FALSE(end.delivery->held);
     EXPECT_GT(end.delivery->job, 0);
     // The stop lands right after the last chunk; on a loaded machine cupsd
     // may have acknowledged the document just before it, and then only the
-    // questions about the job go unanswered. Either way nobody can tell.
-    EXPECT_TRUE(end.delivery->reason.contains(u"CUPS 没有确认收到"_qs) || end.delivery->reason.contains(u"没有应答"_qs))
-        << end.delivery->reason.toStdString();
+    // questions about the job go unanswered: nobody can tell. Or it answered
+    // the first question too (the job is queued) and fell silent after it:
+    // the job is held, with the silence said. Never printed.
+    if (end.delivery->held) {
+        EXPECT_FALSE(end.delivery->unknown);
+        EXPECT_TRUE(end.delivery->reason.contains(u"之后 CUPS 没有再回答"_qs)) << end.delivery->reason.toStdString();
+    } else {
+        EXPECT_TRUE(end.delivery->unknown);
+        EXPECT_TRUE(end.delivery->reason.contains(u"CUPS 没有确认收到"_qs) || end.delivery->reason.contains(u"没有应答"_qs))
+            << end.delivery->reason.toStdString();
+    }
 }
 
 TEST_F(FollowedJobs, AReplyHeldForEverGivesUnknownNeverPrinted)
