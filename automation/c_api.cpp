@@ -137,9 +137,15 @@ extern "C" {
 
 // The version of the headers this library was compiled with, which the
 // build keeps equal to the project's version.
-const char *zpchj_version(void) { return ZPCHJ_VERSION_STRING; }
+const char *zpchj_version(void)
+{
+    return ZPCHJ_VERSION_STRING;
+}
 
-int zpchj_version_number(void) { return ZPCHJ_VERSION; }
+int zpchj_version_number(void)
+{
+    return ZPCHJ_VERSION;
+}
 
 zpchj_object *zpchj_create(void)
 {
@@ -285,8 +291,14 @@ int zpchj_capital_amount(const char *amount, char **result)
     });
 }
 
-const char *zpchj_last_error_message(void) { return lastErrorMessage(); }
+const char *zpchj_last_error_message(void)
+{
+    return lastErrorMessage();
+}
 
-void zpchj_free_string(char *s) { std::free(s); }
+void zpchj_free_string(char *s)
+{
+    std::free(s);
+}
 
 }  // extern "C"

@@ -49,7 +49,8 @@ int zpchj_setting_write(const char *section, const char *key, const char *value)
             throw RuntimeError(errors::kInvalidArgument, "the section or key name would break the settings file");
         const std::optional<settings::SaveFailure> failure = settings::lastSaveFailure();
         if (status == settings::WriteStatus::RefusedValue)
-            throw RuntimeError(errors::kInvalidArgument, failure ? failure->message.toStdString() : "the value was refused");
+            throw RuntimeError(errors::kInvalidArgument,
+                               failure ? failure->message.toStdString() : "the value was refused");
         // What went wrong, naming the file: the folder, the disk, the lock or
         // the file itself.
         throw RuntimeError(errors::kPathFileAccessError,

@@ -39,7 +39,10 @@ int fail(int number, const char *message) noexcept
     return number;
 }
 
-const char *lastErrorMessage() noexcept { return lastError().message; }
+const char *lastErrorMessage() noexcept
+{
+    return lastError().message;
+}
 
 QString text(const char *utf8, const char *what)
 {

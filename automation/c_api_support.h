@@ -22,8 +22,7 @@ int fail(int number, const char *message) noexcept;
 const char *lastErrorMessage() noexcept;
 
 // Runs one entry point's body; returns 0, or the error number of its failure.
-template <class Body>
-int errorNumberOf(Body &&body) noexcept
+template <class Body> int errorNumberOf(Body &&body) noexcept
 {
     try {
         body();

@@ -75,13 +75,10 @@ QByteArray readScript(const QString &file)
 {
     RegularFileRead read = readRegularFile(file, kMaxDialogScriptBytes);
     switch (read.status) {
-    case RegularFileRead::Status::Read:
-        break;
+    case RegularFileRead::Status::Read: break;
     case RegularFileRead::Status::OpenFailed:
-    case RegularFileRead::Status::ReadFailed:
-        cannotRead(file, QString::fromLocal8Bit(std::strerror(read.error)));
-    case RegularFileRead::Status::NotRegular:
-        cannotRead(file, QStringLiteral("not a regular file"));
+    case RegularFileRead::Status::ReadFailed: cannotRead(file, QString::fromLocal8Bit(std::strerror(read.error)));
+    case RegularFileRead::Status::NotRegular: cannotRead(file, QStringLiteral("not a regular file"));
     case RegularFileRead::Status::TooLarge:
         cannotRead(file, QStringLiteral("larger than %1 KiB").arg(kMaxDialogScriptBytes / 1024));
     }

@@ -40,8 +40,7 @@ std::string decimalText(double v)
     // d.dddddddddddddde±XX: the 15 significant digits, rounded correctly from
     // the binary value exactly as a 15-digit general format rounds them.
     char sci[40];
-    const std::to_chars_result written =
-        std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14);
+    const std::to_chars_result written = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 14);
     *written.ptr = '\0';
     const bool negative = sci[0] == '-';
     const char *q = sci + (negative ? 1 : 0);
@@ -101,8 +100,7 @@ std::string cutToElevenDigits(std::string_view s)
     const int n = static_cast<int>(integer.size());
     const int k = kDigits - n;  // fraction digits that may be kept
     if (k < 0)
-        throw RuntimeError(errors::kInvalidArgument,
-                           "the unit price has more than 11 integer characters");
+        throw RuntimeError(errors::kInvalidArgument, "the unit price has more than 11 integer characters");
 
     // The cut compares the fraction's length from before a single decimal is
     // padded: 1234567890.5 keeps both its decimals, 1234567890.50.
@@ -153,8 +151,7 @@ QString Djksh(QStringView dj, QStringView Sh, numerals::Currency Shl)
     // Anything of 1E+15 or more has at least 16 integer digits; stop before
     // writing out up to 309 of them.
     if (std::fabs(v) >= 1e15)
-        throw RuntimeError(errors::kInvalidArgument,
-                           "the unit price has more than 11 integer characters");
+        throw RuntimeError(errors::kInvalidArgument, "the unit price has more than 11 integer characters");
 
     return QString::fromLatin1(detail::cutToElevenDigits(detail::decimalText(v)));
 }

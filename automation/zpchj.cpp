@@ -63,7 +63,8 @@ ShownDialog showDialog(dialogs::DialogResult (*show)(), const QString &name)
     if (!script)
         return {show(), std::nullopt};
     goOffscreenWithoutDisplay();
-    const QString note = QStringLiteral("zpchj: %1 runs the %2 action(s) of %3=%4 (a test hook; never set it on a desk)\n")
+    const QString note = QStringLiteral(
+                             "zpchj: %1 runs the %2 action(s) of %3=%4 (a test hook; never set it on a desk)\n")
                              .arg(name)
                              .arg(script->actions.size())
                              .arg(QString::fromLatin1(kDialogScriptVariable), script->file);
@@ -72,7 +73,7 @@ ShownDialog showDialog(dialogs::DialogResult (*show)(), const QString &name)
     ScriptedDialog scripted(std::move(script->actions), true);
     ShownDialog shown{show(), std::nullopt};
     const QString where = QString::fromLatin1(kDialogScriptVariable) + QLatin1Char('=') + script->file
-                          + QStringLiteral(": ") + name;
+        + QStringLiteral(": ") + name;
     if (!scripted.shown())
         shown.scriptFailure = where + QStringLiteral(" closed before it was shown; no action ran");
     else if (!scripted.succeeded())
@@ -82,7 +83,10 @@ ShownDialog showDialog(dialogs::DialogResult (*show)(), const QString &name)
 
 }  // namespace
 
-void Zpchj::Zptt(const QString &text) { documentStore().ChequePayee = text; }
+void Zpchj::Zptt(const QString &text)
+{
+    documentStore().ChequePayee = text;
+}
 
 void Zpchj::zpdy()
 {
@@ -110,21 +114,25 @@ void Zpchj::fpqddy()
         throw RuntimeError(errors::kAutomationError, shown.scriptFailure->toStdString());
 }
 
-QString Zpchj::Je() const { return documentStore().ChequeAmount; }
+QString Zpchj::Je() const
+{
+    return documentStore().ChequeAmount;
+}
 
-void Zpchj::Je(const QString &text) { documentStore().ChequeAmount = text; }
+void Zpchj::Je(const QString &text)
+{
+    documentStore().ChequeAmount = text;
+}
 
 void Zpchj::Fpqds(int32_t Ts1)
 {
     if (Ts1 < 0)
         throw RuntimeError(errors::kInvalidArgument,
-                           "a sales list cannot have a negative number of goods lines ("
-                               + std::to_string(Ts1) + ")");
+                           "a sales list cannot have a negative number of goods lines (" + std::to_string(Ts1) + ")");
     if (Ts1 > kMaxListLines)
         throw RuntimeError(errors::kOutOfMemory,
-                           "out of memory: a sales list holds at most "
-                               + std::to_string(kMaxListLines) + " goods lines, not "
-                               + std::to_string(Ts1));
+                           "out of memory: a sales list holds at most " + std::to_string(kMaxListLines)
+                               + " goods lines, not " + std::to_string(Ts1));
 
     // The new table is built completely before the old one is let go, so a
     // failed allocation leaves the store as it was.
@@ -133,8 +141,7 @@ void Zpchj::Fpqds(int32_t Ts1)
         grid.emplace(Ts1);
     } catch (const std::bad_alloc &) {
         throw RuntimeError(errors::kOutOfMemory,
-                           "out of memory: no room for a sales list of "
-                               + std::to_string(Ts1) + " goods lines");
+                           "out of memory: no room for a sales list of " + std::to_string(Ts1) + " goods lines");
     }
     DocumentStore &store = documentStore();
     store.ListGrid.swap(grid);
@@ -162,9 +169,9 @@ void Zpchj::Fpqd1(int32_t i, int32_t i2, const QString &vNewValue)
                            "subscript out of range: there is no goods table before Fpqds");
     if (!store.ListGrid->contains(i, i2))
         throw RuntimeError(errors::kSubscriptOutOfRange,
-                           "subscript out of range: cell (" + std::to_string(i) + ", "
-                               + std::to_string(i2) + ") is outside rows 0 to "
-                               + std::to_string(store.ListGrid->lastRow()) + " and columns 0 to 7");
+                           "subscript out of range: cell (" + std::to_string(i) + ", " + std::to_string(i2)
+                               + ") is outside rows 0 to " + std::to_string(store.ListGrid->lastRow())
+                               + " and columns 0 to 7");
     store.ListGrid->setCell(i, i2, vNewValue);
 }
 
@@ -172,14 +179,19 @@ void Zpchj::Ts11(int32_t i, const QString &vNewValue)
 {
     if (i < 0 || i >= kListHeaderFields)
         throw RuntimeError(errors::kSubscriptOutOfRange,
-                           "subscript out of range: header position " + std::to_string(i)
-                               + " is outside 0 to 5");
+                           "subscript out of range: header position " + std::to_string(i) + " is outside 0 to 5");
     documentStore().ListHeader[static_cast<std::size_t>(i)] = vNewValue;
 }
 
-void Zpchj::Zje1(const QString &text) { documentStore().ListTotalAmount = text; }
+void Zpchj::Zje1(const QString &text)
+{
+    documentStore().ListTotalAmount = text;
+}
 
-void Zpchj::Zshe1(const QString &text) { documentStore().ListTotalTax = text; }
+void Zpchj::Zshe1(const QString &text)
+{
+    documentStore().ListTotalTax = text;
+}
 
 QString Zpchj::Djksh(const QString &dj, const QString &Sh, numerals::Currency Shl) const
 {

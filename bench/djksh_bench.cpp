@@ -51,8 +51,14 @@ void run(benchmark::State &state, const QString &flag)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_Djksh(benchmark::State &state) { run(state, QStringLiteral("1")); }
-void BM_DjkshWithoutTax(benchmark::State &state) { run(state, QStringLiteral("0")); }
+void BM_Djksh(benchmark::State &state)
+{
+    run(state, QStringLiteral("1"));
+}
+void BM_DjkshWithoutTax(benchmark::State &state)
+{
+    run(state, QStringLiteral("0"));
+}
 
 }  // namespace
 

@@ -89,7 +89,7 @@ void fillStore(zpchj::automation::Zpchj &host, int32_t lines)
             name += Characters[pick(0, int(Characters.size()) - 1)];
         const QString model = kind % 5 == 0 ? QString() : QStringLiteral("XH-%1").arg(pick(1, 99999));
         const int quantity = pick(1, 500);
-        const int64_t priceTenThousandths = pick(100, 9'999'999);  // 0.01 to 999.9999
+        const int64_t priceTenThousandths = pick(100, 9'999'999);            // 0.01 to 999.9999
         const int64_t amount = (quantity * priceTenThousandths + 50) / 100;  // cents
         const int rate = pick(0, 3);
         const int64_t tax = (amount * (rate == 0 ? 13 : rate == 1 ? 9 : rate == 2 ? 6 : 3) + 50) / 100;
@@ -122,7 +122,8 @@ public:
     {
         auto destination = std::make_unique<zpchj::print::PdfDestination>(folder);
         m_destination = destination.get();
-        m_surface = std::make_unique<zpchj::print::SystemPrinterSurface>(zpchj::print::pdfPrinterName(), std::move(destination));
+        m_surface = std::make_unique<zpchj::print::SystemPrinterSurface>(zpchj::print::pdfPrinterName(),
+                                                                         std::move(destination));
     }
     int count() const override { return 1; }
     QString deviceName(int) const override { return m_surface->deviceName(); }
@@ -165,10 +166,10 @@ bool writeLayout(const zpchj::print::LayoutRecorder &recorder, const QString &fi
             const QFont font(zpchj::fonts::mappedFont(item.fontName, item.fontSize, item.bold), &dots);
             const double ascent = QFontMetricsF(font, &dots).ascent() * 25.4 / 1200;
             for (const QString &line : item.text.split(u'\n'))
-                out += "T " + QByteArray::number(item.page) + ' ' + zpchj::fonts::mappedFamily(item.fontName).toUtf8()
-                    .replace(' ', '_') + ' ' + QByteArray::number(item.fontSize) + ' ' + (item.bold ? '1' : '0') + ' '
-                    + mm(item.x) + ' ' + mm(item.y) + ' ' + QByteArray::number(ascent, 'f', 4) + ' '
-                    + line.toUtf8() + '\n';
+                out += "T " + QByteArray::number(item.page) + ' '
+                    + zpchj::fonts::mappedFamily(item.fontName).toUtf8().replace(' ', '_') + ' '
+                    + QByteArray::number(item.fontSize) + ' ' + (item.bold ? '1' : '0') + ' ' + mm(item.x) + ' '
+                    + mm(item.y) + ' ' + QByteArray::number(ascent, 'f', 4) + ' ' + line.toUtf8() + '\n';
         } else if (item.kind == LaidOutItem::Kind::Line || item.kind == LaidOutItem::Kind::Box) {
             out += (item.kind == LaidOutItem::Kind::Line ? "L " : "B ") + QByteArray::number(item.page) + ' '
                 + mm(item.x) + ' ' + mm(item.y) + ' ' + mm(item.x2) + ' ' + mm(item.y2) + '\n';
@@ -184,7 +185,8 @@ bool writeLayout(const zpchj::print::LayoutRecorder &recorder, const QString &fi
 
 int usage(const char *program)
 {
-    std::fprintf(stderr, "usage: %s --lines N (--out FILE.pdf [--level L] | --layout FILE.txt | --preview) [--overlay]\n",
+    std::fprintf(stderr,
+                 "usage: %s --lines N (--out FILE.pdf [--level L] | --layout FILE.txt | --preview) [--overlay]\n",
                  program);
     return 2;
 }
@@ -204,8 +206,8 @@ int preview(long lines, bool overlay)
     QElapsedTimer clock;
     clock.start();
     zpchj::print::PrintOutcome outcome;
-    const auto pages =
-        zpchj::saleslist::previewSalesList(zpchj::saleslist::salesListJob(list, 0, 0, 0, !overlay), printer, outcome);
+    const auto pages = zpchj::saleslist::previewSalesList(zpchj::saleslist::salesListJob(list, 0, 0, 0, !overlay),
+                                                          printer, outcome);
     if (!pages) {
         std::fprintf(stderr, "no preview: %s\n", qPrintable(outcome.reason));
         return 1;
@@ -225,10 +227,11 @@ int preview(long lines, bool overlay)
     }
     const double last = show(pages->pageCount - 1);
     const double beforeLast = show(std::max(0, pages->pageCount - 2));
-    std::printf("%ld lines, %d pages, %s print preview: first page %.0f ms, next pages %.0f-%.0f ms, last page %.0f ms, "
-                "the one before %.0f ms; peak %.1f MB\n",
-                lines, pages->pageCount, overlay ? "overlay" : "full", first, fastest, slowest, last, beforeLast,
-                peakMegabytes());
+    std::printf(
+        "%ld lines, %d pages, %s print preview: first page %.0f ms, next pages %.0f-%.0f ms, last page %.0f ms, "
+        "the one before %.0f ms; peak %.1f MB\n",
+        lines, pages->pageCount, overlay ? "overlay" : "full", first, fastest, slowest, last, beforeLast,
+        peakMegabytes());
     return 0;
 }
 
@@ -317,7 +320,6 @@ int main(int argc, char **argv)
                 lines, zpchj::saleslist::PageCount(int32_t(lines)), overlay ? "overlay" : "full",
                 static_cast<long long>(started), static_cast<long long>(filled - started),
                 static_cast<long long>(printed - filled),
-                lines > 0 ? double(QFileInfo(target.absoluteFilePath()).size()) / 1e6 : 0.0,
-                peakMegabytes());
+                lines > 0 ? double(QFileInfo(target.absoluteFilePath()).size()) / 1e6 : 0.0, peakMegabytes());
     return 0;
 }

@@ -21,8 +21,8 @@
 namespace {
 
 using zpchj::settings::ReadSetting;
-using zpchj::settings::SettingValue;
 using zpchj::settings::settingsFilePath;
+using zpchj::settings::SettingValue;
 using zpchj::settings::WriteSetting;
 using zpchj::settings::writeSettings;
 
@@ -50,9 +50,16 @@ constexpr std::array<KeyValue, 14> kCheque = {{
 }};
 
 constexpr std::array<KeyValue, 10> kList = {{
-    {"Tl", "2", ""},  {"Tt", "-1", ""},   {"L", "1200", ""},          {"T", "600", ""},
-    {"Qd", "1", ""},  {"Dm", "3100094140", ""}, {"Hm", "00012345", ""}, {"Kp", "王会计", ""},
-    {"Cb1t", "EPSON LQ-630K", ""}, {"Cb1", "2", ""},
+    {"Tl", "2", ""},
+    {"Tt", "-1", ""},
+    {"L", "1200", ""},
+    {"T", "600", ""},
+    {"Qd", "1", ""},
+    {"Dm", "3100094140", ""},
+    {"Hm", "00012345", ""},
+    {"Kp", "王会计", ""},
+    {"Cb1t", "EPSON LQ-630K", ""},
+    {"Cb1", "2", ""},
 }};
 
 const QString kZhpdy = QStringLiteral("zhpdy");

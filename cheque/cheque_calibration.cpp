@@ -12,8 +12,10 @@
 
 namespace zpchj::cheque {
 
-
-ChequeShifts storedChequeShifts() { return dialogs::storedShifts<ChequeShifts>(QStringLiteral("zhpdy")); }
+ChequeShifts storedChequeShifts()
+{
+    return dialogs::storedShifts<ChequeShifts>(QStringLiteral("zhpdy"));
+}
 
 QString sampleChequePayee()
 {
@@ -96,10 +98,13 @@ print::CalibrationSheet chequeCalibrationSheet(const std::vector<print::LaidOutI
         return chequeFieldName(item.source, item.kind == print::LaidOutItem::Kind::AngledText);
     });
     sheet.notes = {
-        QStringLiteral("校准 支票　打印机：%1　水平调整 %2　垂直调整 %3（支票打印窗口“打印设置”中的两个框，单位 0.01 厘米）")
+        QStringLiteral(
+            "校准 支票　打印机：%1　水平调整 %2　垂直调整 %3（支票打印窗口“打印设置”中的两个框，单位 0.01 厘米）")
             .arg(printerName, shifts.Tl, shifts.Tt),
-        QStringLiteral("每个框是支票该栏文字打印的位置。在白纸上打印本页，叠在空白支票上对着光看，用标尺（毫米）量出票面栏目离框多远："),
-        QStringLiteral("栏目在框右边 d 毫米，水平调整加 10×d，在左边则减；栏目在框下边 d 毫米，垂直调整加 10×d，在上边则减。"),
+        QStringLiteral("每个框是支票该栏文字打印的位置。在白纸上打印本页，叠在空白支票上对着光看，用标尺（毫米）量出票"
+                       "面栏目离框多远："),
+        QStringLiteral(
+            "栏目在框右边 d 毫米，水平调整加 10×d，在左边则减；栏目在框下边 d 毫米，垂直调整加 10×d，在上边则减。"),
     };
     return sheet;
 }

@@ -64,8 +64,8 @@ QString chequeFieldName(const QString &control, bool angled = false);
 // source. Nothing is printed. Throws RuntimeError (errors::kInvalidArgument)
 // for a shift the dialog refuses (shiftCentimetres: beyond 1000 mm either
 // way, "1e18"). noStub: as for sampleCheque.
-std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position,
-                                                   const ChequeShifts &shifts, bool noStub = false);
+std::vector<print::LaidOutItem> recordSampleCheque(print::Printers &printers, int position, const ChequeShifts &shifts,
+                                                   bool noStub = false);
 
 // The sheet of those items: a box per item labelled with its field's name,
 // and notes naming the printer and the shifts and telling how to read the

@@ -27,20 +27,20 @@ std::vector<ChequeItem> makeItems()
     std::vector<ChequeItem> items = {
         // The stub, newer form: the date in digits, payee, amount, purpose,
         // 0.2 cm in from its left edge except the firm's block.
-        {u"Txn"_qs, u"存根 年"_qs, u"存根 年"_qs, u"存根联出票日期"_qs, Stub, kSongTi, 10, 1.45, 4.50,
-         Plain, 0, 0, Shown, ZPCHJ_SLOT(Txn)},
-        {u"Txy"_qs, u"存根 月"_qs, u"存根 月"_qs, u"存根联出票日期"_qs, Stub, kSongTi, 10, 2.70, 4.50,
-         Plain, 0, 0, Shown, ZPCHJ_SLOT(Txy)},
-        {u"Txr"_qs, u"存根 日"_qs, u"存根 日"_qs, u"存根联出票日期"_qs, Stub, kSongTi, 10, 3.50, 4.50,
-         Plain, 0, 0, Shown, ZPCHJ_SLOT(Txr)},
-        {u"Tsk"_qs, u"存根 收款人"_qs, u"存根 收款人"_qs, u"存根联收款人"_qs, Stub, kSongTi, 9, 1.15, 5.08,
-         Plain, 0, 0, Shown, ZPCHJ_SLOT(Tsk)},
+        {u"Txn"_qs, u"存根 年"_qs, u"存根 年"_qs, u"存根联出票日期"_qs, Stub, kSongTi, 10, 1.45, 4.50, Plain, 0, 0,
+         Shown, ZPCHJ_SLOT(Txn)},
+        {u"Txy"_qs, u"存根 月"_qs, u"存根 月"_qs, u"存根联出票日期"_qs, Stub, kSongTi, 10, 2.70, 4.50, Plain, 0, 0,
+         Shown, ZPCHJ_SLOT(Txy)},
+        {u"Txr"_qs, u"存根 日"_qs, u"存根 日"_qs, u"存根联出票日期"_qs, Stub, kSongTi, 10, 3.50, 4.50, Plain, 0, 0,
+         Shown, ZPCHJ_SLOT(Txr)},
+        {u"Tsk"_qs, u"存根 收款人"_qs, u"存根 收款人"_qs, u"存根联收款人"_qs, Stub, kSongTi, 9, 1.15, 5.08, Plain, 0, 0,
+         Shown, ZPCHJ_SLOT(Tsk)},
         // The firm's full name above the payee line (cheque_stub.h).
         {QString(), u"存根 单位名称"_qs, u"存根 单位名称"_qs, u"存根联收款人"_qs, Stub, kKaiTi, 10, 0.95, 3.78,
          FirmBlock, 0, 0, FirmPayee, nullptr},
         // The host's payee across the stub, rising to the right.
-        {u"Tskr"_qs, u"存根 收款人（斜写）"_qs, u"存根 收款人（斜写）"_qs, u"存根联斜写的收款人"_qs, Stub, kKaiTi,
-         10, 0.10, 4.00, Inscription, 4.6, 26, HostPayeeMarked, ZPCHJ_SLOT(Tskr)},
+        {u"Tskr"_qs, u"存根 收款人（斜写）"_qs, u"存根 收款人（斜写）"_qs, u"存根联斜写的收款人"_qs, Stub, kKaiTi, 10,
+         0.10, 4.00, Inscription, 4.6, 26, HostPayeeMarked, ZPCHJ_SLOT(Tskr)},
         {u"Tje"_qs, u"存根 金额"_qs, u"存根 金额"_qs, u"存根联金额"_qs, Stub, kSongTi, 9, 1.15, 5.61, Plain, 0, 0,
          Shown, ZPCHJ_SLOT(Tje)},
         {u"Tyt"_qs, u"存根 用途"_qs, u"存根 用途"_qs, u"存根联用途"_qs, Stub, kSongTi, 9, 1.15, 6.08, Plain, 0, 0,
@@ -75,7 +75,8 @@ std::vector<ChequeItem> makeItems()
     for (const Cell &cell : cells) {
         items.push_back({QString::fromUtf16(cell.control), QString::fromUtf16(cell.name),
                          QString::fromUtf16(cell.place), u"小写金额"_qs, Face, kSongTi, 11,
-                         kDigitRowX + kDigitPitch * k, kDigitRowY, k < 8 ? DigitCell : Plain, 0, 0, ShownNotEmpty, cell.slot});
+                         kDigitRowX + kDigitPitch * k, kDigitRowY, k < 8 ? DigitCell : Plain, 0, 0, ShownNotEmpty,
+                         cell.slot});
         ++k;
     }
     items.push_back({u"Tytu"_qs, u"用途"_qs, u"用途"_qs, u"用途"_qs, Face, kSongTi, 11, 6.5, 3.79, Plain, 0, 0,

@@ -41,12 +41,12 @@ enum class ItemRule {
 
 // When a row prints.
 enum class PrintedWhen {
-    Shown,             // its control is shown on the dialog
-    Always,            // also when empty or hidden (the payee, the amount in words)
-    NotEmpty,          // its text is not empty, shown or not (the purpose)
-    ShownNotEmpty,     // shown and not empty (the digit cells)
-    FirmPayee,         // the payee is the firm's and the stub payee is shown (FirmBlock)
-    HostPayeeMarked,   // the payee is still the host's and the circle mark is shown (Inscription)
+    Shown,            // its control is shown on the dialog
+    Always,           // also when empty or hidden (the payee, the amount in words)
+    NotEmpty,         // its text is not empty, shown or not (the purpose)
+    ShownNotEmpty,    // shown and not empty (the digit cells)
+    FirmPayee,        // the payee is the firm's and the stub payee is shown (FirmBlock)
+    HostPayeeMarked,  // the payee is still the host's and the circle mark is shown (Inscription)
 };
 
 struct ChequeItem {
@@ -56,11 +56,11 @@ struct ChequeItem {
     QString field;       // the field a refusal names it by ("出票日期", "小写金额")
     ChequePart part = ChequePart::Face;
     QString face;
-    float size = 0;      // points
-    double x = 0, y = 0; // centimetres, before the shifts
+    float size = 0;       // points
+    double x = 0, y = 0;  // centimetres, before the shifts
     ItemRule rule = ItemRule::Plain;
-    double width = 0;    // CentredIn: the box; ShrinkToFit, ShrinkKeepBottom, Inscription: the limit
-    double angle = 0;    // Inscription: degrees counter-clockwise
+    double width = 0;  // CentredIn: the box; ShrinkToFit, ShrinkKeepBottom, Inscription: the limit
+    double angle = 0;  // Inscription: degrees counter-clockwise
     PrintedWhen when = PrintedWhen::Shown;
     // The cheque's value it prints; nullptr for a fixed text.
     ChequeField &(*slot)(ChequeJob &) = nullptr;

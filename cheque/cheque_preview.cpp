@@ -32,8 +32,7 @@ std::optional<print::PreviewPages> previewCheque(const ChequeJob &cheque, print:
     guarded(log, QStringLiteral("支票格式"), QStringLiteral("预览底图"), [&] {
         const ChequeShifts shifts = storedChequeShifts();
         const auto items = recordSampleCheque(printers, cheque.printer, shifts, cheque.noStub);
-        pages.outline.boxes =
-            chequeCalibrationSheet(items, pages.twipsPerPixel, shifts, cheque.printerName).boxes;
+        pages.outline.boxes = chequeCalibrationSheet(items, pages.twipsPerPixel, shifts, cheque.printerName).boxes;
     });
     return pages;
 }

@@ -87,8 +87,8 @@ QString chequeConfirmText(const QString &payee, const QString &amount)
     // A cheque may be issued with its amount left blank, for the payee to
     // fill in; the clerk is told so rather than shown an empty line.
     const QString shownAmount = amount.isEmpty() ? QStringLiteral("（空白：金额不填，支票上不打印金额）") : amount;
-    return QStringLiteral("将打印支票--") + CR + CR + QStringLiteral("  收款人：") + payee + QStringLiteral("   ")
-        + CR + QStringLiteral("  金  额：") + shownAmount + CR + CR + QStringLiteral(" 继续请按‘确定’！");
+    return QStringLiteral("将打印支票--") + CR + CR + QStringLiteral("  收款人：") + payee + QStringLiteral("   ") + CR
+        + QStringLiteral("  金  额：") + shownAmount + CR + CR + QStringLiteral(" 继续请按‘确定’！");
 }
 
 print::PrintOutcome printCheque(const ChequeJob &cheque, print::Printers &printers, const FieldTrace &trace)

@@ -110,8 +110,7 @@ AmountFields amountRule(QStringView typed)
     const QString amount = normalisedAmount(read.plain);
     // Refused: not a number at all, not above zero after rounding, or more
     // integer digits than the cheque has cells for.
-    if (amount.isEmpty() || amount.size() > kMaxAmountLength || amount.startsWith(u'-')
-        || isOnlyZeros(amount))
+    if (amount.isEmpty() || amount.size() > kMaxAmountLength || amount.startsWith(u'-') || isOnlyZeros(amount))
         return f;
 
     f.capital = numerals::CapitalAmount(amount);
@@ -143,18 +142,14 @@ QString amountRefusal(QStringView typed)
     case numerals::TypedAmountKind::NotAnAmount:
         why = QStringLiteral("不是可以读懂的金额（可以写成 12345.67、12,345.67 或 ￥12345.67）");
         break;
-    case numerals::TypedAmountKind::Negative:
-        why = QStringLiteral("是负数");
-        break;
+    case numerals::TypedAmountKind::Negative: why = QStringLiteral("是负数"); break;
     default:
         // Read, but zero once rounded to the fen, or too large for the cells.
-        why = numerals::LeadingNumber(read.plain) < 1
-            ? QStringLiteral("不足一分")
-            : QStringLiteral("超过了支票的最大金额");
+        why = numerals::LeadingNumber(read.plain) < 1 ? QStringLiteral("不足一分")
+                                                      : QStringLiteral("超过了支票的最大金额");
         break;
     }
-    return quoted + why + QStringLiteral("，不能打印。支票金额最大为 ") + kLargestAmountText
-        + QStringLiteral(" 元。");
+    return quoted + why + QStringLiteral("，不能打印。支票金额最大为 ") + kLargestAmountText + QStringLiteral(" 元。");
 }
 
 int pickListIndex(double pointerY, double listHeight, int itemCount)

@@ -57,11 +57,11 @@ QString normalisedAmount(QStringView typed);
 // was refused) or stub holds the normalised amount, capital its wording and
 // the cells its digits.
 struct AmountFields {
-    QString capital;             ///< for Trmb: the capital wording (大写)
-    QString stub;                ///< for Tje: the normalised amount, such as 1234.50
-    std::array<QString, 8> L;    ///< L[0] is L(1) (元) ... L[7] is L(8) (千万); a digit, "￥" or empty
-    QString L1;                  ///< 角
-    QString L2;                  ///< 分
+    QString capital;           ///< for Trmb: the capital wording (大写)
+    QString stub;              ///< for Tje: the normalised amount, such as 1234.50
+    std::array<QString, 8> L;  ///< L[0] is L(1) (元) ... L[7] is L(8) (千万); a digit, "￥" or empty
+    QString L1;                ///< 角
+    QString L2;                ///< 分
 
     bool refused() const { return stub.isEmpty(); }
     friend bool operator==(const AmountFields &, const AmountFields &) = default;

@@ -3,7 +3,6 @@
 
 #include "print/layout_steps.h"
 
-
 namespace zpchj::cheque::detail {
 
 namespace {
@@ -12,8 +11,7 @@ using print::single;
 
 // The row's place, x measured inside the step (a centred text measures
 // itself there).
-template <class X>
-void place(ChequeRun &run, const ChequeItem &row, X &&x, double y)
+template <class X> void place(ChequeRun &run, const ChequeItem &row, X &&x, double y)
 {
     guarded(run.log, row.name, kPlaceStep, [&] {
         run.device.setX(single(x()));
@@ -47,7 +45,8 @@ void printKeepingBottom(ChequeRun &run, const ChequeItem &row, const QString &te
         shrinkToFit(run.device, row.size, text, row.width);
         drop = ownHeight - run.device.textHeight(text);
     });
-    place(run, row, [&] { return run.h + row.x; }, run.v + row.y + drop);
+    place(
+        run, row, [&] { return run.h + row.x; }, run.v + row.y + drop);
     print(run, row, text);
 }
 
@@ -66,17 +65,12 @@ bool printsByValue(const ChequeItem &row, const ChequeJob &cheque)
 {
     const ChequeField &value = row.value(cheque);
     switch (row.when) {
-    case PrintedWhen::Shown:
-        return value.shown;
-    case PrintedWhen::Always:
-        return true;
-    case PrintedWhen::NotEmpty:
-        return !value.text.isEmpty();
-    case PrintedWhen::ShownNotEmpty:
-        return value.shown && !value.text.isEmpty();
+    case PrintedWhen::Shown: return value.shown;
+    case PrintedWhen::Always: return true;
+    case PrintedWhen::NotEmpty: return !value.text.isEmpty();
+    case PrintedWhen::ShownNotEmpty: return value.shown && !value.text.isEmpty();
     case PrintedWhen::FirmPayee:
-    case PrintedWhen::HostPayeeMarked:
-        break;
+    case PrintedWhen::HostPayeeMarked: break;
     }
     return false;
 }
@@ -99,28 +93,29 @@ void printRow(ChequeRun &run, const ChequeItem &row)
     switch (row.rule) {
     case ItemRule::Plain:
         setFont(run, row);
-        place(run, row, [&] { return run.h + row.x; }, run.v + row.y);
+        place(
+            run, row, [&] { return run.h + row.x; }, run.v + row.y);
         break;
     case ItemRule::CentredIn:
         setFont(run, row);
-        place(run, row, [&] { return run.h + row.x + (row.width - run.device.textWidth(text)) / 2; }, run.v + row.y);
+        place(
+            run, row, [&] { return run.h + row.x + (row.width - run.device.textWidth(text)) / 2; }, run.v + row.y);
         break;
     case ItemRule::ShrinkToFit:
         fitFont(run, row, text);
-        place(run, row, [&] { return run.h + row.x; }, run.v + row.y);
+        place(
+            run, row, [&] { return run.h + row.x; }, run.v + row.y);
         break;
-    case ItemRule::ShrinkKeepBottom:
-        printKeepingBottom(run, row, text);
-        return;
+    case ItemRule::ShrinkKeepBottom: printKeepingBottom(run, row, text); return;
     case ItemRule::DigitCell: {
         setFont(run, row);
         const double lead = text == QStringView(u"￥") ? kYuanSignLead : 0;
-        place(run, row, [&] { return run.h + row.x - lead; }, run.v + row.y);
+        place(
+            run, row, [&] { return run.h + row.x - lead; }, run.v + row.y);
         break;
     }
     case ItemRule::FirmBlock:
-    case ItemRule::Inscription:
-        return;
+    case ItemRule::Inscription: return;
     }
     print(run, row, text);
 }

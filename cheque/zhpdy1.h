@@ -166,8 +166,8 @@ private:
     // alone.
     // Cheque face.
     forms::Label *Label18 = nullptr;
-    forms::TextBox *Tdn = nullptr, *Tdy = nullptr, *Tdr = nullptr, *Tskr = nullptr, *Trmb = nullptr,
-                   *Tytu = nullptr, *Tt = nullptr, *Tl = nullptr;
+    forms::TextBox *Tdn = nullptr, *Tdy = nullptr, *Tdr = nullptr, *Tskr = nullptr, *Trmb = nullptr, *Tytu = nullptr,
+                   *Tt = nullptr, *Tl = nullptr;
     forms::CommandButton *Cm1 = nullptr, *Cm2 = nullptr, *Cm3 = nullptr, *Cm5 = nullptr, *Cmyl = nullptr;
     std::array<forms::Label *, 9> m_L{};  // m_L[1] … m_L[8]; m_L[0] unused
     forms::Label *L1 = nullptr, *L2 = nullptr;
@@ -181,8 +181,7 @@ private:
     std::array<forms::LineControl *, 4> m_Lfj{};  // Lfj1 … Lfj4
     forms::Label *Lfj = nullptr, *L11 = nullptr, *L12 = nullptr, *L13 = nullptr, *L14 = nullptr, *L21 = nullptr,
                  *L31 = nullptr, *L41 = nullptr;
-    forms::TextBox *Txn = nullptr, *Txy = nullptr, *Txr = nullptr, *Tsk = nullptr, *Tje = nullptr,
-                   *Tyt = nullptr;
+    forms::TextBox *Txn = nullptr, *Txy = nullptr, *Txr = nullptr, *Tsk = nullptr, *Tje = nullptr, *Tyt = nullptr;
     forms::Image *Image1 = nullptr;
     forms::Shape *Sh1 = nullptr, *Shx1 = nullptr;
     forms::CheckBox *Chcg = nullptr, *Chxb = nullptr;

@@ -310,9 +310,18 @@ void applyDatePair(forms::TextBox *capital, forms::TextBox *lowercase, const num
 
 }  // namespace
 
-void Zhpdy1::yearRule() { applyDatePair(Tdn, Txn, numerals::yearRule(Tdn->text())); }
-void Zhpdy1::monthRule() { applyDatePair(Tdy, Txy, numerals::monthRule(Tdy->text())); }
-void Zhpdy1::dayRule() { applyDatePair(Tdr, Txr, numerals::dayRule(Tdr->text())); }
+void Zhpdy1::yearRule()
+{
+    applyDatePair(Tdn, Txn, numerals::yearRule(Tdn->text()));
+}
+void Zhpdy1::monthRule()
+{
+    applyDatePair(Tdy, Txy, numerals::monthRule(Tdy->text()));
+}
+void Zhpdy1::dayRule()
+{
+    applyDatePair(Tdr, Txr, numerals::dayRule(Tdr->text()));
+}
 
 // ------------------------------------------------------ payee, amount, purpose
 
@@ -407,8 +416,11 @@ ChequeEntry Zhpdy1::chequeEntry() const
 
 dialogs::FlowDocument Zhpdy1::flowDocument(const QString &printerName) const
 {
-    return {.title = chequeConfirmTitle(), .name = QStringLiteral("支票"), .printerName = printerName,
-            .printers = &m_printers, .gonePrinter = m_gonePrinter};
+    return {.title = chequeConfirmTitle(),
+            .name = QStringLiteral("支票"),
+            .printerName = printerName,
+            .printers = &m_printers,
+            .gonePrinter = m_gonePrinter};
 }
 
 ChequeJob Zhpdy1::chequeJob() const

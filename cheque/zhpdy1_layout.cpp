@@ -47,8 +47,8 @@ Zhpdy1::~Zhpdy1() = default;
 
 namespace {
 
-forms::Label *caption(forms::Form &f, const forms::ControlName &name, const TwipsRect &rect,
-                      const QString &text, forms::Control *container = nullptr)
+forms::Label *caption(forms::Form &f, const forms::ControlName &name, const TwipsRect &rect, const QString &text,
+                      forms::Control *container = nullptr)
 {
     forms::Label *label = f.addLabel(name, rect, container);
     label->setCaption(text);
@@ -56,8 +56,8 @@ forms::Label *caption(forms::Form &f, const forms::ControlName &name, const Twip
     return label;
 }
 
-forms::TextBox *entry(forms::Form &f, const forms::ControlName &name, const TwipsRect &rect,
-                      int maxLength, forms::Control *container = nullptr)
+forms::TextBox *entry(forms::Form &f, const forms::ControlName &name, const TwipsRect &rect, int maxLength,
+                      forms::Control *container = nullptr)
 {
     forms::TextBox *box = f.addTextBox(name, rect, container);
     box->setBorder(false);
@@ -66,8 +66,8 @@ forms::TextBox *entry(forms::Form &f, const forms::ControlName &name, const Twip
     return box;
 }
 
-forms::LineControl *line(forms::Form &f, const forms::ControlName &name, const TwipsLine &ends,
-                         forms::Rgb colour, forms::Control *container = nullptr)
+forms::LineControl *line(forms::Form &f, const forms::ControlName &name, const TwipsLine &ends, forms::Rgb colour,
+                         forms::Control *container = nullptr)
 {
     forms::LineControl *l = f.addLine(name, ends, container);
     l->setBorderColor(colour);
@@ -147,8 +147,8 @@ void Zhpdy1::buildFace()
     // 元 to 角 and so on, as on the stationery (every third place).
     const double gridX[10] = {8680, 8888, 9085, 9300, 9480, 9680, 9870, 10080, 10270, 10460};
     for (int k = 0; k < 10; ++k) {
-        forms::LineControl *l = line(f, {QStringLiteral("Line%1").arg(5 + k)},
-                                     {gridX[k], 1560, gridX[k], 2192}, kCaptionGrey);
+        forms::LineControl *l = line(f, {QStringLiteral("Line%1").arg(5 + k)}, {gridX[k], 1560, gridX[k], 2192},
+                                     kCaptionGrey);
         if (gridX[k] == 9085 || gridX[k] == 9680 || gridX[k] == 10270)
             l->setBorderWidth(2);
     }
@@ -201,8 +201,8 @@ void Zhpdy1::buildFace()
     Cm5 = dialogs::addPrintSettingsButton(f, "Cm5", {6240, 200, 975, 300}, Frame1);
 
     // Printer and position shifts, behind 打印设置.
-    const dialogs::PrintSettingsFrame settings =
-        dialogs::addPrintSettingsFrame(f, {4920, 2400, 4215, 735}, 9, QStringLiteral("-18"), QStringLiteral("-59"), 10);
+    const dialogs::PrintSettingsFrame settings = dialogs::addPrintSettingsFrame(
+        f, {4920, 2400, 4215, 735}, 9, QStringLiteral("-18"), QStringLiteral("-59"), 10);
     F2 = settings.F2;
     Cb1 = settings.Cb1;
     Tt = settings.Tt;
@@ -329,8 +329,8 @@ void Zhpdy1::buildStub()
 
 void Zhpdy1::setTabOrder()
 {
-    m_form->setTabOrder({Tdn, Tdy, Tdr, Tskr, Trmb, Tytu, Cm2, Txn, Txy, Txr, Tsk, Tje, Tyt, Cm1,
-                         Ch1, Ch2, Ch3, Ch4, Cm3, Tl, Tt, Cb1, Cm5, Li1, Chcg, Ch5, Chxb, Cmyl});
+    m_form->setTabOrder({Tdn, Tdy, Tdr, Tskr, Trmb, Tytu, Cm2, Txn, Txy, Txr, Tsk,  Tje, Tyt,  Cm1,
+                         Ch1, Ch2, Ch3, Ch4,  Cm3,  Tl,   Tt,  Cb1, Cm5, Li1, Chcg, Ch5, Chxb, Cmyl});
 }
 
 // The newer stub form, which the opening always puts in place: the payee,
@@ -343,8 +343,8 @@ void Zhpdy1::stubLayout()
         double top;
     };
     const Top tops[] = {
-        {L21, 2370}, {L31, 2735}, {L41, 3100}, {Tsk, 2410}, {Tje, 2777}, {Tyt, 3145},
-        {L11, 2080}, {L12, 2080}, {L13, 2080}, {L14, 2080}, {Txn, 2080}, {Txy, 2080}, {Txr, 2080},
+        {L21, 2370}, {L31, 2735}, {L41, 3100}, {Tsk, 2410}, {Tje, 2777}, {Tyt, 3145}, {L11, 2080},
+        {L12, 2080}, {L13, 2080}, {L14, 2080}, {Txn, 2080}, {Txy, 2080}, {Txr, 2080},
     };
     // Plain positions and visibilities of controls: one step.
     guarded([&] {

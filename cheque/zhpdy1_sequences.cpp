@@ -33,7 +33,10 @@ const QString kTopKey = QStringLiteral("T");
 const QString kNewStubKey = QStringLiteral("Chxb");
 const QString kCircleMarkKey = QStringLiteral("sh1");
 
-QString stateText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString stateText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 }  // namespace
 
@@ -112,8 +115,8 @@ void Zhpdy1::openWithStoredPlaces()
             Tt->setText(*text);
     });
     guarded([&] {
-        if (const auto left =
-                dialogs::restoredLeft(m_settings.read(kLeftKey), m_form->width(), forms::screenWidthTwips()))
+        if (const auto left = dialogs::restoredLeft(m_settings.read(kLeftKey), m_form->width(),
+                                                    forms::screenWidthTwips()))
             m_form->setLeft(*left);
     });
     guarded([&] {
@@ -177,9 +180,7 @@ void Zhpdy1::closingSequence()
     // loses its key alone); then all of them go to the file in one write, in
     // this order.
     QList<settings::SettingValue> values;
-    auto add = [&](const QString &key, const auto &value) {
-        guarded([&] { values.append({key, value()}); });
-    };
+    auto add = [&](const QString &key, const auto &value) { guarded([&] { values.append({key, value()}); }); };
     add(kPayeeKey, [&] { return Tskr->text(); });
     add(kShiftLeftKey, [&] { return Tl->text(); });
     add(kShiftTopKey, [&] { return Tt->text(); });

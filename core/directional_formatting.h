@@ -19,8 +19,7 @@ namespace zpchj {
 // True for one of the directional formatting characters above.
 constexpr bool isDirectionalFormatting(char16_t c)
 {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F
-        || c == 0x061C;
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
 }
 
 // The text with every directional formatting character removed; all other

@@ -19,8 +19,7 @@
 namespace zpchj {
 
 // Runs one step; false when it failed and was skipped.
-template <class Step>
-bool guarded(Step &&step) noexcept
+template <class Step> bool guarded(Step &&step) noexcept
 {
     try {
         step();
@@ -31,8 +30,7 @@ bool guarded(Step &&step) noexcept
 }
 
 // A condition test: its value, or true when it could not be evaluated.
-template <class Test>
-bool holdsOrFailed(Test &&test) noexcept
+template <class Test> bool holdsOrFailed(Test &&test) noexcept
 {
     try {
         return bool(test());

@@ -17,7 +17,10 @@ namespace {
 
 constexpr int kTagLength = 6;
 
-bool isTagCharacter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); }
+bool isTagCharacter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
 
 bool isTag(QStringView text)
 {
@@ -73,7 +76,8 @@ int removeStaleTaggedFolders(const QString &parent, const QString &prefix)
 {
     int removed = 0;
     const QDir dir(parent);
-    const QStringList names = dir.entryList({prefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QStringList names = dir.entryList({prefix + u'*'},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addDays(-1);
     for (const QString &name : names) {
         const long long pid = taggedPid(name, prefix, QString());

@@ -9,7 +9,9 @@ void StepLog::add(const QString &item, const QString &step, const QString &reaso
 {
     steps_.push_back(SkippedStep{item, step, reason});
     // Names only: the document's values (payee, amount) never reach a log.
-    qCWarning(printSteps).noquote() << "skipped:" << item << step << (reason.isEmpty() ? QString() : QStringLiteral("(") + reason + QStringLiteral(")"));
+    qCWarning(printSteps).noquote() << "skipped:" << item << step
+                                    << (reason.isEmpty() ? QString()
+                                                         : QStringLiteral("(") + reason + QStringLiteral(")"));
 }
 
 QStringList StepLog::items() const

@@ -57,8 +57,7 @@ QString currentExceptionText();
 
 // Runs one step of item; false when it failed, then it is logged and
 // recorded in log and the job goes on with the next step.
-template <class Step>
-bool guarded(StepLog &log, const QString &item, const QString &step, Step &&run) noexcept
+template <class Step> bool guarded(StepLog &log, const QString &item, const QString &step, Step &&run) noexcept
 {
     try {
         std::forward<Step>(run)();

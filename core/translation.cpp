@@ -28,7 +28,7 @@ bool loadTranslation(const QString &name, const QString &folder, const QLocale &
     if (translator().load(user, name, QStringLiteral("_"), folder))
         return true;
     return user.language() == QLocale::Chinese
-           && translator().load(QLocale(QLocale::Chinese, QLocale::China), name, QStringLiteral("_"), folder);
+        && translator().load(QLocale(QLocale::Chinese, QLocale::China), name, QStringLiteral("_"), folder);
 }
 
 QString translate(const char *context, const char *source)

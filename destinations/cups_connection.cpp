@@ -35,10 +35,12 @@ cups_dest_t *namedDest(CupsConnection &cups, const QString &dest)
     cups_dest_t *dests = nullptr;
     const int n = cupsGetDests2(cups.http(), &dests);
     cups_dest_t *copy = nullptr;
-    if (cups_dest_t *found = cupsGetDest(name.constData(), instance.isEmpty() ? nullptr : instance.constData(), n, dests))
+    if (cups_dest_t *found = cupsGetDest(name.constData(), instance.isEmpty() ? nullptr : instance.constData(), n,
+                                         dests))
         cupsCopyDest(found, 0, &copy);
     cupsFreeDests(n, dests);
-    if (!copy && !cups.timedOut() && (n > 0 || !ippFailed(cupsLastError()) || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND))
+    if (!copy && !cups.timedOut()
+        && (n > 0 || !ippFailed(cupsLastError()) || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND))
         cups.markNotFound();
     return copy;
 }

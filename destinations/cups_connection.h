@@ -21,7 +21,10 @@
 namespace zpchj::print {
 
 // True for an IPP status that reports a failure.
-inline bool ippFailed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE; }
+inline bool ippFailed(ipp_status_t status)
+{
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
 
 // "name/instance" -> (name, instance)
 std::pair<QByteArray, QByteArray> splitDest(const QString &dest);
@@ -149,10 +152,7 @@ struct IppAnswer {
         return a ? ippGetInteger(a, 0) : -1;
     }
     // The failed status of the answer in Chinese, with CUPS's status-message.
-    QString statusText() const
-    {
-        return cupsStatusText(ippGetStatusCode(response), text("status-message"));
-    }
+    QString statusText() const { return cupsStatusText(ippGetStatusCode(response), text("status-message")); }
     QString text(const char *name) const
     {
         ipp_attribute_t *a = ippFindAttribute(response, name, IPP_TAG_ZERO);

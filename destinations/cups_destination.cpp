@@ -44,7 +44,7 @@ QString cupsMediaName(const QPageSize &page)
     if (page.id() != QPageSize::Custom && !page.key().isEmpty())
         return page.key();
     const QSizeF mm = page.definitionUnits() == QPageSize::Millimeter ? page.definitionSize()
-                                                                        : page.size(QPageSize::Millimeter);
+                                                                      : page.size(QPageSize::Millimeter);
     return QStringLiteral("Custom.%1x%2mm").arg(mm.width(), 0, 'g', 8).arg(mm.height(), 0, 'g', 8);
 }
 
@@ -60,13 +60,13 @@ namespace {
 double widthMm(const QPageSize &page)
 {
     return page.definitionUnits() == QPageSize::Millimeter ? page.definitionSize().width()
-                                                             : page.size(QPageSize::Millimeter).width();
+                                                           : page.size(QPageSize::Millimeter).width();
 }
 
 double heightMm(const QPageSize &page)
 {
     return page.definitionUnits() == QPageSize::Millimeter ? page.definitionSize().height()
-                                                             : page.size(QPageSize::Millimeter).height();
+                                                           : page.size(QPageSize::Millimeter).height();
 }
 
 // A sheet as CUPS sizes it (hundredths of a millimetre), named as CUPS names it.
@@ -155,7 +155,10 @@ PaperChoice CupsDestination::paperFor(const QPageSize &page)
     return {own, cupsMargins(size), note};
 }
 
-QMarginsF CupsDestination::printableMargins(const QPageSize &page) { return paperFor(page).margins; }
+QMarginsF CupsDestination::printableMargins(const QPageSize &page)
+{
+    return paperFor(page).margins;
+}
 
 QString CupsDestination::beginJob(const QString &)
 {
@@ -177,8 +180,8 @@ struct JobReport {
     bool gone = false;      // and said it has no such job
     QString noAnswer{};     // not answered: why
     int state = 0;
-    int documents = -1;     // documents CUPS holds for the job, -1 when it did not say
-    QString jobWords{};     // job-state-message, else job-state-reasons
+    int documents = -1;  // documents CUPS holds for the job, -1 when it did not say
+    QString jobWords{};  // job-state-message, else job-state-reasons
     bool printerStopped = false;
     QString printerWords{};  // printer-state-message, else printer-state-reasons
 };
@@ -208,9 +211,9 @@ JobReport askAboutJob(const cups_dest_t *dest, int job, int waitSeconds)
         return report;
     }
     const QByteArray jobUri = "ipp://localhost/jobs/" + QByteArray::number(job);
-    const IppAnswer answer =
-        askCups(cups, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", jobUri,
-                {"job-state", "job-state-reasons", "job-state-message", "number-of-documents"}, "/jobs/");
+    const IppAnswer answer = askCups(cups, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", jobUri,
+                                     {"job-state", "job-state-reasons", "job-state-message", "number-of-documents"},
+                                     "/jobs/");
     if (!answer.response) {
         report.noAnswer = cups.noAnswer();
         return report;
@@ -303,9 +306,8 @@ void followJob(const cups_dest_t *dest, const QString &printer, int job, bool ac
         const qint64 left = qint64(wait) * 1000 - clock.elapsed();
         // The first question after an unanswered document gets a full wait:
         // it alone can tell whether the document arrived.
-        const int perQuestion = !known && !acknowledged
-            ? kCupsWaitSeconds
-            : std::clamp(int((left + 999) / 1000), 1, kCupsWaitSeconds);
+        const int perQuestion = !known && !acknowledged ? kCupsWaitSeconds
+                                                        : std::clamp(int((left + 999) / 1000), 1, kCupsWaitSeconds);
         const JobReport report = askAboutJob(dest, job, perQuestion);
         if (report.answered) {
             known = report;
@@ -321,7 +323,8 @@ void followJob(const cups_dest_t *dest, const QString &printer, int job, bool ac
             // Once taken, a job leaves CUPS only when it is cleared out:
             // printed or not, nobody can say now.
             delivery.unknown = true;
-            delivery.reason = QStringLiteral("CUPS 收下了打印任务 %1，之后 CUPS 中就没有它了，不知道它是否打印出来").arg(job);
+            delivery.reason =
+                QStringLiteral("CUPS 收下了打印任务 %1，之后 CUPS 中就没有它了，不知道它是否打印出来").arg(job);
             return;
         }
         if (report.answered) {
@@ -349,14 +352,14 @@ void followJob(const cups_dest_t *dest, const QString &printer, int job, bool ac
                 QString words = report.printerWords.isEmpty() ? report.jobWords : report.printerWords;
                 if (words.trimmed().compare(u"Paused", Qt::CaseInsensitive) == 0)
                     words.clear();
-                delivery.reason =
-                    withCupsWords(QStringLiteral("打印机 %1 已暂停，打印任务在队列中等待").arg(printer), words);
+                delivery.reason = withCupsWords(QStringLiteral("打印机 %1 已暂停，打印任务在队列中等待").arg(printer),
+                                                words);
                 return;
             }
             if (report.state == IPP_JSTATE_HELD) {
                 delivery.held = true;
-                delivery.reason =
-                    withCupsWords(QStringLiteral("打印任务在打印机 %1 的队列中被挂起，等待放行").arg(printer), words);
+                delivery.reason = withCupsWords(
+                    QStringLiteral("打印任务在打印机 %1 的队列中被挂起，等待放行").arg(printer), words);
                 return;
             }
             if (report.state == IPP_JSTATE_STOPPED) {
@@ -364,9 +367,11 @@ void followJob(const cups_dest_t *dest, const QString &printer, int job, bool ac
                 // not be opened or reached) while the printer itself takes
                 // jobs: enabling the printer does not release it.
                 delivery.held = true;
-                delivery.reason =
-                    withCupsWords(QStringLiteral("打印机 %1 的打印任务 %2 被 CUPS 停止了，打印机本身并没有暂停").arg(printer).arg(job),
-                                  words)
+                delivery.reason = withCupsWords(
+                                      QStringLiteral("打印机 %1 的打印任务 %2 被 CUPS 停止了，打印机本身并没有暂停")
+                                          .arg(printer)
+                                          .arg(job),
+                                      words)
                     + QStringLiteral("；请检查打印机的连接和设备，再在打印队列中重新开始或取消这个任务");
                 return;
             }
@@ -396,7 +401,9 @@ void followJob(const cups_dest_t *dest, const QString &printer, int job, bool ac
             : unacknowledged == silence
             // One silence, said once: the document's reply and the questions
             // after it went unanswered alike.
-            ? QStringLiteral("文档已经送出，但 CUPS 没有确认收到，也没有回答打印任务 %1 的状态：%2").arg(job).arg(silence)
+            ? QStringLiteral("文档已经送出，但 CUPS 没有确认收到，也没有回答打印任务 %1 的状态：%2")
+                  .arg(job)
+                  .arg(silence)
             : QStringLiteral("文档已经送出，但 CUPS 没有确认收到（%1），也没有回答打印任务 %2 的状态：%3")
                   .arg(unacknowledged)
                   .arg(job)
@@ -420,8 +427,9 @@ QByteArray destResource(const cups_dest_t *dest)
     const char *uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
     char scheme[32], user[256], host[256], resource[1024];
     int port = 0;
-    if (uri && httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host,
-                               &port, resource, sizeof resource)
+    if (uri
+        && httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host, &port,
+                           resource, sizeof resource)
             >= HTTP_URI_STATUS_OK)
         return QByteArray(resource);
     return "/printers/" + QByteArray(dest->name);
@@ -437,13 +445,40 @@ namespace {
 // mirrored, on another sheet, with banner pages. A job sets each of them
 // itself; the others (tray, resolution, colour, quality) stay as saved.
 constexpr const char *kOutputChanging[] = {
-    "copies",        "collate",        "multiple-document-handling", "number-up",     "number-up-layout",
-    "page-border",   "page-ranges",    "page-set",                   "sides",         "Duplex",
-    "fit-to-page",   "fitplot",        "print-scaling",              "scaling",       "natural-scaling",
-    "ppi",           "position",       "mirror",                     "MirrorPrint",   "landscape",
-    "orientation-requested", "media", "media-col",                  "PageSize",      "PageRegion",
-    "job-sheets",    "booklet",        "ipp-attribute-fidelity",     "crop-to-fit",   "fill",
-    "page-left",     "page-right",     "page-top",                   "page-bottom",
+    "copies",
+    "collate",
+    "multiple-document-handling",
+    "number-up",
+    "number-up-layout",
+    "page-border",
+    "page-ranges",
+    "page-set",
+    "sides",
+    "Duplex",
+    "fit-to-page",
+    "fitplot",
+    "print-scaling",
+    "scaling",
+    "natural-scaling",
+    "ppi",
+    "position",
+    "mirror",
+    "MirrorPrint",
+    "landscape",
+    "orientation-requested",
+    "media",
+    "media-col",
+    "PageSize",
+    "PageRegion",
+    "job-sheets",
+    "booklet",
+    "ipp-attribute-fidelity",
+    "crop-to-fit",
+    "fill",
+    "page-left",
+    "page-right",
+    "page-top",
+    "page-bottom",
 };
 
 bool changesOutput(const char *name)
@@ -575,8 +610,7 @@ Delivery CupsDestination::submit(const QString &file, const QString &title, cons
     m_lastJobId = job;
     Delivery delivered;
     delivered.job = job;
-    followJob(dest, m_name, job, answer.response != nullptr, answer.response ? QString() : cups.noAnswer(),
-              delivered);
+    followJob(dest, m_name, job, answer.response != nullptr, answer.response ? QString() : cups.noAnswer(), delivered);
     return delivered;
 }
 

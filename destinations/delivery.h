@@ -10,13 +10,13 @@ namespace zpchj::print {
 // What a destination did with a finished document (the report of the last
 // endDocument that succeeded). A destination that failed throws instead.
 struct Delivery {
-    QString file{};      // the PDF printer: the file written, full path
-    int job = 0;         // a CUPS printer: the job id CUPS gave, 0 for none
-    int pages = 0;       // pages of the document
-    bool held = false;   // CUPS has the job but it has not come out: held, stopped, still waiting
+    QString file{};        // the PDF printer: the file written, full path
+    int job = 0;           // a CUPS printer: the job id CUPS gave, 0 for none
+    int pages = 0;         // pages of the document
+    bool held = false;     // CUPS has the job but it has not come out: held, stopped, still waiting
     bool unknown = false;  // the document was sent but CUPS never said what became of it
-    QString reason{};    // held, unknown: why, as CUPS says it, in Chinese where we can
-    QString note{};      // what the reader must know of a good delivery (another sheet than asked)
+    QString reason{};      // held, unknown: why, as CUPS says it, in Chinese where we can
+    QString note{};        // what the reader must know of a good delivery (another sheet than asked)
 };
 
 }  // namespace zpchj::print

@@ -25,7 +25,10 @@ namespace {
 const QString kPrefix = QStringLiteral(".zpchj-");
 const QString kSuffix = QStringLiteral(".part");
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 // Reads up to size bytes at offset; empty on any failure.
 QByteArray readAt(int fd, off_t offset, qsizetype size)
@@ -54,8 +57,9 @@ bool wholePdf(int fd, off_t size)
     QByteArray tail = readAt(fd, size - tailSize, tailSize);
     if (tail.size() != tailSize)
         return false;
-    while (!tail.isEmpty() && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' ' || tail.back() == '\t'
-                               || tail.back() == '\0'))
+    while (!tail.isEmpty()
+           && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' ' || tail.back() == '\t'
+               || tail.back() == '\0'))
         tail.chop(1);
     if (!tail.endsWith("%%EOF"))
         return false;
@@ -202,7 +206,8 @@ int removeStaleJobFiles(const QString &folder)
         const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
         if (fd < 0)
             continue;
-        struct stat st {}, now {};
+        struct stat st {
+        }, now{};
         const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
             && (!untagged || st.st_mtime < hourAgo);
         // Whoever still writes it holds the lock; the name must still be this

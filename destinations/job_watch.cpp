@@ -11,11 +11,20 @@ thread_local JobWatch *t_watch = nullptr;
 
 }  // namespace
 
-JobWatch *jobWatch() { return t_watch; }
+JobWatch *jobWatch()
+{
+    return t_watch;
+}
 
-ScopedJobWatch::ScopedJobWatch(JobWatch *watch) : m_previous(t_watch) { t_watch = watch; }
+ScopedJobWatch::ScopedJobWatch(JobWatch *watch) : m_previous(t_watch)
+{
+    t_watch = watch;
+}
 
-ScopedJobWatch::~ScopedJobWatch() { t_watch = m_previous; }
+ScopedJobWatch::~ScopedJobWatch()
+{
+    t_watch = m_previous;
+}
 
 int jobWaitFromSetting(QStringView stored)
 {

@@ -14,9 +14,9 @@ namespace zpchj::print {
 // The sheet a document gets on a destination for the page size it was laid
 // out on.
 struct PaperChoice {
-    QPageSize page;      // the sheet its pages are made on
-    QMarginsF margins;   // millimetres from the paper corner to the printable area
-    QString note{};      // when page is not the size asked for: which sheet and why, in Chinese
+    QPageSize page;     // the sheet its pages are made on
+    QMarginsF margins;  // millimetres from the paper corner to the printable area
+    QString note{};     // when page is not the size asked for: which sheet and why, in Chinese
 };
 
 class PrintDestination {

@@ -28,9 +28,15 @@ namespace {
 
 }  // namespace
 
-QString pdfPrinterName() { return QStringLiteral("另存为 PDF"); }
+QString pdfPrinterName()
+{
+    return QStringLiteral("另存为 PDF");
+}
 
-bool printerExists(const QString &name) { return name == pdfPrinterName() || cupsPrinterExists(name); }
+bool printerExists(const QString &name)
+{
+    return name == pdfPrinterName() || cupsPrinterExists(name);
+}
 
 QString pdfOutputFolder()
 {
@@ -85,7 +91,10 @@ QString numberedFileName(const QString &chosen, int copyNumber)
 
 }  // namespace
 
-void choosePdfFile(const QString &path) { t_chosenPdfFile = path; }
+void choosePdfFile(const QString &path)
+{
+    t_chosenPdfFile = path;
+}
 
 PdfDestination::PdfDestination(QString folder, std::function<QDateTime()> clock)
     : m_folder(std::move(folder)), m_clock(std::move(clock))
@@ -171,7 +180,7 @@ Delivery PdfDestination::finishJob(const QString &file, const QString &title, co
     int err = 0;
     for (int copy = 1; copy < 10000; ++copy) {
         const QString target = QDir(dir).filePath(m_chosenName.isEmpty() ? pdfFileName(title, m_jobTime, copy)
-                                                                          : numberedFileName(m_chosenName, copy));
+                                                                         : numberedFileName(m_chosenName, copy));
         bool taken = false;
         if (m_job.keepAs(target, &taken, &err)) {
             m_lastFile = target;

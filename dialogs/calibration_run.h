@@ -21,8 +21,7 @@ namespace zpchj::dialogs {
 // "Tl" and "Tt" of section read as the dialog restores them
 // (shiftTextFromSetting), a key that is absent or empty keeping the default
 // text of Shifts.
-template <class Shifts>
-Shifts storedShifts(const QString &section)
+template <class Shifts> Shifts storedShifts(const QString &section)
 {
     const SettingsSection stored(section);
     Shifts shifts;

@@ -18,12 +18,14 @@ namespace zpchj::dialogs {
 
 namespace {
 
-bool haveWidgets() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
+bool haveWidgets()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
 
 }  // namespace
 
-QString jobProgressText(const QString &document, const QString &printer, int job, const QString &state,
-                        int seconds)
+QString jobProgressText(const QString &document, const QString &printer, int job, const QString &state, int seconds)
 {
     return QStringLiteral("%1已送到打印机“%2”（任务 %3），正在等它打印完。\n\n现在：%4\n\n最多再等 %5 秒。"
                           "停止等待并不取消打印任务，它仍在打印队列中。")
@@ -58,8 +60,8 @@ void JobProgressBox::jobState(const QString &printer, int job, const QString &st
         auto *icon = new QLabel(m_box.get());
         icon->setObjectName(QStringLiteral("zpchjJobProgressIcon"));
         const int side = m_box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, m_box.get());
-        icon->setPixmap(m_box->style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, m_box.get())
-                            .pixmap(side, side));
+        icon->setPixmap(
+            m_box->style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, m_box.get()).pixmap(side, side));
         icon->setAlignment(Qt::AlignTop);
         row->addWidget(icon, 0, Qt::AlignTop);
         m_label = new QLabel(m_box.get());

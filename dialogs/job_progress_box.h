@@ -47,7 +47,6 @@ private:
 };
 
 // The text of the box: "支票已送到打印机“q1”（任务 7），正在等它打印完。…".
-QString jobProgressText(const QString &document, const QString &printer, int job, const QString &state,
-                        int seconds);
+QString jobProgressText(const QString &document, const QString &printer, int job, const QString &state, int seconds);
 
 }  // namespace zpchj::dialogs

@@ -82,8 +82,8 @@ private:
     const print::PreviewPages &m_pages;
     PreviewWindowOptions m_options;
     forms::Form m_form{QString::fromUtf16(kPreviewWindowName)};
-    int m_page = 0;    // 0-based
-    int m_shown = -1;  // the page the image holds
+    int m_page = 0;             // 0-based
+    int m_shown = -1;           // the page the image holds
     double m_shownPercent = 0;  // and at what zoom
     ZoomMode m_mode = ZoomMode::Percent;
     double m_percent = 100;
@@ -245,8 +245,7 @@ void PreviewWindow::printClick()
 {
     PreviewChoice choice{1, std::max(1, m_pages.pageCount), 1};
     if (m_options.pagesAndCopies) {
-        const ChoiceReading read =
-            readPreviewChoice(PvFrom->text(), PvTo->text(), PvCopies->text(), m_pages.pageCount);
+        const ChoiceReading read = readPreviewChoice(PvFrom->text(), PvTo->text(), PvCopies->text(), m_pages.pageCount);
         if (!read.choice) {
             guarded([&] {
                 // A sentence of the box, with its full stop.
@@ -270,7 +269,8 @@ void PreviewWindow::layout()
         c->setTop(rowTop + top);
     PvClose->setLeft(w - kMargin - 855);
     PvPrint->setLeft(w - kMargin - 855 - 120 - 855);
-    PvView->setGeometry({kMargin, kViewTop, std::max(600.0, w - 2 * kMargin), std::max(600.0, rowTop - kMargin - kViewTop)});
+    PvView->setGeometry(
+        {kMargin, kViewTop, std::max(600.0, w - 2 * kMargin), std::max(600.0, rowTop - kMargin - kViewTop)});
 }
 
 double PreviewWindow::pixelsPerMm() const
@@ -370,8 +370,9 @@ void PreviewWindow::restoreSize()
 
 void PreviewWindow::storeSize()
 {
-    settings::saveSettings(kSizeSection, {{kWidthKey, QString::number(std::lround(m_form.scaleWidth()))},
-                                          {kHeightKey, QString::number(std::lround(m_form.scaleHeight()))}});
+    settings::saveSettings(kSizeSection,
+                           {{kWidthKey, QString::number(std::lround(m_form.scaleWidth()))},
+                            {kHeightKey, QString::number(std::lround(m_form.scaleHeight()))}});
 }
 
 std::optional<PreviewChoice> PreviewWindow::run()

@@ -42,9 +42,7 @@ QRectF printedArea(const print::PreviewPages &pages, int page)
         const QPointF at = corner + QPointF(mm(item, item.x), mm(item, item.y));
         QRectF r;
         switch (item.kind) {
-        case print::LaidOutItem::Kind::Text:
-            r = QRectF(at, QSizeF(mm(item, item.width), mm(item, item.height)));
-            break;
+        case print::LaidOutItem::Kind::Text: r = QRectF(at, QSizeF(mm(item, item.width), mm(item, item.height))); break;
         case print::LaidOutItem::Kind::AngledText: {
             // Turned about its top-left corner, counter-clockwise.
             QTransform turn;

@@ -118,7 +118,10 @@ bool choosePdfFile(const FlowDocument &document)
 
 }  // namespace
 
-QString pdfQuestionTitle() { return QStringLiteral("另存为 PDF"); }
+QString pdfQuestionTitle()
+{
+    return QStringLiteral("另存为 PDF");
+}
 
 QString amountRefusalText(const QString &refusal, FlowButton button)
 {

@@ -71,11 +71,9 @@ struct Refusal {
 };
 
 // A job that may print, or why it may not.
-template <typename Job>
-using Checked = std::variant<Job, Refusal>;
+template <typename Job> using Checked = std::variant<Job, Refusal>;
 
-template <typename Job>
-const Refusal *refusalOf(const Checked<Job> &checked)
+template <typename Job> const Refusal *refusalOf(const Checked<Job> &checked)
 {
     return std::get_if<Refusal>(&checked);
 }

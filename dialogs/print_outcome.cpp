@@ -25,8 +25,8 @@ bool isChineseSide(QChar c)
 // A mark that ends a file path inside a Chinese text.
 bool endsPath(QChar c)
 {
-    return c.isSpace() || (c.unicode() >= 0x3000 && c.unicode() <= 0x303F) || (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF)
-        || c == u'“' || c == u'”';
+    return c.isSpace() || (c.unicode() >= 0x3000 && c.unicode() <= 0x303F)
+        || (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF) || c == u'“' || c == u'”';
 }
 
 QChar lastNonBlank(const QString &text)
@@ -157,8 +157,9 @@ QString failureAdvice(const QString &reason, FlowButton button)
         return QStringLiteral("这台打印机现在不接受打印任务：请在系统的打印机设置里让它接受任务，"
                               "或在‘打印设置’里另选打印机，")
             + again;
-    if (containsAny(reason, {u"不在打印机列表里", u"已不存在", u"打印机列表已改变", u"CUPS 中没有这台打印机",
-                             u"打印机列表里没有"}))
+    if (containsAny(
+            reason,
+            {u"不在打印机列表里", u"已不存在", u"打印机列表已改变", u"CUPS 中没有这台打印机", u"打印机列表里没有"}))
         return QStringLiteral("这台打印机已不在系统里：请关闭这个窗口再重新打开，在‘打印设置’里重新选择打印机，")
             + again;
     if (containsAny(reason, {u"没有使用这台打印机的权限"}))
@@ -173,7 +174,8 @@ QString printFailedText(const QString &document, const QString &reason, FlowButt
     QString why = clause(reason);
     if (why.isEmpty())
         why = QStringLiteral("打印机没有接收这份文档");
-    const QString failed = button == FlowButton::Preview ? QStringLiteral("无法预览：") : QStringLiteral("没有打印出来：");
+    const QString failed = button == FlowButton::Preview ? QStringLiteral("无法预览：")
+                                                         : QStringLiteral("没有打印出来：");
     return document + failed + why + QStringLiteral("。") + CR + CR + failureAdvice(reason, button);
 }
 
@@ -232,7 +234,8 @@ QString printHeldText(const QString &document, const print::PrintOutcome &outcom
 
 QString printUnknownText(const QString &document, const print::PrintOutcome &outcome)
 {
-    QString text = document + QStringLiteral("已送往打印机“") + outcome.printer + QStringLiteral("”，但不知道它是否打印出来");
+    QString text = document + QStringLiteral("已送往打印机“") + outcome.printer
+        + QStringLiteral("”，但不知道它是否打印出来");
     const QString why = reasonAfterPrinterNamed(outcome.reason, outcome.printer);
     if (!why.isEmpty())
         text += QStringLiteral("：") + why;

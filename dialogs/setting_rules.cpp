@@ -75,8 +75,7 @@ QString positionText(float twips)
     if (twips == 0)
         return QStringLiteral("0");
     char buffer[64];
-    std::to_chars_result r =
-        std::to_chars(buffer, buffer + sizeof buffer, twips, std::chars_format::fixed);
+    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, twips, std::chars_format::fixed);
     if (r.ec != std::errc())
         return QStringLiteral("0");
     return QString::fromLatin1(buffer, r.ptr - buffer);

@@ -25,7 +25,7 @@ void SettingsSection::write(const QList<settings::SettingValue> &values) const
 }
 
 std::optional<settings::SaveFailure> SettingsSection::saveOnClosing(const QString &title,
-                                                                   const QList<settings::SettingValue> &values) const
+                                                                    const QList<settings::SettingValue> &values) const
 {
     std::optional<settings::SaveFailure> failure = settings::saveSettings(m_name, values);
     if (failure)

@@ -29,7 +29,10 @@ size_t wordSize(uint64_t word)
     return n;
 }
 
-uint64_t lengthWord(const CellView &c) { return uint64_t(c.length) << 1 | (c.latin1 ? 1 : 0); }
+uint64_t lengthWord(const CellView &c)
+{
+    return uint64_t(c.length) << 1 | (c.latin1 ? 1 : 0);
+}
 
 unsigned char *putWord(unsigned char *p, uint64_t word)
 {

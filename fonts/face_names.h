@@ -8,7 +8,7 @@
 
 namespace zpchj::fonts {
 
-inline const QString kSongTi = QStringLiteral("宋体");       // Song: most texts, the digits
+inline const QString kSongTi = QStringLiteral("宋体");        // Song: most texts, the digits
 inline const QString kKaiTi = QStringLiteral("楷体_GB2312");  // Kai: the capital wording, labels
 inline const QString kLiShu = QStringLiteral("隶书");         // Li: the stub's angled payee
 inline const QString kXiHei = QStringLiteral("华文细黑");     // STXihei: the full print's title

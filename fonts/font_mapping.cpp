@@ -20,17 +20,15 @@ namespace {
 
 struct Mapping {
     QString face;
-    QStringList originals;   // the typeface itself, under its names
-    QStringList standIns;    // free families, first installed wins
+    QStringList originals;  // the typeface itself, under its names
+    QStringList standIns;   // free families, first installed wins
 };
 
 QList<Mapping> mappings()
 {
     return {
         {kSongTi, {kSongTi, u"SimSun"_qs, u"NSimSun"_qs}, {u"AR PL UMing CN"_qs, u"AR PL UMing TW"_qs}},
-        {kKaiTi,
-         {kKaiTi, u"KaiTi_GB2312"_qs, u"楷体"_qs, u"KaiTi"_qs},
-         {u"AR PL UKai CN"_qs, u"AR PL UKai TW"_qs}},
+        {kKaiTi, {kKaiTi, u"KaiTi_GB2312"_qs, u"楷体"_qs, u"KaiTi"_qs}, {u"AR PL UKai CN"_qs, u"AR PL UKai TW"_qs}},
         // Debian has no free 隶书; the brush-like Kai face comes closest.
         {kLiShu, {kLiShu, u"LiSu"_qs}, {u"AR PL UKai CN"_qs, u"AR PL UKai TW"_qs}},
         {kXiHei, {kXiHei, u"STXihei"_qs}, {u"WenQuanYi Micro Hei"_qs}},
@@ -42,9 +40,9 @@ QList<Mapping> mappings()
 
 struct Table {
     bool resolved = false;
-    QHash<QString, QString> families;  // face -> family in use
-    QString defaultFamily;             // for faces neither installed nor known
-    QHash<char32_t, QString> fallbacks;  // character -> family that has it, empty for none
+    QHash<QString, QString> families;       // face -> family in use
+    QString defaultFamily;                  // for faces neither installed nor known
+    QHash<char32_t, QString> fallbacks;     // character -> family that has it, empty for none
     std::optional<QStringList> candidates;  // fallbackCandidates(), once asked
 };
 
@@ -166,7 +164,10 @@ namespace {
 std::atomic<uint64_t> g_generation{1};
 }
 
-uint64_t fontMappingGeneration() { return g_generation.load(std::memory_order_acquire); }
+uint64_t fontMappingGeneration()
+{
+    return g_generation.load(std::memory_order_acquire);
+}
 
 void refreshFontMapping()
 {

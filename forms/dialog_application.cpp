@@ -26,8 +26,8 @@ namespace {
 // Platforms that need no display.
 bool isScreenless(const QByteArray &name)
 {
-    return name == "offscreen" || name == "minimal" || name == "minimalegl" || name == "vnc" || name == "linuxfb" ||
-           name == "eglfs" || name == "vkkhrdisplay";
+    return name == "offscreen" || name == "minimal" || name == "minimalegl" || name == "vnc" || name == "linuxfb"
+        || name == "eglfs" || name == "vkkhrdisplay";
 }
 
 // Whether the platform plugin file is installed, as far as can be told: a
@@ -90,7 +90,8 @@ std::string probeWayland()
     if (!path.startsWith('/')) {
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         if (runtime.isEmpty())
-            return "XDG_RUNTIME_DIR is not set, so the Wayland display \"" + display.toStdString() + "\" cannot be found";
+            return "XDG_RUNTIME_DIR is not set, so the Wayland display \"" + display.toStdString()
+                + "\" cannot be found";
         path = runtime + '/' + display;
     }
     sockaddr_un address{};
@@ -103,7 +104,8 @@ std::string probeWayland()
         return "cannot open a socket for the Wayland display";
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
     ::close(fd);
-    return ok ? std::string() : "cannot connect to the Wayland display \"" + display.toStdString() + "\" (WAYLAND_DISPLAY)";
+    return ok ? std::string()
+              : "cannot connect to the Wayland display \"" + display.toStdString() + "\" (WAYLAND_DISPLAY)";
 }
 
 // Why the named platform cannot start, or empty when it can.

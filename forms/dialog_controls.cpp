@@ -97,8 +97,8 @@ namespace {
 
 bool isGraphical(Control::Kind kind)
 {
-    return kind == Control::Kind::Label || kind == Control::Kind::Shape || kind == Control::Kind::Line ||
-           kind == Control::Kind::Image;
+    return kind == Control::Kind::Label || kind == Control::Kind::Shape || kind == Control::Kind::Line
+        || kind == Control::Kind::Image;
 }
 
 }  // namespace
@@ -593,7 +593,7 @@ void LineControl::place()
     const int h = std::abs(y2 - y1) + pen;
     placeLineWidget(this, QPoint(x1 - left, y1 - top), QPoint(x2 - left, y2 - top), QRect(left, top, w, h));
     m_geometry = {std::min(m_ends.x1, m_ends.x2), std::min(m_ends.y1, m_ends.y2), std::abs(m_ends.x2 - m_ends.x1),
-                           std::abs(m_ends.y2 - m_ends.y1)};
+                  std::abs(m_ends.y2 - m_ends.y1)};
 }
 
 // ------------------------------------------------------------ CommandButton

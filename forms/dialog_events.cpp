@@ -81,8 +81,9 @@ void ControlEvents::mouse(Control *control, Mouse kind, QMouseEvent *event, QPoi
 {
     if (!live(control))
         return;
-    const MouseHandler &handler =
-        kind == Mouse::Down ? control->m_mouseDown : kind == Mouse::Move ? control->m_mouseMove : control->m_mouseUp;
+    const MouseHandler &handler = kind == Mouse::Down ? control->m_mouseDown
+        : kind == Mouse::Move                         ? control->m_mouseMove
+                                                      : control->m_mouseUp;
     if (!handler)
         return;
     const int button = static_cast<int>(kind == Mouse::Move ? event->buttons().toInt() : int(event->button())) & 7;

@@ -30,8 +30,8 @@ public:
 
     struct Asked {
         QString title;
-        QString folder;    // where the question started
-        QString proposed;  // the file name it proposed
+        QString folder;                 // where the question started
+        QString proposed;               // the file name it proposed
         std::optional<QString> chosen;  // the full path chosen; nothing: cancelled
     };
 

@@ -86,10 +86,8 @@ bool FormPrivate::canTakeFocus(const Control *control) const
     case Control::Kind::OptionButton:
     case Control::Kind::ComboBox:
     case Control::Kind::ListBox:
-    case Control::Kind::CommandButton:
-        break;
-    default:
-        return false;
+    case Control::Kind::CommandButton: break;
+    default: return false;
     }
     const QWidget *w = control->widget();
     return w->isEnabled() && w->isVisibleTo(window);
@@ -180,8 +178,8 @@ void FormPrivate::afterShown()
 
 void FormPrivate::applyWindowFlags()
 {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
     flags |= sizable ? Qt::WindowMaximizeButtonHint : Qt::MSWindowsFixedSizeDialogHint;
     if (staysOnTop)
         flags |= Qt::WindowStaysOnTopHint;
@@ -344,18 +342,19 @@ void Form::setFont(const QString &face, double pointSize, bool bold, bool italic
             c->applyFont();
 }
 
-template <class T>
-T *Form::create(Control::Kind kind, const ControlName &name, Control *container)
+template <class T> T *Form::create(Control::Kind kind, const ControlName &name, Control *container)
 {
     const QString full = name.fullName();
     if (name.name.isEmpty())
         throw RuntimeError(errors::kInvalidArgument, "a control needs a name");
     if (d->byName.contains(full))
         throw RuntimeError(errors::kInvalidArgument, "control name already in use: " + full.toStdString());
-    if (container && (&container->form() != this || (container->kind() != Control::Kind::Frame &&
-                                                      container->kind() != Control::Kind::PictureBox)))
+    if (container
+        && (&container->form() != this
+            || (container->kind() != Control::Kind::Frame && container->kind() != Control::Kind::PictureBox)))
         throw RuntimeError(errors::kInvalidArgument,
-                           "a control's container must be a frame or picture box of the same form: " + full.toStdString());
+                           "a control's container must be a frame or picture box of the same form: "
+                               + full.toStdString());
     std::unique_ptr<T> owned(new T(kind, *this, name.name, name.index, container));
     T *control = owned.get();
     d->controls.push_back(std::move(owned));

@@ -119,8 +119,7 @@ public:
     // nullptr when there is none.
     Control *control(const ControlName &name) const;
     Control *control(const QString &fullName) const;
-    template <class T>
-    T *find(const ControlName &name) const { return dynamic_cast<T *>(control(name)); }
+    template <class T> T *find(const ControlName &name) const { return dynamic_cast<T *>(control(name)); }
     // Every control in the order of creation.
     std::vector<Control *> controls() const;
     // The highest index of the control array; -1 when there is no element.
@@ -175,8 +174,7 @@ private:
     friend class Control;
     friend class FormPrivate;
     friend class ControlEvents;
-    template <class T>
-    T *create(Control::Kind kind, const ControlName &name, Control *container);
+    template <class T> T *create(Control::Kind kind, const ControlName &name, Control *container);
 
     QString m_name;
     double m_clientWidth = 0;

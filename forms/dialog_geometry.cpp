@@ -16,8 +16,7 @@ constexpr double kDefaultTwipsPerPixel = 15.0;
 
 QScreen *primaryScreen()
 {
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
-                                                                          : nullptr;
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
 }
 
 }  // namespace
@@ -73,14 +72,10 @@ Rgb systemColor(int index)
     const bool haveApp = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
     const QPalette palette = haveApp ? QGuiApplication::palette() : QPalette();
     switch (index) {
-    case kSystemColorButtonFace:
-        return fromQColor(palette.color(QPalette::Active, QPalette::Button));
-    case kSystemColorInactiveCaptionText:
-        return fromQColor(palette.color(QPalette::Inactive, QPalette::Window));
-    case kSystemColor3DLight:
-        return fromQColor(palette.color(QPalette::Active, QPalette::Midlight));
-    default:
-        return fromQColor(palette.color(QPalette::Active, QPalette::Window));
+    case kSystemColorButtonFace: return fromQColor(palette.color(QPalette::Active, QPalette::Button));
+    case kSystemColorInactiveCaptionText: return fromQColor(palette.color(QPalette::Inactive, QPalette::Window));
+    case kSystemColor3DLight: return fromQColor(palette.color(QPalette::Active, QPalette::Midlight));
+    default: return fromQColor(palette.color(QPalette::Active, QPalette::Window));
     }
 }
 

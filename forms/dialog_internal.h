@@ -92,7 +92,7 @@ private:
 class ControlEvents {
 public:
     static bool live(const Control *control);
-    static void click(Control *control);       // a click by the user
+    static void click(Control *control);  // a click by the user
     static void clickFromCode(Control *control);
     static void dblClick(Control *control);
     static void change(TextBox *box);
@@ -135,8 +135,7 @@ namespace zpchj::forms {
 QWidget *createControlWidget(Control *control, QWidget *parent);
 
 // The control's widget as the Qt class createControlWidget made it.
-template <class T>
-T *widgetOf(const Control *control)
+template <class T> T *widgetOf(const Control *control)
 {
     return static_cast<T *>(control->widget());
 }

@@ -21,19 +21,23 @@ namespace {
 constexpr int kPlainTipRole = Qt::UserRole + 1;
 constexpr int kMarkedRole = Qt::UserRole + 2;
 
-QString entryText(const QComboBox *c, int index) { return c->itemText(index); }
-QString entryText(const QListWidget *l, int index) { return l->item(index)->text(); }
+QString entryText(const QComboBox *c, int index)
+{
+    return c->itemText(index);
+}
+QString entryText(const QListWidget *l, int index)
+{
+    return l->item(index)->text();
+}
 
 // The entry at index, empty outside the list.
-template <class Widget>
-QString entryAt(const Widget *w, int index)
+template <class Widget> QString entryAt(const Widget *w, int index)
 {
     return index >= 0 && index < w->count() ? entryText(w, index) : QString();
 }
 
 // Every entry, in list order.
-template <class Widget>
-QStringList entries(const Widget *w)
+template <class Widget> QStringList entries(const Widget *w)
 {
     QStringList all;
     for (int i = 0; i < w->count(); ++i)

@@ -63,7 +63,8 @@ std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringLis
             bool ok = false;
             const int code = action.value.toInt(&ok);
             if (!ok || code <= 0 || code > 255)
-                fail(translate("zpchj-host", "--key needs a key code from 1 to 255 (13 Enter, 38 Up, 40 Down), not \"%1\"")
+                fail(translate("zpchj-host",
+                               "--key needs a key code from 1 to 255 (13 Enter, 38 Up, 40 Down), not \"%1\"")
                          .arg(action.value));
         } else if (option == QLatin1String("--click")) {
             action.kind = ScriptAction::Kind::Click;
@@ -88,7 +89,7 @@ std::vector<ScriptAction> parseScriptActions(const QStringList &args, QStringLis
             action.kind = ScriptAction::Kind::SaveAs;
             const QString value = takeValue(args, i, option);
             action.value = value.compare(u"cancel", Qt::CaseInsensitive) == 0 ? QString()
-                                                                               : QFileInfo(value).absoluteFilePath();
+                                                                              : QFileInfo(value).absoluteFilePath();
         } else if (option == QLatin1String("--dump")) {
             action.kind = ScriptAction::Kind::Dump;
             action.value = takeValue(args, i, option);
@@ -127,12 +128,8 @@ QJsonObject stateOf(const Control &c)
         o.insert(QStringLiteral("enabled"), c.enabled());
     const auto items = [](const QStringList &list) { return QJsonArray::fromStringList(list); };
     switch (c.kind()) {
-    case Control::Kind::TextBox:
-        o.insert(QStringLiteral("text"), static_cast<const TextBox &>(c).text());
-        break;
-    case Control::Kind::Label:
-        o.insert(QStringLiteral("text"), static_cast<const Label &>(c).caption());
-        break;
+    case Control::Kind::TextBox: o.insert(QStringLiteral("text"), static_cast<const TextBox &>(c).text()); break;
+    case Control::Kind::Label: o.insert(QStringLiteral("text"), static_cast<const Label &>(c).caption()); break;
     case Control::Kind::CheckBox:
         o.insert(QStringLiteral("text"), static_cast<const CheckBox &>(c).caption());
         o.insert(QStringLiteral("checked"), static_cast<const CheckBox &>(c).value() == 1);
@@ -149,9 +146,7 @@ QJsonObject stateOf(const Control &c)
         o.insert(QStringLiteral("index"), static_cast<const ListBox &>(c).listIndex());
         o.insert(QStringLiteral("items"), items(static_cast<const ListBox &>(c).items()));
         break;
-    case Control::Kind::Frame:
-        o.insert(QStringLiteral("text"), static_cast<const Frame &>(c).caption());
-        break;
+    case Control::Kind::Frame: o.insert(QStringLiteral("text"), static_cast<const Frame &>(c).caption()); break;
     case Control::Kind::CommandButton:
         o.insert(QStringLiteral("text"), static_cast<const CommandButton &>(c).caption());
         break;
@@ -171,8 +166,7 @@ QJsonObject stateOf(const Control &c)
     }
     case Control::Kind::PictureBox:
     case Control::Kind::Image:
-    case Control::Kind::Shape:
-        break;
+    case Control::Kind::Shape: break;
     }
     return geometryOf(c, o);
 }
@@ -372,17 +366,13 @@ void writeFile(const QString &file, const QByteArray &data)
 void runOne(Form &form, const ScriptAction &action)
 {
     using Kind = ScriptAction::Kind;
-    const bool needsOpen = action.kind == Kind::Type || action.kind == Kind::Key || action.kind == Kind::Click ||
-                           action.kind == Kind::DblClick || action.kind == Kind::Printer;
+    const bool needsOpen = action.kind == Kind::Type || action.kind == Kind::Key || action.kind == Kind::Click
+        || action.kind == Kind::DblClick || action.kind == Kind::Printer;
     if (needsOpen && !form.isOpen())
         fail(translate("zpchj-host", "the dialog has already closed"));
     switch (action.kind) {
-    case Kind::Type:
-        typeInto(form, action);
-        break;
-    case Kind::Key:
-        pressKey(form, action);
-        break;
+    case Kind::Type: typeInto(form, action); break;
+    case Kind::Key: pressKey(form, action); break;
     case Kind::Click:
     case Kind::DblClick: {
         Control *c = controlFor(form, action);
@@ -391,12 +381,10 @@ void runOne(Form &form, const ScriptAction &action)
         followFocus(form);
         break;
     }
-    case Kind::Printer:
-        choosePrinter(form, action);
-        break;
+    case Kind::Printer: choosePrinter(form, action); break;
     case Kind::Answer:
         MessageBox::queueAnswer(action.value == QLatin1String("ok") ? MessageBox::Answer::Ok
-                                                                      : MessageBox::Answer::Cancel);
+                                                                    : MessageBox::Answer::Cancel);
         break;
     case Kind::BoxScreenshot:
         // The picture is taken inside the box's own event loop, where no
@@ -414,9 +402,7 @@ void runOne(Form &form, const ScriptAction &action)
                                       ? FileQuestion::Answer{FileQuestion::Answer::Kind::Cancel}
                                       : FileQuestion::Answer{FileQuestion::Answer::Kind::File, action.value});
         break;
-    case Kind::Dump:
-        writeFile(action.value, QJsonDocument(dumpForm(form)).toJson(QJsonDocument::Indented));
-        break;
+    case Kind::Dump: writeFile(action.value, QJsonDocument(dumpForm(form)).toJson(QJsonDocument::Indented)); break;
     case Kind::Screenshot: {
         const QPixmap shot = form.widget()->grab();
         const FileSizeSignalBlock noSignal;
@@ -425,9 +411,7 @@ void runOne(Form &form, const ScriptAction &action)
             fail(translate("zpchj-host", "cannot write the screenshot \"%1\"").arg(action.value));
         break;
     }
-    case Kind::Close:
-        closeDialog(form);
-        break;
+    case Kind::Close: closeDialog(form); break;
     }
     if (form.isOpen())
         settle();

@@ -37,8 +37,7 @@ namespace {
 
 // A Qt widget that reports its events to its control. Every mouse event is
 // taken by the control itself and not passed on to its container.
-template <class Base>
-class ControlWidget : public Base {
+template <class Base> class ControlWidget : public Base {
 public:
     ControlWidget(Control *control, QWidget *parent, bool clickOnRelease)
         : Base(parent), m_control(control), m_clickOnRelease(clickOnRelease)
@@ -189,8 +188,9 @@ protected:
         }
         // The background is the control's BackColor, filled by the widget.
         QPainter painter(this);
-        const QPalette::ColorGroup group =
-            !isEnabled() ? QPalette::Disabled : isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+        const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
+            : isActiveWindow()                          ? QPalette::Active
+                                                        : QPalette::Inactive;
         painter.setPen(palette().color(group, QPalette::Text));
         painter.drawText(rect(), int(alignment()) | Qt::TextSingleLine, displayText());
     }
@@ -214,16 +214,12 @@ public:
     using ControlWidget<QListWidget>::ControlWidget;
 
 protected:
-    bool qtTakesMouse() const override
-    {
-        return static_cast<const ListBox *>(control())->selectsUnderPointer();
-    }
+    bool qtTakesMouse() const override { return static_cast<const ListBox *>(control())->selectsUnderPointer(); }
 };
 
 // Check boxes and option buttons take a click anywhere on the control, not
 // only on the indicator and caption.
-template <class Base>
-class ButtonWidget : public ControlWidget<Base> {
+template <class Base> class ButtonWidget : public ControlWidget<Base> {
 public:
     using ControlWidget<Base>::ControlWidget;
 
@@ -301,13 +297,9 @@ protected:
         const auto draw = [&] {
             switch (kind) {
             case Shape::Kind::Rectangle:
-            case Shape::Kind::Square:
-                painter.drawRect(r);
-                break;
+            case Shape::Kind::Square: painter.drawRect(r); break;
             case Shape::Kind::Oval:
-            case Shape::Kind::Circle:
-                painter.drawEllipse(r);
-                break;
+            case Shape::Kind::Circle: painter.drawEllipse(r); break;
             case Shape::Kind::RoundedRectangle:
             case Shape::Kind::RoundedSquare: {
                 const double radius = std::min(r.width(), r.height()) / 6.0;
@@ -324,7 +316,9 @@ protected:
         switch (m_shape->fill()) {
         case Shape::Fill::Transparent: painter.setBrush(Qt::NoBrush); break;
         case Shape::Fill::Solid: painter.setBrush(toQColor(m_shape->fillColor())); break;
-        case Shape::Fill::DiagonalCross: painter.setBrush(QBrush(toQColor(m_shape->fillColor()), Qt::DiagCrossPattern)); break;
+        case Shape::Fill::DiagonalCross:
+            painter.setBrush(QBrush(toQColor(m_shape->fillColor()), Qt::DiagCrossPattern));
+            break;
         }
         const QColor border = toQColor(m_shape->borderColor());
         if (kind == Shape::Kind::Rectangle || kind == Shape::Kind::Square) {
@@ -509,10 +503,8 @@ QWidget *createControlWidget(Control *control, QWidget *parent)
         w->setWidget(picture);
         return w;
     }
-    case Control::Kind::Shape:
-        return new ShapeWidget(static_cast<Shape *>(control), parent);
-    case Control::Kind::Line:
-        return new LineWidget(static_cast<LineControl *>(control), parent);
+    case Control::Kind::Shape: return new ShapeWidget(static_cast<Shape *>(control), parent);
+    case Control::Kind::Line: return new LineWidget(static_cast<LineControl *>(control), parent);
     case Control::Kind::CommandButton: {
         auto *w = new ControlWidget<QPushButton>(control, parent, false);
         w->setAutoDefault(false);

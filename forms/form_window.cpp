@@ -18,14 +18,10 @@ int zoomSteps(const QKeyEvent *event)
     if (mods != Qt::NoModifier && mods != Qt::ControlModifier)
         return 0;
     switch (event->key()) {
-    case Qt::Key_Plus:
-        return 1;
-    case Qt::Key_Equal:
-        return mods == Qt::ControlModifier ? 1 : 0;
-    case Qt::Key_Minus:
-        return -1;
-    default:
-        return 0;
+    case Qt::Key_Plus: return 1;
+    case Qt::Key_Equal: return mods == Qt::ControlModifier ? 1 : 0;
+    case Qt::Key_Minus: return -1;
+    default: return 0;
     }
 }
 
@@ -33,9 +29,7 @@ int zoomSteps(const QKeyEvent *event)
 
 // ---------------------------------------------------------------- FormWindow
 
-FormWindow::FormWindow(FormPrivate *form) : QDialog(nullptr), m_form(form)
-{
-}
+FormWindow::FormWindow(FormPrivate *form) : QDialog(nullptr), m_form(form) {}
 
 void FormWindow::done(int result)
 {

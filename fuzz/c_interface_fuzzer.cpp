@@ -45,7 +45,10 @@ namespace {
 using zpchj::fuzz::InputReader;
 namespace fs = std::filesystem;
 
-[[noreturn]] void fail(const char *what) { zpchj::fuzz::fail("c_interface", what); }
+[[noreturn]] void fail(const char *what)
+{
+    zpchj::fuzz::fail("c_interface", what);
+}
 
 void require(bool condition, const char *what)
 {
@@ -74,15 +77,17 @@ using zpchj::fuzz::isBlank;
 // The name rules of zpchj.h.
 bool nameAccepted(const QString &name, bool section)
 {
-    if (name.isEmpty() || isBlank(name.front()) || isBlank(name.back()) || name.contains(u'\r')
-        || name.contains(u'\n'))
+    if (name.isEmpty() || isBlank(name.front()) || isBlank(name.back()) || name.contains(u'\r') || name.contains(u'\n'))
         return false;
     if (section)
         return !name.contains(u']');
     return !name.contains(u'=') && !name.startsWith(u'[') && !name.startsWith(u';');
 }
 
-QString trimmed(const QString &s) { return zpchj::fuzz::trimmedBlanks(s); }
+QString trimmed(const QString &s)
+{
+    return zpchj::fuzz::trimmedBlanks(s);
+}
 
 // What a read gives for a value written: line breaks as spaces, blanks
 // trimmed, at most 1023 bytes, cut before a character that would cross.
@@ -151,10 +156,10 @@ private:
 // --- the model -----------------------------------------------------------
 
 struct Model {
-    std::vector<zpchj_object *> objects;  // live objects
-    std::vector<zpchj_object *> released; // handles released since (not live again)
-    QByteArray je;                        // ChequeAmount as UTF-8
-    int32_t lastRow = 0;                  // the goods table has rows 0 to lastRow
+    std::vector<zpchj_object *> objects;   // live objects
+    std::vector<zpchj_object *> released;  // handles released since (not live again)
+    QByteArray je;                         // ChequeAmount as UTF-8
+    int32_t lastRow = 0;                   // the goods table has rows 0 to lastRow
     std::vector<Setting> settings;
 
     Setting *find(const QString &section, const QString &key)
@@ -166,7 +171,10 @@ struct Model {
     }
 };
 
-bool isDocumentedError(int rc) { return rc == 5 || rc == 6 || rc == 7 || rc == 9 || rc == 11 || rc == 75 || rc == 440; }
+bool isDocumentedError(int rc)
+{
+    return rc == 5 || rc == 6 || rc == 7 || rc == 9 || rc == 11 || rc == 75 || rc == 440;
+}
 
 // Checks a call's outcome: the expected number, a message on failure.
 void outcome(int rc, int expected, const char *what)

@@ -33,7 +33,10 @@ void require(bool condition, const char *what)
     }
 }
 
-bool isAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 // "-?[0-9]+\.[0-9][0-9]", never "-0.00".
 bool isTwoDecimalAmount(const QString &s)
@@ -61,10 +64,10 @@ long long readWording(QStringView w)
     qsizetype i = 0;
     long long yuan = 0;
     if (w.contains(u'元')) {
-        long long group = 0;      // the group being read (below 万 or above it)
-        int lastPlace = 10000;    // place words fall from left to right
+        long long group = 0;    // the group being read (below 万 or above it)
+        int lastPlace = 10000;  // place words fall from left to right
         bool tenThousands = false;
-        int pending = -1;         // a digit not yet given its place
+        int pending = -1;  // a digit not yet given its place
         for (; w[i] != u'元'; ++i) {
             const QChar c = w[i];
             const int d = digitOf(c);

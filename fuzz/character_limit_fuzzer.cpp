@@ -29,7 +29,10 @@ namespace {
 
 using namespace zpchj;
 
-[[noreturn]] void fail(const char *what) { zpchj::fuzz::fail("character_limit", what); }
+[[noreturn]] void fail(const char *what)
+{
+    zpchj::fuzz::fail("character_limit", what);
+}
 
 void require(bool condition, const char *what)
 {

@@ -75,8 +75,7 @@ public:
     uint8_t byte() { return atEnd() ? 0 : m_data[m_pos++]; }
 
     // Little-endian, as many bytes as are left up to sizeof(T).
-    template <typename T>
-    T integer()
+    template <typename T> T integer()
     {
         uint64_t v = 0;
         for (std::size_t i = 0; i < sizeof(T) && !atEnd(); ++i)
@@ -133,9 +132,10 @@ inline const std::filesystem::path &scratchFolder()
     }();
     static const bool removedAtExit = [] {
         return std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(*folder, ignored);
-        }) == 0;
+                   std::error_code ignored;
+                   std::filesystem::remove_all(*folder, ignored);
+               })
+            == 0;
     }();
     (void)removedAtExit;
     return *folder;

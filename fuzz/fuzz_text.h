@@ -13,7 +13,10 @@
 namespace zpchj::fuzz {
 
 // The blanks the settings file removes around names and values: space and tab.
-inline bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+inline bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 // s without blanks at either end.
 inline QString trimmedBlanks(const QString &s)
@@ -30,8 +33,7 @@ inline QString trimmedBlanks(const QString &s)
 // number of bytes, read as UTF-16 units in the machine's order, so that texts
 // with lone surrogates and NULs are tried as well. Inputs over 64 KiB add
 // nothing but time and are skipped.
-template <class Check>
-void checkTextReadings(const uint8_t *data, std::size_t size, Check check)
+template <class Check> void checkTextReadings(const uint8_t *data, std::size_t size, Check check)
 {
     if (size > 1 << 16)
         return;

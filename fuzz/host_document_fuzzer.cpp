@@ -41,7 +41,10 @@ namespace {
 
 using namespace zpchj::tools;
 
-[[noreturn]] void fail(const char *what) { zpchj::fuzz::fail("host_document", what); }
+[[noreturn]] void fail(const char *what)
+{
+    zpchj::fuzz::fail("host_document", what);
+}
 
 void require(bool condition, const char *what)
 {
@@ -125,12 +128,15 @@ std::optional<SalesListDocument> expectedSalesList(const QJsonObject &o)
     return list;
 }
 
-bool same(const ChequeDocument &a, const ChequeDocument &b) { return a.payee == b.payee && a.amount == b.amount; }
+bool same(const ChequeDocument &a, const ChequeDocument &b)
+{
+    return a.payee == b.payee && a.amount == b.amount;
+}
 
 bool same(const SalesListDocument &a, const SalesListDocument &b)
 {
     return a.header == b.header && a.lines == b.lines && a.totalAmount == b.totalAmount && a.totalTax == b.totalTax
-           && a.rowCount == b.rowCount;
+        && a.rowCount == b.rowCount;
 }
 
 QByteArray asJson(const ChequeDocument &c)
@@ -214,14 +220,16 @@ void checkRefusal(const QString &error, const QByteArray &bytes)
     }
 }
 
-bool beyondTheLargestList(const ChequeDocument &) { return false; }
+bool beyondTheLargestList(const ChequeDocument &)
+{
+    return false;
+}
 bool beyondTheLargestList(const SalesListDocument &list)
 {
     return list.rowCount && *list.rowCount > zpchj::automation::kMaxListLines;
 }
 
-template <class Document, class Load, class Expect>
-void checkLoad(const QByteArray &bytes, Load load, Expect expect)
+template <class Document, class Load, class Expect> void checkLoad(const QByteArray &bytes, Load load, Expect expect)
 {
     QString error;
     const std::optional<Document> got = load(documentPath(), error);

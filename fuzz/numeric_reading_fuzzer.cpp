@@ -32,10 +32,19 @@ namespace {
 
 using namespace zpchj::numerals;
 
-[[noreturn]] void fail(const char *what) { zpchj::fuzz::fail("numeric_reading", what); }
+[[noreturn]] void fail(const char *what)
+{
+    zpchj::fuzz::fail("numeric_reading", what);
+}
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // --- the numeric reading -------------------------------------------------
 
@@ -121,8 +130,7 @@ void checkReading(QStringView text)
     if (std::isnan(got))
         fail("LeadingNumber gave NaN");
     if (std::memcmp(&got, &want, sizeof got) != 0) {
-        std::fprintf(stderr, "LeadingNumber gave %.17g (sign %d), the reference %.17g\n", got,
-                     std::signbit(got), want);
+        std::fprintf(stderr, "LeadingNumber gave %.17g (sign %d), the reference %.17g\n", got, std::signbit(got), want);
         fail("LeadingNumber differs from the reference reading");
     }
     if (leadingNumberFinite(text) != std::isfinite(got))
@@ -265,7 +273,7 @@ void checkTypedAmount(QStringView text)
         if (plain.contains(QRegularExpression(QStringLiteral("\\d")))) {
             const bool minus = m.captured(1) == u"-" || m.captured(2) == u"-";
             want = minus && plain.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? TypedAmountKind::Negative
-                                                                                          : TypedAmountKind::Amount;
+                                                                                        : TypedAmountKind::Amount;
         } else {
             plain.clear();
         }

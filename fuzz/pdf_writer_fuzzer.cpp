@@ -22,7 +22,10 @@
 
 namespace {
 
-[[noreturn]] void fail(const char *what) { zpchj::fuzz::fail("pdf_writer", what); }
+[[noreturn]] void fail(const char *what)
+{
+    zpchj::fuzz::fail("pdf_writer", what);
+}
 
 void require(bool condition, const char *what)
 {
@@ -85,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return new QGuiApplication(argc, argv);
     }();
     (void)app;
-    static const char *faces[] = {"宋体", "楷体_GB2312", "隶书", "华文细黑", "Garamond", "HanaMinA", "", "no such face"};
+    static const char *faces[] = {"宋体",     "楷体_GB2312", "隶书", "华文细黑",
+                                  "Garamond", "HanaMinA",    "",     "no such face"};
 
     zpchj::fuzz::InputReader in(data, size);
     zpchj::print::SystemPrinterSurface surface(u"另存为 PDF"_qs, std::make_unique<ScratchDestination>());
@@ -109,19 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         try {
             switch ((kind >> 1) % 4) {
             case 0:
-            case 1:
-                surface.drawText(text);
-                break;
+            case 1: surface.drawText(text); break;
             case 2: {
                 const int16_t x = in.integer<int16_t>();
                 const int16_t y = in.integer<int16_t>();
-                surface.textAtAngle(x, y, double(face), QString::fromUtf8(faces[face % 8]), 1 + (face % 250),
-                                    kind & 1, text);
+                surface.textAtAngle(x, y, double(face), QString::fromUtf8(faces[face % 8]), 1 + (face % 250), kind & 1,
+                                    text);
                 break;
             }
-            case 3:
-                surface.newPage();
-                break;
+            case 3: surface.newPage(); break;
             }
         } catch (const std::exception &) {
             fail("drawing threw");

@@ -30,7 +30,10 @@ namespace {
 
 using namespace zpchj::dialogs;
 
-[[noreturn]] void fail(const char *what) { zpchj::fuzz::fail("print_shift", what); }
+[[noreturn]] void fail(const char *what)
+{
+    zpchj::fuzz::fail("print_shift", what);
+}
 
 void require(bool condition, const char *what)
 {
@@ -49,7 +52,8 @@ void checkBound(const QString &text, double unitsPerMillimetre)
         require(std::fabs(*shift) <= 1000 * unitsPerMillimetre, "a shift taken moves the print beyond 1000 mm");
     } else {
         const QString why = refusedShiftText(QStringLiteral("垂直调整"), text, unitsPerMillimetre);
-        require(why.startsWith(QStringLiteral("垂直调整“") + text + QStringLiteral("”")), "a refusal does not name the box and the text");
+        require(why.startsWith(QStringLiteral("垂直调整“") + text + QStringLiteral("”")),
+                "a refusal does not name the box and the text");
         require(why.contains(QStringLiteral("1000 毫米")), "a refusal does not name the bound");
     }
 }
@@ -70,7 +74,8 @@ void checkText(const QString &text)
     else
         require(*shown == QStringLiteral("0"), "a stored shift that is not finite does not show as 0");
     for (double units : {1.0, 10.0})
-        require(boundedShift(*shown, units).has_value() == (!std::isfinite(stored) || boundedShift(text, units).has_value()),
+        require(boundedShift(*shown, units).has_value()
+                    == (!std::isfinite(stored) || boundedShift(text, units).has_value()),
                 "a stored shift and the text its box shows are not taken alike");
 }
 

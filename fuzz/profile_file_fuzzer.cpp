@@ -42,7 +42,10 @@ namespace {
 using namespace zpchj::settings;
 namespace fs = std::filesystem;
 
-[[noreturn]] void fail(const char *what) { zpchj::fuzz::fail("profile_file", what); }
+[[noreturn]] void fail(const char *what)
+{
+    zpchj::fuzz::fail("profile_file", what);
+}
 
 void require(bool condition, const char *what)
 {
@@ -50,7 +53,10 @@ void require(bool condition, const char *what)
         fail(what);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 using zpchj::fuzz::isBlank;
 
 std::string_view trimmed(std::string_view s)
@@ -62,20 +68,30 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-QString trimmed(const QString &s) { return zpchj::fuzz::trimmedBlanks(s); }
+QString trimmed(const QString &s)
+{
+    return zpchj::fuzz::trimmedBlanks(s);
+}
 
 // UTF-8 to text, a byte-order mark at the start kept as the character U+FEFF
 // (QString::fromUtf8 drops it): inside the file it is part of a name or value.
 QString fromUtf8(std::string_view s)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return decoder.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
 }
 
 // A name must read back from the file as it was written.
-bool roundTrips(const QString &name) { return fromUtf8(name.toStdString()) == name; }
+bool roundTrips(const QString &name)
+{
+    return fromUtf8(name.toStdString()) == name;
+}
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // --- the reference reading ---------------------------------------------------
 
@@ -128,14 +144,14 @@ std::optional<QString> referenceLookup(const std::vector<Entry> &entries, const 
 bool referenceWritableSection(const QString &name)
 {
     return !name.isEmpty() && !isBlank(name.front()) && !isBlank(name.back()) && !name.contains(u'\r')
-           && !name.contains(u'\n') && !name.contains(QChar(u'\0')) && !name.contains(u']') && roundTrips(name);
+        && !name.contains(u'\n') && !name.contains(QChar(u'\0')) && !name.contains(u']') && roundTrips(name);
 }
 
 bool referenceWritableKey(const QString &name)
 {
     return !name.isEmpty() && !isBlank(name.front()) && !isBlank(name.back()) && !name.contains(u'\r')
-           && !name.contains(u'\n') && !name.contains(QChar(u'\0')) && !name.contains(u'=')
-           && !name.startsWith(u'[') && !name.startsWith(u';') && roundTrips(name);
+        && !name.contains(u'\n') && !name.contains(QChar(u'\0')) && !name.contains(u'=') && !name.startsWith(u'[')
+        && !name.startsWith(u';') && roundTrips(name);
 }
 
 // A stored value as a read finds it: one pair of matching quotes taken off,
@@ -143,7 +159,7 @@ bool referenceWritableKey(const QString &name)
 QString withoutQuotePair(const QString &value)
 {
     const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
-                        && value.back() == value.front();
+        && value.back() == value.front();
     return quoted ? value.mid(1, value.size() - 2) : value;
 }
 
@@ -310,8 +326,7 @@ void checkWrite(const QString &section, const QString &key, const QString &value
     const ProfileContent after = loadProfileFile(filePath());
     // The lines a write does not set keep their encoding, so a file carried
     // over in GB18030 stays one.
-    require(after.state == FileState::Utf8
-                || (after.state == FileState::Gb18030 && before.state == FileState::Gb18030),
+    require(after.state == FileState::Utf8 || (after.state == FileState::Gb18030 && before.state == FileState::Gb18030),
             "a stored write left a file that is not a profile file in UTF-8");
     const QString expected = cutForReading(trimmed(stored(value)));
     require(readProfileString(filePath(), section, key) == expected, "the key does not read back as written");
@@ -329,8 +344,8 @@ void checkWrite(const QString &section, const QString &key, const QString &value
             continue;
         if (!referenceWritableSection(e.section) || !referenceWritableKey(e.key))
             continue;
-        const QString want
-            = cutForReading(withoutQuotePair(referenceLookup(entries, e.section, e.key).value_or(QString())));
+        const QString want = cutForReading(
+            withoutQuotePair(referenceLookup(entries, e.section, e.key).value_or(QString())));
         require(readProfileString(filePath(), e.section, e.key) == want, "a write changed another key");
     }
 }

@@ -32,7 +32,10 @@ namespace {
 
 using zpchj::fuzz::InputReader;
 
-[[noreturn]] void fail(const char *what) { zpchj::fuzz::fail("tax_exclusive_price", what); }
+[[noreturn]] void fail(const char *what)
+{
+    zpchj::fuzz::fail("tax_exclusive_price", what);
+}
 
 void require(bool condition, const char *what)
 {
@@ -62,8 +65,8 @@ QString text(const std::string &utf8)
 
 // What Djksh must do for these arguments, from its stated rules.
 struct Expected {
-    int error = 0;    // the error number the arguments call for, or 0
-    double v = 0.0;   // the quotient, when it could be computed
+    int error = 0;   // the error number the arguments call for, or 0
+    double v = 0.0;  // the quotient, when it could be computed
 };
 
 Expected expected(const std::string &dj, const std::string &sh, int64_t shl)
@@ -137,14 +140,14 @@ void check(const std::string &dj, const std::string &sh, int64_t shl)
     for (std::size_t k = i; k < s.size(); ++k)
         require(k == point || (s[k] >= '0' && s[k] <= '9'), "the price is not plain decimal text");
     require(i == 0 || s.find_first_of("123456789") != std::string::npos, "the price is a negative zero");
-    const std::size_t integerChars = point;            // "-" included
+    const std::size_t integerChars = point;  // "-" included
     const std::size_t fractionDigits = s.size() - point - 1;
     require(integerChars + fractionDigits <= 12, "the price has more than 12 characters besides the point");
     require(integerChars > 9 || fractionDigits >= 2, "the price has fewer than two decimals");
 
     const double r = std::strtod(s.c_str(), nullptr);
-    const double tolerance = 0.5 * std::pow(10.0, -static_cast<double>(fractionDigits)) * (1 + 1e-12)
-                             + a * 1e-14 + 1e-300;
+    const double tolerance = 0.5 * std::pow(10.0, -static_cast<double>(fractionDigits)) * (1 + 1e-12) + a * 1e-14
+        + 1e-300;
     if (!(std::fabs(r - e.v) <= tolerance)) {
         std::fprintf(stderr, "Djksh(\"%s\", \"%s\", %lld) = \"%s\", quotient %.17g\n", dj.c_str(), sh.c_str(),
                      static_cast<long long>(shl), s.c_str(), e.v);

@@ -23,7 +23,10 @@
 
 namespace {
 
-[[noreturn]] void fail(const char *what) { zpchj::fuzz::fail("utf8_validator", what); }
+[[noreturn]] void fail(const char *what)
+{
+    zpchj::fuzz::fail("utf8_validator", what);
+}
 
 void require(bool condition, const char *what)
 {

@@ -17,7 +17,10 @@ bool isBlank(QChar c)
     return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r';
 }
 
-bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 // An exponent may make us write at most this many integer digits (or as
 // many as the text itself holds, if more), so that a few characters such as

@@ -8,9 +8,15 @@ namespace {
 constexpr char16_t kLing = u'零';
 constexpr char16_t kDigitWords[10] = {u'零', u'壹', u'贰', u'叁', u'肆', u'伍', u'陆', u'柒', u'捌', u'玖'};
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 // The wording is built in a small fixed buffer and copied into a QString
 // once: eight integer digits with their place words, 元, and at most four
@@ -83,18 +89,13 @@ char16_t placeWord(bool wordIsLing, int k)
 {
     switch (k) {
     case 2:
-    case 6:
-        return wordIsLing ? 0 : u'拾';
+    case 6: return wordIsLing ? 0 : u'拾';
     case 3:
-    case 7:
-        return wordIsLing ? 0 : u'佰';
+    case 7: return wordIsLing ? 0 : u'佰';
     case 4:
-    case 8:
-        return wordIsLing ? 0 : u'仟';
-    case 5:
-        return u'万';
-    default:
-        return 0;
+    case 8: return wordIsLing ? 0 : u'仟';
+    case 5: return u'万';
+    default: return 0;
     }
 }
 

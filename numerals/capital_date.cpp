@@ -13,7 +13,10 @@ namespace {
 
 constexpr char16_t kNumerals[10] = {u'零', u'壹', u'贰', u'叁', u'肆', u'伍', u'陆', u'柒', u'捌', u'玖'};
 
-bool isDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 // The typed integer as a value and as its text.
 struct Typed {
@@ -96,13 +99,18 @@ DatePair yearRule(QStringView typed)
         year.prepend(u"200");
     else if (year.size() == 2)
         year.prepend(u"20");
-    const QString capital = Getdx2(QStringView(year).sliced(0, 2), true)
-        + Getdx2(QStringView(year).sliced(2, 2), true);
+    const QString capital = Getdx2(QStringView(year).sliced(0, 2), true) + Getdx2(QStringView(year).sliced(2, 2), true);
     return {capital, year};
 }
 
-DatePair monthRule(QStringView typed) { return monthOrDay(typed, 12); }
+DatePair monthRule(QStringView typed)
+{
+    return monthOrDay(typed, 12);
+}
 
-DatePair dayRule(QStringView typed) { return monthOrDay(typed, 31); }
+DatePair dayRule(QStringView typed)
+{
+    return monthOrDay(typed, 31);
+}
 
 }  // namespace zpchj::numerals

@@ -25,8 +25,14 @@ char16_t narrow(char16_t c)
     }
 }
 
-bool isCurrencySign(char16_t c) { return c == u'￥' || c == u'¥'; }
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isCurrencySign(char16_t c)
+{
+    return c == u'￥' || c == u'¥';
+}
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 }  // namespace
 

@@ -12,10 +12,10 @@
 namespace zpchj::numerals {
 
 enum class TypedAmountKind {
-    Blank,      // nothing but blanks: no amount given
-    Amount,     // a non-negative amount: plain holds it
-    Negative,   // a well-formed amount with a minus sign, not zero
-    NotAnAmount // anything else
+    Blank,       // nothing but blanks: no amount given
+    Amount,      // a non-negative amount: plain holds it
+    Negative,    // a well-formed amount with a minus sign, not zero
+    NotAnAmount  // anything else
 };
 
 struct TypedAmount {

@@ -16,7 +16,7 @@ namespace zpchj::pdf {
 
 struct PdfWriter::Face {
     QRawFont raw;
-    int fontObject = 0;  // the Type0 font, numbered when first drawn in
+    int fontObject = 0;    // the Type0 font, numbered when first drawn in
     std::string resource;  // "F1"
     bool bold = false;
     bool used = false;

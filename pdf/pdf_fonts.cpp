@@ -23,13 +23,12 @@
 
 namespace zpchj::pdf {
 
-
 namespace {
 
 // The tables of a face that an embedded subset can need; others (layout,
 // colour, bitmaps) play no part in drawing glyphs by their numbers.
-constexpr const char *kEmbeddedTables[] = {"CFF ", "OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head",
-                                           "hhea", "hmtx", "loca", "maxp", "name", "post", "prep", "vhea", "vmtx"};
+constexpr const char *kEmbeddedTables[] = {"CFF ", "OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head", "hhea",
+                                           "hmtx", "loca", "maxp", "name", "post", "prep", "vhea", "vmtx"};
 
 uint32_t tagValue(const char *tag)
 {
@@ -54,7 +53,10 @@ int16_t readI16(const QByteArray &t, qsizetype at)
         return 0;
     return int16_t(uint16_t(uint8_t(t[at])) << 8 | uint8_t(t[at + 1]));
 }
-uint16_t readU16(const QByteArray &t, qsizetype at) { return uint16_t(readI16(t, at)); }
+uint16_t readU16(const QByteArray &t, qsizetype at)
+{
+    return uint16_t(readI16(t, at));
+}
 
 // A font file made of the face's own tables, as Qt reads them (whichever
 // file, and whichever face of a collection, it found the face in).
@@ -138,11 +140,10 @@ QString faceName(const QByteArray &table, uint16_t id)
 // searching find them.
 std::string toUnicodeCMap(const std::vector<std::pair<uint32_t, const QString *>> &mapped)
 {
-    std::string cmap =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     for (size_t at = 0; at < mapped.size(); at += 100) {
         const size_t count = std::min<size_t>(100, mapped.size() - at);
         appendInt(cmap, (long long)count);
@@ -273,8 +274,8 @@ void openSource(const PdfWriter::Face &f, SourceFace &source)
         bool cff = false;
         source.file = sfntOfTables(f.raw, &cff);
         faceIndex = 0;
-        blob = hb_blob_create(source.file.constData(), unsigned(source.file.size()), HB_MEMORY_MODE_READONLY,
-                              nullptr, nullptr);
+        blob = hb_blob_create(source.file.constData(), unsigned(source.file.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                              nullptr);
     }
     source.face = hb_face_create(blob, faceIndex);
     hb_blob_destroy(blob);

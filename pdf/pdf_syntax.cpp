@@ -91,8 +91,8 @@ void appendNumber(std::string &out, double value)
         out += '0';
         return;
     }
-    const unsigned long long magnitude =
-        thousandths < 0 ? 0ULL - (unsigned long long)thousandths : (unsigned long long)thousandths;
+    const unsigned long long magnitude = thousandths < 0 ? 0ULL - (unsigned long long)thousandths
+                                                         : (unsigned long long)thousandths;
     char buf[32];
     char *p = buf + sizeof buf;
     unsigned long long fraction = magnitude % 1000;

@@ -22,7 +22,6 @@
 
 namespace zpchj::pdf {
 
-
 namespace {
 
 constexpr size_t kBufferSize = 1 << 18;

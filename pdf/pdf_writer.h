@@ -75,8 +75,8 @@ public:
     struct Glyph {
         uint32_t index = 0;
         double x = 0;
-        double y = 0;  // downwards, usually 0
-        QStringView text;  // valid for the call to text()
+        double y = 0;        // downwards, usually 0
+        QStringView text;    // valid for the call to text()
         double advance = 0;  // points, at this size
     };
     // A text: glyphs of one face at sizePt, the baseline starting at (x, y),

@@ -207,8 +207,8 @@ void outline(Sheet &sheet, const SheetBox &b)
 // Where a box's label goes: above it, else right of it, below it or left
 // of it, at the first of these places that covers no other box and no label
 // placed before and stays on the page; above it when none does.
-Rect labelPlace(const SheetBox &box, const Rect &own, const Extent &label, const std::vector<Rect> &taken,
-                double width, double height)
+Rect labelPlace(const SheetBox &box, const Rect &own, const Extent &label, const std::vector<Rect> &taken, double width,
+                double height)
 {
     constexpr double gap = 0.3;
     const double middle = (own.top + own.bottom) / 2 - label.height / 2;
@@ -233,8 +233,7 @@ Rect labelPlace(const SheetBox &box, const Rect &own, const Extent &label, const
 
 }  // namespace
 
-std::vector<std::optional<QPointF>> sheetLabelPlaces(const std::vector<SheetBox> &boxes, double width,
-                                                     double height,
+std::vector<std::optional<QPointF>> sheetLabelPlaces(const std::vector<SheetBox> &boxes, double width, double height,
                                                      const std::function<QSizeF(const QString &)> &measure,
                                                      const std::vector<QRectF> &kept)
 {
@@ -385,13 +384,12 @@ StepLog printCalibrationSheet(PrinterSurface &device, const CalibrationSheet &sh
         std::vector<SheetBox> own;
         for (const SheetBox *b : boxes)
             own.push_back(*b);
-        const auto places = sheetLabelPlaces(
-            own, width, height,
-            [&](const QString &label) {
-                const Extent e = measure(on, label, kSheetLabelSize, label);
-                return QSizeF(e.width, e.height);
-            },
-            {QRectF(0, 0, width, 7.5), QRectF(0, 0, 8, height), QRectF(0, 0, 30, 13)});
+        const auto places = sheetLabelPlaces(own, width, height,
+                                             [&](const QString &label) {
+                                                 const Extent e = measure(on, label, kSheetLabelSize, label);
+                                                 return QSizeF(e.width, e.height);
+                                             },
+                                             {QRectF(0, 0, width, 7.5), QRectF(0, 0, 8, height), QRectF(0, 0, 30, 13)});
         std::vector<Rect> taken = outlines;
         for (size_t i = 0; i < boxes.size(); ++i) {
             const SheetBox *b = boxes[i];

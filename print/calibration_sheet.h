@@ -31,10 +31,10 @@
 namespace zpchj::print {
 
 struct SheetBox {
-    int page = 0;                    // 0-based
-    double x = 0, y = 0;             // top-left corner, millimetres
-    double width = 0, height = 0;    // millimetres
-    double angle = 0;                // degrees counter-clockwise, turned about the top-left corner
+    int page = 0;                  // 0-based
+    double x = 0, y = 0;           // top-left corner, millimetres
+    double width = 0, height = 0;  // millimetres
+    double angle = 0;              // degrees counter-clockwise, turned about the top-left corner
     QString label;
 };
 
@@ -48,8 +48,8 @@ std::vector<SheetBox> sheetBoxes(const std::vector<LaidOutItem> &items, double t
                                  const std::function<QString(const LaidOutItem &)> &labelOf = {});
 
 struct CalibrationSheet {
-    QString jobTitle;     // the print job's name, e.g. "校准 支票"
-    QStringList notes;    // lines printed on the first page: what the sheet is, the shifts, how to read it
+    QString jobTitle;   // the print job's name, e.g. "校准 支票"
+    QStringList notes;  // lines printed on the first page: what the sheet is, the shifts, how to read it
     std::vector<SheetBox> boxes;
 };
 
@@ -66,8 +66,7 @@ inline constexpr float kSheetNoteSize = 7.5;
 // within width x height millimetres. measure gives a label's width and
 // height in millimetres. One place (the label's top-left corner) for each
 // box, in the boxes' order; a box without a label gets none.
-std::vector<std::optional<QPointF>> sheetLabelPlaces(const std::vector<SheetBox> &boxes, double width,
-                                                     double height,
+std::vector<std::optional<QPointF>> sheetLabelPlaces(const std::vector<SheetBox> &boxes, double width, double height,
                                                      const std::function<QSizeF(const QString &)> &measure,
                                                      const std::vector<QRectF> &kept = {});
 

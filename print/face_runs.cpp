@@ -26,10 +26,8 @@ bool joinsPrevious(char32_t c)
     case QChar::Mark_SpacingCombining:
     case QChar::Mark_Enclosing:
     case QChar::Other_Format:
-    case QChar::Other_Control:
-        return true;
-    default:
-        return false;
+    case QChar::Other_Control: return true;
+    default: return false;
     }
 }
 

@@ -33,17 +33,17 @@ struct LaidOutItem {
         Box,         // Line as a rectangle outline
     };
     Kind kind = Kind::Text;
-    int page = 0;                // 0-based
+    int page = 0;           // 0-based
     int unit = kUnitTwips;  // the job's unit; every measure below is in it
-    QString text;                // as handed to the printer
+    QString text;           // as handed to the printer
     QString fontName;
-    float fontSize = 0;          // points
+    float fontSize = 0;  // points
     bool bold = false;
-    double x = 0, y = 0;         // text: top-left corner; line or box: first point
+    double x = 0, y = 0;           // text: top-left corner; line or box: first point
     double width = 0, height = 0;  // text: as the printer measures it in its font
-    double x2 = 0, y2 = 0;       // line or box: second point
-    double angle = 0;            // AngledText: degrees counter-clockwise from the horizontal
-    QString source;              // what the job printed it from, as the source probe told
+    double x2 = 0, y2 = 0;         // line or box: second point
+    double angle = 0;              // AngledText: degrees counter-clockwise from the horizontal
+    QString source;                // what the job printed it from, as the source probe told
 };
 
 // Millimetres of a measure in a unit of the surface (twipsPerPixel for pixels).
@@ -109,7 +109,6 @@ public:
                      const QString &text) override;
 
 private:
-
     LaidOutItem &add(LaidOutItem::Kind kind);
 
     PrinterSurface &m_measuring;

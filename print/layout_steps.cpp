@@ -61,7 +61,7 @@ FittedSize shrinkToFit(PrinterSurface &device, float startSize, std::span<const 
         const double target = double(startSize) * limit / widthAt[0];
         k = 1;
         if (std::isfinite(target))
-            while (k < last && double(sizeAt(k)) > target + 1e-9)
+            while (k<last &&double(sizeAt(k))> target + 1e-9)
                 ++k;
         if (fits(k)) {
             while (k > 1 && fits(k - 1))

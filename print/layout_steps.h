@@ -37,9 +37,9 @@ float single(double value);
 // size, mostly after one or two measures (a long list fits two cells of
 // every line this way).
 struct FittedSize {
-    float size = 0;     // the size reached, in force on the device
-    double width = 0;   // the text's width at it (0: not measured)
-    bool fits = true;   // no wider than the limit (or not measured)
+    float size = 0;    // the size reached, in force on the device
+    double width = 0;  // the text's width at it (0: not measured)
+    bool fits = true;  // no wider than the limit (or not measured)
 };
 // measure: the width of a text in the font in force (a job's cache of
 // widths); none: the device's textWidth. Each size and each measure is a

@@ -34,9 +34,8 @@ struct Table {
 // The features a shaper applies to horizontal text without being asked.
 // The fraction features are among them only around a fraction slash, which
 // is never plain.
-constexpr std::array DefaultFeatures{"abvm", "blwm", "calt", "ccmp", "clig", "curs", "dist", "kern",
-                                     "liga", "locl", "ltra", "ltrm", "mark", "mkmk", "rclt", "rlig",
-                                     "rvrn", "rand"};
+constexpr std::array DefaultFeatures{"abvm", "blwm", "calt", "ccmp", "clig", "curs", "dist", "kern", "liga",
+                                     "locl", "ltra", "ltrm", "mark", "mkmk", "rclt", "rlig", "rvrn", "rand"};
 
 // Glyph ids are 16 bits, so a real face's tables name a few hundred
 // thousand glyphs at most; a damaged table that names far more (ranges over
@@ -174,10 +173,8 @@ bool plainCharacter(char16_t c)
     case QChar::Other_Control:
     case QChar::Other_Surrogate:
     case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return false;
-    default:
-        break;
+    case QChar::Separator_Paragraph: return false;
+    default: break;
     }
     switch (QChar::direction(c)) {
     case QChar::DirL:
@@ -186,10 +183,8 @@ bool plainCharacter(char16_t c)
     case QChar::DirET:
     case QChar::DirCS:
     case QChar::DirWS:
-    case QChar::DirON:
-        break;
-    default:
-        return false;
+    case QChar::DirON: break;
+    default: return false;
     }
     switch (QChar::script(c)) {
     case QChar::Script_Common:
@@ -199,10 +194,8 @@ bool plainCharacter(char16_t c)
     case QChar::Script_Han:
     case QChar::Script_Hiragana:
     case QChar::Script_Katakana:
-    case QChar::Script_Bopomofo:
-        return true;
-    default:
-        return false;
+    case QChar::Script_Bopomofo: return true;
+    default: return false;
     }
 }
 
@@ -284,8 +277,8 @@ std::shared_ptr<PlainFace> PlainFaces::face(const QRawFont &raw)
 PlainGlyphs::PlainGlyphs(const QFont &font, PlainFaces &faces) : m_raw(QRawFont::fromFont(font))
 {
     // Underlined or struck-out text is more than its glyphs.
-    if (m_raw.isValid() && !font.underline() && !font.strikeOut() && !font.overline()
-        && font.letterSpacing() == 0 && font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase)
+    if (m_raw.isValid() && !font.underline() && !font.strikeOut() && !font.overline() && font.letterSpacing() == 0
+        && font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase)
         m_face = faces.face(m_raw);
 }
 

@@ -139,11 +139,11 @@ QImage renderPreviewPage(const PreviewPages &pages, int page, double dpi)
     const QFontMetricsF labelMetrics(labelFont, &image);
     // Each field's name where the calibration sheet puts it: next to its
     // box, clear of the other boxes and names.
-    const auto places = sheetLabelPlaces(
-        pages.outline.boxes, pages.paperWidthMm - pages.printableLeftMm, pages.paperHeightMm - pages.printableTopMm,
-        [&](const QString &label) {
-            return QSizeF(labelMetrics.horizontalAdvance(label) / pxPerMm, labelMetrics.height() / pxPerMm);
-        });
+    const auto places = sheetLabelPlaces(pages.outline.boxes, pages.paperWidthMm - pages.printableLeftMm,
+                                         pages.paperHeightMm - pages.printableTopMm, [&](const QString &label) {
+                                             return QSizeF(labelMetrics.horizontalAdvance(label) / pxPerMm,
+                                                           labelMetrics.height() / pxPerMm);
+                                         });
     for (size_t i = 0; i < pages.outline.boxes.size(); ++i) {
         const SheetBox &b = pages.outline.boxes[i];
         p.save();
@@ -204,7 +204,10 @@ std::optional<QString> pageRangeRefusal(int from, int to, int pageCount)
     if (from > to)
         return QStringLiteral("起始页 %1 大于结束页 %2，请重新输入页码").arg(from).arg(to);
     if (from < 1 || to > pageCount)
-        return QStringLiteral("页码 %1 至 %2 不在清单的第 1 至 %3 页之内，请重新输入页码").arg(from).arg(to).arg(pageCount);
+        return QStringLiteral("页码 %1 至 %2 不在清单的第 1 至 %3 页之内，请重新输入页码")
+            .arg(from)
+            .arg(to)
+            .arg(pageCount);
     return std::nullopt;
 }
 

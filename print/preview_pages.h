@@ -47,8 +47,8 @@ struct OutlineText {
 // boxes with their labels (the cheque's fields, as the calibration sheet
 // shows them), lines (the list's grid) and pre-printed texts (the list's).
 struct PreviewOutline {
-    std::vector<SheetBox> boxes;   // their page is not looked at
-    std::vector<QLineF> lines;     // millimetres
+    std::vector<SheetBox> boxes;  // their page is not looked at
+    std::vector<QLineF> lines;    // millimetres
     std::vector<OutlineText> texts;
 };
 

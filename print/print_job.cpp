@@ -43,9 +43,9 @@ PrinterSurface *useChosenPrinter(Printers &printers, int position, const QString
             outcome.printer = listed;
         const QString name = QStringLiteral("“%1”").arg(outcome.printer);
         if (!inList) {
-            recordFailure(outcome, outcome.printer.isEmpty()
-                              ? QStringLiteral("打印机列表里没有第 %1 台打印机").arg(position + 1)
-                              : QStringLiteral("打印机%1已不在打印机列表里").arg(name));
+            recordFailure(outcome,
+                          outcome.printer.isEmpty() ? QStringLiteral("打印机列表里没有第 %1 台打印机").arg(position + 1)
+                                                    : QStringLiteral("打印机%1已不在打印机列表里").arg(name));
             return nullptr;
         }
         if (!shownName.isEmpty() && listed != shownName) {
@@ -60,8 +60,9 @@ PrinterSurface *useChosenPrinter(Printers &printers, int position, const QString
             why = failureText(std::current_exception());
         }
         if (!chosen) {
-            recordFailure(outcome, why.isEmpty() ? QStringLiteral("打印机%1已不存在或无法使用").arg(name)
-                                                 : QStringLiteral("打印机%1无法使用：%2").arg(name, why));
+            recordFailure(outcome,
+                          why.isEmpty() ? QStringLiteral("打印机%1已不存在或无法使用").arg(name)
+                                        : QStringLiteral("打印机%1无法使用：%2").arg(name, why));
             return nullptr;
         }
         return &printers.current();
@@ -80,10 +81,12 @@ void recordDelivery(const PrinterSurface &device, PrintOutcome &outcome) noexcep
         outcome.pages = delivery.pages;
         if (delivery.unknown) {
             outcome.result = PrintResult::Unknown;
-            outcome.reason = delivery.reason.isEmpty() ? QStringLiteral("CUPS 没有说明这份文档是否打印出来") : delivery.reason;
+            outcome.reason = delivery.reason.isEmpty() ? QStringLiteral("CUPS 没有说明这份文档是否打印出来")
+                                                       : delivery.reason;
         } else if (delivery.held) {
             outcome.result = PrintResult::Held;
-            outcome.reason = delivery.reason.isEmpty() ? QStringLiteral("打印机已暂停，文档在队列里等候") : delivery.reason;
+            outcome.reason = delivery.reason.isEmpty() ? QStringLiteral("打印机已暂停，文档在队列里等候")
+                                                       : delivery.reason;
             if (!delivery.note.isEmpty())
                 outcome.reason += QStringLiteral("；") + delivery.note;
         } else {
@@ -104,8 +107,8 @@ void recordSkipped(const StepLog &log, PrintOutcome &outcome) noexcept
         return;
     try {
         outcome.skipped = log.items();
-        const bool wentOut = outcome.result == PrintResult::Printed || outcome.result == PrintResult::Held ||
-                             outcome.result == PrintResult::Unknown;
+        const bool wentOut = outcome.result == PrintResult::Printed || outcome.result == PrintResult::Held
+            || outcome.result == PrintResult::Unknown;
         if (!wentOut)
             return;
         outcome.result = PrintResult::Failed;

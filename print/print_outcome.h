@@ -27,8 +27,8 @@ struct PrintOutcome {
     QString file{};     // the PDF printer: the file written
     int job = 0;        // a CUPS printer: the job id
     int pages = 0;
-    QString reason{};   // Failed, Held or Unknown: why, in Chinese; Printed: what came out other
-                        // than asked (the printer's own sheet), else empty
+    QString reason{};       // Failed, Held or Unknown: why, in Chinese; Printed: what came out other
+                            // than asked (the printer's own sheet), else empty
     QStringList skipped{};  // the printed items a step of which failed and was skipped
                             // (the paper went out without them, or not as laid out)
 };

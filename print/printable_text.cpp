@@ -73,7 +73,8 @@ QString unprintableReason(const QList<UnprintableField> &fields)
     qsizetype places = 0;
     for (const UnprintableField &f : fields)
         if (!f.characters.isEmpty() && ++places <= kNamedFields)
-            parts << f.field + QStringLiteral("中的 ") + characterList(f.characters) + QStringLiteral("打印不出来（本机没有含这些字的字体）");
+            parts << f.field + QStringLiteral("中的 ") + characterList(f.characters)
+                    + QStringLiteral("打印不出来（本机没有含这些字的字体）");
     QString reason = parts.join(QStringLiteral("；"));
     if (places > kNamedFields)
         reason += QStringLiteral("；另有 %1 处同样打印不出来").arg(places - kNamedFields);

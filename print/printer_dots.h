@@ -19,27 +19,18 @@ protected:
     int metric(PaintDeviceMetric metric) const override
     {
         switch (metric) {
-        case PdmWidth:
-            return 10200;  // 8.5 inches; only the resolution matters here
-        case PdmHeight:
-            return 13200;
-        case PdmWidthMM:
-            return 216;
-        case PdmHeightMM:
-            return 279;
-        case PdmNumColors:
-            return 1 << 24;
-        case PdmDepth:
-            return 32;
+        case PdmWidth: return 10200;  // 8.5 inches; only the resolution matters here
+        case PdmHeight: return 13200;
+        case PdmWidthMM: return 216;
+        case PdmHeightMM: return 279;
+        case PdmNumColors: return 1 << 24;
+        case PdmDepth: return 32;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return kResolution;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
+        case PdmPhysicalDpiY: return kResolution;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
         }
         return 0;
     }

@@ -18,7 +18,7 @@
 namespace zpchj::print {
 
 // The units of unit() and setUnit().
-inline constexpr int kUnitTwips = 1;        // 1/1440 inch; the starting unit
+inline constexpr int kUnitTwips = 1;  // 1/1440 inch; the starting unit
 inline constexpr int kUnitPoints = 2;
 inline constexpr int kUnitPixels = 3;
 inline constexpr int kUnitMillimetres = 6;
@@ -36,7 +36,7 @@ public:
 
     virtual QString fontName() const = 0;
     virtual void setFontName(const QString &face) = 0;
-    virtual float fontSize() const = 0;              // points
+    virtual float fontSize() const = 0;  // points
     virtual void setFontSize(float points) = 0;
     virtual bool fontBold() const = 0;
     virtual void setFontBold(bool bold) = 0;

@@ -29,26 +29,35 @@ constexpr double kLineWidthPixels = SystemPrinterSurface::kResolution / 600.0;
 // Points in one device pixel.
 constexpr double kPointsPerPixel = 72.0 / SystemPrinterSurface::kResolution;
 
-double mmToPoints(double mm) { return mm / 25.4 * 72; }
+double mmToPoints(double mm)
+{
+    return mm / 25.4 * 72;
+}
 
 double pageWidthMm(const QPageSize &size)
 {
     return size.definitionUnits() == QPageSize::Millimeter ? size.definitionSize().width()
-                                                             : size.size(QPageSize::Millimeter).width();
+                                                           : size.size(QPageSize::Millimeter).width();
 }
 
 double pageHeightMm(const QPageSize &size)
 {
     return size.definitionUnits() == QPageSize::Millimeter ? size.definitionSize().height()
-                                                             : size.size(QPageSize::Millimeter).height();
+                                                           : size.size(QPageSize::Millimeter).height();
 }
 
 // What of a text goes onto the paper: everything but the directional
 // formatting characters, which would let a name print in another order than
 // it reads in the dialog.
-QString printedText(const QString &text) { return withoutDirectionalFormatting(text); }
+QString printedText(const QString &text)
+{
+    return withoutDirectionalFormatting(text);
+}
 
-int mmToTwips(double mm) { return int(std::nearbyint(mm / 25.4 * kTwipsPerInch)); }
+int mmToTwips(double mm)
+{
+    return int(std::nearbyint(mm / 25.4 * kTwipsPerInch));
+}
 
 // Nothing is drawn farther than 10 m from the page's corner: it could not be
 // on any sheet, and numbers of that size go beyond what PDF readers and
@@ -74,7 +83,10 @@ SystemPrinterSurface::SystemPrinterSurface(QString deviceName, std::unique_ptr<P
 {
 }
 
-SystemPrinterSurface::~SystemPrinterSurface() { abandonDocument(); }
+SystemPrinterSurface::~SystemPrinterSurface()
+{
+    abandonDocument();
+}
 
 void SystemPrinterSurface::setUnit(int mode)
 {
@@ -264,7 +276,8 @@ void SystemPrinterSurface::abandonDocument()
     m_file.clear();
 }
 
-void SystemPrinterSurface::laidOutGlyphs(const QFont &font, const QString &text, double x, std::vector<GlyphRun> &runs) const
+void SystemPrinterSurface::laidOutGlyphs(const QFont &font, const QString &text, double x,
+                                         std::vector<GlyphRun> &runs) const
 {
     // Laid out as Qt lays it out for measuring; each glyph is given the
     // characters the face's own character map takes to it.
@@ -285,8 +298,9 @@ void SystemPrinterSurface::laidOutGlyphs(const QFont &font, const QString &text,
         QStringList characters;
         std::vector<quint32> characterGlyphs;
         for (qsizetype i = 0; i < text.size();) {
-            const qsizetype length =
-                text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                ? 2
+                : 1;
             characters << text.mid(i, length);
             const QList<quint32> g = raw.glyphIndexesForString(characters.last());
             characterGlyphs.push_back(g.size() == 1 ? g[0] : 0);
@@ -342,7 +356,8 @@ void SystemPrinterSurface::lineGlyphs(const FontInUse &font, const QString &line
         run.glyphs.reserve(glyphs->size());
         double x = 0;
         for (size_t i = 0; i < glyphs->size(); ++i) {
-            run.glyphs.push_back({(*glyphs)[i], x, 0, QStringView(run.texts[0]).sliced(qsizetype(i), 1), (*advances)[i]});
+            run.glyphs.push_back(
+                {(*glyphs)[i], x, 0, QStringView(run.texts[0]).sliced(qsizetype(i), 1), (*advances)[i]});
             x += (*advances)[i];
         }
         if (!run.glyphs.empty())
@@ -376,7 +391,7 @@ void SystemPrinterSurface::drawRuns(std::vector<GlyphRun> &runs, double x, doubl
 }
 
 void SystemPrinterSurface::drawPlain(const FontInUse &font, QStringView line, const std::vector<quint32> &glyphs,
-                          const std::vector<double> &advances, double x, double y)
+                                     const std::vector<double> &advances, double x, double y)
 {
     // As drawRuns draws the one run lineGlyphs makes of a plain line, with
     // the very same arithmetic, without making the run.
@@ -393,8 +408,8 @@ void SystemPrinterSurface::drawPlain(const FontInUse &font, QStringView line, co
     m_plainGlyphs.clear();
     double at = 0;
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        m_plainGlyphs.push_back({glyphs[i], at * kPointsPerPixel, 0, line.sliced(qsizetype(i), 1),
-                                 advances[i] * kPointsPerPixel});
+        m_plainGlyphs.push_back(
+            {glyphs[i], at * kPointsPerPixel, 0, line.sliced(qsizetype(i), 1), advances[i] * kPointsPerPixel});
         at += advances[i];
     }
     w.text(font.pdfFace, size, left + x * kPointsPerPixel, top + y * kPointsPerPixel, 0, m_bold, m_plainGlyphs);
@@ -433,8 +448,8 @@ void SystemPrinterSurface::drawText(const QString &text)
     m_y = pixelsToUnit(y);
 }
 
-void SystemPrinterSurface::textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight, bool bold,
-                            const QString &text)
+void SystemPrinterSurface::textAtAngle(double x, double y, double angle, const QString &face, int pixelHeight,
+                                       bool bold, const QString &text)
 {
     if (!drawable(x, y))
         return;  // off any sheet
@@ -538,8 +553,14 @@ void SystemPrinterSurface::setPageSize(const QPageSize &size)
     m_paperNow.reset();
 }
 
-int SystemPrinterSurface::pageWidthTwips() const { return mmToTwips(pageWidthMm(m_pageSize)); }
-int SystemPrinterSurface::pageHeightTwips() const { return mmToTwips(pageHeightMm(m_pageSize)); }
+int SystemPrinterSurface::pageWidthTwips() const
+{
+    return mmToTwips(pageWidthMm(m_pageSize));
+}
+int SystemPrinterSurface::pageHeightTwips() const
+{
+    return mmToTwips(pageHeightMm(m_pageSize));
+}
 
 void SystemPrinterSurface::setPageWidthTwips(int twips)
 {

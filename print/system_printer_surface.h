@@ -55,7 +55,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace zpchj::print {
 
 class SystemPrinterSurface : public PrinterSurface {
@@ -139,7 +138,7 @@ private:
     struct GlyphRun {
         QRawFont raw;
         std::vector<pdf::PdfWriter::Glyph> glyphs;  // x, y and advance in pixels until drawn
-        std::vector<QString> texts;            // what the glyphs' texts view
+        std::vector<QString> texts;                 // what the glyphs' texts view
     };
     void lineGlyphs(const FontInUse &font, const QString &line, std::vector<GlyphRun> &runs) const;
     void laidOutGlyphs(const QFont &font, const QString &text, double x, std::vector<GlyphRun> &runs) const;
@@ -214,7 +213,7 @@ private:
     };
     mutable std::array<RecentFont, 8> m_recentFonts;
     mutable size_t m_recentNext = 0;
-    uint64_t m_documents = 0;                  // documents begun, naming each
+    uint64_t m_documents = 0;                          // documents begun, naming each
     std::vector<pdf::PdfWriter::Glyph> m_plainGlyphs;  // of the line being drawn
     mutable PlainFaces m_plainFaces;
 };

@@ -100,10 +100,19 @@ QString SystemPrinters::paperNote(int position, double widthMm, double heightMm)
     }
 }
 
-PrinterSurface &SystemPrinters::current() { return currentSurface(); }
+PrinterSurface &SystemPrinters::current()
+{
+    return currentSurface();
+}
 
-SystemPrinterSurface &SystemPrinters::currentSurface() { return surfaceFor(m_current); }
+SystemPrinterSurface &SystemPrinters::currentSurface()
+{
+    return surfaceFor(m_current);
+}
 
-std::unique_ptr<Printers> makeSystemPrinters() { return std::make_unique<SystemPrinters>(); }
+std::unique_ptr<Printers> makeSystemPrinters()
+{
+    return std::make_unique<SystemPrinters>();
+}
 
 }  // namespace zpchj::print

@@ -27,7 +27,7 @@ using forms::TwipsRect;
 
 namespace {
 
-constexpr forms::Rgb kEntryBlue = 0x0000FF;      // what the host handed over, and what prints
+constexpr forms::Rgb kEntryBlue = 0x0000FF;  // what the host handed over, and what prints
 
 using fonts::kKaiTi;
 using fonts::kSongTi;
@@ -122,8 +122,8 @@ void Fpqddy1::build()
 
     // Printer and print shifts, behind 打印设置; it lies over the grid
     // picture when shown.
-    const dialogs::PrintSettingsFrame settings =
-        dialogs::addPrintSettingsFrame(f, {1080, 2640, 4215, 735}, 9.75, QStringLiteral("0"), QStringLiteral("0"), 1);
+    const dialogs::PrintSettingsFrame settings = dialogs::addPrintSettingsFrame(
+        f, {1080, 2640, 4215, 735}, 9.75, QStringLiteral("0"), QStringLiteral("0"), 1);
     F2 = settings.F2;
     Cb1 = settings.Cb1;
     Label28 = settings.Label28;
@@ -288,8 +288,8 @@ ListEntry Fpqddy1::listEntry() const
 {
     // Cb1 is read here alone: the place of the chosen printer and its name.
     ListEntry entry;
-    entry.choiceRead =
-        guarded([&] { entry.position = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex()); });
+    entry.choiceRead = guarded(
+        [&] { entry.position = dialogs::chosenPrinterPosition(Cb1->listCount(), Cb1->listIndex()); });
     guarded([&] { entry.job.printerName = Cb1->text(); });
     guarded([&] { entry.Tl = Tl->text(); });
     guarded([&] { entry.Tt = Tt->text(); });
@@ -305,8 +305,11 @@ ListEntry Fpqddy1::listEntry() const
 
 dialogs::FlowDocument Fpqddy1::flowDocument(const QString &printerName) const
 {
-    return {.title = listConfirmTitle(), .name = QStringLiteral("发票清单"), .printerName = printerName,
-            .printers = &m_printers, .gonePrinter = m_gonePrinter};
+    return {.title = listConfirmTitle(),
+            .name = QStringLiteral("发票清单"),
+            .printerName = printerName,
+            .printers = &m_printers,
+            .gonePrinter = m_gonePrinter};
 }
 
 void Fpqddy1::printWith(int32_t fromPage, int32_t toPage, int copies)

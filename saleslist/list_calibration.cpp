@@ -38,20 +38,23 @@ SalesListData sampleSalesList()
     };
     // No spaces inside a cell, so that each reads back from a PDF as one word.
     static constexpr std::array<Goods, kLinesPerPage> goods = {{
-        {u"复印纸", u"A4/70g", u"箱"},     {u"复印纸", u"A3/80g", u"箱"},      {u"签字笔", u"0.5mm黑", u"盒"},
-        {u"订书机", u"12号", u"个"},       {u"订书钉", u"24/6", u"盒"},        {u"文件夹", u"A4双夹", u"个"},
-        {u"档案盒", u"55mm", u"个"},       {u"笔记本", u"B5/60页", u"本"},     {u"计算器", u"12位", u"台"},
-        {u"墨盒", u"803黑色", u"个"},      {u"硒鼓", u"12A", u"个"},           {u"便利贴", u"76×76", u"本"},
-        {u"长尾夹", u"32mm", u"盒"},       {u"回形针", u"29mm", u"盒"},        {u"胶水", u"40ml", u"支"},
-        {u"透明胶带", u"48mm", u"卷"},     {u"剪刀", u"170mm", u"把"},         {u"美工刀", u"18mm", u"把"},
-        {u"直尺", u"30cm", u"把"},         {u"白板笔", u"红色", u"盒"},        {u"荧光笔", u"6色", u"盒"},
-        {u"印台", u"方形红", u"个"},       {u"复写纸", u"8开", u"盒"},         {u"信封", u"5号", u"包"},
-        {u"标签纸", u"60×40", u"卷"},      {u"收据", u"二联", u"本"},
+        {u"复印纸", u"A4/70g", u"箱"}, {u"复印纸", u"A3/80g", u"箱"},  {u"签字笔", u"0.5mm黑", u"盒"},
+        {u"订书机", u"12号", u"个"},   {u"订书钉", u"24/6", u"盒"},    {u"文件夹", u"A4双夹", u"个"},
+        {u"档案盒", u"55mm", u"个"},   {u"笔记本", u"B5/60页", u"本"}, {u"计算器", u"12位", u"台"},
+        {u"墨盒", u"803黑色", u"个"},  {u"硒鼓", u"12A", u"个"},       {u"便利贴", u"76×76", u"本"},
+        {u"长尾夹", u"32mm", u"盒"},   {u"回形针", u"29mm", u"盒"},    {u"胶水", u"40ml", u"支"},
+        {u"透明胶带", u"48mm", u"卷"}, {u"剪刀", u"170mm", u"把"},     {u"美工刀", u"18mm", u"把"},
+        {u"直尺", u"30cm", u"把"},     {u"白板笔", u"红色", u"盒"},    {u"荧光笔", u"6色", u"盒"},
+        {u"印台", u"方形红", u"个"},   {u"复写纸", u"8开", u"盒"},     {u"信封", u"5号", u"包"},
+        {u"标签纸", u"60×40", u"卷"},  {u"收据", u"二联", u"本"},
     }};
 
     SalesListData list;
-    list.headers = {QStringLiteral("北京某某商贸有限责任公司"), QStringLiteral("上海某某办公用品有限公司"),
-                    QStringLiteral("3100201130"), QStringLiteral("01234567"), QStringLiteral("2024年11月28日"),
+    list.headers = {QStringLiteral("北京某某商贸有限责任公司"),
+                    QStringLiteral("上海某某办公用品有限公司"),
+                    QStringLiteral("3100201130"),
+                    QStringLiteral("01234567"),
+                    QStringLiteral("2024年11月28日"),
                     QStringLiteral("王某")};
     int64_t amountCents = 0, taxCents = 0;
     for (int r = 1; r <= kLinesPerPage; ++r) {
@@ -66,7 +69,8 @@ SalesListData sampleSalesList()
         taxCents += tax;
         const Goods &g = goods[size_t(r - 1)];
         list.addRow({QString::fromUtf16(g.name), QString::fromUtf16(g.specification), QString::fromUtf16(g.unit),
-                     QString::number(quantity), QStringLiteral("%1.%2").arg(price / 10000).arg(price % 10000, 4, 10, QLatin1Char('0')),
+                     QString::number(quantity),
+                     QStringLiteral("%1.%2").arg(price / 10000).arg(price % 10000, 4, 10, QLatin1Char('0')),
                      centsText(amount), QStringLiteral("13%"), centsText(tax)});
     }
     list.amountTotal = centsText(amountCents);
@@ -148,10 +152,13 @@ print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidO
             named.insert(b.label);
     }
     sheet.notes = {
-        QStringLiteral("校准 发票清单（套打）　打印机：%1　水平调整 %2　垂直调整 %3（发票清单打印窗口“打印设置”中的两个框，单位毫米）")
+        QStringLiteral("校准 发票清单（套打）　打印机：%1　水平调整 %2　垂直调整 "
+                       "%3（发票清单打印窗口“打印设置”中的两个框，单位毫米）")
             .arg(printerName, shifts.Tl, shifts.Tt),
-        QStringLiteral("每个框是清单该栏文字打印的位置。在白纸上打印本页，叠在空白清单上对着光看，用标尺（毫米）量出清单栏目离框多远："),
-        QStringLiteral("栏目在框右边 d 毫米，水平调整加 d，在左边则减；栏目在框下边 d 毫米，垂直调整加 d，在上边则减。"),
+        QStringLiteral("每个框是清单该栏文字打印的位置。在白纸上打印本页，叠在空白清单上对着光看，用标尺（毫米）量出清"
+                       "单栏目离框多远："),
+        QStringLiteral(
+            "栏目在框右边 d 毫米，水平调整加 d，在左边则减；栏目在框下边 d 毫米，垂直调整加 d，在上边则减。"),
     };
     return sheet;
 }

@@ -66,9 +66,8 @@ std::vector<print::LaidOutItem> recordSampleSalesList(print::Printers &printers,
 // line, the lines below by their boxes alone), and notes naming the printer
 // and the shifts and telling how to read the sheet. twipsPerPixel: of the
 // printer the items were recorded on.
-print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidOutItem> &items,
-                                                  double twipsPerPixel, const SalesListShifts &shifts,
-                                                  const QString &printerName);
+print::CalibrationSheet salesListCalibrationSheet(const std::vector<print::LaidOutItem> &items, double twipsPerPixel,
+                                                  const SalesListShifts &shifts, const QString &printerName);
 
 // Prints the sales list's calibration sheet on printer position of
 // printers, on the list's paper, with the stored shifts, job title

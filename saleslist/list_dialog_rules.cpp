@@ -35,7 +35,8 @@ QString listConfirmText(const QString &invoiceCode, const QString &invoiceNumber
 {
     return QStringLiteral("确认打印发票清单--") + CR + CR + QStringLiteral("  发票代码：") + invoiceCode
         + QStringLiteral("   ") + CR + QStringLiteral("  发票号码：") + invoiceNumber + QStringLiteral("   ") + CR
-        + (pagesAndCopies.isEmpty() ? QString() : QStringLiteral("  打印：") + pagesAndCopies + QStringLiteral("   ") + CR)
+        + (pagesAndCopies.isEmpty() ? QString()
+                                    : QStringLiteral("  打印：") + pagesAndCopies + QStringLiteral("   ") + CR)
         + (paperNote.isEmpty() ? QString() : QStringLiteral("  注意：") + paperNote + QStringLiteral("。") + CR)
         + QStringLiteral(" 继续请按‘确定’！");
 }

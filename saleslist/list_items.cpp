@@ -16,16 +16,31 @@ using enum ListFace;
 // way, so that the value lands on the same place of the stationery).
 PageText label(const char16_t *field, const char16_t *text, double x, double y)
 {
-    return {.field = QString::fromUtf16(field), .on = BlankPaper, .value = PageValue::Fixed,
-            .text = QString::fromUtf16(text), .face = SongTi, .sizeStep = 2, .bold = false, .rule = At, .x = x,
+    return {.field = QString::fromUtf16(field),
+            .on = BlankPaper,
+            .value = PageValue::Fixed,
+            .text = QString::fromUtf16(text),
+            .face = SongTi,
+            .sizeStep = 2,
+            .bold = false,
+            .rule = At,
+            .x = x,
             .y = y};
 }
 
 PageText headerValue(const char16_t *field, int header, PrintedOn on, PageTextRule rule, double x, double y,
                      const char16_t *after = u"")
 {
-    return {.field = QString::fromUtf16(field), .on = on, .value = PageValue::Header, .header = header,
-            .face = SongTi, .sizeStep = 2, .bold = false, .rule = rule, .x = x, .y = y,
+    return {.field = QString::fromUtf16(field),
+            .on = on,
+            .value = PageValue::Header,
+            .header = header,
+            .face = SongTi,
+            .sizeStep = 2,
+            .bold = false,
+            .rule = rule,
+            .x = x,
+            .y = y,
             .label = QString::fromUtf16(after)};
 }
 
@@ -34,8 +49,14 @@ PageText headerValue(const char16_t *field, int header, PrintedOn on, PageTextRu
 // stationery. 宋体 9 pt, centred in their columns on the heading band.
 PageText heading(int column, const char16_t *text)
 {
-    return {.field = QStringLiteral("栏目"), .on = BlankPaper, .value = PageValue::Fixed,
-            .text = QString::fromUtf16(text), .face = SongTi, .sizeStep = 0, .bold = false, .rule = Heading,
+    return {.field = QStringLiteral("栏目"),
+            .on = BlankPaper,
+            .value = PageValue::Fixed,
+            .text = QString::fromUtf16(text),
+            .face = SongTi,
+            .sizeStep = 0,
+            .bold = false,
+            .rule = Heading,
             .column = column};
 }
 
@@ -43,9 +64,16 @@ std::vector<PageText> makePageTexts()
 {
     std::vector<PageText> t;
     // The title in 华文细黑 18 pt bold, spread evenly whatever the face.
-    t.push_back({.field = QStringLiteral("标题"), .on = BlankPaper, .value = PageValue::Fixed,
-                 .text = QStringLiteral("销售货物或者提供应税劳务清单"), .face = XiHei, .sizeStep = 9, .bold = true,
-                 .rule = Spread, .x = 55, .y = 15});
+    t.push_back({.field = QStringLiteral("标题"),
+                 .on = BlankPaper,
+                 .value = PageValue::Fixed,
+                 .text = QStringLiteral("销售货物或者提供应税劳务清单"),
+                 .face = XiHei,
+                 .sizeStep = 9,
+                 .bold = true,
+                 .rule = Spread,
+                 .x = 55,
+                 .y = 15});
     // Header: buyer, seller, invoice code and number, page number.
     t.push_back(label(u"购货单位名称", u"购货单位名称：", 5, 31));
     t.push_back(headerValue(u"购货单位名称", kHeaderBuyer, Both, AfterLabel, 5, 31, u"购货单位名称："));
@@ -55,8 +83,15 @@ std::vector<PageText> makePageTexts()
     t.push_back(headerValue(u"发票代码", kHeaderInvoiceCode, Both, AfterLabel, 5, 49, u"所属增值税专用发票代码："));
     t.push_back(label(u"发票号码", u"号码：", 87, 49));
     t.push_back(headerValue(u"发票号码", kHeaderInvoiceNumber, Both, At, 100, 49));
-    t.push_back({.field = QStringLiteral("页码"), .on = Both, .value = PageValue::PageNumber, .face = SongTi,
-                 .sizeStep = 2, .bold = false, .rule = At, .x = 163, .y = 49});
+    t.push_back({.field = QStringLiteral("页码"),
+                 .on = Both,
+                 .value = PageValue::PageNumber,
+                 .face = SongTi,
+                 .sizeStep = 2,
+                 .bold = false,
+                 .rule = At,
+                 .x = 163,
+                 .y = 49});
     // Footer. The stationery's date field lies 10 mm lower on the sheet than
     // the date line of the blank-paper layout: at 264 on the lowered offset.
     t.push_back(label(u"填开日期", u"填开日期：", 145, 244));
@@ -64,14 +99,27 @@ std::vector<PageText> makePageTexts()
     t.push_back(label(u"销售方（章）", u"销售方（章）：", 12, 244));
     t.push_back(headerValue(u"填开日期", kHeaderIssueDate, Stationery, At, 116, 264));
     // The footnote in 楷体 9 pt.
-    t.push_back({.field = QStringLiteral("注"), .on = BlankPaper, .value = PageValue::Fixed,
+    t.push_back({.field = QStringLiteral("注"),
+                 .on = BlankPaper,
+                 .value = PageValue::Fixed,
                  .text = QStringLiteral("注：本清单一式两份：第一联，销售方留存；第二联，销售方送交购买方。"),
-                 .face = KaiTi, .sizeStep = 0, .bold = false, .rule = At, .x = 12, .y = 252});
+                 .face = KaiTi,
+                 .sizeStep = 0,
+                 .bold = false,
+                 .rule = At,
+                 .x = 12,
+                 .y = 252});
     // Column headings; "备 注" under "序 号" in the remarks band, printed
     // right after it.
     t.push_back(heading(kColumnNumber, u"序 号"));
-    t.push_back({.field = QStringLiteral("栏目"), .on = BlankPaper, .value = PageValue::Fixed,
-                 .text = QStringLiteral("备 注"), .face = SongTi, .sizeStep = 0, .bold = false, .rule = Remarks,
+    t.push_back({.field = QStringLiteral("栏目"),
+                 .on = BlankPaper,
+                 .value = PageValue::Fixed,
+                 .text = QStringLiteral("备 注"),
+                 .face = SongTi,
+                 .sizeStep = 0,
+                 .bold = false,
+                 .rule = Remarks,
                  .column = kColumnNumber});
     t.push_back(heading(kColumnName, u"货物(劳务)名称"));
     t.push_back(heading(kColumnSpecification, u"规格型号"));

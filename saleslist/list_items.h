@@ -122,11 +122,11 @@ inline constexpr double kHeadingTextHeight = 10;
 inline constexpr double kRemarksBelowHeadings = 171;
 
 struct PageText {
-    QString field{};    // the item as the calibration sheet and the preview name it
+    QString field{};  // the item as the calibration sheet and the preview name it
     PrintedOn on = PrintedOn::Both;
     PageValue value = PageValue::Fixed;
-    QString text{};     // Fixed: the text printed; a value: empty
-    int header = -1;    // Header: which header field (kHeader...)
+    QString text{};   // Fixed: the text printed; a value: empty
+    int header = -1;  // Header: which header field (kHeader...)
     ListFace face = ListFace::SongTi;
     float sizeStep = 0;  // points above the base size
     bool bold = false;

@@ -85,8 +85,9 @@ void printSpread(print::PrinterSurface &device, const ListJobContext &job, const
     guarded(job.log, t.field, QStringLiteral("量宽"),
             [&] { pitch = kTitlePitch * job.width(device, QStringLiteral("翔")); });
     for (qsizetype i = 0; i < text.size(); ++i)
-        printAt(job.log, t.field, device, [&] { return job.x(t.x + pitch * double(i)); }, [&] { return job.y(t.y); },
-                text.mid(i, 1));
+        printAt(
+            job.log, t.field, device, [&] { return job.x(t.x + pitch * double(i)); }, [&] { return job.y(t.y); },
+            text.mid(i, 1));
 }
 
 }  // namespace
@@ -129,15 +130,17 @@ void drawPageFurniture(print::PrinterSurface &device, const ListJobContext &job,
         const QString text = textOf(t, list, pageNumber);
         switch (t.rule) {
         case PageTextRule::At:
-            printAt(job.log, t.field, device, [&] { return job.x(t.x); }, [&] { return job.y(t.y); }, text);
+            printAt(
+                job.log, t.field, device, [&] { return job.x(t.x); }, [&] { return job.y(t.y); }, text);
             break;
         case PageTextRule::AfterLabel: {
             // Measured in both modes, so that the value lands on the same
             // place of the stationery either way.
             double labelWidth = 0;
             guarded(job.log, t.field, QStringLiteral("量宽"), [&] { labelWidth = job.width(device, t.label); });
-            printAt(job.log, t.field, device, [&] { return job.x(t.x + labelWidth + kLabelGap); },
-                    [&] { return job.y(t.y); }, text);
+            printAt(
+                job.log, t.field, device, [&] { return job.x(t.x + labelWidth + kLabelGap); },
+                [&] { return job.y(t.y); }, text);
             break;
         }
         case PageTextRule::Spread: printSpread(device, job, t, text); break;
@@ -150,12 +153,14 @@ void drawPageFurniture(print::PrinterSurface &device, const ListJobContext &job,
                     firstHeadingX = at;
                 return at;
             };
-            printAt(job.log, t.field, device, x, [&] { return job.y(headingY); }, text);
+            printAt(
+                job.log, t.field, device, x, [&] { return job.y(headingY); }, text);
             break;
         }
         case PageTextRule::Remarks:
-            printAt(job.log, t.field, device, [&] { return firstHeadingX.value(); },
-                    [&] { return job.y(headingY + kRemarksBelowHeadings); }, text);
+            printAt(
+                job.log, t.field, device, [&] { return firstHeadingX.value(); },
+                [&] { return job.y(headingY + kRemarksBelowHeadings); }, text);
             break;
         }
     }

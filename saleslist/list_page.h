@@ -29,9 +29,9 @@ struct ListJobContext {
     // pre-printed list's body starts 10 mm higher on its sheet than the
     // blank-paper layout's.
     double OffsetTop = 0;
-    double OffsetLeft = 0;         // millimetres added to every x
-    double RowHeight = 5.8;        // 5.8 mm in full print, 6.8 mm in overlay print
-    double RefTextHeight = 0;      // height of "翔" in 宋体 9 pt, for centring texts vertically
+    double OffsetLeft = 0;               // millimetres added to every x
+    double RowHeight = 5.8;              // 5.8 mm in full print, 6.8 mm in overlay print
+    double RefTextHeight = 0;            // height of "翔" in 宋体 9 pt, for centring texts vertically
     float BaseFontSize = kBaseFontSize;  // points; headers at +2, unit prices at -1
     // Widths measured so far in this job; none: every width is measured.
     detail::TextWidths *widths = nullptr;

@@ -36,8 +36,8 @@ double mm(const print::LaidOutItem &item, double value, double twipsPerPixel)
 }  // namespace
 
 std::vector<print::OutlineText> stationeryTexts(const std::vector<print::LaidOutItem> &blankPaper,
-                                                const QString &pageNumber, double twipsPerPixel,
-                                                double offsetTop, double offsetLeft, print::PrinterSurface &measuring)
+                                                const QString &pageNumber, double twipsPerPixel, double offsetTop,
+                                                double offsetLeft, print::PrinterSurface &measuring)
 {
     std::vector<print::OutlineText> texts;
     auto widthOf = [&](const StationeryText &s, const QString &text) {
@@ -66,8 +66,9 @@ std::vector<print::OutlineText> stationeryTexts(const std::vector<print::LaidOut
                 || item.bold != s.bold)
                 continue;
             if (item.text == s.text || (s.spread && item.text.size() == 1 && s.text.contains(item.text)))
-                texts.push_back({item.text, face, item.fontSize, s.bold, mm(item, item.x, twipsPerPixel),
-                                 stationeryGrid({QLineF(0, mm(item, item.y, twipsPerPixel), 0, 0)}, offsetTop)[0].y1()});
+                texts.push_back(
+                    {item.text, face, item.fontSize, s.bold, mm(item, item.x, twipsPerPixel),
+                     stationeryGrid({QLineF(0, mm(item, item.y, twipsPerPixel), 0, 0)}, offsetTop)[0].y1()});
         }
     }
     // 共, 页, 第, 页 where the overlay's page-number text keeps its
@@ -154,11 +155,11 @@ std::optional<print::PreviewPages> previewSalesList(const SalesListJob &job, pri
             print::LayoutRecorderPrinters furniture(printers);
             dyfpqd(grid, furniture);
             if (furniture.recorder()) {
-                pages.outline.lines =
-                    stationeryGrid(print::outlineLines(furniture.recorder()->items(), pages.twipsPerPixel), top);
-                pages.outline.texts =
-                    stationeryTexts(furniture.recorder()->items(), pageNumberText(pages.pageCount, 1, false),
-                                    pages.twipsPerPixel, top, left, *furniture.recorder());
+                pages.outline.lines = stationeryGrid(
+                    print::outlineLines(furniture.recorder()->items(), pages.twipsPerPixel), top);
+                pages.outline.texts = stationeryTexts(furniture.recorder()->items(),
+                                                      pageNumberText(pages.pageCount, 1, false), pages.twipsPerPixel,
+                                                      top, left, *furniture.recorder());
             }
         });
     }

@@ -43,7 +43,7 @@ std::vector<QLineF> stationeryGrid(std::vector<QLineF> lines, double offsetTop);
 // overlay's values; 共, 页, 第, 页 at the ideographic spaces of the overlay's
 // page-number text pageNumber. Measures on measuring.
 std::vector<print::OutlineText> stationeryTexts(const std::vector<print::LaidOutItem> &blankPaper,
-                                                const QString &pageNumber, double twipsPerPixel,
-                                                double offsetTop, double offsetLeft, print::PrinterSurface &measuring);
+                                                const QString &pageNumber, double twipsPerPixel, double offsetTop,
+                                                double offsetLeft, print::PrinterSurface &measuring);
 
 }  // namespace zpchj::saleslist

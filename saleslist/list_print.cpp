@@ -35,8 +35,7 @@ void addToSubtotal(numerals::Currency &subtotal, const QString &cell)
 }
 
 // Runs one step and keeps the reason it failed for, as the printer gave it.
-template <class Step>
-bool stepWithReason(Step &&step, QString &reason)
+template <class Step> bool stepWithReason(Step &&step, QString &reason)
 {
     return guarded([&] {
         try {
@@ -240,8 +239,7 @@ public:
     {
         if (copies <= 1)
             return;
-        guarded(log, QStringLiteral("份数"), QStringLiteral("份数"),
-                [&] { m_byPrinter = device.setCopies(copies); });
+        guarded(log, QStringLiteral("份数"), QStringLiteral("份数"), [&] { m_byPrinter = device.setCopies(copies); });
         m_sets = m_byPrinter ? 1 : copies;
     }
     ~CopiesOfThisJob()
@@ -253,9 +251,9 @@ public:
     CopiesOfThisJob(const CopiesOfThisJob &) = delete;
     CopiesOfThisJob &operator=(const CopiesOfThisJob &) = delete;
 
-    int sets() const { return m_sets; }        // sets the document holds
+    int sets() const { return m_sets; }  // sets the document holds
     bool byPrinter() const { return m_byPrinter; }
-    void end() { m_ended = true; }             // endDocument took them
+    void end() { m_ended = true; }  // endDocument took them
 
 private:
     print::PrinterSurface &m_device;
@@ -291,8 +289,8 @@ bool printPages(print::PrinterSurface &device, const ListJobContext &job, const 
     for (int set = 1; set <= sets; ++set) {
         int32_t rowNumber = 0;
         for (int32_t page = 1; page <= pageCount; ++page) {
-            const int32_t onThisPage =
-                int32_t(std::min<int64_t>(int64_t(rowNumber) + kLinesPerPage, lines) - rowNumber);
+            const int32_t onThisPage = int32_t(std::min<int64_t>(int64_t(rowNumber) + kLinesPerPage, lines)
+                                               - rowNumber);
             // A page outside the range is passed over: its lines still
             // count, so the pages printed keep their running numbers.
             if (page < fromPage || page > toPage) {

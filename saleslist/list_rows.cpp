@@ -42,7 +42,8 @@ void printInColumn(print::PrinterSurface &device, const ListJobContext &job, con
         const double w = job.width(device, text);
         return job.x(rule == CellRule::Centred ? centredIn(column, w) : kColumnEdges[column + 1] - w - margin);
     };
-    printAt(job.log, item, device, x, [&] { return job.y(plainTextY(job, slot)); }, text);
+    printAt(
+        job.log, item, device, x, [&] { return job.y(plainTextY(job, slot)); }, text);
 }
 
 // The sizes a fitted cell tries after the base size: 0.1 pt smaller each,
@@ -82,8 +83,8 @@ qsizetype longestFittingBeginning(print::PrinterSurface &device, const ListJobCo
     auto fits = [&](qsizetype n) {
         if (beginningFits[size_t(n)] < 0) {
             double w = 0;
-            const bool measured =
-                guarded(job.log, item, QStringLiteral("量宽"), [&] { w = job.width(device, text.first(n)); });
+            const bool measured = guarded(job.log, item, QStringLiteral("量宽"),
+                                          [&] { w = job.width(device, text.first(n)); });
             beginningFits[size_t(n)] = !measured || w <= width;
         }
         return beginningFits[size_t(n)] > 0;
@@ -147,15 +148,15 @@ void PrintFittedCell(print::PrinterSurface &device, const ListJobContext &job, c
     // The first of 9.0, 8.9 ... 7.0 pt at which the text fits; a width that
     // cannot be measured counts as fitting.
     const std::array<float, kShrinkSteps> sizes = shrinkSizes(job.BaseFontSize);
-    const print::FittedSize fitted =
-        print::shrinkToFit(device, job.BaseFontSize, sizes, text, width, job.log, item,
-                           [&](const QString &t) { return job.width(device, t); });
+    const print::FittedSize fitted = print::shrinkToFit(device, job.BaseFontSize, sizes, text, width, job.log, item,
+                                                        [&](const QString &t) { return job.width(device, t); });
 
     const double top = slotTop(job, slot);
     const double h = heightOf(device, job, item, text);
     if (fitted.fits) {
-        printAt(job.log, item, device, [&] { return job.x(left); }, [&] { return job.y(top + (job.RowHeight - h) / 2); },
-                text);
+        printAt(
+            job.log, item, device, [&] { return job.x(left); }, [&] { return job.y(top + (job.RowHeight - h) / 2); },
+            text);
         return;
     }
 
@@ -165,9 +166,11 @@ void PrintFittedCell(print::PrinterSurface &device, const ListJobContext &job, c
     // past the column's rule).
     const qsizetype n = longestFittingBeginning(device, job, item, text, width, fitted.width);
     const double y1 = top + job.RowHeight / 2 - h;
-    printAt(job.log, item, device, [&] { return job.x(left); }, [&] { return job.y(y1); }, text.first(n));
-    printAt(job.log, item, device, [&] { return job.x(left); }, [&] { return job.y(y1 + job.RowHeight / 2); },
-            text.sliced(n));
+    printAt(
+        job.log, item, device, [&] { return job.x(left); }, [&] { return job.y(y1); }, text.first(n));
+    printAt(
+        job.log, item, device, [&] { return job.x(left); }, [&] { return job.y(y1 + job.RowHeight / 2); },
+        text.sliced(n));
 }
 
 void printGoodsLine(print::PrinterSurface &device, const ListJobContext &job, const SalesListView &list, int slot,

@@ -21,9 +21,9 @@
 
 namespace zpchj::saleslist::detail {
 
+using print::single;
 using zpchj::guarded;
 using zpchj::holdsOrFailed;
-using print::single;
 
 // One text item at (x, y), in the font in force: its place and the text, each
 // a step of item. x and y are worked out inside the place's step (a measure

@@ -25,7 +25,10 @@ namespace zpchj::settings::detail {
 
 namespace {
 
-QString systemError(int error) { return errnoText(error); }
+QString systemError(int error)
+{
+    return errnoText(error);
+}
 
 void syncFolder(const QByteArray &folder)
 {
@@ -43,7 +46,10 @@ void FileDescriptor::reset(int fd)
     m_fd = fd;
 }
 
-QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 WriteStatus failure(WriteStatus status, QString *reason, const QString &text)
 {
@@ -52,7 +58,10 @@ WriteStatus failure(WriteStatus status, QString *reason, const QString &text)
     return status;
 }
 
-QString quoted(const QByteArray &path) { return QStringLiteral("“%1”").arg(QFile::decodeName(path)); }
+QString quoted(const QByteArray &path)
+{
+    return QStringLiteral("“%1”").arg(QFile::decodeName(path));
+}
 
 std::optional<FileOwner> settingsOwner(const QByteArray &target)
 {
@@ -90,8 +99,8 @@ void handLockToOwner(int fd, bool created, const std::optional<FileOwner> &owner
 
 }  // namespace
 
-WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait, FileDescriptor *lock,
-                     QString *reason, const std::optional<FileOwner> &owner)
+WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait, FileDescriptor *lock, QString *reason,
+                     const std::optional<FileOwner> &owner)
 {
     constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
     // Created here, or found: the lock file is never removed, so a lock
@@ -111,22 +120,20 @@ WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait,
         const int error = errno;
         struct stat st;
         if (::lstat(lockPath.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-            return failure(WriteStatus::IoError, reason,
-                           QStringLiteral("设置文件的锁文件%1是一个文件夹；删除它以后设置才能保存")
-                               .arg(quoted(lockPath)));
+            return failure(
+                WriteStatus::IoError, reason,
+                QStringLiteral("设置文件的锁文件%1是一个文件夹；删除它以后设置才能保存").arg(quoted(lockPath)));
         if (::lstat(lockPath.constData(), &st) == 0 && S_ISLNK(st.st_mode))
-            return failure(WriteStatus::IoError, reason,
-                           QStringLiteral("设置文件的锁文件%1是一个符号链接；删除它以后设置才能保存")
-                               .arg(quoted(lockPath)));
+            return failure(
+                WriteStatus::IoError, reason,
+                QStringLiteral("设置文件的锁文件%1是一个符号链接；删除它以后设置才能保存").arg(quoted(lockPath)));
         return failure(WriteStatus::IoError, reason,
-                       QStringLiteral("无法打开设置文件的锁文件%1：%2")
-                           .arg(quoted(lockPath), systemError(error)));
+                       QStringLiteral("无法打开设置文件的锁文件%1：%2").arg(quoted(lockPath), systemError(error)));
     }
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return failure(WriteStatus::IoError, reason,
-                       QStringLiteral("设置文件的锁文件%1不是普通文件；删除它以后设置才能保存")
-                           .arg(quoted(lockPath)));
+                       QStringLiteral("设置文件的锁文件%1不是普通文件；删除它以后设置才能保存").arg(quoted(lockPath)));
     handLockToOwner(fd.get(), created, owner);
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + wait;
@@ -138,8 +145,7 @@ WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait,
         }
         if (errno != EWOULDBLOCK && errno != EINTR)
             return failure(WriteStatus::IoError, reason,
-                           QStringLiteral("无法锁定设置文件的锁文件%1：%2")
-                               .arg(quoted(lockPath), systemError(errno)));
+                           QStringLiteral("无法锁定设置文件的锁文件%1：%2").arg(quoted(lockPath), systemError(errno)));
         if (Clock::now() >= deadline)
             return failure(WriteStatus::LockTimeout, reason,
                            QStringLiteral("另一个程序占用设置文件的锁%1超过了 %2 秒")
@@ -184,8 +190,7 @@ std::optional<QByteArray> writeTarget(const QByteArray &path, QString *reason)
     const QByteArray name = path.mid(slash + 1);
     if (!::realpath(folder.constData(), resolved)) {
         failure(WriteStatus::IoError, reason,
-                QStringLiteral("设置文件所在的文件夹%1无法访问：%2")
-                    .arg(quoted(folder), systemError(errno)));
+                QStringLiteral("设置文件所在的文件夹%1无法访问：%2").arg(quoted(folder), systemError(errno)));
         return std::nullopt;
     }
     QByteArray target(resolved);
@@ -249,8 +254,8 @@ ProfileContent loadBytes(const QString &path, QString *reason)
     return content;
 }
 
-WriteStatus replaceFile(const QByteArray &target, const QByteArray &folder, const QByteArray &prefix,
-                        FileState state, const QByteArray &bytes, QString *reason)
+WriteStatus replaceFile(const QByteArray &target, const QByteArray &folder, const QByteArray &prefix, FileState state,
+                        const QByteArray &bytes, QString *reason)
 {
     mode_t mode = 0600;
     std::optional<std::pair<uid_t, gid_t>> owner;
@@ -262,37 +267,31 @@ WriteStatus replaceFile(const QByteArray &target, const QByteArray &folder, cons
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
             || ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
             return failure(WriteStatus::IoError, reason,
-                           QStringLiteral("设置文件%1是只读的，没有改动它")
-                               .arg(quoted(target)));
+                           QStringLiteral("设置文件%1是只读的，没有改动它").arg(quoted(target)));
         mode = st.st_mode & 07777;
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
             owner = std::make_pair(st.st_uid, st.st_gid);
-    } else if (::stat(folder.constData(), &st) == 0
-               && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+    } else if (::stat(folder.constData(), &st) == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
         // A first settings file made by a run as root in a user's folder is
         // the user's, as later ones made over it are.
         owner = std::make_pair(st.st_uid, st.st_gid);
     }
     if (bytes.size() > kMaxFileBytes)
         return failure(WriteStatus::IoError, reason,
-                       QStringLiteral("设置文件%1会超过 %2 字节，没有改动它")
-                           .arg(quoted(target))
-                           .arg(kMaxFileBytes));
+                       QStringLiteral("设置文件%1会超过 %2 字节，没有改动它").arg(quoted(target)).arg(kMaxFileBytes));
 
     QByteArray tempPath;
     FileDescriptor temp;
     for (int attempt = 0; attempt < 8 && !temp.valid(); ++attempt) {
         tempPath = folder + '/' + prefix + QByteArray::number(::getpid()) + '-'
-                   + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-        temp.reset(::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                          0600));
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        temp.reset(::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (!temp.valid() && errno != EEXIST)
             break;
     }
     if (!temp.valid())
         return failure(WriteStatus::IoError, reason,
-                       QStringLiteral("无法在文件夹%1里建立新的设置文件：%2")
-                           .arg(quoted(folder), systemError(errno)));
+                       QStringLiteral("无法在文件夹%1里建立新的设置文件：%2").arg(quoted(folder), systemError(errno)));
 
     bool ok = true;
     if (mode != 0600)
@@ -305,9 +304,9 @@ WriteStatus replaceFile(const QByteArray &target, const QByteArray &folder, cons
     if (!ok) {
         const int error = errno;
         ::unlink(tempPath.constData());
-        return failure(WriteStatus::IoError, reason,
-                       QStringLiteral("设置文件%1没有写成：%2；原来的文件保留不变")
-                           .arg(quoted(target), systemError(error)));
+        return failure(
+            WriteStatus::IoError, reason,
+            QStringLiteral("设置文件%1没有写成：%2；原来的文件保留不变").arg(quoted(target), systemError(error)));
     }
     syncFolder(folder);
     return WriteStatus::Stored;

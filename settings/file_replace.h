@@ -63,8 +63,8 @@ std::optional<FileOwner> settingsOwner(const QByteArray &target);
 // itself is never removed: removing it would let two writers hold locks on
 // two different files. Something else in its place (a folder, a symbolic
 // link, a device) is never followed or replaced, only reported.
-WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait, FileDescriptor *lock,
-                     QString *reason, const std::optional<FileOwner> &owner = std::nullopt);
+WriteStatus takeLock(const QByteArray &lockPath, std::chrono::milliseconds wait, FileDescriptor *lock, QString *reason,
+                     const std::optional<FileOwner> &owner = std::nullopt);
 
 // Removes temporary files left by a writer that was killed in the middle of a
 // write. Only called while holding the lock: no other writer can be writing
@@ -87,7 +87,7 @@ ProfileContent loadBytes(const QString &path, QString *reason = nullptr);
 // mode and owner. A file without any write bit is read-only, for root as
 // well, and is left as it is; so is everything when bytes would exceed
 // kMaxFileBytes.
-WriteStatus replaceFile(const QByteArray &target, const QByteArray &folder, const QByteArray &prefix,
-                        FileState state, const QByteArray &bytes, QString *reason);
+WriteStatus replaceFile(const QByteArray &target, const QByteArray &folder, const QByteArray &prefix, FileState state,
+                        const QByteArray &bytes, QString *reason);
 
 }  // namespace zpchj::settings::detail

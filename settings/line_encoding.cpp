@@ -9,7 +9,8 @@ namespace zpchj::settings::detail {
 
 QString decodeUtf8(const char *utf8, qsizetype size)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return decoder.decode(QByteArrayView(utf8, size));
 }
 
@@ -35,7 +36,7 @@ bool Gb18030Decoder::decode(const char *bytes, qsizetype size, QByteArray *utf8)
     size_t outLeft = static_cast<size_t>(utf8->size());
     const size_t r = ::iconv(m_cd, &in, &inLeft, &o, &outLeft);
     const bool ok = r != static_cast<size_t>(-1) && inLeft == 0
-                    && ::iconv(m_cd, nullptr, nullptr, &o, &outLeft) != static_cast<size_t>(-1);
+        && ::iconv(m_cd, nullptr, nullptr, &o, &outLeft) != static_cast<size_t>(-1);
     if (!ok)
         return false;
     utf8->truncate(utf8->size() - static_cast<qsizetype>(outLeft));
@@ -54,7 +55,7 @@ bool encodeGb18030(const QByteArray &utf8, QByteArray *gb)
     char *o = gb->data();
     size_t outLeft = static_cast<size_t>(gb->size());
     const bool ok = ::iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1) && inLeft == 0
-                    && ::iconv(cd, nullptr, nullptr, &o, &outLeft) != static_cast<size_t>(-1);
+        && ::iconv(cd, nullptr, nullptr, &o, &outLeft) != static_cast<size_t>(-1);
     ::iconv_close(cd);
     if (!ok)
         return false;

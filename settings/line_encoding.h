@@ -16,7 +16,10 @@ namespace zpchj::settings::detail {
 inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // Where the file's text starts: after its byte-order mark, if it has one.
-inline qsizetype contentStart(const QByteArray &text) { return text.startsWith(kUtf8Bom) ? 3 : 0; }
+inline qsizetype contentStart(const QByteArray &text)
+{
+    return text.startsWith(kUtf8Bom) ? 3 : 0;
+}
 
 // A name or value as text. QString::fromUtf8 drops a byte-order mark at the
 // start of what it decodes; inside the file that is the character U+FEFF of

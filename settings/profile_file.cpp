@@ -90,12 +90,11 @@ QString readProfileString(const QString &path, QStringView section, QStringView 
     return findProfileString(path, section, key).value_or(QString());
 }
 
-WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key,
-                               QStringView value, QString *reason, std::chrono::milliseconds lockWait)
+WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key, QStringView value,
+                               QString *reason, std::chrono::milliseconds lockWait)
 {
     try {
-        return writeProfileStrings(path, section, {SettingValue{key.toString(), value.toString()}}, reason,
-                                   lockWait);
+        return writeProfileStrings(path, section, {SettingValue{key.toString(), value.toString()}}, reason, lockWait);
     } catch (...) {
         return failure(WriteStatus::IoError, reason, QStringLiteral("保存设置时发生意外错误"));
     }
@@ -106,14 +105,13 @@ WriteStatus writeProfileStrings(const QString &path, QStringView section, const 
 {
     try {
         if (!isWritableSectionName(section))
-            return failure(WriteStatus::RefusedName, reason,
-                           QStringLiteral("the section name \"%1\" would break the settings file's layout")
-                               .arg(section));
+            return failure(
+                WriteStatus::RefusedName, reason,
+                QStringLiteral("the section name \"%1\" would break the settings file's layout").arg(section));
         for (const SettingValue &v : values) {
             if (!isWritableKeyName(v.key))
                 return failure(WriteStatus::RefusedName, reason,
-                               QStringLiteral("the key name \"%1\" would break the settings file's layout")
-                                   .arg(v.key));
+                               QStringLiteral("the key name \"%1\" would break the settings file's layout").arg(v.key));
         }
         if (path.isEmpty())
             return failure(WriteStatus::IoError, reason,

@@ -108,11 +108,11 @@ struct SettingValue {
 
 // What a read found at the path.
 enum class FileState {
-    Absent,      ///< no file: every key is absent, the first write creates it
-    Utf8,        ///< a profile file with no line in GB18030
-    Gb18030,     ///< a profile file with lines carried over in GB18030 (maybe others
-                 // < in UTF-8)
-    Unusable,    ///< see WriteStatus::FileUnusable
+    Absent,    ///< no file: every key is absent, the first write creates it
+    Utf8,      ///< a profile file with no line in GB18030
+    Gb18030,   ///< a profile file with lines carried over in GB18030 (maybe others
+               // < in UTF-8)
+    Unusable,  ///< see WriteStatus::FileUnusable
 };
 
 // A profile file as read: its state and, unless unusable, its bytes as they
@@ -143,17 +143,15 @@ std::optional<QString> findProfileString(const QString &path, QStringView sectio
 // given, a failed write describes there what went wrong, naming the file
 // (in Chinese, but for a refused name).
 // The write waits at most lockWait for another writer's lock.
-WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key,
-                               QStringView value, QString *reason = nullptr,
-                               std::chrono::milliseconds lockWait = kLockWait);
+WriteStatus writeProfileString(const QString &path, QStringView section, QStringView key, QStringView value,
+                               QString *reason = nullptr, std::chrono::milliseconds lockWait = kLockWait);
 
 // Stores every value of values in section as one write: one lock, one
 // replacement of the file, keys written in the order given (a key given twice
 // takes its last value). All or nothing: a refused name refuses the whole
 // write, a failure leaves the file as it was.
-WriteStatus writeProfileStrings(const QString &path, QStringView section,
-                                const QList<SettingValue> &values, QString *reason = nullptr,
-                                std::chrono::milliseconds lockWait = kLockWait);
+WriteStatus writeProfileStrings(const QString &path, QStringView section, const QList<SettingValue> &values,
+                                QString *reason = nullptr, std::chrono::milliseconds lockWait = kLockWait);
 
 // Why value would not read back unchanged from readProfileString and
 // ReadSetting, in words ("ends with a blank", "holds a line break", "is longer
@@ -180,8 +178,7 @@ std::optional<QString> findValue(const QByteArray &bytes, QStringView section, Q
 
 // The file's bytes with key in section set to value (already free of line
 // breaks and NULs); all other lines unchanged.
-QByteArray withValue(const QByteArray &bytes, QStringView section, QStringView key,
-                     QStringView value);
+QByteArray withValue(const QByteArray &bytes, QStringView section, QStringView key, QStringView value);
 
 // The file's bytes with every key of values set in section (values already
 // free of line breaks and NULs), as the same writes one after the other

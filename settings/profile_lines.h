@@ -13,11 +13,20 @@
 
 namespace zpchj::settings::detail {
 
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-inline bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+inline bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
-inline bool endsWithLineBreak(const QByteArray &text) { return text.endsWith('\n') || text.endsWith('\r'); }
+inline bool endsWithLineBreak(const QByteArray &text)
+{
+    return text.endsWith('\n') || text.endsWith('\r');
+}
 
 // One line of the file: [begin, contentEnd) is its text, [contentEnd, end) its
 // line end (CR LF, LF or CR; empty on an unterminated last line).
@@ -32,8 +41,7 @@ struct RawLine {
 // f returns false. Neither encoding of the file uses the bytes CR and LF inside
 // a character (UTF-8 continuation bytes are 0x80 and up, GB18030 trail bytes
 // 0x30 and up), so lines are found on the bytes themselves.
-template <typename F>
-void forEachRawLine(const QByteArray &bytes, F f)
+template <typename F> void forEachRawLine(const QByteArray &bytes, F f)
 {
     const char *p = bytes.constData();
     const qsizetype size = bytes.size();
@@ -94,8 +102,7 @@ public:
     explicit LineReader(const QByteArray &bytes) : m_bytes(bytes) {}
 
     // Calls f(const TextLine &) for each line; stops when f returns false.
-    template <typename F>
-    void forEach(F f)
+    template <typename F> void forEach(F f)
     {
         forEachRawLine(m_bytes, [&](const RawLine &raw) {
             TextLine line;

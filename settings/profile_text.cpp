@@ -48,7 +48,10 @@ bool hasOuterBlank(QStringView name)
     return isBlank(name.front()) || isBlank(name.back());
 }
 
-bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+bool isQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
 
 }  // namespace
 
@@ -175,8 +178,7 @@ SectionEdits editKeyLines(const QByteArray &bytes, QStringView section, std::vec
                 const char *stored = line.text + line.parsed.valueBegin;
                 const qsizetype storedSize = line.length - line.parsed.valueBegin;
                 const bool sameBytes = storedSize == w.valueBytes.size()
-                                       && std::memcmp(stored, w.valueBytes.constData(),
-                                                      static_cast<size_t>(storedSize)) == 0;
+                    && std::memcmp(stored, w.valueBytes.constData(), static_cast<size_t>(storedSize)) == 0;
                 if (!sameBytes && line.value() != w.value) {
                     QByteArray text(line.text, line.parsed.valueBegin);
                     text += w.valueBytes;
@@ -309,15 +311,14 @@ QString readBackProblem(QStringView value)
 
 bool isWritableSectionName(QStringView name)
 {
-    return !name.isEmpty() && !hasOuterBlank(name) && !hasBreakingCharacter(name)
-           && !name.contains(u']') && roundTrips(name);
+    return !name.isEmpty() && !hasOuterBlank(name) && !hasBreakingCharacter(name) && !name.contains(u']')
+        && roundTrips(name);
 }
 
 bool isWritableKeyName(QStringView name)
 {
-    return !name.isEmpty() && !hasOuterBlank(name) && !hasBreakingCharacter(name)
-           && !name.contains(u'=') && name.front() != u'[' && name.front() != u';'
-           && roundTrips(name);
+    return !name.isEmpty() && !hasOuterBlank(name) && !hasBreakingCharacter(name) && !name.contains(u'=')
+        && name.front() != u'[' && name.front() != u';' && roundTrips(name);
 }
 
 }  // namespace zpchj::settings

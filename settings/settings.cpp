@@ -19,7 +19,10 @@ namespace {
 
 const char kFileName[] = "Xshst.jx";
 
-bool isAbsolute(const QByteArray &path) { return path.startsWith('/'); }
+bool isAbsolute(const QByteArray &path)
+{
+    return path.startsWith('/');
+}
 
 // The user's home folder: $HOME when absolute, else the password database.
 QByteArray homeFolder()
@@ -31,8 +34,8 @@ QByteArray homeFolder()
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
     struct passwd pw;
     struct passwd *found = nullptr;
-    if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found
-        && found->pw_dir && found->pw_dir[0] == '/')
+    if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir
+        && found->pw_dir[0] == '/')
         return QByteArray(found->pw_dir);
     return QByteArray();
 }
@@ -118,7 +121,10 @@ WriteStatus recorded(WriteStatus status, const QString &reason)
     return status;
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 QString trimBlanks(const QString &text)
 {
@@ -161,7 +167,7 @@ QString ReadSetting(const QString &section, const QString &key)
         // rules a stored one does: one that a write would refuse is passed
         // over.
         const bool pdfFolder = QStringView(section).compare(u"pdf", Qt::CaseInsensitive) == 0
-                               && QStringView(key).compare(u"Dir", Qt::CaseInsensitive) == 0;
+            && QStringView(key).compare(u"Dir", Qt::CaseInsensitive) == 0;
         for (const QString &folder : systemConfigFolders()) {
             const std::optional<QString> desk = findProfileString(filePathIn(folder), section, key);
             if (!desk)
@@ -180,8 +186,7 @@ QString ReadSetting(const QString &section, const QString &key)
 QString pdfFolderProblem(QStringView value)
 {
     QString problem = readBackProblem(value);
-    if (problem.isEmpty() && !value.isEmpty() && !value.startsWith(u'/') && value != u"~"
-        && !value.startsWith(u"~/"))
+    if (problem.isEmpty() && !value.isEmpty() && !value.startsWith(u'/') && value != u"~" && !value.startsWith(u"~/"))
         problem = QStringLiteral("is a relative folder, which would be taken from whatever folder the host runs "
                                  "in; give it from / (or from ~/, the home folder)");
     return problem;
@@ -197,21 +202,21 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
     QString reason;
     try {
         if (!isWritableSectionName(section))
-            return recorded(WriteStatus::RefusedName,
-                            QStringLiteral("the section name \"%1\" would break the settings file's layout")
-                                .arg(section));
+            return recorded(
+                WriteStatus::RefusedName,
+                QStringLiteral("the section name \"%1\" would break the settings file's layout").arg(section));
         for (const SettingValue &v : values) {
             if (!isWritableKeyName(v.key))
-                return recorded(WriteStatus::RefusedName,
-                                QStringLiteral("the key name \"%1\" would break the settings file's layout")
-                                    .arg(v.key));
+                return recorded(
+                    WriteStatus::RefusedName,
+                    QStringLiteral("the key name \"%1\" would break the settings file's layout").arg(v.key));
         }
         // The PDF folder must read back as given, or the PDF goes elsewhere.
         if (QStringView(section).compare(u"pdf", Qt::CaseInsensitive) == 0) {
             for (const SettingValue &v : values) {
                 const QString problem = QStringView(v.key).compare(u"Dir", Qt::CaseInsensitive) == 0
-                                            ? pdfFolderProblem(v.value)
-                                            : QString();
+                    ? pdfFolderProblem(v.value)
+                    : QString();
                 if (!problem.isEmpty())
                     return recorded(WriteStatus::RefusedValue,
                                     QStringLiteral("the PDF folder \"%1\" was not stored as [pdf] Dir: it %2")
@@ -219,8 +224,8 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
             }
         }
         const QString path = settingsFilePath();
-        const WriteStatus status =
-            recorded(writeProfileStrings(path, section, values, &reason, t_environment.lockWait), reason);
+        const WriteStatus status = recorded(writeProfileStrings(path, section, values, &reason, t_environment.lockWait),
+                                            reason);
         if (status == WriteStatus::Stored && !t_storingChosenFolder
             && QStringView(section).compare(u"pdf", Qt::CaseInsensitive) == 0)
             for (const SettingValue &v : values)
@@ -232,9 +237,15 @@ WriteStatus writeSettings(const QString &section, const QList<SettingValue> &val
     }
 }
 
-SettingsEnvironment &settingsEnvironment() { return t_environment; }
+SettingsEnvironment &settingsEnvironment()
+{
+    return t_environment;
+}
 
-bool pdfFolderGivenForRun() { return t_environment.pdfFolderGiven; }
+bool pdfFolderGivenForRun()
+{
+    return t_environment.pdfFolderGiven;
+}
 
 WriteStatus storeChosenPdfFolder(const QString &dir)
 {
@@ -244,7 +255,10 @@ WriteStatus storeChosenPdfFolder(const QString &dir)
     return status;
 }
 
-std::optional<SaveFailure> lastSaveFailure() { return t_lastSaveFailure; }
+std::optional<SaveFailure> lastSaveFailure()
+{
+    return t_lastSaveFailure;
+}
 
 std::optional<SaveFailure> saveSettings(const QString &section, const QList<SettingValue> &values)
 {
@@ -254,7 +268,10 @@ std::optional<SaveFailure> saveSettings(const QString &section, const QList<Sett
     return t_lastSaveFailure;
 }
 
-void clearLastSaveFailure() { t_lastSaveFailure.reset(); }
+void clearLastSaveFailure()
+{
+    t_lastSaveFailure.reset();
+}
 
 void WriteSetting(const QString &section, const QString &key, const QString &value)
 {

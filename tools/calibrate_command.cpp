@@ -28,8 +28,8 @@ namespace zpchj::tools {
 
 namespace {
 
-constexpr const char *kUsage =
-    QT_TRANSLATE_NOOP("zpchj-host", "usage: zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]\n");
+constexpr const char *kUsage = QT_TRANSLATE_NOOP(
+    "zpchj-host", "usage: zpchj-host calibrate cheque|saleslist [--printer NAME] [--pdf-dir DIR]\n");
 
 struct Call {
     Document document = Document::Cheque;
@@ -88,7 +88,8 @@ int runCalibrate(const QStringList &arguments)
         if (printers->deviceName(i) == call.printer)
             position = i;
     if (position < 0) {
-        err << translate("zpchj-host", "zpchj-host: no printer \"%1\" (zpchj-host printers lists them)").arg(call.printer)
+        err << translate("zpchj-host", "zpchj-host: no printer \"%1\" (zpchj-host printers lists them)")
+                   .arg(call.printer)
             << '\n';
         return 1;
     }
@@ -112,8 +113,9 @@ int runCalibrate(const QStringList &arguments)
     switch (outcome.result) {
     case print::PrintResult::Printed: return 0;
     case print::PrintResult::Held:
-        err << translate("zpchj-host", "zpchj-host: the calibration sheet waits in the queue of \"%1\"; it prints once "
-                                       "the queue goes on")
+        err << translate("zpchj-host",
+                         "zpchj-host: the calibration sheet waits in the queue of \"%1\"; it prints once "
+                         "the queue goes on")
                    .arg(call.printer)
             << '\n';
         return printResultStatus(outcome);

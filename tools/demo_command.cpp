@@ -62,7 +62,8 @@ QString describe(const RuntimeError &e)
 // characters, else in single quotes.
 QString shellWord(const QString &word)
 {
-    static const QString safe = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-=+:,@%");
+    static const QString safe = QStringLiteral(
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-=+:,@%");
     bool plain = !word.isEmpty();
     for (QChar c : word)
         if (!safe.contains(c))
@@ -135,7 +136,8 @@ int runDemo(const QStringList &arguments)
         << "  payee            " << cheque->payee << '\n'
         << "  amount (Je)      " << object.Je() << '\n';
     const QString wording = numerals::CapitalAmount(object.Je());
-    out << "  capital wording  " << (wording.isEmpty() ? QStringLiteral("(none: not an amount of at most 8 integer digits)") : wording)
+    out << "  capital wording  "
+        << (wording.isEmpty() ? QStringLiteral("(none: not an amount of at most 8 integer digits)") : wording)
         << "\n\n";
 
     const int lines = static_cast<int>(list->lines.size());
@@ -143,8 +145,8 @@ int runDemo(const QStringList &arguments)
     out << "Sales list (" << arguments[1] << "): " << lines << " goods lines, " << pages << " page"
         << (pages == 1 ? "" : "s") << " of " << kLinesPerPage << " lines\n"
         << "  buyer " << list->header[0] << ", seller " << list->header[1] << '\n'
-        << "  invoice code " << list->header[2] << ", number " << list->header[3] << ", issued "
-        << list->header[4] << " by " << list->header[5] << '\n'
+        << "  invoice code " << list->header[2] << ", number " << list->header[3] << ", issued " << list->header[4]
+        << " by " << list->header[5] << '\n'
         << "  line  unit price  rate  price incl. tax   Djksh: excl. tax  name\n";
     // The first line whose price Djksh gives with more than two decimals, for the footnote.
     QString fullExample;

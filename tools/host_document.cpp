@@ -59,18 +59,19 @@ QByteArray readDocumentBytes(const QString &path)
 {
     RegularFileRead file = readRegularFile(path, kMaxDocumentBytes);
     switch (file.status) {
-    case RegularFileRead::Status::Read:
-        break;
+    case RegularFileRead::Status::Read: break;
     case RegularFileRead::Status::OpenFailed:
     case RegularFileRead::Status::ReadFailed:
         throw DocumentError{translate("zpchj-host", "cannot read the file: %1").arg(systemError(file.error))};
     case RegularFileRead::Status::NotRegular:
-        throw DocumentError{translate("zpchj-host", "not a document file but %1; give a regular file").arg(fileKind(file.mode))};
+        throw DocumentError{
+            translate("zpchj-host", "not a document file but %1; give a regular file").arg(fileKind(file.mode))};
     case RegularFileRead::Status::TooLarge:
         if (file.size >= 0)
-            throw DocumentError{translate("zpchj-host", "the file is larger than a document may be (%1 bytes, at most %2 MiB)")
-                                    .arg(file.size)
-                                    .arg(kMaxDocumentBytes / (1024 * 1024))};
+            throw DocumentError{
+                translate("zpchj-host", "the file is larger than a document may be (%1 bytes, at most %2 MiB)")
+                    .arg(file.size)
+                    .arg(kMaxDocumentBytes / (1024 * 1024))};
         throw DocumentError{translate("zpchj-host", "the file is larger than a document may be (at most %1 MiB)")
                                 .arg(kMaxDocumentBytes / (1024 * 1024))};
     }
@@ -126,9 +127,11 @@ TextFault firstTextFault(const QByteArray &bytes)
     qsizetype highAt = -1;  // an unpaired high surrogate escape waiting for its low half
     int highUnit = 0;
     auto loneHigh = [&] {
-        return TextFault{highAt, translate("zpchj-host", "the escape %1 is half a character: a high surrogate must be "
-                                                "followed at once by its low half, such as \\udc00")
-                                     .arg(escapeText(highUnit))};
+        return TextFault{highAt,
+                         translate("zpchj-host",
+                                   "the escape %1 is half a character: a high surrogate must be "
+                                   "followed at once by its low half, such as \\udc00")
+                             .arg(escapeText(highUnit))};
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
@@ -140,9 +143,11 @@ TextFault firstTextFault(const QByteArray &bytes)
             const int unit = unicodeEscape(bytes, i);
             if (unit >= 0xDC00 && unit <= 0xDFFF) {
                 if (highAt < 0)
-                    return {i, translate("zpchj-host", "the escape %1 is half a character: a low surrogate that follows "
-                                              "no high one")
-                                   .arg(escapeText(unit))};
+                    return {i,
+                            translate("zpchj-host",
+                                      "the escape %1 is half a character: a low surrogate that follows "
+                                      "no high one")
+                                .arg(escapeText(unit))};
                 highAt = -1;
             } else if (highAt >= 0) {
                 return loneHigh();
@@ -158,8 +163,9 @@ TextFault firstTextFault(const QByteArray &bytes)
         if (c == '"')
             inText = false;
         else if (c < 0x20)
-            return {i, translate("zpchj-host", "a text holds the control character U+%1 unescaped; write it as \\u%1")
-                           .arg(QStringLiteral("%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper())};
+            return {i,
+                    translate("zpchj-host", "a text holds the control character U+%1 unescaped; write it as \\u%1")
+                        .arg(QStringLiteral("%1").arg(int(c), 4, 16, QLatin1Char('0')).toUpper())};
     }
     if (highAt >= 0)
         return loneHigh();
@@ -181,7 +187,8 @@ QJsonObject readObject(const QByteArray &bytes)
     const TextFault fault = firstTextFault(bytes);
     const bool parsed = parseError.error == QJsonParseError::NoError;
     if (fault.offset >= 0 && (parsed || fault.offset < parseError.offset))
-        throw DocumentError{translate("zpchj-host", "not valid JSON (line %1: %2)").arg(lineOf(bytes, fault.offset)).arg(fault.what)};
+        throw DocumentError{
+            translate("zpchj-host", "not valid JSON (line %1: %2)").arg(lineOf(bytes, fault.offset)).arg(fault.what)};
     if (!parsed)
         throw DocumentError{translate("zpchj-host", "not valid JSON (line %1: %2)")
                                 .arg(lineOf(bytes, parseError.offset))
@@ -237,8 +244,9 @@ SalesListDocument readSalesList(const QJsonObject &o)
 
     const QJsonArray header = array(o.value(QLatin1String("header")), QStringLiteral("\"header\""));
     if (header.size() != 6)
-        throw DocumentError{translate("zpchj-host", "\"header\" must hold six texts (buyer, seller, invoice code, "
-                                           "invoice number, issue date, drawer), not %1")
+        throw DocumentError{translate("zpchj-host",
+                                      "\"header\" must hold six texts (buyer, seller, invoice code, "
+                                      "invoice number, issue date, drawer), not %1")
                                 .arg(header.size())};
     for (int i = 0; i < 6; ++i)
         list.header[i] = text(header[i], translate("zpchj-host", "header field %1").arg(i));
@@ -253,8 +261,9 @@ SalesListDocument readSalesList(const QJsonObject &o)
         const QString where = translate("zpchj-host", "goods line %1").arg(r + 1);
         const QJsonArray cells = array(lines[r], where);
         if (cells.size() != 8)
-            throw DocumentError{translate("zpchj-host", "%1 must hold eight texts (name, specification, unit, quantity, "
-                                               "unit price, amount, tax rate, tax), not %2")
+            throw DocumentError{translate("zpchj-host",
+                                          "%1 must hold eight texts (name, specification, unit, quantity, "
+                                          "unit price, amount, tax rate, tax), not %2")
                                     .arg(where)
                                     .arg(cells.size())};
         std::array<QString, 8> line;

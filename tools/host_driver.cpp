@@ -41,11 +41,14 @@ struct Invocation {
     std::vector<forms::ScriptAction> actions;
 };
 
-constexpr const char *kChequeUsage = QT_TRANSLATE_NOOP("zpchj-host", "usage: zpchj-host cheque (--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR]\n"
-                                     "                         [--result-json FILE] [actions]\n");
-constexpr const char *kSalesListUsage =
-    QT_TRANSLATE_NOOP("zpchj-host", "usage: zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [--result-json FILE] [actions]\n");
-constexpr const char *kActionsHelp = QT_TRANSLATE_NOOP("zpchj-host",
+constexpr const char *kChequeUsage = QT_TRANSLATE_NOOP(
+    "zpchj-host",
+    "usage: zpchj-host cheque (--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR]\n"
+    "                         [--result-json FILE] [actions]\n");
+constexpr const char *kSalesListUsage = QT_TRANSLATE_NOOP(
+    "zpchj-host", "usage: zpchj-host saleslist SALESLIST.json [--pdf-dir DIR] [--result-json FILE] [actions]\n");
+constexpr const char *kActionsHelp = QT_TRANSLATE_NOOP(
+    "zpchj-host",
     "the document file: JSON as in examples/, a regular file of at most 16 MiB\n"
     "actions, run in order once the dialog is shown:\n"
     "  --type NAME=TEXT   --key NAME=KEYCODE   --click NAME   --dblclick NAME\n"
@@ -100,8 +103,8 @@ namespace {
 // when it cannot.
 bool writeResultJson(const QString &file, const print::PrintOutcome &outcome, QTextStream &err)
 {
-    const QString problem =
-        writeResultFile(file, QJsonDocument(printResultJson(outcome)).toJson(QJsonDocument::Compact) + '\n');
+    const QString problem = writeResultFile(
+        file, QJsonDocument(printResultJson(outcome)).toJson(QJsonDocument::Compact) + '\n');
     if (!problem.isEmpty()) {
         err << translate("zpchj-host", "zpchj-host: the result was not written: %1").arg(problem) << '\n';
         return false;
@@ -113,9 +116,8 @@ bool writeResultJson(const QString &file, const print::PrintOutcome &outcome, QT
 QString doNotPrintAgain(Dialog dialog)
 {
     return dialog == Dialog::Cheque
-               ? translate("zpchj-host", "zpchj-host: the result line above stands; do not print the cheque again\n")
-               : translate("zpchj-host",
-                           "zpchj-host: the result line above stands; do not print the sales list again\n");
+        ? translate("zpchj-host", "zpchj-host: the result line above stands; do not print the cheque again\n")
+        : translate("zpchj-host", "zpchj-host: the result line above stands; do not print the sales list again\n");
 }
 
 // Whether the document may have reached its printer: a result that is lost
@@ -184,14 +186,14 @@ std::optional<int> checkUsage(Dialog dialog, const QStringList &arguments, Invoc
 {
     const QString usageError = parse(dialog, arguments, call);
     if (!usageError.isEmpty()) {
-        err << "zpchj-host: " << usageError << '\n'
-            << usageOf(dialog) << translate("zpchj-host", kActionsHelp);
+        err << "zpchj-host: " << usageError << '\n' << usageOf(dialog) << translate("zpchj-host", kActionsHelp);
         return 2;
     }
     // Two scripts for one dialog: the host's test hook would replace the
     // actions of the command line.
     if (!call.actions.empty() && !qEnvironmentVariable(automation::kDialogScriptVariable).isEmpty()) {
-        err << translate("zpchj-host", "zpchj-host: %1 is set: give the actions there or on the command line, not both\n")
+        err << translate("zpchj-host",
+                         "zpchj-host: %1 is set: give the actions there or on the command line, not both\n")
                    .arg(QString::fromLatin1(automation::kDialogScriptVariable));
         return 2;
     }
@@ -242,8 +244,9 @@ std::optional<bool> chooseScreen(const Invocation &call, QTextStream &err)
         const std::string missing = forms::missingDisplayReason();
         if (!missing.empty() && qEnvironmentVariable(automation::kDialogScriptVariable).isEmpty()) {
             if (call.actions.empty()) {
-                err << translate("zpchj-host", "zpchj-host: cannot show the dialog: %1\n"
-                                               "  (with actions such as --dump or --close the dialog runs offscreen)\n")
+                err << translate("zpchj-host",
+                                 "zpchj-host: cannot show the dialog: %1\n"
+                                 "  (with actions such as --dump or --close the dialog runs offscreen)\n")
                            .arg(QString::fromStdString(missing));
                 return std::nullopt;
             }
@@ -327,7 +330,8 @@ int run(Dialog dialog, const QStringList &arguments)
     std::optional<automation::ScriptedDialog> script;
     if (!call.actions.empty())
         script.emplace(call.actions, *unattended, [&] {
-            err << translate("zpchj-host", "zpchj-host: closing the dialog after the last action (no screen to leave it on)\n");
+            err << translate("zpchj-host",
+                             "zpchj-host: closing the dialog after the last action (no screen to leave it on)\n");
         });
     try {
         if (dialog == Dialog::Cheque)

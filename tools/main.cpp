@@ -34,7 +34,9 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"demo", "CHEQUE.json SALESLIST.json",
-     QT_TRANSLATE_NOOP("zpchj-host", "fill the document store from the two files, show what the library computes and the commands that print them"),
+     QT_TRANSLATE_NOOP(
+         "zpchj-host",
+         "fill the document store from the two files, show what the library computes and the commands that print them"),
      zpchj::tools::runDemo},
     {"cheque", "(--payee TEXT --amount TEXT | CHEQUE.json) [--pdf-dir DIR] [--result-json FILE] [actions]",
      QT_TRANSLATE_NOOP("zpchj-host", "open the cheque dialog; actions run in order once it is shown"),
@@ -42,14 +44,17 @@ constexpr Command kCommands[] = {
     {"saleslist", "SALESLIST.json [--pdf-dir DIR] [--result-json FILE] [actions]",
      QT_TRANSLATE_NOOP("zpchj-host", "open the sales-list dialog; actions run in order once it is shown"),
      zpchj::tools::runSalesListDialog},
-    {"printers", "", QT_TRANSLATE_NOOP("zpchj-host", "list the printers in the order the dialogs show them after \"无\""),
+    {"printers", "",
+     QT_TRANSLATE_NOOP("zpchj-host", "list the printers in the order the dialogs show them after \"无\""),
      zpchj::tools::runPrinters},
     {"calibrate", "cheque|saleslist [--printer NAME] [--pdf-dir DIR]",
-     QT_TRANSLATE_NOOP("zpchj-host", "print the document's calibration sheet on plain paper (default printer \"另存为 PDF\")"),
+     QT_TRANSLATE_NOOP("zpchj-host",
+                       "print the document's calibration sheet on plain paper (default printer \"另存为 PDF\")"),
      zpchj::tools::runCalibrate},
     {"preview", "cheque|saleslist DOCUMENT.json [--pages A-B] --png DIR",
      QT_TRANSLATE_NOOP("zpchj-host",
-                       "write what the dialog's 预览 shows, one PNG per page at 150 dpi, with the stored printer, shifts and options;\n"
+                       "write what the dialog's 预览 shows, one PNG per page at 150 dpi, with the stored printer, "
+                       "shifts and options;\n"
                        "      replaces only regular files of the page names, never through a symbolic link"),
      zpchj::tools::runPreview},
 };
@@ -61,14 +66,21 @@ struct Action {
 };
 
 constexpr Action kActions[] = {
-    {"--type NAME=TEXT", QT_TRANSLATE_NOOP("zpchj-host", "focus the text box, replace its text key by key, then Tab on")},
-    {"--key NAME=KEYCODE", QT_TRANSLATE_NOOP("zpchj-host", "press a key in the control (13 Enter, 27 Esc, 38 Up, 40 Down)")},
-    {"--click NAME", QT_TRANSLATE_NOOP("zpchj-host", "click the control (Cm2 打印; 打印设置: Cm5 on the cheque, Cm1 on the sales list)")},
+    {"--type NAME=TEXT",
+     QT_TRANSLATE_NOOP("zpchj-host", "focus the text box, replace its text key by key, then Tab on")},
+    {"--key NAME=KEYCODE",
+     QT_TRANSLATE_NOOP("zpchj-host", "press a key in the control (13 Enter, 27 Esc, 38 Up, 40 Down)")},
+    {"--click NAME",
+     QT_TRANSLATE_NOOP("zpchj-host",
+                       "click the control (Cm2 打印; 打印设置: Cm5 on the cheque, Cm1 on the sales list)")},
     {"--dblclick NAME", QT_TRANSLATE_NOOP("zpchj-host", "double-click the control")},
-    {"--printer TEXT", QT_TRANSLATE_NOOP("zpchj-host", "choose that entry of the printer list Cb1 (open 打印设置 first)")},
+    {"--printer TEXT",
+     QT_TRANSLATE_NOOP("zpchj-host", "choose that entry of the printer list Cb1 (open 打印设置 first)")},
     {"--answer ok|cancel", QT_TRANSLATE_NOOP("zpchj-host", "the answer for the next message box")},
-    {"--box-screenshot FILE.png", QT_TRANSLATE_NOOP("zpchj-host", "show the next message box, save a picture of it and answer 确定")},
-    {"--save-as FILE|cancel", QT_TRANSLATE_NOOP("zpchj-host", "where the next PDF is saved when 打印 asks (另存为 PDF without --pdf-dir)")},
+    {"--box-screenshot FILE.png",
+     QT_TRANSLATE_NOOP("zpchj-host", "show the next message box, save a picture of it and answer 确定")},
+    {"--save-as FILE|cancel",
+     QT_TRANSLATE_NOOP("zpchj-host", "where the next PDF is saved when 打印 asks (另存为 PDF without --pdf-dir)")},
     {"--dump FILE", QT_TRANSLATE_NOOP("zpchj-host", "write every control's state as JSON, keyed by name")},
     {"--screenshot FILE.png", QT_TRANSLATE_NOOP("zpchj-host", "save a picture of the dialog")},
     {"--close", QT_TRANSLATE_NOOP("zpchj-host", "press 退出")},
@@ -76,21 +88,34 @@ constexpr Action kActions[] = {
 
 // The exit statuses of every subcommand.
 constexpr Action kExitStatuses[] = {
-    {"0", QT_TRANSLATE_NOOP("zpchj-host", "ended as asked: printed, or the dialog closed on purpose; the list or sheet shown")},
-    {"1", QT_TRANSLATE_NOOP("zpchj-host", "failure, with a message: a document, the component, an action, the settings, or a\n"
-          "     print that did not wholly reach its printer or file")},
+    {"0",
+     QT_TRANSLATE_NOOP("zpchj-host",
+                       "ended as asked: printed, or the dialog closed on purpose; the list or sheet shown")},
+    {"1",
+     QT_TRANSLATE_NOOP("zpchj-host",
+                       "failure, with a message: a document, the component, an action, the settings, or a\n"
+                       "     print that did not wholly reach its printer or file")},
     {"2", QT_TRANSLATE_NOOP("zpchj-host", "wrong usage")},
-    {"3", QT_TRANSLATE_NOOP("zpchj-host", "held: CUPS has the job but it had not come out when the wait ended (a held job, a\n"
-          "     paused, stopped or unreachable printer); look before printing again")},
-    {"4", QT_TRANSLATE_NOOP("zpchj-host", "unknown: the document was sent but CUPS never told what became of it; look at the\n"
-          "     printer and its queue before printing again")},
-    {"5", QT_TRANSLATE_NOOP("zpchj-host", "cheque, saleslist: the print reached its printer (printed, held or unknown, as the\n"
-          "     result line says) but the --result-json file could not be written or the dialog's\n"
-          "     settings could not be saved afterwards: do not print it again")},
+    {"3",
+     QT_TRANSLATE_NOOP("zpchj-host",
+                       "held: CUPS has the job but it had not come out when the wait ended (a held job, a\n"
+                       "     paused, stopped or unreachable printer); look before printing again")},
+    {"4",
+     QT_TRANSLATE_NOOP("zpchj-host",
+                       "unknown: the document was sent but CUPS never told what became of it; look at the\n"
+                       "     printer and its queue before printing again")},
+    {"5",
+     QT_TRANSLATE_NOOP("zpchj-host",
+                       "cheque, saleslist: the print reached its printer (printed, held or unknown, as the\n"
+                       "     result line says) but the --result-json file could not be written or the dialog's\n"
+                       "     settings could not be saved afterwards: do not print it again")},
 };
 
 // A message marked in a table above, in the user's language.
-QString translated(const char *source) { return zpchj::translate("zpchj-host", source); }
+QString translated(const char *source)
+{
+    return zpchj::translate("zpchj-host", source);
+}
 
 void commands(QTextStream &out)
 {
@@ -99,15 +124,15 @@ void commands(QTextStream &out)
         out << "  " << c.name << ' ' << c.arguments << "\n      " << translated(c.summary) << '\n';
     out << "  --help, -h\n      " << translate("zpchj-host", "the commands, actions, documents and exit statuses")
         << '\n';
-    out << "  --version\n      " << translate("zpchj-host", "the version of zpchj-host and of the component it is built with")
-        << '\n';
+    out << "  --version\n      "
+        << translate("zpchj-host", "the version of zpchj-host and of the component it is built with") << '\n';
 }
 
 int usage(QTextStream &out)
 {
     commands(out);
-    out << '\n' << translate("zpchj-host", "zpchj-host --help shows the actions, the documents and the exit statuses")
-        << '\n';
+    out << '\n'
+        << translate("zpchj-host", "zpchj-host --help shows the actions, the documents and the exit statuses") << '\n';
     return 2;
 }
 
@@ -118,14 +143,15 @@ void help(QTextStream &out)
         << translate("zpchj-host",
                      "--pdf-dir DIR stores DIR as the folder of the printer \"另存为 PDF\" in the settings file\n")
         << '\n'
-        << translate("zpchj-host",
-                     "after the dialog closes, cheque and saleslist write one result line on stdout: the outcome,\n"
-                     "the printer, the file or job, the pages, the reason; --result-json FILE writes the same to FILE\n"
-                     "as one JSON object with the keys outcome (\"printed\", \"not printed\", \"failed\", \"held\",\n"
-                     "\"unknown\"), printer, file, job, pages and reason, null where there is nothing. FILE is checked\n"
-                     "before the dialog opens (wrong usage if it cannot be written): it must be absent in a writable\n"
-                     "folder, or a regular file (or a link to one), not standard output; it is replaced in one step,\n"
-                     "never half written\n")
+        << translate(
+               "zpchj-host",
+               "after the dialog closes, cheque and saleslist write one result line on stdout: the outcome,\n"
+               "the printer, the file or job, the pages, the reason; --result-json FILE writes the same to FILE\n"
+               "as one JSON object with the keys outcome (\"printed\", \"not printed\", \"failed\", \"held\",\n"
+               "\"unknown\"), printer, file, job, pages and reason, null where there is nothing. FILE is checked\n"
+               "before the dialog opens (wrong usage if it cannot be written): it must be absent in a writable\n"
+               "folder, or a regular file (or a link to one), not standard output; it is replaced in one step,\n"
+               "never half written\n")
         << '\n'
         << translate("zpchj-host",
                      "a CUPS job is followed until CUPS reports it completed, held, stopped, aborted or cancelled,\n"

@@ -50,8 +50,8 @@ namespace zpchj::tools {
 
 namespace {
 
-constexpr const char *kUsage =
-    QT_TRANSLATE_NOOP("zpchj-host", "usage: zpchj-host preview cheque|saleslist DOCUMENT.json [--pages A-B] --png DIR\n");
+constexpr const char *kUsage = QT_TRANSLATE_NOOP(
+    "zpchj-host", "usage: zpchj-host preview cheque|saleslist DOCUMENT.json [--pages A-B] --png DIR\n");
 
 struct Call {
     Document document = Document::Cheque;
@@ -120,11 +120,11 @@ QString writePageFile(const QString &file, const QByteArray &bytes)
     const QFileInfo info(file);
     int error = 0;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QByteArray temp = QFile::encodeName(
-            info.absolutePath() + QStringLiteral("/.%1.tmp-%2-%3")
-                                      .arg(info.fileName())
-                                      .arg(QCoreApplication::applicationPid())
-                                      .arg(QRandomGenerator::global()->generate64(), 0, 16));
+        const QByteArray temp = QFile::encodeName(info.absolutePath()
+                                                  + QStringLiteral("/.%1.tmp-%2-%3")
+                                                        .arg(info.fileName())
+                                                        .arg(QCoreApplication::applicationPid())
+                                                        .arg(QRandomGenerator::global()->generate64(), 0, 16));
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             error = errno;
@@ -149,7 +149,8 @@ QString writePageFile(const QString &file, const QByteArray &bytes)
     return errnoText(error);
 }
 
-constexpr const char *kNoPrinter = QT_TRANSLATE_NOOP("zpchj-host",
+constexpr const char *kNoPrinter = QT_TRANSLATE_NOOP(
+    "zpchj-host",
     "no printer is stored for the %1 dialog: choose one under 打印设置 in the dialog (it is remembered when "
     "the dialog closes)");
 
@@ -171,8 +172,9 @@ QString noPrinterText(const QString &section, const QString &dialog, dialogs::Di
     if (!why.isEmpty())
         return translate("zpchj-host", "the printer \"%1\" stored for the %2 dialog cannot be reached: %3")
             .arg(stored, dialog, why);
-    return translate("zpchj-host", "the printer \"%1\" stored for the %2 dialog is no longer in the printer list: choose "
-                          "another under 打印设置 in the dialog")
+    return translate("zpchj-host",
+                     "the printer \"%1\" stored for the %2 dialog is no longer in the printer list: choose "
+                     "another under 打印设置 in the dialog")
         .arg(stored, dialog);
 }
 
@@ -225,8 +227,8 @@ int runPreview(const QStringList &arguments)
             dialog.openUnshown();
             const cheque::ChequeJob job = dialog.chequeJob();
             if (job.printer < 0) {
-                err << "zpchj-host: " << noPrinterText(QStringLiteral("zhpdy"), translate("zpchj-host", "cheque"), printers)
-                    << '\n';
+                err << "zpchj-host: "
+                    << noPrinterText(QStringLiteral("zhpdy"), translate("zpchj-host", "cheque"), printers) << '\n';
                 return 1;
             }
             // An amount the cheque cannot carry is refused, as 预览 does.
@@ -270,8 +272,8 @@ int runPreview(const QStringList &arguments)
 
     int from = 1, to = pages->pageCount;
     if (call.pages) {
-        if (const std::optional<QString> refusal =
-                print::pageRangeRefusal(call.pages->first, call.pages->second, pages->pageCount)) {
+        if (const std::optional<QString> refusal = print::pageRangeRefusal(call.pages->first, call.pages->second,
+                                                                           pages->pageCount)) {
             err << "zpchj-host: " << *refusal << '\n';
             return 1;
         }
@@ -286,8 +288,9 @@ int runPreview(const QStringList &arguments)
         const QString file = dir.filePath(QStringLiteral("%1-%2.png").arg(name).arg(page));
         const QString problem = pageFileProblem(file);
         if (!problem.isEmpty()) {
-            err << translate("zpchj-host", "zpchj-host: \"%1\" %2; the preview replaces only regular files of its page "
-                                           "names, and wrote nothing")
+            err << translate("zpchj-host",
+                             "zpchj-host: \"%1\" %2; the preview replaces only regular files of its page "
+                             "names, and wrote nothing")
                        .arg(file, problem)
                 << '\n';
             return 1;
@@ -301,9 +304,9 @@ int runPreview(const QStringList &arguments)
         QByteArray png;
         QBuffer buffer(&png);
         const QString problem = buffer.open(QIODevice::WriteOnly)
-                                        && print::renderPreviewPage(*pages, page - 1).save(&buffer, "PNG")
-                                    ? writePageFile(file, png)
-                                    : translate("zpchj-host", "the page could not be drawn as PNG");
+                && print::renderPreviewPage(*pages, page - 1).save(&buffer, "PNG")
+            ? writePageFile(file, png)
+            : translate("zpchj-host", "the page could not be drawn as PNG");
         if (!problem.isEmpty()) {
             err << translate("zpchj-host", "zpchj-host: cannot write \"%1\": %2").arg(file, problem) << '\n';
             return 1;

@@ -21,11 +21,20 @@ namespace zpchj::tools {
 
 namespace {
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
-QString quoted(const QString &path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
+QString quoted(const QString &path)
+{
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
 
 QString kindOf(mode_t mode)
 {
@@ -70,7 +79,8 @@ QString resolve(const QString &file, QString *target, bool *existing, mode_t *mo
             return errno == ENOENT ? quoted(file) + QStringLiteral(" is a link to nothing")
                                    : quoted(file) + QStringLiteral(" cannot be reached: ") + systemError(errno);
         if (!S_ISREG(st.st_mode))
-            return quoted(file) + QStringLiteral(" is a link to ") + kindOf(st.st_mode) + QStringLiteral(", not to a regular file");
+            return quoted(file) + QStringLiteral(" is a link to ") + kindOf(st.st_mode)
+                + QStringLiteral(", not to a regular file");
         char *real = ::realpath(path.constData(), nullptr);
         if (!real)
             return quoted(file) + QStringLiteral(" cannot be reached: ") + systemError(errno);
@@ -140,7 +150,8 @@ QString writeResultFile(const QString &file, const QByteArray &data)
     }
     if (fd < 0)
         return QStringLiteral("cannot create a file beside %1: %2").arg(quoted(file), systemError(errno));
-    bool ok = (!existing || ::fchmod(fd, mode) == 0) && writeWhole(fd, data.constData(), std::size_t(data.size())) && ::fsync(fd) == 0;
+    bool ok = (!existing || ::fchmod(fd, mode) == 0) && writeWhole(fd, data.constData(), std::size_t(data.size()))
+        && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

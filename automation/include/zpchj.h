@@ -77,8 +77,7 @@
 #define ZPCHJ_VERSION_MINOR 3
 #define ZPCHJ_VERSION_PATCH 0
 #define ZPCHJ_VERSION_STRING "0.3.0"
-#define ZPCHJ_VERSION \
-    (ZPCHJ_VERSION_MAJOR * 10000 + ZPCHJ_VERSION_MINOR * 100 + ZPCHJ_VERSION_PATCH)
+#define ZPCHJ_VERSION (ZPCHJ_VERSION_MAJOR * 10000 + ZPCHJ_VERSION_MINOR * 100 + ZPCHJ_VERSION_PATCH)
 
 #if defined(__GNUC__)
 #define ZPCHJ_API __attribute__((visibility("default")))
@@ -180,13 +179,13 @@ enum {
  * at most once: its last attempt). Texts are UTF-8, NULL where there is
  * nothing. */
 typedef struct zpchj_print_outcome {
-    int outcome;          /* ZPCHJ_NOT_PRINTED ... ZPCHJ_PRINT_UNKNOWN */
-    const char *word;     /* "not printed", "printed", "failed", "held", "unknown" */
-    const char *printer;  /* the printer as the dialog's list shows it */
-    const char *file;     /* "另存为 PDF": the PDF file written, full path */
-    int32_t job;          /* a CUPS printer: the job id, 0 for none */
-    int32_t pages;        /* pages delivered, 0 when nothing was */
-    const char *reason;   /* failed, held or unknown: why, in Chinese; not
+    int outcome;         /* ZPCHJ_NOT_PRINTED ... ZPCHJ_PRINT_UNKNOWN */
+    const char *word;    /* "not printed", "printed", "failed", "held", "unknown" */
+    const char *printer; /* the printer as the dialog's list shows it */
+    const char *file;    /* "另存为 PDF": the PDF file written, full path */
+    int32_t job;         /* a CUPS printer: the job id, 0 for none */
+    int32_t pages;       /* pages delivered, 0 when nothing was */
+    const char *reason;  /* failed, held or unknown: why, in Chinese; not
                            * printed: why, where it was not for the user's
                            * choice (a sales list without goods lines);
                            * printed: the printer's own sheet it came out
@@ -234,8 +233,7 @@ ZPCHJ_API int zpchj_Zshe1(zpchj_object *obj, const char *text);
 /* *result = the unit price dj with the tax taken out when Sh reads 1, at the
  * tax rate Shl given in ten-thousandths (17 % is 1700): "117", "1", 1700 give
  * "100.00". At most 11 digits. Touches no store. */
-ZPCHJ_API int zpchj_Djksh(zpchj_object *obj, const char *dj, const char *Sh, int64_t Shl,
-                          char **result);
+ZPCHJ_API int zpchj_Djksh(zpchj_object *obj, const char *dj, const char *Sh, int64_t Shl, char **result);
 
 /* *result = the capital wording of an amount in figures, as written on a
  * cheque: "1001.00" gives 壹仟零壹元整. A text that is not an amount of at most

@@ -43,7 +43,7 @@ struct Call {
     int rc = -1;
     std::string message;  // zpchj_last_error_message() after a failure
     zpchj_print_outcome outcome{};
-    std::string err;      // what the library wrote on stderr
+    std::string err;  // what the library wrote on stderr
 };
 
 class DialogScript : public zpchj::tests::CDialogFixture {
@@ -89,8 +89,8 @@ protected:
 
     static QByteArray printOnFirst(const Dialog &dialog)
     {
-        return QByteArray("# 打印设置, the printer, 确定 for the confirmation, 打印\n\n  --click ") + dialog.settingsButton
-               + "\n--printer 甲\n--answer ok\n--click Cm2\n";
+        return QByteArray("# 打印设置, the printer, 确定 for the confirmation, 打印\n\n  --click ")
+            + dialog.settingsButton + "\n--printer 甲\n--answer ok\n--click Cm2\n";
     }
 
     QTemporaryDir m_dir;
@@ -155,10 +155,11 @@ TEST_F(DialogScript, AFaultyScriptFailsTheCallAndNeverReportsAPrintThatDidNotHap
         {"a folder", m_dir.path(), 75, "not a regular file", false},
         {"larger than 64 KiB", write("large", QByteArray(64 * 1024 + 1, '#')), 75, "larger than 64 KiB", false},
         {"not UTF-8", write("latin1", "--type Tskr=\xe9\n"), 75, "not UTF-8", false},
-        {"a line that is no action", write("unknown", "--click Cm5\n\n--press Cm2\n"), 5, ", line 3: unknown action \"--press\"",
-         false},
+        {"a line that is no action", write("unknown", "--click Cm5\n\n--press Cm2\n"), 5,
+         ", line 3: unknown action \"--press\"", false},
         {"a malformed action", write("malformed", "--key Tskr=300\n"), 5, ", line 1: --key needs a key code", false},
-        {"an action on no control", write("no-control", "--click Cm9\n"), 440, "the dialog has no control \"Cm9\"", true},
+        {"an action on no control", write("no-control", "--click Cm9\n"), 440, "the dialog has no control \"Cm9\"",
+         true},
         {"a printer not in the list", write("no-printer", "--click Cm5\n--printer 乙\n--answer ok\n--click Cm2\n"), 440,
          "has no entry \"乙\"", true},
         // 打印 pressed with nobody to answer the confirmation: Cancel.

@@ -30,7 +30,10 @@ using zpchj::forms::Form;
 using zpchj::forms::MessageBox;
 
 volatile sig_atomic_t g_hostHandlerRuns = 0;
-void hostHandler(int) { g_hostHandlerRuns = g_hostHandlerRuns + 1; }
+void hostHandler(int)
+{
+    g_hostHandlerRuns = g_hostHandlerRuns + 1;
+}
 
 struct Dialog {
     const char *name;

@@ -10,14 +10,14 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define CHECK_RC(call, expected)                                                              \
-    do {                                                                                      \
-        int rc_ = (call);                                                                     \
-        if (rc_ != (expected)) {                                                              \
-            fprintf(stderr, "%s:%d: %s returned %d, expected %d (%s)\n", __FILE__, __LINE__,   \
-                    #call, rc_, (expected), zpchj_last_error_message());                      \
-            ++failures;                                                                       \
-        }                                                                                     \
+#define CHECK_RC(call, expected)                                                                                       \
+    do {                                                                                                               \
+        int rc_ = (call);                                                                                              \
+        if (rc_ != (expected)) {                                                                                       \
+            fprintf(stderr, "%s:%d: %s returned %d, expected %d (%s)\n", __FILE__, __LINE__, #call, rc_, (expected),   \
+                    zpchj_last_error_message());                                                                       \
+            ++failures;                                                                                                \
+        }                                                                                                              \
     } while (0)
 
 /* Je as text; "<error n>" when reading fails. The caller frees the result. */
@@ -43,14 +43,13 @@ static void check_amount(zpchj_object *o, const char *expected, int line)
     zpchj_free_string(text);
 }
 
-static void check_djksh(zpchj_object *o, const char *dj, const char *sh, int64_t shl,
-                        const char *expected, int line)
+static void check_djksh(zpchj_object *o, const char *dj, const char *sh, int64_t shl, const char *expected, int line)
 {
     char *text = NULL;
     int rc = zpchj_Djksh(o, dj, sh, shl, &text);
     if (rc != 0 || text == NULL || strcmp(text, expected) != 0) {
-        fprintf(stderr, "%s:%d: Djksh(%s, %s, %lld) gave %d \"%s\", expected \"%s\"\n", __FILE__,
-                line, dj, sh, (long long)shl, rc, text ? text : "(null)", expected);
+        fprintf(stderr, "%s:%d: Djksh(%s, %s, %lld) gave %d \"%s\", expected \"%s\"\n", __FILE__, line, dj, sh,
+                (long long)shl, rc, text ? text : "(null)", expected);
         ++failures;
     }
     zpchj_free_string(text);
@@ -193,8 +192,8 @@ int main(void)
         setenv("QT_QPA_PLATFORM", unnamed[i], 1);
         CHECK_RC(zpchj_zpdy(first), 440);
         if (strstr(zpchj_last_error_message(), expected) == NULL) {
-            fprintf(stderr, "%s:%d: \"%s\" does not say \"%s\"\n", __FILE__, __LINE__,
-                    zpchj_last_error_message(), expected);
+            fprintf(stderr, "%s:%d: \"%s\" does not say \"%s\"\n", __FILE__, __LINE__, zpchj_last_error_message(),
+                    expected);
             ++failures;
         }
     }

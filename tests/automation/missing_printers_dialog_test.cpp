@@ -42,9 +42,9 @@ const Dialog kDialogs[] = {
 
 // What the test saw of the dialog while it was open.
 struct Seen {
-    QString toolTip;           // Cb1's
+    QString toolTip;  // Cb1's
     bool openAfterActions = false;
-    QJsonObject frame;         // F2 and its controls, from the dump
+    QJsonObject frame;  // F2 and its controls, from the dump
 };
 
 class MissingPrinters : public zpchj::tests::CDialogFixture {
@@ -85,9 +85,11 @@ TEST_F(MissingPrinters, PrintWithNoPrinterChosenSaysWhyThePrintersAreMissing)
         ASSERT_EQ(MessageBox::log().size(), 1u);
         const MessageBox::Shown &box = MessageBox::log()[0];
         EXPECT_EQ(box.title, d.title);
-        EXPECT_EQ(box.text, kNotRunning + QStringLiteral("\r\rCUPS 打印服务恢复后，请关闭这个窗口再重新打开，"
-                                                         "打印机就会回到列表里；现在也可以在‘打印设置’里选择"
-                                                         "“另存为 PDF”。"));
+        EXPECT_EQ(box.text,
+                  kNotRunning
+                      + QStringLiteral("\r\rCUPS 打印服务恢复后，请关闭这个窗口再重新打开，"
+                                       "打印机就会回到列表里；现在也可以在‘打印设置’里选择"
+                                       "“另存为 PDF”。"));
         EXPECT_EQ(box.icon, MessageBox::Icon::Warning);
         EXPECT_EQ(box.buttons, QStringList({QStringLiteral("确定")}));
         // Nothing printed, and the dialog waits for a choice.
@@ -117,7 +119,8 @@ TEST_F(MissingPrinters, TheFrameKeepsItsLayoutAndThePdfPrinterStillPrints)
         Seen printed;
         const zpchj_print_outcome o = run(d,
                                           {QStringLiteral("--click"), d.settingsButton, QStringLiteral("--printer"),
-                                           QStringLiteral("另存为 PDF"), QStringLiteral("--click"), QStringLiteral("Cm2")},
+                                           QStringLiteral("另存为 PDF"), QStringLiteral("--click"),
+                                           QStringLiteral("Cm2")},
                                           printed);
         EXPECT_EQ(o.outcome, ZPCHJ_PRINTED);
         ASSERT_EQ(MessageBox::log().size(), 1u);

@@ -29,11 +29,11 @@ struct Case {
 constexpr Case kCases[] = {
     // The invoicing examples: prices including 17 % or 13 % VAT.
     {"117", "1", 1700, "100.00"},
-    {"10", "1", 1700, "8.5470085470"},              // 8.54700854700855
-    {"1", "1", 1700, "0.8547008547"},               // 0.854700854700855
-    {"1234567", "1", 1700, "1055185.4701"},         // 1055185.47008547
-    {"123456789", "1", 1700, "105518623.08"},       // 105518623.076923
-    {"3", "1", 1300, "2.6548672566"},               // 2.65486725663717
+    {"10", "1", 1700, "8.5470085470"},         // 8.54700854700855
+    {"1", "1", 1700, "0.8547008547"},          // 0.854700854700855
+    {"1234567", "1", 1700, "1055185.4701"},    // 1055185.47008547
+    {"123456789", "1", 1700, "105518623.08"},  // 105518623.076923
+    {"3", "1", 1300, "2.6548672566"},          // 2.65486725663717
     {"395.5", "1", 1300, "350.00"},
     // The tax flag: only a leading number of exactly 1 takes the tax out.
     {"12.5", "0", 1700, "12.50"},
@@ -136,9 +136,9 @@ TEST(Djksh, Failures)
         {"117", "1", -10000, errors::kDivisionByZero, kDivision},  // rate -1: 1 + rate is 0
         {"0", "1", -10000, errors::kDivisionByZero, kDivision},
         {"117", "1", kMax, errors::kOverflow, "currency sum out of range"},  // 1 + rate leaves the currency range
-        {"1e999", "0", 0, errors::kOverflow, kRange},        // beyond the double range
+        {"1e999", "0", 0, errors::kOverflow, kRange},                        // beyond the double range
         {"-1e999", "1", 1700, errors::kOverflow, kRange},
-        {"1e308", "1", -9999, errors::kOverflow, kRange},    // 1e308 / 0.0001
+        {"1e308", "1", -9999, errors::kOverflow, kRange},              // 1e308 / 0.0001
         {"123456789012", "0", 0, errors::kInvalidArgument, kTooLong},  // 12 integer characters
         {"-12345678901", "0", 0, errors::kInvalidArgument, kTooLong},
         {"1e15", "0", 0, errors::kInvalidArgument, kTooLong},

@@ -25,9 +25,9 @@
 namespace {
 
 using zpchj::RuntimeError;
+using zpchj::automation::Zpchj;
 using zpchj::document::DocumentStore;
 using zpchj::document::documentStore;
-using zpchj::automation::Zpchj;
 using zpchj::forms::ControlName;
 using zpchj::forms::Form;
 using zpchj::forms::TextBox;
@@ -143,9 +143,9 @@ TEST(DocumentStore, EveryCellReadsBackAsWritten)
             QString(),
             QStringLiteral("350.00"),
             QStringLiteral("A4复印纸"),
-            QStringLiteral("é×ÿ µ"),  // Latin-1 beyond ASCII
+            QStringLiteral("é×ÿ µ"),                 // Latin-1 beyond ASCII
             QString::fromUcs4(U"中性笔\U00020000"),  // a character beyond the Basic Multilingual Plane
-            QString(200, u'翔'),  // longer than one length byte holds
+            QString(200, u'翔'),                     // longer than one length byte holds
             QString(70000, u'x'),
             QString(1, QChar(0)),
         };
@@ -249,7 +249,8 @@ TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
 {
     onFreshThread([] {
         Zpchj o;
-        const zpchj::testsupport::Thrown noTable = zpchj::testsupport::thrownBy([&] { o.Fpqd1(0, 0, QStringLiteral("x")); });
+        const zpchj::testsupport::Thrown noTable = zpchj::testsupport::thrownBy(
+            [&] { o.Fpqd1(0, 0, QStringLiteral("x")); });
         EXPECT_EQ(noTable.number, errors::kSubscriptOutOfRange);
         EXPECT_EQ(noTable.message, "subscript out of range: there is no goods table before Fpqds");
         EXPECT_FALSE(documentStore().ListGrid.has_value());
@@ -259,8 +260,8 @@ TEST(Zpchj, Fpqd1OutsideTheTableChangesNothing)
         o.Fpqd1(3, 7, QStringLiteral("last"));
         constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
         constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-        const std::pair<int32_t, int32_t> outside[] = {{4, 0}, {-1, 0}, {0, 8}, {0, -1}, {3, 8},
-                                                      {kMax, 0}, {kMin, 0}, {0, kMax}, {0, kMin}};
+        const std::pair<int32_t, int32_t> outside[] = {{4, 0},    {-1, 0},   {0, 8},    {0, -1},  {3, 8},
+                                                       {kMax, 0}, {kMin, 0}, {0, kMax}, {0, kMin}};
         for (auto [i, i2] : outside)
             EXPECT_EQ(errorOf([&] { o.Fpqd1(i, i2, QStringLiteral("x")); }), errors::kSubscriptOutOfRange)
                 << i << "," << i2;
@@ -324,14 +325,9 @@ public:
     explicit DialogProbe(QString box = QStringLiteral("Tskr")) : m_box(std::move(box))
     {
         EXPECT_TRUE(m_config.isValid());
-        zpchj::dialogs::dialogEnvironment().printers = [this]() -> zpchj::print::Printers & {
-            return m_printers;
-        };
+        zpchj::dialogs::dialogEnvironment().printers = [this]() -> zpchj::print::Printers & { return m_printers; };
     }
-    ~DialogProbe()
-    {
-        zpchj::dialogs::dialogEnvironment() = {};
-    }
+    ~DialogProbe() { zpchj::dialogs::dialogEnvironment() = {}; }
 
     // Runs open (which opens the dialog), closing the dialog once it is shown.
     void open(const std::function<void()> &open)

@@ -21,7 +21,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-
 namespace zpchj::cheque {
 namespace {
 
@@ -33,10 +32,8 @@ protected:
     // The sheet needs no display: the host runs without one.
     HostRun host(const QStringList &arguments) const
     {
-        return tools::runHost(QStringList{"calibrate"} + arguments, tools::HostOptions()
-                                                                     .config(path("config"))
-                                                                     .set("HOME", m_home.path())
-                                                                     .withoutDisplay());
+        return tools::runHost(QStringList{"calibrate"} + arguments,
+                              tools::HostOptions().config(path("config")).set("HOME", m_home.path()).withoutDisplay());
     }
 };
 

@@ -29,13 +29,9 @@ using print::RecordingPrinters;
 
 constexpr double TwipsPerCm = 1440 / 2.54;
 
-
 class ChequeCalibration : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_config.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(m_config.isValid()); }
 
     tests::ScopedConfigHome m_config;
 };
@@ -47,7 +43,7 @@ TEST_F(ChequeCalibration, ShiftsAreTheOnesTheDialogOpensWith)
                                         {nullptr, nullptr, "-59", "-18"},  // the dialog's default texts
                                         {"73", " -41 ", "73", "-41"},
                                         {"3.50", "abc", "3.5", "0"},
-                                        {"", "12x", "-59", "12"},          // an empty value keeps the default text
+                                        {"", "12x", "-59", "12"},  // an empty value keeps the default text
                                     },
                                     [] { return storedChequeShifts(); });
 }
@@ -141,10 +137,29 @@ TEST_F(ChequeCalibration, EveryFieldHasItsNameOnTheSheet)
     for (const print::SheetBox &b : sheet.boxes)
         labels << b.label;
     // In the order the job prints them: the stub, then the face.
-    const QStringList expected = {
-        "存根 年", "存根 月", "存根 日", "存根 收款人", "存根 收款人（斜写）", "存根 金额", "存根 用途",
-        "出票日期 年", "月", "日", "收款人", "人民币（大写）",
-        "￥", "百", "十", "万", "千", "百", "十", "元", "角", "分", "用途"};
+    const QStringList expected = {"存根 年",
+                                  "存根 月",
+                                  "存根 日",
+                                  "存根 收款人",
+                                  "存根 收款人（斜写）",
+                                  "存根 金额",
+                                  "存根 用途",
+                                  "出票日期 年",
+                                  "月",
+                                  "日",
+                                  "收款人",
+                                  "人民币（大写）",
+                                  "￥",
+                                  "百",
+                                  "十",
+                                  "万",
+                                  "千",
+                                  "百",
+                                  "十",
+                                  "元",
+                                  "角",
+                                  "分",
+                                  "用途"};
     EXPECT_EQ(labels, expected);
     const auto angled = std::find_if(sheet.boxes.begin(), sheet.boxes.end(),
                                      [](const print::SheetBox &b) { return b.angle != 0; });
@@ -201,7 +216,8 @@ TEST_F(ChequeCalibration, ThePrintedSheetHasEveryRulerNumberNamesTheShiftBoxesAn
     EXPECT_FALSE(notes.contains(QStringLiteral("Tt")));
 
     for (const print::SheetBox &b : sheet.boxes) {
-        const auto label = std::find_if(texts.begin(), texts.end(), [&](const RecordedItem &t) { return t.text == b.label; });
+        const auto label = std::find_if(texts.begin(), texts.end(),
+                                        [&](const RecordedItem &t) { return t.text == b.label; });
         ASSERT_NE(label, texts.end()) << b.label.toStdString();
         EXPECT_GE(label->fontSize, 8) << b.label.toStdString();
         EXPECT_EQ(label->fontName, QStringLiteral("宋体"));

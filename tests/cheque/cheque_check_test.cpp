@@ -47,7 +47,8 @@ TEST_F(ChequeCheck, GivesTheFirstRefusalInOrderOrTheJob)
              e.amountRefusal = QStringLiteral("金额太大");
              e.cheque.Tskr.text = unprintablePayee;
          },
-         Kind::NoPrinter, {}},
+         Kind::NoPrinter,
+         {}},
         {"the amount before a character",
          [&](ChequeEntry &e) {
              e.amountRefusal = QStringLiteral("金额太大");

@@ -86,9 +86,8 @@ TEST_F(ChequePreview, TheOutlineIsTheCalibrationSheetsBoxesAtTheStoredShifts)
         return i.kind == print::LaidOutItem::Kind::Text && i.text == sampleChequePayee() && i.x > 5;
     });
     ASSERT_NE(payee, pages->items.end());
-    const auto box = std::find_if(boxes.begin(), boxes.end(), [](const print::SheetBox &b) {
-        return b.label == QStringLiteral("收款人");
-    });
+    const auto box = std::find_if(boxes.begin(), boxes.end(),
+                                  [](const print::SheetBox &b) { return b.label == QStringLiteral("收款人"); });
     ASSERT_NE(box, boxes.end());
     EXPECT_NEAR(print::toMillimetres(payee->x, payee->unit) - box->x, 3, 1e-4);
 }
@@ -156,8 +155,7 @@ TEST_F(ChequePreview, ThePageImageHasTheOutlineInLightGreyAndThePrintInBlack)
 }
 
 // The box around every pixel of the image that passes.
-template <class Test>
-QRect pixelsWhere(const QImage &image, Test test)
+template <class Test> QRect pixelsWhere(const QImage &image, Test test)
 {
     QRect box;
     for (int y = 0; y < image.height(); ++y)

@@ -54,7 +54,8 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         QDir(m_home.path()).mkpath("config");
         QDir(m_home.path()).mkpath("pdf");
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdffonts").isEmpty())
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()
+            || QStandardPaths::findExecutable("pdffonts").isEmpty())
             GTEST_SKIP() << "pdftotext and pdffonts (poppler-utils) are needed";
     }
 
@@ -93,8 +94,8 @@ protected:
         const QString xml = tool("pdftotext", {"-bbox", pdfDir() + "/" + pdf, "-"});
         for (auto it = re.globalMatch(xml); it.hasNext();) {
             const auto m = it.next();
-            out.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                           m.captured(3).toDouble(), m.captured(4).toDouble()});
+            out.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                           m.captured(4).toDouble()});
         }
         return out;
     }
@@ -149,7 +150,6 @@ protected:
     QTemporaryDir m_home;
 };
 
-
 // A word with this text whose top-left corner is within 0.1 mm of (x, y) cm
 // from the printable corner.
 void expectLeftAligned(const std::vector<Word> &words, const QString &text, double x, double y)
@@ -202,8 +202,8 @@ TEST_F(ChequePdf, PrintedChequeLandsAtItsPlacesAndClosesTheDialog)
 {
     const QString payee = "上海市某某贸易有限公司";
     const HostRun r = host({"cheque", "--payee", payee, "--amount", "12345.67", "--pdf-dir", pdfDir(), "--click", "Cm5",
-                        "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2", "--dump",
-                        m_home.path() + "/after.json", "--click", "Cm3"});
+                            "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2", "--dump",
+                            m_home.path() + "/after.json", "--click", "Cm3"});
     // The last click finds the dialog closed by the print job.
     EXPECT_EQ(r.exitCode, 1) << r.stdErr.toStdString();
     EXPECT_TRUE(r.stdErr.contains("closed")) << r.stdErr.toStdString();
@@ -247,9 +247,9 @@ TEST_F(ChequePdf, PrintedChequeLandsAtItsPlacesAndClosesTheDialog)
 
     // Closing wrote the dialog's settings.
     const std::vector<std::pair<QString, QString>> expected = {
-        {"Tskr", payee}, {"Tl", "-59"}, {"Tt", "-18"}, {"L", "*"}, {"T", "*"},
-        {"C1", "1"}, {"C2", "1"}, {"C3", "1"}, {"C4", "1"}, {"C5", "1"}, {"Chxb", "1"},
-        {"Cb1t", "另存为 PDF"}, {"Cb1", "1"}, {"sh1", "1"}};
+        {"Tskr", payee}, {"Tl", "-59"}, {"Tt", "-18"}, {"L", "*"},  {"T", "*"},    {"C1", "1"},
+        {"C2", "1"},     {"C3", "1"},   {"C4", "1"},   {"C5", "1"}, {"Chxb", "1"}, {"Cb1t", "另存为 PDF"},
+        {"Cb1", "1"},    {"sh1", "1"}};
     const auto section = zhpdySection();
     ASSERT_EQ(section.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -263,7 +263,7 @@ TEST_F(ChequePdf, PrintedChequeLandsAtItsPlacesAndClosesTheDialog)
 TEST_F(ChequePdf, FirmNameBlockAboveTheStubPayee)
 {
     const HostRun r = host({"cheque", "--payee", "上海云柏达五金机电有限公司", "--amount", "0.5", "--pdf-dir", pdfDir(),
-                        "--click", "Cm5", "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2"});
+                            "--click", "Cm5", "--printer", "另存为 PDF", "--answer", "ok", "--click", "Cm2"});
     EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
     const QStringList files = pdfs();
     ASSERT_EQ(files.size(), 1);
@@ -374,9 +374,12 @@ TEST_F(ChequePdf, AChequeThatCannotPrintWholeIsNotPrintedAtAll)
         QString payee, fontconfig, reason;
     };
     const Case cases[] = {
-        {"a character no face has", u"上海"_qs + QString::fromUcs4(U"\U00013000") + u"公司"_qs, {},
+        {"a character no face has",
+         u"上海"_qs + QString::fromUcs4(U"\U00013000") + u"公司"_qs,
+         {},
          u"收款人中的 U+13000「"_qs + QString::fromUcs4(U"\U00013000") + u"」打印不出来"_qs},
-        {"no Chinese face", u"上海公司"_qs, dejavuOnly, u"收款人中的 U+4E0A「上」、U+6D77「海」、U+516C「公」、U+53F8「司」打印不出来"_qs},
+        {"no Chinese face", u"上海公司"_qs, dejavuOnly,
+         u"收款人中的 U+4E0A「上」、U+6D77「海」、U+516C「公」、U+53F8「司」打印不出来"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,8 +430,8 @@ TEST_F(ChequePdf, TheDemosChequeLiesWhollyOnTheSheet)
 TEST_F(ChequePdf, CancelledConfirmationPrintsNothingAndLeavesTheDialogOpen)
 {
     const HostRun r = host({"cheque", "--payee", "上海某某公司", "--amount", "12345.67", "--pdf-dir", pdfDir(),
-                        "--click", "Cm5", "--printer", "另存为 PDF", "--answer", "cancel", "--click", "Cm2",
-                        "--dump", m_home.path() + "/after.json", "--click", "Cm3"});
+                            "--click", "Cm5", "--printer", "另存为 PDF", "--answer", "cancel", "--click", "Cm2",
+                            "--dump", m_home.path() + "/after.json", "--click", "Cm3"});
     // Cm3 still finds the dialog open.
     EXPECT_EQ(r.exitCode, 0) << r.stdErr.toStdString();
     EXPECT_TRUE(pdfs().isEmpty());

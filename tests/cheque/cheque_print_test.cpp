@@ -18,7 +18,6 @@
 
 #include <functional>
 
-
 namespace zpchj::cheque {
 namespace {
 
@@ -31,11 +30,12 @@ TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
     ASSERT_EQ(job.run(defaultCheque()), print::PrintResult::Printed);
     const auto texts = job.first().texts();
 
-    EXPECT_EQ(textsOf(texts), QStringList({// stub
-                                           "2024", "03", "15", "上海某某公司", "12345.67", "货款",
-                                           // face
-                                           "贰零贰肆", "零叁", "壹拾伍", "上海某某公司", "壹万贰仟叁佰肆拾伍元陆角柒分",
-                                           "￥", "1", "2", "3", "4", "5", "6", "7", "货款"}));
+    EXPECT_EQ(textsOf(texts),
+              QStringList({// stub
+                           "2024", "03", "15", "上海某某公司", "12345.67", "货款",
+                           // face
+                           "贰零贰肆", "零叁", "壹拾伍", "上海某某公司", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥", "1", "2",
+                           "3", "4", "5", "6", "7", "货款"}));
     ASSERT_EQ(texts.size(), 20u);
     auto at = [&](size_t i, const char *face, float size, double x, double y) {
         SCOPED_TRACE(texts[i].text.toStdString());
@@ -50,17 +50,17 @@ TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
     at(6, "宋体", 10, 7.86, 1.27);
     at(7, "宋体", 10, 10.057222, 1.27);
     at(8, "宋体", 10, 11.480833, 1.27);
-    at(9, "宋体", 11, 6.31, 1.81);     // payee
-    at(10, "宋体", 12, 6.73, 2.49);    // 14 characters: 5.926667 cm at 12 fits
-    at(11, "宋体", 11, 16.51, 2.75);   // "￥" in L(6), k = 2: 0.08 left of 16.59
-    at(12, "宋体", 11, 16.98, 2.75);   // L(5), k = 3
+    at(9, "宋体", 11, 6.31, 1.81);    // payee
+    at(10, "宋体", 12, 6.73, 2.49);   // 14 characters: 5.926667 cm at 12 fits
+    at(11, "宋体", 11, 16.51, 2.75);  // "￥" in L(6), k = 2: 0.08 left of 16.59
+    at(12, "宋体", 11, 16.98, 2.75);  // L(5), k = 3
     at(13, "宋体", 11, 17.37, 2.75);
     at(14, "宋体", 11, 17.76, 2.75);
     at(15, "宋体", 11, 18.15, 2.75);
-    at(16, "宋体", 11, 18.54, 2.75);   // L(1), k = 7
-    at(17, "宋体", 11, 18.93, 2.75);   // L1 (角)
-    at(18, "宋体", 11, 19.32, 2.75);   // L2 (分)
-    at(19, "宋体", 11, 5.91, 3.61);    // purpose
+    at(16, "宋体", 11, 18.54, 2.75);  // L(1), k = 7
+    at(17, "宋体", 11, 18.93, 2.75);  // L1 (角)
+    at(18, "宋体", 11, 19.32, 2.75);  // L2 (分)
+    at(19, "宋体", 11, 5.91, 3.61);   // purpose
     EXPECT_TRUE(job.first().ended());
     EXPECT_EQ(job.first().items().back().kind, RecordedItem::Kind::EndDocument);
     EXPECT_TRUE(job.printers.surface(1).items().empty());
@@ -68,7 +68,10 @@ TEST(ChequeFace, DefaultChequePrintsStubThenFaceAtTheirPlaces)
 
 TEST(ChequeFace, ShiftsAreHundredthsOfACentimetreReadAsLeadingNumbers)
 {
-    struct Case { const char *tl, *tt; double h, v; };
+    struct Case {
+        const char *tl, *tt;
+        double h, v;
+    };
     const Case cases[] = {
         {"-59", "-18", -0.59, -0.18},
         {"", "", 0, 0},
@@ -115,8 +118,9 @@ TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
     Job job;
     ASSERT_EQ(job.run(view, "上海某某公司"), print::PrintResult::Printed);  // inscription would apply
     const auto texts = job.first().texts();
-    EXPECT_EQ(textsOf(texts), QStringList({"贰零贰肆", "零叁", "壹拾伍", "上海某某公司", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥",
-                                           "1", "2", "3", "4", "5", "6", "7", "货款"}));
+    EXPECT_EQ(textsOf(texts),
+              QStringList({"贰零贰肆", "零叁", "壹拾伍", "上海某某公司", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥", "1", "2",
+                           "3", "4", "5", "6", "7", "货款"}));
     EXPECT_TRUE(job.first().angledTexts().empty());
     // H = -0.59 - 5.5 = -6.09
     expectItem(texts, "贰零贰肆", "宋体", 10, 2.36, 1.27);
@@ -132,13 +136,17 @@ TEST(ChequeFace, NoStubModePrintsNoStubAndMovesTheFaceLeft)
 TEST(ChequeFace, PayeeShrinksFrom11Straight9AndDropsByTheHeightDifference)
 {
     // 11 pt em 0.388056 cm: 18 characters are 6.985 cm and fit in 7.1.
-    struct Case { int chars; float size; double y; };
+    struct Case {
+        int chars;
+        float size;
+        double y;
+    };
     const Case cases[] = {
         {18, 11, 1.81},
-        {19, 9, 1.81 + (0.388056 - 0.3175)},     // 7.373 at 11, 6.0325 at 9
-        {23, 8, 1.81 + (0.388056 - 0.282222)},   // 7.3025 at 9, 6.491 at 8
-        {41, 5, 1.81 + (0.388056 - 0.176389)},   // 7.232 even at 5: printed anyway
-        {0, 11, 1.81},                           // an empty payee still prints
+        {19, 9, 1.81 + (0.388056 - 0.3175)},    // 7.373 at 11, 6.0325 at 9
+        {23, 8, 1.81 + (0.388056 - 0.282222)},  // 7.3025 at 9, 6.491 at 8
+        {41, 5, 1.81 + (0.388056 - 0.176389)},  // 7.232 even at 5: printed anyway
+        {0, 11, 1.81},                          // an empty payee still prints
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chars);
@@ -165,9 +173,27 @@ TEST(ChequeFace, DirectionalFormattingCharactersPrintNowhereAndTakeNoRoom)
     Job job;
     ASSERT_EQ(job.run(view, spoofed), print::PrintResult::Printed);
     const auto texts = job.first().texts();
-    EXPECT_EQ(textsOf(texts), QStringList({"2024", "03", "15", "公司ABC", "12345.67", "货款", "贰零贰肆", "零叁",
-                                           "壹拾伍", "公司ABC", "壹万贰仟叁佰肆拾伍元陆角柒分", "￥", "1", "2", "3",
-                                           "4", "5", "6", "7", "货款"}));
+    EXPECT_EQ(textsOf(texts),
+              QStringList({"2024",
+                           "03",
+                           "15",
+                           "公司ABC",
+                           "12345.67",
+                           "货款",
+                           "贰零贰肆",
+                           "零叁",
+                           "壹拾伍",
+                           "公司ABC",
+                           "壹万贰仟叁佰肆拾伍元陆角柒分",
+                           "￥",
+                           "1",
+                           "2",
+                           "3",
+                           "4",
+                           "5",
+                           "6",
+                           "7",
+                           "货款"}));
     EXPECT_NEAR(texts[3].x, 0.56, 1e-5);  // stub payee
     EXPECT_NEAR(texts[3].y, 4.90, 1e-5);
     EXPECT_NEAR(texts[9].x, 6.31, 1e-5);  // face payee
@@ -189,8 +215,9 @@ TEST(ChequeFace, DirectionalFormattingCharactersPrintNowhereAndTakeNoRoom)
     // among them do not make them shrink.
     const QString name(18, QChar(0x67D0));  // 某...
     auto marked = defaultCheque();
-    marked.setText("Tskr", QStringLiteral("\u2067") + name.left(9) + QStringLiteral("\u200F\u202E") + name.mid(9)
-                               + QStringLiteral("\u2069"));
+    marked.setText("Tskr",
+                   QStringLiteral("\u2067") + name.left(9) + QStringLiteral("\u200F\u202E") + name.mid(9)
+                       + QStringLiteral("\u2069"));
     Job second;
     ASSERT_EQ(second.run(marked), print::PrintResult::Printed);
     expectItem(second.first().texts(), name, "宋体", 11, 6.31, 1.81);
@@ -200,13 +227,16 @@ TEST(ChequeFace, AmountWordingShrinksFrom12Straight9)
 {
     // 12 pt em 0.423333 cm: 20 characters are 8.466667 and fit in 8.8; 21 are
     // 8.89 and would fit at 11 (8.149) or 10, but the next size tried is 9.
-    struct Case { int chars; float size; };
+    struct Case {
+        int chars;
+        float size;
+    };
     const Case cases[] = {{20, 12}, {21, 9}, {28, 8}, {60, 5}, {0, 12}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chars);
         auto view = defaultCheque();
         const QString words(c.chars, QChar(0x58F9));  // 壹...
-        view.set("Trmb", words, false);  // printed even when hidden
+        view.set("Trmb", words, false);               // printed even when hidden
         Job job;
         ASSERT_EQ(job.run(view), print::PrintResult::Printed);
         expectItem(job.first().texts(), words, "宋体", c.size, 6.73, 2.49);
@@ -215,7 +245,12 @@ TEST(ChequeFace, AmountWordingShrinksFrom12Straight9)
 
 TEST(ChequeFace, DigitCellsPrintWhenShownAndNotEmpty)
 {
-    struct Case { const char *name; bool yuanShown; bool digitsShown; QStringList cells; };
+    struct Case {
+        const char *name;
+        bool yuanShown;
+        bool digitsShown;
+        QStringList cells;
+    };
     const Case cases[] = {
         {"all shown", true, true, {"￥", "1", "2", "3", "4", "5", "6", "7"}},
         {"sign hidden", false, true, {"1", "2", "3", "4", "5", "6", "7"}},
@@ -306,7 +341,9 @@ TEST(ChequeJob, EveryItemOfTheSampleChequeLiesOnTheSheetOfThePdfPrinter)
     const double cmPerTwip = 2.54 / 1440;
     const QRectF sheet(0, 0, paper.pageWidthTwips() * cmPerTwip, paper.pageHeightTwips() * cmPerTwip);
     const QPointF corner(margins.left() / 10, margins.top() / 10);
-    auto onSheet = [&](const QPointF &p) { return p.x() >= 0 && p.y() >= 0 && p.x() <= sheet.width() && p.y() <= sheet.height(); };
+    auto onSheet = [&](const QPointF &p) {
+        return p.x() >= 0 && p.y() >= 0 && p.x() <= sheet.width() && p.y() <= sheet.height();
+    };
     int items = 0;
     for (const RecordedItem &t : paper.texts()) {
         if (t.text.isEmpty())
@@ -340,8 +377,9 @@ TEST(ChequeJob, ConfirmationTextByteForByte)
     const QString title = chequeConfirmTitle();
     const QString text = chequeConfirmText(cheque.Tskr.text, cheque.Tje.text);
     EXPECT_EQ(title.toUtf8(), QByteArray("\xE6\x94\xAF\xE7\xA5\xA8\xE6\x89\x93\xE5\x8D\xB0"));  // 支票打印
-    EXPECT_EQ(text.toUtf8(), QByteArray("将打印支票--\r\r  收款人：上海某某公司   \r  金  额：12345.67\r\r"
-                                        " 继续请按\xE2\x80\x98确定\xE2\x80\x99！"));
+    EXPECT_EQ(text.toUtf8(),
+              QByteArray("将打印支票--\r\r  收款人：上海某某公司   \r  金  额：12345.67\r\r"
+                         " 继续请按\xE2\x80\x98确定\xE2\x80\x99！"));
     EXPECT_FALSE(text.contains(QChar('\n')));
 }
 
@@ -349,8 +387,8 @@ TEST(ChequeJob, ConfirmationTextByteForByte)
 TEST(ChequeJob, BuiltInOneLineWithoutADialog)
 {
     print::RecordingPrinters printers({QStringLiteral("甲")});
-    const print::PrintOutcome outcome =
-        printCheque(ChequeJob{.Tskr = {QStringLiteral("某人")}, .Trmb = {QStringLiteral("壹元整")}, .printer = 0}, printers);
+    const print::PrintOutcome outcome = printCheque(
+        ChequeJob{.Tskr = {QStringLiteral("某人")}, .Trmb = {QStringLiteral("壹元整")}, .printer = 0}, printers);
     EXPECT_EQ(outcome.result, print::PrintResult::Printed);
     QStringList printed = textsOf(printers.surface(0).texts());
     printed.removeAll(QString());  // the fields left empty, which are shown
@@ -395,7 +433,13 @@ TEST(ChequeJob, TheChosenPrinterPrints)
 // names the printer and why.
 TEST(ChequeJob, APrinterThatCannotBeUsedPrintsNothingAnywhere)
 {
-    struct Case { const char *name; int position; const char *shown; bool gone; const char *printer, *reason; };
+    struct Case {
+        const char *name;
+        int position;
+        const char *shown;
+        bool gone;
+        const char *printer, *reason;
+    };
     const Case cases[] = {
         {"deleted since the list was read", 1, "乙", true, "乙", "打印机“乙”已不存在或无法使用"},
         {"past the end of the list", 4, "", false, "", "打印机列表里没有第 5 台打印机"},
@@ -576,8 +620,12 @@ TEST(ChequeJobFailures, ASkippedStepFailsTheChequeNamingItsItemAndTheRestPrints)
         // The payee's shrinking cannot measure it: it prints, but at a size
         // nobody checked, and the cheque says so.
         {"textHeight", "", 0, {u"收款人"_qs}, 20},
-        {"setFontSize", "", 10, {u"存根 年"_qs, u"存根 月"_qs, u"存根 日"_qs, u"存根 收款人（斜写）"_qs,
-                                 u"出票日期 年"_qs, u"出票日期 月"_qs, u"出票日期 日"_qs}, 20},
+        {"setFontSize",
+         "",
+         10,
+         {u"存根 年"_qs, u"存根 月"_qs, u"存根 日"_qs, u"存根 收款人（斜写）"_qs, u"出票日期 年"_qs, u"出票日期 月"_qs,
+          u"出票日期 日"_qs},
+         20},
         {"textAtAngle", "", 0, {u"存根 收款人（斜写）"_qs}, 20},
     };
     for (const Case &c : cases) {
@@ -628,7 +676,6 @@ TEST(ChequeJobFailures, TheReasonOfARefusedDocumentIsKept)
     EXPECT_EQ(refused.last.pages, 0);
 }
 
-
 // A character that no installed face has (𓀀 U+13000, an Egyptian
 // hieroglyph) in a printed field fails the cheque before anything reaches
 // the printer, naming the field and the character; a field that does not
@@ -648,16 +695,40 @@ TEST_F(ChequeCharacters, ACharacterNoFaceHasFailsTheChequeNamingTheField)
     };
     const Case cases[] = {
         {"payee, face and stub",
-         [&](ChequeDraft &c) { c.setText("Tskr", u"上海"_qs + none + u"公司"_qs); c.setText("Tsk", u"上海"_qs + none + u"公司"_qs); },
+         [&](ChequeDraft &c) {
+             c.setText("Tskr", u"上海"_qs + none + u"公司"_qs);
+             c.setText("Tsk", u"上海"_qs + none + u"公司"_qs);
+         },
          u"收款人"_qs + missing + u"；存根联收款人"_qs + missing},
         {"payee written across the stub",
-         [&](ChequeDraft &c) { c.setText("Tskr", u"上海"_qs + none); c.setVisible("Tsk", false); c.setVisible("Sh1", true); c.chequePayee = u"上海"_qs + none; },
+         [&](ChequeDraft &c) {
+             c.setText("Tskr", u"上海"_qs + none);
+             c.setVisible("Tsk", false);
+             c.setVisible("Sh1", true);
+             c.chequePayee = u"上海"_qs + none;
+         },
          u"收款人"_qs + missing + u"；存根联斜写的收款人"_qs + missing},
-        {"purpose without a stub", [&](ChequeDraft &c) { c.setText("Tytu", none); c.setText("Tyt", none); c.setVisible("Pcg", true); },
+        {"purpose without a stub",
+         [&](ChequeDraft &c) {
+             c.setText("Tytu", none);
+             c.setText("Tyt", none);
+             c.setVisible("Pcg", true);
+         },
          u"用途"_qs + missing},
-        {"a hidden stub payee is not printed", [&](ChequeDraft &c) { c.setText("Tsk", none); c.setVisible("Tsk", false); }, {}},
+        {"a hidden stub payee is not printed",
+         [&](ChequeDraft &c) {
+             c.setText("Tsk", none);
+             c.setVisible("Tsk", false);
+         },
+         {}},
         {"Extension B everywhere",
-         [&](ChequeDraft &c) { c.setText("Tskr", extB); c.setText("Tsk", extB); c.setVisible("Sh1", true); c.chequePayee = extB; }, {}},
+         [&](ChequeDraft &c) {
+             c.setText("Tskr", extB);
+             c.setText("Tsk", extB);
+             c.setVisible("Sh1", true);
+             c.chequePayee = extB;
+         },
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

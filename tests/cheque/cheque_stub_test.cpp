@@ -66,15 +66,16 @@ TEST(ChequeStub, FirmNameBlockStandsAboveThePayeeLine)
     Stub stub;
     stub.print(view, "上海云柏达五金机电有限公司", -0.59, -0.18);  // inscription conditions hold, yet none
     const auto texts = stub.surface.texts();
-    EXPECT_EQ(textsOf(texts), QStringList({"2024", "03", "15", "上海云柏达五金机电", "机电有限公司", "金",
-                                           "上海云柏达五", "12345.67", "货款"}));
+    EXPECT_EQ(textsOf(texts),
+              QStringList({"2024", "03", "15", "上海云柏达五金机电", "机电有限公司", "金", "上海云柏达五", "12345.67",
+                           "货款"}));
     expectItem(texts, "上海云柏达五金机电", "宋体", 9, 0.56, 4.90);
     // 楷体 10: a = 3 em = 1.058333, b = 0.352778, c = 1.411111, f = 0.352778;
     // 隶书 16: d = e = 0.564444. Left edge H + 0.95 = 0.36.
     expectItem(texts, "机电有限公司", "楷体_GB2312", 10, 1.418333, 3.60);
-    expectItem(texts, "金", "隶书", 16, 1.665278, 3.035556);       // 0.36 + c - (d - b) / 2, 3.60 - e
+    expectItem(texts, "金", "隶书", 16, 1.665278, 3.035556);               // 0.36 + c - (d - b) / 2, 3.60 - e
     expectItem(texts, "上海云柏达五", "楷体_GB2312", 10, 0.36, 2.682778);  // 3.60 - (e + f)
-    expectItem(texts, "12345.67", "宋体", 9, 0.56, 5.43);  // font set afresh after the block
+    expectItem(texts, "12345.67", "宋体", 9, 0.56, 5.43);                  // font set afresh after the block
     EXPECT_TRUE(stub.surface.angledTexts().empty());
 }
 
@@ -101,7 +102,12 @@ TEST(ChequeStub, FirmPayeeRowFollowsTheStubPayee)
 
 TEST(ChequeStub, InscriptionOnlyForTheHostsPayeeWithTheCircleShown)
 {
-    struct Case { const char *name; const char *chequePayee; bool circle; bool inscribed; };
+    struct Case {
+        const char *name;
+        const char *chequePayee;
+        bool circle;
+        bool inscribed;
+    };
     const Case cases[] = {
         {"host's payee, circle shown", "上海某某公司", true, true},
         {"payee edited in the dialog", "上海某某", true, false},
@@ -122,14 +128,21 @@ TEST(ChequeStub, InscriptionPointSizeAndFont)
 {
     // 600 dpi: 236.220472 pixels a centimetre (11906 twips over 21.000771 cm,
     // 2.4 twips a pixel); 300 dpi: 118.110236.
-    struct Case { double twipsPerPixel; int chars; double h, v; int x, y; float size; int pixelHeight; };
+    struct Case {
+        double twipsPerPixel;
+        int chars;
+        double h, v;
+        int x, y;
+        float size;
+        int pixelHeight;
+    };
     const Case cases[] = {
-        {2.4, 6, 0, 0, 24, 945, 10, 83},             // 23.62, 944.88
-        {2.4, 6, -0.59, -0.18, -116, 902, 10, 83},   // -115.75, 902.36
-        {2.4, 13, 0, 0, 24, 945, 10, 83},            // 4.586 cm at 10 fits in 4.6
-        {2.4, 14, 0, 0, 24, 945, 9, 75},             // 4.939 at 10, 4.445 at 9
-        {2.4, 30, 0, 0, 24, 945, 5, 42},             // 5.292 even at 5: drawn at 5
-        {4.8, 6, 0, 0, 12, 472, 10, 42},             // 11.81, 472.44; 41.67
+        {2.4, 6, 0, 0, 24, 945, 10, 83},            // 23.62, 944.88
+        {2.4, 6, -0.59, -0.18, -116, 902, 10, 83},  // -115.75, 902.36
+        {2.4, 13, 0, 0, 24, 945, 10, 83},           // 4.586 cm at 10 fits in 4.6
+        {2.4, 14, 0, 0, 24, 945, 9, 75},            // 4.939 at 10, 4.445 at 9
+        {2.4, 30, 0, 0, 24, 945, 5, 42},            // 5.292 even at 5: drawn at 5
+        {4.8, 6, 0, 0, 12, 472, 10, 42},            // 11.81, 472.44; 41.67
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.twipsPerPixel << " " << c.chars << " " << c.h);
@@ -159,11 +172,16 @@ TEST(ChequeStub, InscriptionCountsFromThePrintableCornerInThePrintersOwnDots)
     // stub's rows: H + 0.1 cm across and V + 4.0 cm down from the printable
     // corner, the rows' own origin, in the printer's dots (236.22 a
     // centimetre at 600 dpi, 118.11 at 300), whatever the margins.
-    struct Case { QMarginsF margins; double twipsPerPixel; double h, v; int x, y; };
+    struct Case {
+        QMarginsF margins;
+        double twipsPerPixel;
+        double h, v;
+        int x, y;
+    };
     const Case cases[] = {
-        {{6.35, 12.7, 6.35, 12.7}, 2.4, 0, 0, 24, 945},               // the CUPS test queue's A4
-        {{6.35, 6.35, 6.35, 6.35}, 2.4, -0.59, -0.18, -116, 902},     // a quarter inch all round
-        {{3.4, 4.2, 3.4, 16.9}, 4.8, -0.59, -0.18, -58, 451},          // an inkjet at 300 dpi
+        {{6.35, 12.7, 6.35, 12.7}, 2.4, 0, 0, 24, 945},            // the CUPS test queue's A4
+        {{6.35, 6.35, 6.35, 6.35}, 2.4, -0.59, -0.18, -116, 902},  // a quarter inch all round
+        {{3.4, 4.2, 3.4, 16.9}, 4.8, -0.59, -0.18, -58, 451},      // an inkjet at 300 dpi
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.margins.top() << " " << c.margins.bottom() << " " << c.twipsPerPixel);

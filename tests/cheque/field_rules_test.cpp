@@ -8,13 +8,20 @@
 namespace zpchj::cheque {
 namespace {
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // ------------------------------------------------------------------ payee
 
 TEST(PayeeRule, StubTakesNineCharactersOfTheTrimmedPayee)
 {
-    struct Case { const char *payee; const char *stub; const char *tip; };
+    struct Case {
+        const char *payee;
+        const char *stub;
+        const char *tip;
+    };
     const Case cases[] = {
         {"", "", ""},
         {"上海", "上海", ""},
@@ -30,7 +37,8 @@ TEST(PayeeRule, StubTakesNineCharactersOfTheTrimmedPayee)
         // A character of two 16-bit units (𠀀) counts once and is never cut.
         {"上海五金机电商行𠀀记", "上海五金机电商行𠀀", ""},
         {"一二三四五六七八九十一二三四五六七八九𠀀", "一二三四五六七八九", ""},
-        {"一二三四五六七八九十一二三四五六七八九𠀀𠀀", "一二三四五六七八九", "一二三四五六七八九十一二三四五六七八九𠀀𠀀"},
+        {"一二三四五六七八九十一二三四五六七八九𠀀𠀀", "一二三四五六七八九",
+         "一二三四五六七八九十一二三四五六七八九𠀀𠀀"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.payee);
@@ -55,10 +63,21 @@ TEST(PayeeRule, TwentyFiveCharactersShowNineOnTheStubAndAllAsTip)
 
 TEST(ChequeShift, HundredthsOfACentimetreUpToAThousandMillimetres)
 {
-    struct Case { const char *typed; std::optional<double> cm; };
+    struct Case {
+        const char *typed;
+        std::optional<double> cm;
+    };
     const Case cases[] = {
-        {"-59", -0.59}, {"-18", -0.18}, {"0", 0}, {"abc", 0}, {"10000", 100}, {"-10000", -100},
-        {"10001", std::nullopt}, {"1e18", std::nullopt}, {"1e20", std::nullopt}, {"9e99", std::nullopt},
+        {"-59", -0.59},
+        {"-18", -0.18},
+        {"0", 0},
+        {"abc", 0},
+        {"10000", 100},
+        {"-10000", -100},
+        {"10001", std::nullopt},
+        {"1e18", std::nullopt},
+        {"1e20", std::nullopt},
+        {"9e99", std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(shiftCentimetres(q(c.typed)), c.cm) << c.typed;
@@ -69,7 +88,10 @@ TEST(ChequeShift, TheJobReadsEveryShiftTheRefusalIsAskedApart)
 {
     // The job places with the number as typed, even one the dialog refuses
     // to print with; within the bound both readings agree to the letter.
-    struct Case { const char *typed; double cm; };
+    struct Case {
+        const char *typed;
+        double cm;
+    };
     const Case cases[] = {
         {"-59", -0.59}, {"12abc", 0.12}, {"abc", 0}, {"", 0}, {"10000", 100}, {"10001", 100.01}, {"-20000", -200},
     };
@@ -85,7 +107,10 @@ TEST(ChequeShift, TheJobReadsEveryShiftTheRefusalIsAskedApart)
 
 TEST(NormalisedAmount, RoundsTheDoubleWithTiesToEven)
 {
-    struct Case { const char *typed; const char *normalised; };
+    struct Case {
+        const char *typed;
+        const char *normalised;
+    };
     const Case cases[] = {
         {"1234.5", "1234.50"},
         {"0.5", "0.50"},
@@ -131,7 +156,12 @@ QString cellsOf(const AmountFields &f)
 
 TEST(AmountRule, WorkedExamples)
 {
-    struct Case { const char *typed; const char *stub; const char *cells; const char *capital; };
+    struct Case {
+        const char *typed;
+        const char *stub;
+        const char *cells;
+        const char *capital;
+    };
     const Case cases[] = {
         {"1234.5", "1234.50", "...￥1234|50", "壹仟贰佰叁拾肆元伍角"},
         {"0.5", "0.50", "......￥0|50", "伍角"},
@@ -165,19 +195,11 @@ TEST(AmountRule, RefusedAmountsEmptyEveryField)
         "123456789",     // nine integer digits
         "99999999.995",  // rounds up to nine digits
         "0.004",         // rounds to nothing
-        "-5",
-        "-0.001",
-        "0",
-        "abc",
-        "",
-        "9e999",
-        "1e300",
-        "1,2,3",     // separators not between groups of three
+        "-5",           "-0.001", "0",           "abc", "", "9e999", "1e300",
+        "1,2,3",  // separators not between groups of three
         "12,34.5",
-        "12abc",     // read as 12 by the general reading: another amount
-        "100元",
-        "-￥5",
-        "123,456,789",
+        "12abc",  // read as 12 by the general reading: another amount
+        "100元",        "-￥5",   "123,456,789",
     };
     for (const char *typed : refused) {
         SCOPED_TRACE(typed);
@@ -192,7 +214,10 @@ TEST(AmountRule, RefusedAmountsEmptyEveryField)
 // amount; nothing for one that prints or for a blank one.
 TEST(AmountRule, RefusalSaysWhyAndTheLargestAmount)
 {
-    struct Case { const char *typed; const char *why; };
+    struct Case {
+        const char *typed;
+        const char *why;
+    };
     const Case cases[] = {
         {"abc", "金额“abc”不是可以读懂的金额"},
         {"1,2,3", "金额“1,2,3”不是可以读懂的金额"},
@@ -218,7 +243,10 @@ TEST(AmountRule, RefusalSaysWhyAndTheLargestAmount)
 
 TEST(PickListIndex, QuarterOfTheListHeightPerItem)
 {
-    struct Case { double y; int index; };
+    struct Case {
+        double y;
+        int index;
+    };
     const Case cases[] = {{0, 0}, {104.9, 0}, {105, 1}, {209, 1}, {210, -1}, {419, -1}, {-1, -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.y);

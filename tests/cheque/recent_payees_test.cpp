@@ -24,7 +24,10 @@ namespace {
 
 using forms::MessageBox;
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class RecentPayeesTest : public ::testing::Test, public testsupport::DialogDriver<Zhpdy1> {
 public:
@@ -180,8 +183,8 @@ TEST_F(RecentPayeesTest, TheSettingsFileKeepsEverythingElse)
     QStringList keys;
     for (const QString &line : zhpdy)
         keys << line.section(u'=', 0, 0);
-    EXPECT_EQ(keys, (QStringList{"Tskr", "Tl", "Tt", "L", "T", "C1", "C2", "C3", "C4", "C5", "Chxb", "Cb1t", "Cb1",
-                                 "sh1"}));
+    EXPECT_EQ(keys,
+              (QStringList{"Tskr", "Tl", "Tt", "L", "T", "C1", "C2", "C3", "C4", "C5", "Chxb", "Cb1t", "Cb1", "sh1"}));
     EXPECT_EQ(testsupport::sectionLines(path, QStringLiteral("other")), QStringList{"Keep=me"});
     EXPECT_EQ(testsupport::sectionLines(path, QStringLiteral("pdf")), QStringList{q("Dir=/srv/票据")});
     const QStringList payees = testsupport::sectionLines(path, QString::fromUtf16(kRecentPayeesSection));

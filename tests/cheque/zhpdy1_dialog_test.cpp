@@ -51,7 +51,10 @@ using forms::Label;
 using forms::MessageBox;
 using forms::TextBox;
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 const char *const kFirm = "上海云柏达五金机电有限公司";
 
@@ -211,9 +214,11 @@ TEST_F(ChequeDialogTest, ShiftBoxesAndPrinterEntriesSayWhatTheyAre)
     m_printers->setState(1, {.description = {}, .paused = false, .rejecting = true});
     run([&](Zhpdy1 &) {
         EXPECT_EQ(box("Tl")->toolTipText(),
-                  q("水平调整：单位为 0.01 厘米（100 即 1 厘米）。正数把打印内容向右移，负数向左移。最多移动 10000（即 1000 毫米）。"));
+                  q("水平调整：单位为 0.01 厘米（100 即 1 厘米）。正数把打印内容向右移，负数向左移。最多移动 10000（即 "
+                    "1000 毫米）。"));
         EXPECT_EQ(box("Tt")->toolTipText(),
-                  q("垂直调整：单位为 0.01 厘米（100 即 1 厘米）。正数把打印内容向下移，负数向上移。最多移动 10000（即 1000 毫米）。"));
+                  q("垂直调整：单位为 0.01 厘米（100 即 1 厘米）。正数把打印内容向下移，负数向上移。最多移动 10000（即 "
+                    "1000 毫米）。"));
         // Every control stays where it was.
         EXPECT_EQ(box("Tl")->left(), 3720);
         EXPECT_EQ(box("Tt")->top(), 240);
@@ -308,9 +313,9 @@ TEST_F(ChequeDialogTest, TabGoesThroughTheFaceFieldsToPrintThenTheStubAndTheOpti
         // comes round through 预览, the last, to the year box again.
         click("Cm5");
         box("Tdn")->setFocus();
-        const char *order[] = {"Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "Cm2", "Txn", "Txy", "Txr", "Tsk",
-                               "Tje", "Tyt", "Cm1", "Ch1", "Ch2", "Ch3", "Ch4", "Cm3", "Tl", "Tt",
-                               "Cb1", "Cm5", "Chcg", "Ch5", "Cmyl", "Tdn"};
+        const char *order[] = {"Tdy", "Tdr", "Tskr", "Trmb", "Tytu", "Cm2", "Txn",  "Txy", "Txr",
+                               "Tsk", "Tje", "Tyt",  "Cm1",  "Ch1",  "Ch2", "Ch3",  "Ch4", "Cm3",
+                               "Tl",  "Tt",  "Cb1",  "Cm5",  "Chcg", "Ch5", "Cmyl", "Tdn"};
         const char *from = "Tdn";
         for (const char *next : order) {
             SCOPED_TRACE(next);
@@ -421,7 +426,9 @@ TEST_F(ChequeDialogTest, APayeeIsCutInCharactersNeverInsideOne)
 // came first: every cheque went to the first payee.
 TEST_F(ChequeDialogTest, TheHostsPayeeComesBeforeTheLastChequesPayee)
 {
-    struct Case { const char *stored, *host, *shown; };
+    struct Case {
+        const char *stored, *host, *shown;
+    };
     const Case cases[] = {
         {"甲公司", "乙公司", "乙公司"},
         {"", "乙公司", "乙公司"},
@@ -460,7 +467,9 @@ TEST_F(ChequeDialogTest, TheHostsPayeeComesBeforeTheLastChequesPayee)
 // and the cheque was reported printed.
 TEST_F(ChequeDialogTest, AmountsAreReadAsClerksTypeThemAndTheRestIsRefused)
 {
-    struct Case { const char *amount, *stub, *cells; };
+    struct Case {
+        const char *amount, *stub, *cells;
+    };
     const Case read[] = {
         {"12,345.67", "12345.67", "..￥12345|67"},
         {"１２３４５.６７", "12345.67", "..￥12345|67"},
@@ -916,8 +925,8 @@ TEST_F(ChequeDialogTest, DateBoxesShowTheirWholeText)
         for (int x = 0; x < image.width(); ++x)
             for (int y = 0; y < image.height(); ++y) {
                 const QRgb p = image.pixel(x, y);
-                const int d = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
-                              std::abs(qBlue(p) - qBlue(background));
+                const int d = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background))
+                    + std::abs(qBlue(p) - qBlue(background));
                 if (d > 96) {
                     left = std::min(left, x);
                     right = std::max(right, x);
@@ -927,10 +936,12 @@ TEST_F(ChequeDialogTest, DateBoxesShowTheirWholeText)
     };
     run([&](Zhpdy1 &) {
         ASSERT_TRUE(control("Cm2")->hasFocus());
-        struct Shown { const char *box; const char *text; };
+        struct Shown {
+            const char *box;
+            const char *text;
+        };
         const Shown cases[] = {
-            {"Tdn", "贰零贰肆"}, {"Tdy", "壹拾贰"}, {"Tdr", "零叁拾"},
-            {"Txn", "2024"},     {"Txy", "12"},     {"Txr", "30"},
+            {"Tdn", "贰零贰肆"}, {"Tdy", "壹拾贰"}, {"Tdr", "零叁拾"}, {"Txn", "2024"}, {"Txy", "12"}, {"Txr", "30"},
         };
         for (const Shown &c : cases) {
             SCOPED_TRACE(c.box);
@@ -1066,13 +1077,13 @@ TEST_F(ChequeDialogTest, PurposePickList)
         QWidget *target = area ? area : list;
         // 420 twips high: the empty item above 105 twips, 货款 down to 210.
         const int y = forms::twipsToPixelsY(150);
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, y), target->mapToGlobal(QPointF(5, y)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, y), target->mapToGlobal(QPointF(5, y)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
         EXPECT_EQ(li1->listIndex(), 1);
         const int top = forms::twipsToPixelsY(20);
-        QMouseEvent moveUp(QEvent::MouseMove, QPointF(5, top), target->mapToGlobal(QPointF(5, top)),
-                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent moveUp(QEvent::MouseMove, QPointF(5, top), target->mapToGlobal(QPointF(5, top)), Qt::NoButton,
+                           Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &moveUp);
         EXPECT_EQ(li1->listIndex(), 0);
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, top), target->mapToGlobal(QPointF(5, top)),
@@ -1115,14 +1126,15 @@ TEST_F(ChequeDialogTest, PickListCopiesTheItemThePointerSelectedByTheQuarterRule
     run([&](Zhpdy1 &) {
         forms::ListBox *li1 = get<forms::ListBox>("Li1");
         auto *list = static_cast<QListWidget *>(li1->widget());
-        struct Pick { double y; int selected; const char *purpose; };
+        struct Pick {
+            double y;
+            int selected;
+            const char *purpose;
+        };
         const Pick picks[] = {
-            {210, -1, ""},        // nothing selected yet, and 210 lies past the two items
-            {150, 1, "货款"},
-            {30, 0, ""},
-            {105, 1, "货款"},
-            {195, 1, "货款"},
-            {400, 1, "货款"},     // past the items: 货款 stays selected
+            {210, -1, ""},  // nothing selected yet, and 210 lies past the two items
+            {150, 1, "货款"}, {30, 0, ""},      {105, 1, "货款"},
+            {195, 1, "货款"}, {400, 1, "货款"},  // past the items: 货款 stays selected
             {104, 0, ""},
         };
         for (const Pick &p : picks) {
@@ -1132,7 +1144,8 @@ TEST_F(ChequeDialogTest, PickListCopiesTheItemThePointerSelectedByTheQuarterRule
             ASSERT_TRUE(li1->visible());
             QWidget *viewport = list->viewport();
             // The pointer in twips from the list box's top, frame included.
-            const QPoint at(viewport->width() / 2, int(std::floor(p.y / forms::screenTwipsPerPixelY())) - viewport->y());
+            const QPoint at(viewport->width() / 2,
+                            int(std::floor(p.y / forms::screenTwipsPerPixelY())) - viewport->y());
             QTest::mouseMove(viewport, at);
             EXPECT_EQ(li1->listIndex(), p.selected);
             QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
@@ -1152,20 +1165,24 @@ TEST_F(ChequeDialogTest, HostDriverClicksSelectTheFieldAndPickByTheRule)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString dump = home.filePath(QStringLiteral("state.json"));
-    const tools::HostRun r = tools::runHost(
-        {"cheque", "--payee", q("上海五金公司"), "--amount", "55", "--click", "Trmb", "--key", "Trmb=49", "--click", "Tdy",
-         "--key", "Tdy=49", "--type", q("Tytu=运费"), "--click", "Tytu", "--click", "Li1", "--dump", dump},
-        tools::HostOptions()
-            .config(home.filePath(QStringLiteral("config")))
-            .set(QStringLiteral("HOME"), home.path())
-            .set(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")));
+    const tools::HostRun r = tools::runHost({"cheque",  "--payee", q("上海五金公司"), "--amount", "55",
+                                             "--click", "Trmb",    "--key",           "Trmb=49",  "--click",
+                                             "Tdy",     "--key",   "Tdy=49",          "--type",   q("Tytu=运费"),
+                                             "--click", "Tytu",    "--click",         "Li1",      "--dump",
+                                             dump},
+                                            tools::HostOptions()
+                                                .config(home.filePath(QStringLiteral("config")))
+                                                .set(QStringLiteral("HOME"), home.path())
+                                                .set(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")));
     const QString output = r.output();
     ASSERT_FALSE(r.crashed) << output.toStdString();
     ASSERT_EQ(r.exitCode, 0) << output.toStdString();
     QFile file(dump);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << output.toStdString();
     const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
-    const auto text = [&](const char *name) { return state.value(QLatin1String(name)).toObject().value("text").toString(); };
+    const auto text = [&](const char *name) {
+        return state.value(QLatin1String(name)).toObject().value("text").toString();
+    };
     EXPECT_EQ(text("Trmb"), q("壹元整"));
     EXPECT_EQ(text("Tje"), q("1.00"));
     EXPECT_EQ(text("Tdy"), q("零壹"));
@@ -1192,8 +1209,20 @@ TEST_F(ChequeDialogTest, ClosingWritesEveryKeyInOrderAndTheNextOpeningRestoresTh
     const QStringList lines = storedLines();
     ASSERT_EQ(lines.size(), 14) << lines.join(u' ').toStdString();
     const QStringList expected = {
-        q("Tskr=新收款人"), "Tl=-60", "Tt=-18", "L=300", "T=" + dialogs::positionText(float(top)),
-        "C1=1", "C2=1", "C3=0", "C4=1", "C5=0", "Chxb=1", "Cb1t=Printer A", "Cb1=1", "sh1=0",
+        q("Tskr=新收款人"),
+        "Tl=-60",
+        "Tt=-18",
+        "L=300",
+        "T=" + dialogs::positionText(float(top)),
+        "C1=1",
+        "C2=1",
+        "C3=0",
+        "C4=1",
+        "C5=0",
+        "Chxb=1",
+        "Cb1t=Printer A",
+        "Cb1=1",
+        "sh1=0",
     };
     EXPECT_EQ(lines, expected);
     EXPECT_GT(top, 0);
@@ -1316,7 +1345,8 @@ TEST_F(ChequeDialogTest, PrinterRefusingTheDocumentKeepsTheDialogOpenAndSaysSo)
         ASSERT_EQ(MessageBox::log().size(), 2u);
         EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("支票没有打印出来")));
         EXPECT_EQ(MessageBox::log()[1].icon, MessageBox::Icon::Warning);
-        EXPECT_TRUE(MessageBox::log()[1].text.contains(QStringLiteral("endDocument"))) << MessageBox::log()[1].text.toStdString();
+        EXPECT_TRUE(MessageBox::log()[1].text.contains(QStringLiteral("endDocument")))
+            << MessageBox::log()[1].text.toStdString();
         EXPECT_TRUE(d.form().isOpen());
     });
 }
@@ -1358,7 +1388,8 @@ TEST_F(ChequeDialogTest, AHeldChequeClosesTheDialogAndSaysItWaits)
         outcome = d.outcome();
     });
     ASSERT_EQ(MessageBox::log().size(), 2u);
-    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("但还没有打印出来：打印机已停止。"))) << MessageBox::log()[1].text.toStdString();
+    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("但还没有打印出来：打印机已停止。")))
+        << MessageBox::log()[1].text.toStdString();
     EXPECT_EQ(MessageBox::log()[1].icon, MessageBox::Icon::Warning);
     EXPECT_EQ(outcome.result, print::PrintResult::Held);
     EXPECT_EQ(outcome.job, 9);

@@ -31,17 +31,17 @@ namespace {
 struct Rule {
     QString name;
     bool vertical;
-    double at;            // the rule's device position across it
-    double from, to;      // along it
+    double at;        // the rule's device position across it
+    double from, to;  // along it
     forms::Rgb colour;
     std::vector<QRectF> coveredBy;  // device rectangles of what the layout puts over it
 };
 
 bool near(QRgb pixel, forms::Rgb colour)
 {
-    return std::abs(qRed(pixel) - ((colour >> 16) & 0xFF)) + std::abs(qGreen(pixel) - ((colour >> 8) & 0xFF)) +
-               std::abs(qBlue(pixel) - (colour & 0xFF)) <
-           40;
+    return std::abs(qRed(pixel) - ((colour >> 16) & 0xFF)) + std::abs(qGreen(pixel) - ((colour >> 8) & 0xFF))
+        + std::abs(qBlue(pixel) - (colour & 0xFF))
+        < 40;
 }
 
 // The share of the points along the middle of the rule (its ends left out,
@@ -100,11 +100,11 @@ TEST_F(ChequeDialogScaleTest, EveryRuleShows)
                 QWidget *w = c->widget();
                 if (c == rule || !w->isVisibleTo(window))
                     continue;
-                const bool clear = c->kind() == forms::Control::Kind::Line ||
-                                   (c->kind() == forms::Control::Kind::Label && !w->autoFillBackground()) ||
-                                   (c->kind() == forms::Control::Kind::Shape &&
-                                    static_cast<forms::Shape *>(c)->fill() == forms::Shape::Fill::Transparent &&
-                                    !static_cast<forms::Shape *>(c)->opaque());
+                const bool clear = c->kind() == forms::Control::Kind::Line
+                    || (c->kind() == forms::Control::Kind::Label && !w->autoFillBackground())
+                    || (c->kind() == forms::Control::Kind::Shape
+                        && static_cast<forms::Shape *>(c)->fill() == forms::Shape::Fill::Transparent
+                        && !static_cast<forms::Shape *>(c)->opaque());
                 if (clear)
                     continue;
                 // The sibling (or the sibling holding it) comes later in the
@@ -131,9 +131,11 @@ TEST_F(ChequeDialogScaleTest, EveryRuleShows)
                 if (!vertical && e.y1 != e.y2)
                     continue;
                 if (vertical)
-                    rules.push_back({c->fullName(), true, r.center().x(), r.top(), r.bottom(), line->borderColor(), {}});
+                    rules.push_back(
+                        {c->fullName(), true, r.center().x(), r.top(), r.bottom(), line->borderColor(), {}});
                 else
-                    rules.push_back({c->fullName(), false, r.center().y(), r.left(), r.right(), line->borderColor(), {}});
+                    rules.push_back(
+                        {c->fullName(), false, r.center().y(), r.left(), r.right(), line->borderColor(), {}});
             } else if (auto *shape = dynamic_cast<forms::Shape *>(c)) {
                 if (shape->shape() != forms::Shape::Kind::Rectangle)
                     continue;
@@ -160,7 +162,7 @@ TEST_F(ChequeDialogScaleTest, EveryRuleShows)
         for (const QRectF &c : right->coveredBy)
             if (c.intersects(edge))
                 ADD_FAILURE() << "the amount frame's right edge lies under a control at " << c.x() << ", " << c.y()
-                          << " at scale " << s;
+                              << " at scale " << s;
     });
 }
 

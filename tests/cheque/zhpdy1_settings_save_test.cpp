@@ -35,7 +35,10 @@ using forms::MessageBox;
 using settings::testing::FolderWatch;
 using settings::testing::readBytes;
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class ChequeClosingSave : public ::testing::Test {
 public:
@@ -94,8 +97,8 @@ TEST_F(ChequeClosingSave, ClosingTakesOneLockAndOneReplacement)
         if (line.contains('='))
             keys << QString::fromUtf8(line.left(line.indexOf('=')));
     }
-    EXPECT_EQ(keys, (QStringList{"Tskr", "Tl", "Tt", "L", "T", "C1", "C2", "C3", "C4", "C5", "Chxb",
-                                 "Cb1t", "Cb1", "sh1"}));
+    EXPECT_EQ(keys,
+              (QStringList{"Tskr", "Tl", "Tt", "L", "T", "C1", "C2", "C3", "C4", "C5", "Chxb", "Cb1t", "Cb1", "sh1"}));
     EXPECT_EQ(settings::ReadSetting(QStringLiteral("zhpdy"), QStringLiteral("Tskr")), q("上海五金公司"));
 }
 
@@ -143,8 +146,7 @@ TEST_F(ChequeClosingSave, ClosingThatCannotSaveFailsTheHostsCall)
         } catch (const RuntimeError &e) {
             EXPECT_EQ(e.number(), 75);
             const QString message = QString::fromUtf8(e.what());
-            EXPECT_TRUE(message.startsWith(q("支票打印对话框 zhpdy1 已关闭，但设置没有保存：")))
-                << e.what();
+            EXPECT_TRUE(message.startsWith(q("支票打印对话框 zhpdy1 已关闭，但设置没有保存："))) << e.what();
             EXPECT_TRUE(message.contains(q(c.cause))) << e.what();
             EXPECT_TRUE(message.contains(lockFile())) << e.what();
         }
@@ -200,15 +202,14 @@ TEST_F(ChequeClosingSave, TheResultCarriesTheClosingsOwnSave)
 TEST_F(ChequeClosingSave, HostDriverReportsAFailedSave)
 {
     ASSERT_EQ(::mkdir(QFile::encodeName(lockFile()).constData(), 0700), 0);
-    const tools::HostRun host = tools::runHost(
-        {QStringLiteral("cheque"), QStringLiteral("--payee"), q("某公司"), QStringLiteral("--amount"),
-         QStringLiteral("12.50"), QStringLiteral("--close")},
-        tools::HostOptions().config(configFolder()).withoutDisplay());
+    const tools::HostRun host = tools::runHost({QStringLiteral("cheque"), QStringLiteral("--payee"), q("某公司"),
+                                                QStringLiteral("--amount"), QStringLiteral("12.50"),
+                                                QStringLiteral("--close")},
+                                               tools::HostOptions().config(configFolder()).withoutDisplay());
     const QString err = host.err;
     EXPECT_FALSE(host.crashed) << err.toStdString();
     EXPECT_EQ(host.exitCode, 1) << err.toStdString();
-    EXPECT_TRUE(err.contains(q("zpchj-host: 支票打印对话框 zhpdy1 已关闭，但设置没有保存：")))
-        << err.toStdString();
+    EXPECT_TRUE(err.contains(q("zpchj-host: 支票打印对话框 zhpdy1 已关闭，但设置没有保存："))) << err.toStdString();
     EXPECT_TRUE(err.contains(q("是一个文件夹"))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(settingsFile()));
 }

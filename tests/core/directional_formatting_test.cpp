@@ -14,10 +14,10 @@ TEST(DirectionalFormatting, EveryEmbeddingOverrideIsolateAndMarkGoesAndNothingEl
         const char16_t *printed;
     };
     const Case cases[] = {
-        {u"\u202E公司ABC", u"公司ABC"},                      // would show as "CBA司公"
-        {u"\u202A\u202B\u202C\u202D\u202E", u""},            // LRE RLE PDF LRO RLO
-        {u"\u2066甲\u2067乙\u2068丙\u2069", u"甲乙丙"},        // LRI RLI FSI PDI
-        {u"12\u200E3\u200F4\u061C5", u"12345"},              // LRM RLM ALM
+        {u"\u202E公司ABC", u"公司ABC"},                  // would show as "CBA司公"
+        {u"\u202A\u202B\u202C\u202D\u202E", u""},        // LRE RLE PDF LRO RLO
+        {u"\u2066甲\u2067乙\u2068丙\u2069", u"甲乙丙"},  // LRI RLI FSI PDI
+        {u"12\u200E3\u200F4\u061C5", u"12345"},          // LRM RLM ALM
         // Neighbours in the code charts stay: zero-width space and joiners,
         // line and paragraph separators, narrow no-break space, the invisible
         // operators, the Arabic semicolon, the word joiner.

@@ -37,9 +37,9 @@ TEST(PidTagged, NamesCarryTheProcessId)
         long long pid;
     };
     const Case cases[] = {
-        {".zpchj-123-abcDE9.part", 123}, {".zpchj-123-abcDE.part", -1},  {".zpchj-123-abcDEFG.part", -1},
-        {".zpchj-abcDEF.part", -1},       {".zpchj--abcDEF.part", -1},    {".zpchj-+12-abcDEF.part", -1},
-        {".zpchj-12-ab_DEF.part", -1},    {".zpchj-12-abcDEF.pdf", -1},   {"zpchj-12-abcDEF.part", -1},
+        {".zpchj-123-abcDE9.part", 123}, {".zpchj-123-abcDE.part", -1}, {".zpchj-123-abcDEFG.part", -1},
+        {".zpchj-abcDEF.part", -1},      {".zpchj--abcDEF.part", -1},   {".zpchj-+12-abcDEF.part", -1},
+        {".zpchj-12-ab_DEF.part", -1},   {".zpchj-12-abcDEF.pdf", -1},  {"zpchj-12-abcDEF.part", -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(taggedPid(QString::fromUtf8(c.name), u".zpchj-"_qs, u".part"_qs), c.pid) << c.name;
@@ -67,12 +67,12 @@ TEST(PidTagged, OnlyFoldersOfDeadRunsOwnedByUsGo)
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         return path;
     };
-    folder(prefix + u"%1-abcDEF"_qs.arg(dead), 0700);                    // killed run: goes
-    folder(prefix + u"%1-abcdef"_qs.arg(::getpid()), 0700);              // live run: stays
-    folder(prefix + u"%1-open01"_qs.arg(dead), 0777);                    // others may write in it: stays
-    const QString old = folder(prefix + u"Ab12Cd"_qs, 0700);             // old name, two days old: goes
-    folder(prefix + u"Xy34Zw"_qs, 0700);                                 // old name, fresh: stays
-    folder(u"zpchj-other-%1-abcDEF"_qs.arg(dead), 0700);                 // not ours: stays
+    folder(prefix + u"%1-abcDEF"_qs.arg(dead), 0700);         // killed run: goes
+    folder(prefix + u"%1-abcdef"_qs.arg(::getpid()), 0700);   // live run: stays
+    folder(prefix + u"%1-open01"_qs.arg(dead), 0777);         // others may write in it: stays
+    const QString old = folder(prefix + u"Ab12Cd"_qs, 0700);  // old name, two days old: goes
+    folder(prefix + u"Xy34Zw"_qs, 0700);                      // old name, fresh: stays
+    folder(u"zpchj-other-%1-abcDEF"_qs.arg(dead), 0700);      // not ours: stays
     QTemporaryDir target;
     QFile keep(target.filePath(u"keep"_qs));
     ASSERT_TRUE(keep.open(QIODevice::WriteOnly));

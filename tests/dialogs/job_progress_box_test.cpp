@@ -37,8 +37,9 @@ TEST(JobProgressBox, ShowsTheJobsStateAndItsButtonStopsTheWait)
     auto *icon = shown->findChild<QLabel *>(QStringLiteral("zpchjJobProgressIcon"));
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->pixmap().isNull());
-    EXPECT_EQ(box.text(), jobProgressText(QStringLiteral("支票"), QStringLiteral("q1"), 7,
-                                          QStringLiteral("正在打印（CUPS：The printer is not responding.）"), 12));
+    EXPECT_EQ(box.text(),
+              jobProgressText(QStringLiteral("支票"), QStringLiteral("q1"), 7,
+                              QStringLiteral("正在打印（CUPS：The printer is not responding.）"), 12));
     EXPECT_TRUE(box.text().startsWith(QStringLiteral("支票已送到打印机“q1”（任务 7），正在等它打印完。")));
     EXPECT_TRUE(box.pause(20));  // nobody pressed anything
 

@@ -88,9 +88,13 @@ protected:
 
 TEST(PreviewZoom, StepsAndFits)
 {
-    struct Case { double from; int steps; double to; };
+    struct Case {
+        double from;
+        int steps;
+        double to;
+    };
     constexpr Case kCases[] = {{100, 1, 110}, {118, 1, 125}, {118, -1, 110}, {100, -2, 75},
-                               {400, 1, 400}, {25, -1, 25},  {200, 3, 400}, {30, 1, 33}};
+                               {400, 1, 400}, {25, -1, 25},  {200, 3, 400},  {30, 1, 33}};
     for (const Case &c : kCases)
         EXPECT_EQ(zoomStep(c.from, c.steps), c.to) << c.from << " " << c.steps;
 

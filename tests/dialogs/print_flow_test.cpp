@@ -29,7 +29,10 @@ using print::PrintOutcome;
 using print::PrintResult;
 using Kind = Refusal::Kind;
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 const QString kTitle = QStringLiteral("支票打印");
 const QString kDocument = QStringLiteral("支票");
@@ -88,21 +91,51 @@ TEST_F(PrintFlow, PrintSaysEachRefusalAndEachEndInItsPlace)
     const PrintOutcome amountFailed = outcomeOf(PrintResult::Failed, "金额太大");
     const PrintOutcome unprintable = outcomeOf(PrintResult::Failed, "收款人中的 U+13000 不能打印");
     const Case cases[] = {
-        {"no printer", Refusal{Kind::NoPrinter}, true, printed, {noPrinterText(FlowButton::Print)}, before, false,
+        {"no printer",
+         Refusal{Kind::NoPrinter},
+         true,
+         printed,
+         {noPrinterText(FlowButton::Print)},
+         before,
+         false,
          false},
         {"a choice that cannot be read", Refusal{Kind::Silent}, true, printed, {}, before, false, false},
-        {"an amount refused", Refusal{Kind::Amount, q("金额太大")}, true, printed,
-         {amountRefusalText(q("金额太大"))}, amountFailed, false, false},
-        {"a character that cannot print", Refusal{Kind::Unprintable, unprintable.reason}, true, printed,
-         {unprintableText(kDocument, unprintable.reason)}, unprintable, false, false},
+        {"an amount refused",
+         Refusal{Kind::Amount, q("金额太大")},
+         true,
+         printed,
+         {amountRefusalText(q("金额太大"))},
+         amountFailed,
+         false,
+         false},
+        {"a character that cannot print",
+         Refusal{Kind::Unprintable, unprintable.reason},
+         true,
+         printed,
+         {unprintableText(kDocument, unprintable.reason)},
+         unprintable,
+         false,
+         false},
         // Refused before the confirmation: the clerk is not asked to confirm
         // a print that will not go out.
-        {"a shift refused before the confirmation", Refusal{Kind::Shift, shiftFailed.reason}, true, printed,
-         {shiftRefusedText(kDocument, shiftFailed.reason)}, shiftFailed, false, false},
+        {"a shift refused before the confirmation",
+         Refusal{Kind::Shift, shiftFailed.reason},
+         true,
+         printed,
+         {shiftRefusedText(kDocument, shiftFailed.reason)},
+         shiftFailed,
+         false,
+         false},
         {"a declined confirmation", std::nullopt, false, printed, {kConfirm}, PrintOutcome{}, false, false},
         {"printed", std::nullopt, true, printed, {kConfirm}, printed, true, true},
         {"held", std::nullopt, true, held, {kConfirm, printHeldText(kDocument, held)}, held, true, true},
-        {"failed", std::nullopt, true, failed, {kConfirm, printFailedText(kDocument, failed.reason)}, failed, false,
+        {"failed",
+         std::nullopt,
+         true,
+         failed,
+         {kConfirm, printFailedText(kDocument, failed.reason)},
+         failed,
+         false,
          true},
         {"nothing to print", std::nullopt, true, nothing, {kConfirm, q("清单没有货物行。")}, nothing, true, true},
     };
@@ -165,20 +198,38 @@ TEST_F(PrintFlow, PreviewSaysEachRefusalBeforeAnyPage)
     const Case cases[] = {
         {"no printer", Refusal{Kind::NoPrinter}, PrintOutcome{}, {noPrinterText(FlowButton::Preview)}, false},
         {"a choice that cannot be read", Refusal{Kind::Silent}, PrintOutcome{}, {}, false},
-        {"an amount refused", Refusal{Kind::Amount, q("金额太大")}, PrintOutcome{},
-         {amountRefusalText(q("金额太大"), FlowButton::Preview)}, false},
-        {"a character that cannot print", Refusal{Kind::Unprintable, q("U+13000")}, PrintOutcome{},
-         {unprintableText(kDocument, q("U+13000"), FlowButton::Preview)}, false},
-        {"a shift refused", Refusal{Kind::Shift, q("垂直调整")}, PrintOutcome{},
-         {shiftRefusedText(kDocument, q("垂直调整"), FlowButton::Preview)}, false},
-        {"a printer that cannot be used", std::nullopt, failed,
-         {printFailedText(kDocument, failed.reason, FlowButton::Preview)}, true},
-        {"nothing to show", std::nullopt, outcomeOf(PrintResult::NotPrinted, "清单没有货物行"),
-         {q("清单没有货物行。")}, true},
-        {"pages that throw", std::nullopt, std::nullopt,
-         {printFailedText(kDocument,
-                          print::failureText(std::make_exception_ptr(RuntimeError(errors::kPathFileAccessError, "读不出来"))),
-                          FlowButton::Preview)},
+        {"an amount refused",
+         Refusal{Kind::Amount, q("金额太大")},
+         PrintOutcome{},
+         {amountRefusalText(q("金额太大"), FlowButton::Preview)},
+         false},
+        {"a character that cannot print",
+         Refusal{Kind::Unprintable, q("U+13000")},
+         PrintOutcome{},
+         {unprintableText(kDocument, q("U+13000"), FlowButton::Preview)},
+         false},
+        {"a shift refused",
+         Refusal{Kind::Shift, q("垂直调整")},
+         PrintOutcome{},
+         {shiftRefusedText(kDocument, q("垂直调整"), FlowButton::Preview)},
+         false},
+        {"a printer that cannot be used",
+         std::nullopt,
+         failed,
+         {printFailedText(kDocument, failed.reason, FlowButton::Preview)},
+         true},
+        {"nothing to show",
+         std::nullopt,
+         outcomeOf(PrintResult::NotPrinted, "清单没有货物行"),
+         {q("清单没有货物行。")},
+         true},
+        {"pages that throw",
+         std::nullopt,
+         std::nullopt,
+         {printFailedText(
+             kDocument,
+             print::failureText(std::make_exception_ptr(RuntimeError(errors::kPathFileAccessError, "读不出来"))),
+             FlowButton::Preview)},
          true},
     };
     for (const Case &c : cases) {
@@ -209,7 +260,10 @@ TEST_F(PrintFlow, NoPrinterSendsTheClerkToThePrintSettings)
     MessageBox::queueAnswer(MessageBox::Answer::Ok);
     MessageBox::queueAnswer(MessageBox::Answer::Ok);
     PrintRequest print;
-    print.document = {.title = kTitle, .name = kDocument, .printerName = {}, .printers = nullptr,
+    print.document = {.title = kTitle,
+                      .name = kDocument,
+                      .printerName = {},
+                      .printers = nullptr,
                       .gonePrinter = QStringLiteral("办公室")};
     print.refusal = Refusal{Kind::NoPrinter};
     PrintOutcome outcome;
@@ -220,10 +274,12 @@ TEST_F(PrintFlow, NoPrinterSendsTheClerkToThePrintSettings)
     EXPECT_FALSE(runPreviewFlow(preview).has_value());
     const auto &log = MessageBox::log();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].text, q("上次用的打印机“办公室”已不在打印机列表里，现在选的是“无”。\r\r"
-                             "请先按‘打印设置’，在打印机列表中选一台打印机（或“另存为 PDF”），再按‘打印’。"));
-    EXPECT_EQ(log[1].text, q("还没有选择打印机（打印机列表中选的是“无”）。\r\r"
-                             "请先按‘打印设置’，在打印机列表中选一台打印机（或“另存为 PDF”），再按‘预览’。"));
+    EXPECT_EQ(log[0].text,
+              q("上次用的打印机“办公室”已不在打印机列表里，现在选的是“无”。\r\r"
+                "请先按‘打印设置’，在打印机列表中选一台打印机（或“另存为 PDF”），再按‘打印’。"));
+    EXPECT_EQ(log[1].text,
+              q("还没有选择打印机（打印机列表中选的是“无”）。\r\r"
+                "请先按‘打印设置’，在打印机列表中选一台打印机（或“另存为 PDF”），再按‘预览’。"));
     for (const MessageBox::Shown &box : log) {
         EXPECT_EQ(box.icon, MessageBox::Icon::Warning);
         EXPECT_EQ(box.buttons, QStringList{QStringLiteral("确定")});

@@ -13,7 +13,9 @@ namespace {
 
 TEST(PrintOutcomeMessages, AFailureNamesItsReason)
 {
-    struct Case { const char *reason, *text; };
+    struct Case {
+        const char *reason, *text;
+    };
     const Case cases[] = {
         {"打印机“乙”已不存在或无法使用。",
          "支票没有打印出来：打印机“乙”已不存在或无法使用。\r\r这台打印机已不在系统里：请关闭这个窗口再重新打开，"
@@ -28,7 +30,9 @@ TEST(PrintOutcomeMessages, AFailureNamesItsReason)
 // Each cause of a failure gets its own next step, naming the button pressed.
 TEST(PrintOutcomeMessages, EachCauseGetsItsOwnAdvice)
 {
-    struct Case { const char *reason, *advice; };
+    struct Case {
+        const char *reason, *advice;
+    };
     const Case cases[] = {
         {"另存为 PDF：文件夹不存在：/tmp/无",
          "请选一个存在、可以写入的文件夹保存 PDF（或在‘打印设置’里另选打印机），再按‘打印’。"},
@@ -45,7 +49,8 @@ TEST(PrintOutcomeMessages, EachCauseGetsItsOwnAdvice)
     };
     for (const auto &c : cases)
         EXPECT_EQ(failureAdvice(QString::fromUtf8(c.reason)), QString::fromUtf8(c.advice)) << c.reason;
-    EXPECT_EQ(failureAdvice(QStringLiteral("纸张用完"), FlowButton::Preview), QStringLiteral("请检查打印机后再按‘预览’。"));
+    EXPECT_EQ(failureAdvice(QStringLiteral("纸张用完"), FlowButton::Preview),
+              QStringLiteral("请检查打印机后再按‘预览’。"));
     EXPECT_TRUE(printFailedText(QStringLiteral("支票"), QStringLiteral("纸张用完"), FlowButton::Preview)
                     .startsWith(QStringLiteral("支票无法预览：纸张用完。")));
 }
@@ -54,7 +59,9 @@ TEST(PrintOutcomeMessages, EachCauseGetsItsOwnAdvice)
 // printer names, file paths and numbers stay as they are.
 TEST(PrintOutcomeMessages, AnInsertedReasonTakesFullWidthPunctuation)
 {
-    struct Case { const char *in, *out; };
+    struct Case {
+        const char *in, *out;
+    };
     const Case cases[] = {
         {"另存为 PDF: 文件夹不存在: /tmp/a:b,c", "另存为 PDF：文件夹不存在：/tmp/a:b,c"},
         {"q1: 无法开始打印", "q1：无法开始打印"},
@@ -99,7 +106,8 @@ TEST(PrintOutcomeMessages, TheHeldAndUnknownBoxesNameThePrinterOnce)
         {"Test", "打印机 Test 已暂停，打印任务在队列中等待（CUPS：缺纸，请加纸）",
          "这台打印机已暂停，打印任务在队列中等待（CUPS：缺纸，请加纸）"},
         {"q1", "打印任务在打印机 q1 的队列中被挂起，等待放行", "打印任务在这台打印机的队列中被挂起，等待放行"},
-        {"q1", "打印任务 3 还在打印机 q1 的队列中等候（等了 30 秒）", "打印任务 3 还在这台打印机的队列中等候（等了 30 秒）"},
+        {"q1", "打印任务 3 还在打印机 q1 的队列中等候（等了 30 秒）",
+         "打印任务 3 还在这台打印机的队列中等候（等了 30 秒）"},
         {"前台", "打印机 前台2 已暂停", "打印机 前台2 已暂停"},
         {"HP.1", "打印机 HP.1 已暂停", "这台打印机已暂停"},
     };
@@ -111,11 +119,13 @@ TEST(PrintOutcomeMessages, TheHeldAndUnknownBoxesNameThePrinterOnce)
         const QString named = QStringLiteral("打印机“") + outcome.printer + QStringLiteral("”，");
         const QString shown = QString::fromUtf8(c.shown) + QStringLiteral("。\r\r");
         const QString held = printHeldText(QStringLiteral("支票"), outcome);
-        EXPECT_TRUE(held.startsWith(QStringLiteral("支票已送到") + named + QStringLiteral("但还没有打印出来：") + shown))
+        EXPECT_TRUE(
+            held.startsWith(QStringLiteral("支票已送到") + named + QStringLiteral("但还没有打印出来：") + shown))
             << held.toStdString();
         outcome.result = print::PrintResult::Unknown;
         const QString unknown = printUnknownText(QStringLiteral("支票"), outcome);
-        EXPECT_TRUE(unknown.startsWith(QStringLiteral("支票已送往") + named + QStringLiteral("但不知道它是否打印出来：") + shown))
+        EXPECT_TRUE(unknown.startsWith(QStringLiteral("支票已送往") + named + QStringLiteral("但不知道它是否打印出来：")
+                                       + shown))
             << unknown.toStdString();
     }
 }
@@ -136,8 +146,10 @@ TEST(PrintOutcomeMessages, AnUnknownOutcomeSendsTheClerkToThePrinterAndTheQueue)
 TEST(PrintOutcomeMessages, OnlyWhatNeverWentOutLeavesTheDialogOpen)
 {
     using print::PrintResult;
-    const std::pair<PrintResult, bool> cases[] = {{PrintResult::Printed, true}, {PrintResult::Held, true},
-                                                  {PrintResult::Unknown, true}, {PrintResult::Failed, false},
+    const std::pair<PrintResult, bool> cases[] = {{PrintResult::Printed, true},
+                                                  {PrintResult::Held, true},
+                                                  {PrintResult::Unknown, true},
+                                                  {PrintResult::Failed, false},
                                                   {PrintResult::NotPrinted, false}};
     for (const auto &[result, out] : cases)
         EXPECT_EQ(printWentOut(result), out) << print::printResultWord(result);

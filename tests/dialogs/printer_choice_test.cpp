@@ -24,7 +24,10 @@ namespace {
 
 TEST(ChosenPrinterPosition, NothingWhileNoPrinterOrNoneIsChosen)
 {
-    struct Case { int count, index; std::optional<int> position; };
+    struct Case {
+        int count, index;
+        std::optional<int> position;
+    };
     const Case cases[] = {
         {1, 0, std::nullopt},   // "无" alone (no printers installed)
         {1, 1, std::nullopt},   // an index past a list of "无" alone
@@ -54,10 +57,7 @@ public:
         m_form = std::make_unique<forms::Form>(QStringLiteral("test"));
         cb1 = m_form->addComboBox("Cb1", {120, 240, 2655, 315});
     }
-    void TearDown() override
-    {
-        dialogEnvironment() = {};
-    }
+    void TearDown() override { dialogEnvironment() = {}; }
 
     void usePrinters(const QStringList &names) { m_printers = std::make_unique<print::RecordingPrinters>(names); }
     QStringList entries() const
@@ -97,7 +97,10 @@ TEST_F(PrinterChoiceTest, StoredTextFirstThenStoredIndex)
     usePrinters({QStringLiteral("Printer A"), QStringLiteral("Printer B"), QStringLiteral("Printer C")});
     DialogPrinters printers;
     fillPrinterList(*cb1, printers);
-    struct Case { const char *text, *index; int selected; };
+    struct Case {
+        const char *text, *index;
+        int selected;
+    };
     const Case cases[] = {
         {"Printer C", "1", 3},  // the text wins over the index
         // A removed printer, or a Windows printer of a file carried over:

@@ -10,13 +10,19 @@
 namespace zpchj::dialogs {
 namespace {
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 TEST(SettingsRestore, ShiftTextIsTheNumericReading)
 {
-    struct Case { const char *stored; const char *shown; };
+    struct Case {
+        const char *stored;
+        const char *shown;
+    };
     const Case cases[] = {
-        {"-59", "-59"}, {"3.50", "3.5"}, {"abc", "0"}, {"  12 ", "12"},
+        {"-59", "-59"}, {"3.50", "3.5"}, {"abc", "0"},   {"  12 ", "12"},
         {"-0", "0"},    {"1e2", "100"},  {"9e999", "0"}, {"-18x", "-18"},
     };
     for (const Case &c : cases) {
@@ -31,13 +37,17 @@ TEST(SettingsRestore, ShiftTextIsTheNumericReading)
 // the millimetre) on the cheque.
 TEST(PrintShift, BoundedAtAThousandMillimetres)
 {
-    struct Case { const char *typed; double unitsPerMm; std::optional<double> shift; };
+    struct Case {
+        const char *typed;
+        double unitsPerMm;
+        std::optional<double> shift;
+    };
     const Case cases[] = {
-        {"1000", 1, 1000},          {"-1000", 1, -1000},  {"1000.001", 1, std::nullopt},
+        {"1000", 1, 1000},          {"-1000", 1, -1000},       {"1000.001", 1, std::nullopt},
         {"-1001", 1, std::nullopt}, {"1e18", 1, std::nullopt}, {"9e99", 1, std::nullopt},
-        {"9e999", 1, std::nullopt}, {"12abc", 1, 12},     {"abc", 1, 0},
-        {"10000", 10, 10000},       {"-10000", 10, -10000}, {"10001", 10, std::nullopt},
-        {"1e20", 10, std::nullopt}, {"-59", 10, -59},     {"3.4e38", 10, std::nullopt},
+        {"9e999", 1, std::nullopt}, {"12abc", 1, 12},          {"abc", 1, 0},
+        {"10000", 10, 10000},       {"-10000", 10, -10000},    {"10001", 10, std::nullopt},
+        {"1e20", 10, std::nullopt}, {"-59", 10, -59},          {"3.4e38", 10, std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(boundedShift(q(c.typed), c.unitsPerMm), c.shift) << c.typed << " " << c.unitsPerMm;

@@ -76,8 +76,8 @@ TEST(ToolkitApplication, ChildWithoutDisplay)
 
 struct DisplayCase {
     const char *name;
-    const char *display;          // nullptr: unset
-    const char *waylandDisplay;   // nullptr: unset
+    const char *display;         // nullptr: unset
+    const char *waylandDisplay;  // nullptr: unset
     const char *expectedInError;
 };
 

@@ -454,7 +454,8 @@ TEST_F(ToolkitControls, DirectionalFormattingCharactersAreLeftOutOfEveryShownTex
     const QString spoofed = QStringLiteral("\u202E公司ABC");
     const QString shown = QStringLiteral("公司ABC");
     // Every one of them, each beside ordinary text.
-    const QString all = QStringLiteral("\u202A上\u202B海\u202C某\u202D某\u202E公\u2066司\u2067A\u2068B\u2069C\u200E1\u200F2\u061C3");
+    const QString all = QStringLiteral(
+        "\u202A上\u202B海\u202C某\u202D某\u202E公\u2066司\u2067A\u2068B\u2069C\u200E1\u200F2\u061C3");
     const QString allShown = QStringLiteral("上海某某公司ABC123");
 
     TextBox *payee = form.addTextBox("Tskr", {4020, 1208, 4605, 250});
@@ -584,8 +585,8 @@ TEST_F(ToolkitControls, RealNoticeHasTheWarningIconAndAChineseButton)
             texts << b->text();
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    EXPECT_EQ(MessageBox::show(QStringLiteral("支票打印"), QStringLiteral("支票没有打印出来：x"), MessageBox::Buttons::Ok,
-                               MessageBox::Icon::Warning),
+    EXPECT_EQ(MessageBox::show(QStringLiteral("支票打印"), QStringLiteral("支票没有打印出来：x"),
+                               MessageBox::Buttons::Ok, MessageBox::Icon::Warning),
               MessageBox::Answer::Ok);
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(texts, QStringList({QStringLiteral("确定")}));

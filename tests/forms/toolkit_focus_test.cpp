@@ -109,8 +109,9 @@ TEST_F(ToolkitFocus, OpeningAndClosingSequence)
     EXPECT_TRUE(blockedUntilClosed);
     EXPECT_FALSE(d.form.isOpen());
     // The activation moved the focus to the amount before unload.
-    EXPECT_EQ(d.log, (QStringList{QStringLiteral("load"), QStringLiteral("resize"), QStringLiteral("activate"),
-                                  QStringLiteral("Trmb.got"), QStringLiteral("unload")}));
+    EXPECT_EQ(d.log,
+              (QStringList{QStringLiteral("load"), QStringLiteral("resize"), QStringLiteral("activate"),
+                           QStringLiteral("Trmb.got"), QStringLiteral("unload")}));
 }
 
 enum class Press { Mouse, TabThenSpace, Enter, MouseOnNoFocusButton };
@@ -140,17 +141,13 @@ TEST_F(ToolkitFocus, FocusLostRunsBeforeTheClick)
             QTest::keyClicks(d.amount->widget(), QStringLiteral("1"));
             switch (c.press) {
             case Press::Mouse:
-            case Press::MouseOnNoFocusButton:
-                QTest::mouseClick(d.print->widget(), Qt::LeftButton);
-                break;
+            case Press::MouseOnNoFocusButton: QTest::mouseClick(d.print->widget(), Qt::LeftButton); break;
             case Press::TabThenSpace:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
                 break;
-            case Press::Enter:
-                QTest::keyClick(d.amount->widget(), Qt::Key_Return);
-                break;
+            case Press::Enter: QTest::keyClick(d.amount->widget(), Qt::Key_Return); break;
             }
         });
         EXPECT_EQ(d.log.mid(0, c.expected.size()), c.expected) << c.name << ": " << d.log.join(u' ').toStdString();
@@ -210,8 +207,9 @@ TEST_F(ToolkitFocus, EscPressesTheCancelButtonAfterTheFieldsRule)
 {
     SmallDialog d;
     d.run([&] { QTest::keyClick(d.amount->widget(), Qt::Key_Escape); });
-    EXPECT_EQ(d.log, (QStringList{QStringLiteral("Trmb.lost"), QStringLiteral("Cm3.got"),
-                                  QStringLiteral("Cm3.click:壹元整"), QStringLiteral("unload")}));
+    EXPECT_EQ(d.log,
+              (QStringList{QStringLiteral("Trmb.lost"), QStringLiteral("Cm3.got"), QStringLiteral("Cm3.click:壹元整"),
+                           QStringLiteral("unload")}));
 }
 
 TEST_F(ToolkitFocus, UnloadRunsOnceOnEveryWayOfClosing)

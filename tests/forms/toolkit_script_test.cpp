@@ -54,7 +54,8 @@ struct ScriptDialog {
         print->setCaption(QStringLiteral("打印"));
         print->onClick([this] {
             const auto a = MessageBox::show(QStringLiteral("发票清单"), QStringLiteral("确认打印发票清单--"));
-            log << QStringLiteral("confirm:") + (a == MessageBox::Answer::Ok ? QStringLiteral("ok") : QStringLiteral("cancel"));
+            log << QStringLiteral("confirm:")
+                    + (a == MessageBox::Answer::Ok ? QStringLiteral("ok") : QStringLiteral("cancel"));
         });
         quit = form.addCommandButton("Cm3", {6000, 960, 615, 375});
         quit->setCaption(QStringLiteral("退出"));
@@ -105,18 +106,28 @@ TEST_F(ToolkitScript, TypeKeyClickAndAnswerGoThroughTheDialogsEvents)
 {
     ScriptDialog d;
     QString error;
-    const bool ok = d.run({"--type", "T1(0)=上海浦东新区公司", "--key", "T1(1)=38", "--type", "T1(0)=",
-                           "--answer", "cancel", "--click", "Cm2", "--answer", "ok", "--click", "Cm2", "--close"},
+    const bool ok = d.run({"--type", "T1(0)=上海浦东新区公司", "--key", "T1(1)=38", "--type", "T1(0)=", "--answer",
+                           "cancel", "--click", "Cm2", "--answer", "ok", "--click", "Cm2", "--close"},
                           &error);
     ASSERT_TRUE(ok) << error.toStdString();
     // Typing is cut at five characters; each keystroke is a change; Tab on
     // leaves the box, and the Tab key comes up in the next box (as on the
     // desktop); Up in T1(1) goes back; an empty text clears the box.
     const QStringList expected = {
-        "T1(0).change:上",      "T1(0).change:上海",     "T1(0).change:上海浦",  "T1(0).change:上海浦东",
-        "T1(0).change:上海浦东新", "T1(0).lost",          "T1(1).keyup:9",      "T1(1).keyup:38",
-        "T1(0).change:",       "T1(0).lost",            "T1(1).keyup:9",      "confirm:cancel",
-        "confirm:ok",          "unload",
+        "T1(0).change:上",
+        "T1(0).change:上海",
+        "T1(0).change:上海浦",
+        "T1(0).change:上海浦东",
+        "T1(0).change:上海浦东新",
+        "T1(0).lost",
+        "T1(1).keyup:9",
+        "T1(1).keyup:38",
+        "T1(0).change:",
+        "T1(0).lost",
+        "T1(1).keyup:9",
+        "confirm:cancel",
+        "confirm:ok",
+        "unload",
     };
     EXPECT_EQ(d.log, expected) << d.log.join(u' ').toStdString();
     EXPECT_EQ(MessageBox::log().size(), 2u);
@@ -130,9 +141,9 @@ TEST_F(ToolkitScript, ABoxScreenshotShowsTheBoxSavesItsPictureAndAnswersOk)
     MessageBox::setFallbackAnswer(MessageBox::Answer::Cancel);
     ScriptDialog d;
     QString error;
-    ASSERT_TRUE(d.run({"--box-screenshot", path("box.png"), "--answer", "cancel", "--click", "Cm2", "--click", "Cm2",
-                       "--close"},
-                      &error))
+    ASSERT_TRUE(d.run(
+        {"--box-screenshot", path("box.png"), "--answer", "cancel", "--click", "Cm2", "--click", "Cm2", "--close"},
+        &error))
         << error.toStdString();
     MessageBox::setFallbackAnswer(std::nullopt);
     EXPECT_EQ(d.log.filter(QStringLiteral("confirm:")), (QStringList{"confirm:ok", "confirm:cancel"}));
@@ -159,8 +170,7 @@ TEST_F(ToolkitScript, DumpHoldsEveryControlWithTheFieldsThatApply)
     ScriptDialog d;
     d.header[1]->setText(QStringLiteral("<b>"));
     QString error;
-    ASSERT_TRUE(d.run({"--dump", path("state.json"), "--screenshot", path("shot.png")}, &error))
-        << error.toStdString();
+    ASSERT_TRUE(d.run({"--dump", path("state.json"), "--screenshot", path("shot.png")}, &error)) << error.toStdString();
     QFile file(path("state.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject dump = QJsonDocument::fromJson(file.readAll()).object();

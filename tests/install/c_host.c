@@ -12,8 +12,7 @@ static int failures = 0;
 static void expect_text(const char *what, int rc, char *text, const char *expected)
 {
     if (rc != 0 || text == NULL || strcmp(text, expected) != 0) {
-        fprintf(stderr, "%s gave %d \"%s\", expected \"%s\"\n", what, rc, text ? text : "(null)",
-                expected);
+        fprintf(stderr, "%s gave %d \"%s\", expected \"%s\"\n", what, rc, text ? text : "(null)", expected);
         ++failures;
     }
     zpchj_free_string(text);
@@ -22,11 +21,10 @@ static void expect_text(const char *what, int rc, char *text, const char *expect
 int main(int argc, char **argv)
 {
     /* The library loaded is the one of these headers. */
-    if (zpchj_version_number() != ZPCHJ_VERSION || strcmp(zpchj_version(), ZPCHJ_VERSION_STRING) != 0 ||
-        (argc > 1 && strcmp(zpchj_version(), argv[1]) != 0)) {
-        fprintf(stderr, "the library reports version %s (%d), the headers %s (%d), expected %s\n",
-                zpchj_version(), zpchj_version_number(), ZPCHJ_VERSION_STRING, ZPCHJ_VERSION,
-                argc > 1 ? argv[1] : "the headers'");
+    if (zpchj_version_number() != ZPCHJ_VERSION || strcmp(zpchj_version(), ZPCHJ_VERSION_STRING) != 0
+        || (argc > 1 && strcmp(zpchj_version(), argv[1]) != 0)) {
+        fprintf(stderr, "the library reports version %s (%d), the headers %s (%d), expected %s\n", zpchj_version(),
+                zpchj_version_number(), ZPCHJ_VERSION_STRING, ZPCHJ_VERSION, argc > 1 ? argv[1] : "the headers'");
         ++failures;
     }
 
@@ -54,8 +52,7 @@ int main(int argc, char **argv)
     }
     rc = zpchj_Fpqd1(o, 1, 8, "x");
     if (rc != 9 || zpchj_last_error_message()[0] == '\0') {
-        fprintf(stderr, "Fpqd1 in column 8 gave %d \"%s\", expected 9 and a message\n", rc,
-                zpchj_last_error_message());
+        fprintf(stderr, "Fpqd1 in column 8 gave %d \"%s\", expected 9 and a message\n", rc, zpchj_last_error_message());
         ++failures;
     }
     zpchj_release(o);

@@ -22,8 +22,8 @@
 #include <unistd.h>
 
 /* Opens one dialog under its script; 0 when it printed one page into folder. */
-static int print_scripted(zpchj_object *o, int (*open_dialog)(zpchj_object *), const char *what,
-                          const char *script, const char *folder)
+static int print_scripted(zpchj_object *o, int (*open_dialog)(zpchj_object *), const char *what, const char *script,
+                          const char *folder)
 {
     if (setenv("ZPCHJ_DIALOG_SCRIPT", script, 1) != 0) {
         perror("setenv");
@@ -37,9 +37,9 @@ static int print_scripted(zpchj_object *o, int (*open_dialog)(zpchj_object *), c
     }
     struct stat info;
     const size_t length = strlen(folder);
-    if (rc != 0 || r.outcome != ZPCHJ_PRINTED || strcmp(r.word, "printed") != 0 || r.pages != 1 ||
-        r.file == NULL || strncmp(r.file, folder, length) != 0 || r.file[length] != '/' ||
-        stat(r.file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+    if (rc != 0 || r.outcome != ZPCHJ_PRINTED || strcmp(r.word, "printed") != 0 || r.pages != 1 || r.file == NULL
+        || strncmp(r.file, folder, length) != 0 || r.file[length] != '/' || stat(r.file, &info) != 0
+        || !S_ISREG(info.st_mode) || info.st_size == 0) {
         fprintf(stderr, "%s: rc %d (%s), outcome %d \"%s\" on %s, file %s, %d page(s): %s\n", what, rc,
                 rc ? zpchj_last_error_message() : "", r.outcome, r.word, r.printer ? r.printer : "(none)",
                 r.file ? r.file : "(none)", (int)r.pages, r.reason ? r.reason : "");
@@ -57,8 +57,7 @@ int main(int argc, char **argv)
     }
     const char *folder = argv[1];
     /* The PDF printer writes into a folder that is there. */
-    if ((mkdir(folder, 0700) != 0 && access(folder, W_OK) != 0) ||
-        zpchj_setting_write("pdf", "Dir", folder) != 0) {
+    if ((mkdir(folder, 0700) != 0 && access(folder, W_OK) != 0) || zpchj_setting_write("pdf", "Dir", folder) != 0) {
         fprintf(stderr, "storing the PDF folder failed: %s\n", zpchj_last_error_message());
         return 1;
     }
@@ -71,8 +70,8 @@ int main(int argc, char **argv)
     failed = failed || print_scripted(o, zpchj_zpdy, "cheque", argv[2], folder);
 
     static const char *const line[8] = {"办公椅", "网布", "把", "2", "458.00", "916.00", "13%", "119.08"};
-    static const char *const header[6] = {"上海某某科技有限公司", "北京某某商贸有限公司", "1100231130",
-                                          "08123456", "2024年05月20日", "王丽"};
+    static const char *const header[6] = {
+        "上海某某科技有限公司", "北京某某商贸有限公司", "1100231130", "08123456", "2024年05月20日", "王丽"};
     failed = failed || zpchj_Fpqds(o, 1);
     for (int c = 0; c < 8 && !failed; ++c)
         failed = zpchj_Fpqd1(o, 1, c, line[c]);

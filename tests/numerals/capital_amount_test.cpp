@@ -27,16 +27,36 @@ TEST(CapitalDigit, WritesTheDigitWordAndItsPlaceWord)
         const char16_t *word;
     };
     constexpr DigitCase kCases[] = {
-        {u'3', 2, u"叁拾"}, {u'0', 2, u"零"},   {u'0', 5, u"零万"}, {u'7', 1, u"柒"},
-        {u'1', 6, u"壹拾"}, {u'6', 3, u"陆佰"}, {u'2', 7, u"贰佰"}, {u'4', 4, u"肆仟"},
-        {u'8', 8, u"捌仟"}, {u'9', 5, u"玖万"}, {u'0', 3, u"零"},   {u'0', 4, u"零"},
-        {u'0', 6, u"零"},   {u'0', 7, u"零"},   {u'0', 8, u"零"},   {u'0', 1, u"零"},
-        {u'5', 9, u"伍"},   {u'5', 0, u"伍"},   {u'5', -1, u"伍"},  {u'5', 32767, u"伍"},
+        {u'3', 2, u"叁拾"},
+        {u'0', 2, u"零"},
+        {u'0', 5, u"零万"},
+        {u'7', 1, u"柒"},
+        {u'1', 6, u"壹拾"},
+        {u'6', 3, u"陆佰"},
+        {u'2', 7, u"贰佰"},
+        {u'4', 4, u"肆仟"},
+        {u'8', 8, u"捌仟"},
+        {u'9', 5, u"玖万"},
+        {u'0', 3, u"零"},
+        {u'0', 4, u"零"},
+        {u'0', 6, u"零"},
+        {u'0', 7, u"零"},
+        {u'0', 8, u"零"},
+        {u'0', 1, u"零"},
+        {u'5', 9, u"伍"},
+        {u'5', 0, u"伍"},
+        {u'5', -1, u"伍"},
+        {u'5', 32767, u"伍"},
         {u'5', -32768, u"伍"},
         // Any other character has the empty word; the place word follows the
         // table, which asks only that the word is not 零.
-        {u'x', 1, u""},     {u'x', 5, u"万"},   {u'x', 6, u"拾"},   {u'.', 4, u"仟"},
-        {u'x', 9, u""},     {u'５', 3, u"佰"},  {u'零', 1, u""},
+        {u'x', 1, u""},
+        {u'x', 5, u"万"},
+        {u'x', 6, u"拾"},
+        {u'.', 4, u"仟"},
+        {u'x', 9, u""},
+        {u'５', 3, u"佰"},
+        {u'零', 1, u""},
     };
     for (const DigitCase &c : kCases)
         EXPECT_EQ(CapitalDigit(QChar(c.c), c.k), QString::fromUtf16(c.word)) << char(c.c) << " at " << c.k;
@@ -149,12 +169,10 @@ TEST(CapitalAmount, WritesZeroAndSmallNegativeAmountsAsABankReadsThem)
 TEST(CapitalAmount, GivesTheEmptyTextForWhatIsNoAmount)
 {
     expectCases({
-        {u"", u""},           {u"   ", u""},        {u"-", u""},          {u".", u""},
-        {u"-.", u""},         {u"abc", u""},        {u"12abc", u""},      {u"+5", u""},
-        {u"--5", u""},        {u"5-", u""},         {u"1.2.3", u""},      {u"1..2", u""},
-        {u"1 2", u""},        {u"1,000.00", u""},   {u"1e3", u""},        {u"&H10", u""},
-        {u"１２", u""},       {u"\u00a05", u""},    {u"- 5", u""},        {u"12345x.00", u""},
-        {u"¥5.00", u""},      {u"5.0a", u""},
+        {u"", u""},      {u"   ", u""},       {u"-", u""},     {u".", u""},    {u"-.", u""},    {u"abc", u""},
+        {u"12abc", u""}, {u"+5", u""},        {u"--5", u""},   {u"5-", u""},   {u"1.2.3", u""}, {u"1..2", u""},
+        {u"1 2", u""},   {u"1,000.00", u""},  {u"1e3", u""},   {u"&H10", u""}, {u"１２", u""},  {u"\u00a05", u""},
+        {u"- 5", u""},   {u"12345x.00", u""}, {u"¥5.00", u""}, {u"5.0a", u""},
     });
 }
 

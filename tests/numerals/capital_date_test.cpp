@@ -21,14 +21,13 @@ struct Wording {
 
 // Every month and day the dialog can produce, in the cheque wording.
 constexpr Wording kMonthDayTable[] = {
-    {u"01", u"零壹"},   {u"02", u"零贰"},   {u"03", u"零叁"},   {u"04", u"零肆"},
-    {u"05", u"零伍"},   {u"06", u"零陆"},   {u"07", u"零柒"},   {u"08", u"零捌"},
-    {u"09", u"零玖"},   {u"10", u"零壹拾"}, {u"11", u"壹拾壹"}, {u"12", u"壹拾贰"},
-    {u"13", u"壹拾叁"}, {u"14", u"壹拾肆"}, {u"15", u"壹拾伍"}, {u"16", u"壹拾陆"},
-    {u"17", u"壹拾柒"}, {u"18", u"壹拾捌"}, {u"19", u"壹拾玖"}, {u"20", u"零贰拾"},
-    {u"21", u"贰拾壹"}, {u"22", u"贰拾贰"}, {u"23", u"贰拾叁"}, {u"24", u"贰拾肆"},
-    {u"25", u"贰拾伍"}, {u"26", u"贰拾陆"}, {u"27", u"贰拾柒"}, {u"28", u"贰拾捌"},
-    {u"29", u"贰拾玖"}, {u"30", u"零叁拾"}, {u"31", u"叁拾壹"},
+    {u"01", u"零壹"},   {u"02", u"零贰"},   {u"03", u"零叁"},   {u"04", u"零肆"},   {u"05", u"零伍"},
+    {u"06", u"零陆"},   {u"07", u"零柒"},   {u"08", u"零捌"},   {u"09", u"零玖"},   {u"10", u"零壹拾"},
+    {u"11", u"壹拾壹"}, {u"12", u"壹拾贰"}, {u"13", u"壹拾叁"}, {u"14", u"壹拾肆"}, {u"15", u"壹拾伍"},
+    {u"16", u"壹拾陆"}, {u"17", u"壹拾柒"}, {u"18", u"壹拾捌"}, {u"19", u"壹拾玖"}, {u"20", u"零贰拾"},
+    {u"21", u"贰拾壹"}, {u"22", u"贰拾贰"}, {u"23", u"贰拾叁"}, {u"24", u"贰拾肆"}, {u"25", u"贰拾伍"},
+    {u"26", u"贰拾陆"}, {u"27", u"贰拾柒"}, {u"28", u"贰拾捌"}, {u"29", u"贰拾玖"}, {u"30", u"零叁拾"},
+    {u"31", u"叁拾壹"},
 };
 
 TEST(Getdx2, ChequeWordingOfEveryMonthAndDay)
@@ -41,9 +40,8 @@ TEST(Getdx2, ChequeWordingOfEveryMonthAndDay)
 TEST(Getdx2, PlainWordingDigitByDigit)
 {
     constexpr Wording kCases[] = {
-        {u"20", u"贰零"}, {u"24", u"贰肆"}, {u"00", u"零零"}, {u"10", u"壹零"},
-        {u"2a", u"贰"},   {u"a2", u"贰"},   {u"ab", u""},     {u"123", u"壹贰"},
-        {u"7", u"柒"},    {u"", u""},       {u"９9", u"玖"},
+        {u"20", u"贰零"}, {u"24", u"贰肆"},  {u"00", u"零零"}, {u"10", u"壹零"}, {u"2a", u"贰"},  {u"a2", u"贰"},
+        {u"ab", u""},     {u"123", u"壹贰"}, {u"7", u"柒"},    {u"", u""},       {u"９9", u"玖"},
     };
     for (const Wording &w : kCases)
         EXPECT_EQ(Getdx2(QString::fromUtf16(w.input), true), QString::fromUtf16(w.result))
@@ -53,12 +51,10 @@ TEST(Getdx2, PlainWordingDigitByDigit)
 TEST(Getdx2, ChequeWordingOfTextsWithoutAMonth)
 {
     constexpr Wording kCases[] = {
-        {u"00", u"零零拾"},  // as for 10 to 30; the rules never pass 00
-        {u"000", u""},       // 零零 is no month or day
-        {u"", u""},    // no digit, no wording (not a lone 拾)
-        {u"ab", u""},
-        {u"0a", u"零"},
-        {u"123", u"壹拾贰"},  // only two characters are looked at
+        {u"00", u"零零拾"},                                       // as for 10 to 30; the rules never pass 00
+        {u"000", u""},                                            // 零零 is no month or day
+        {u"", u""},                                               // no digit, no wording (not a lone 拾)
+        {u"ab", u""},       {u"0a", u"零"}, {u"123", u"壹拾贰"},  // only two characters are looked at
     };
     for (const Wording &w : kCases)
         EXPECT_EQ(Getdx2(QString::fromUtf16(w.input), false), QString::fromUtf16(w.result))
@@ -108,70 +104,82 @@ void expectRule(DatePair (*rule)(QStringView), std::initializer_list<RuleCase> c
 
 TEST(YearRule, CompletesTheCenturyAndWritesDigitByDigit)
 {
-    expectRule(yearRule, {
-        {u"4", u"贰零零肆", u"2004"},
-        {u"24", u"贰零贰肆", u"2024"},
-        {u"2024.9", u"贰零贰肆", u"2024"},
-        {u"05", u"贰零零伍", u"2005"},
-        {u"99", u"贰零玖玖", u"2099"},
-        {u"2010", u"贰零壹零", u"2010"},  // never 贰千零壹拾
-        {u"1999", u"壹玖玖玖", u"1999"},
-        {u"9999", u"玖玖玖玖", u"9999"},
-        {u" 2 0 2 6 ", u"贰零贰陆", u"2026"},
-        {u"&H7E8", u"贰零贰肆", u"2024"},
-        {u"1e3", u"壹零零零", u"1000"},
-    });
+    expectRule(yearRule,
+               {
+                   {u"4", u"贰零零肆", u"2004"},
+                   {u"24", u"贰零贰肆", u"2024"},
+                   {u"2024.9", u"贰零贰肆", u"2024"},
+                   {u"05", u"贰零零伍", u"2005"},
+                   {u"99", u"贰零玖玖", u"2099"},
+                   {u"2010", u"贰零壹零", u"2010"},  // never 贰千零壹拾
+                   {u"1999", u"壹玖玖玖", u"1999"},
+                   {u"9999", u"玖玖玖玖", u"9999"},
+                   {u" 2 0 2 6 ", u"贰零贰陆", u"2026"},
+                   {u"&H7E8", u"贰零贰肆", u"2024"},
+                   {u"1e3", u"壹零零零", u"1000"},
+               });
 }
 
 TEST(YearRule, EmptiesThePairForAnythingButAFourDigitYear)
 {
-    expectRule(yearRule, {
-        {u"abc", u"", u""},    {u"", u"", u""},         {u"0", u"", u""},
-        {u"0.7", u"", u""},    {u"-5", u"", u""},       {u"-2024", u"", u""},
-        {u"123", u"", u""},    {u"12345", u"", u""},    {u"123456", u"", u""},
-        {u"1234567", u"", u""}, {u"9e999", u"", u""},   {u"-9e999", u"", u""},
-        {u"1e20", u"", u""},
-    });
+    expectRule(yearRule,
+               {
+                   {u"abc", u"", u""},
+                   {u"", u"", u""},
+                   {u"0", u"", u""},
+                   {u"0.7", u"", u""},
+                   {u"-5", u"", u""},
+                   {u"-2024", u"", u""},
+                   {u"123", u"", u""},
+                   {u"12345", u"", u""},
+                   {u"123456", u"", u""},
+                   {u"1234567", u"", u""},
+                   {u"9e999", u"", u""},
+                   {u"-9e999", u"", u""},
+                   {u"1e20", u"", u""},
+               });
     EXPECT_TRUE(yearRule(u"abc").isEmpty());
 }
 
 TEST(MonthRule, PadsAndClamps)
 {
-    expectRule(monthRule, {
-        {u"13", u"壹拾贰", u"12"},
-        {u"5.9", u"零伍", u"05"},
-        {u"1", u"零壹", u"01"},
-        {u"10", u"零壹拾", u"10"},
-        {u"11", u"壹拾壹", u"11"},
-        {u"12", u"壹拾贰", u"12"},
-        {u"012", u"壹拾贰", u"12"},
-        {u"99", u"壹拾贰", u"12"},
-        {u"1e300", u"壹拾贰", u"12"},  // a larger number is clamped
-        {u"&HC", u"壹拾贰", u"12"},
-        {u"0", u"", u""},
-        {u"-3", u"", u""},
-        {u"0.9", u"", u""},
-        {u"abc", u"", u""},
-        {u"", u"", u""},
-        {u"9e999", u"", u""},  // too large for a double: unreadable
-    });
+    expectRule(monthRule,
+               {
+                   {u"13", u"壹拾贰", u"12"},
+                   {u"5.9", u"零伍", u"05"},
+                   {u"1", u"零壹", u"01"},
+                   {u"10", u"零壹拾", u"10"},
+                   {u"11", u"壹拾壹", u"11"},
+                   {u"12", u"壹拾贰", u"12"},
+                   {u"012", u"壹拾贰", u"12"},
+                   {u"99", u"壹拾贰", u"12"},
+                   {u"1e300", u"壹拾贰", u"12"},  // a larger number is clamped
+                   {u"&HC", u"壹拾贰", u"12"},
+                   {u"0", u"", u""},
+                   {u"-3", u"", u""},
+                   {u"0.9", u"", u""},
+                   {u"abc", u"", u""},
+                   {u"", u"", u""},
+                   {u"9e999", u"", u""},  // too large for a double: unreadable
+               });
 }
 
 TEST(DayRule, PadsAndClamps)
 {
-    expectRule(dayRule, {
-        {u"20", u"零贰拾", u"20"},
-        {u"45", u"叁拾壹", u"31"},
-        {u"7", u"零柒", u"07"},
-        {u"30", u"零叁拾", u"30"},
-        {u"31", u"叁拾壹", u"31"},
-        {u"32", u"叁拾壹", u"31"},
-        {u"13", u"壹拾叁", u"13"},  // a day is not held to 12
-        {u"0", u"", u""},
-        {u"-31", u"", u""},
-        {u"x7", u"", u""},
-        {u"9e999", u"", u""},
-    });
+    expectRule(dayRule,
+               {
+                   {u"20", u"零贰拾", u"20"},
+                   {u"45", u"叁拾壹", u"31"},
+                   {u"7", u"零柒", u"07"},
+                   {u"30", u"零叁拾", u"30"},
+                   {u"31", u"叁拾壹", u"31"},
+                   {u"32", u"叁拾壹", u"31"},
+                   {u"13", u"壹拾叁", u"13"},  // a day is not held to 12
+                   {u"0", u"", u""},
+                   {u"-31", u"", u""},
+                   {u"x7", u"", u""},
+                   {u"9e999", u"", u""},
+               });
 }
 
 // Typed with or without its leading zero ("7", "07"), every day and month

@@ -57,7 +57,8 @@ TEST(Currency, ConvertsFromDoubleToTheNearestTenThousandth)
     EXPECT_EQ(Currency::fromDouble(1.00004).raw(), 10000);
     EXPECT_EQ(Currency::fromDouble(0).raw(), 0);
     EXPECT_EQ(Currency::fromDouble(900000000000000.0).raw(), 9000000000000000000);
-    for (double bad : std::initializer_list<double>{std::nan(""), INFINITY, -INFINITY, 1e15, -1e15, 922337203685477.6}) {
+    for (double bad :
+         std::initializer_list<double>{std::nan(""), INFINITY, -INFINITY, 1e15, -1e15, 922337203685477.6}) {
         try {
             (void)Currency::fromDouble(bad);
             ADD_FAILURE() << bad << " did not throw";

@@ -20,15 +20,12 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 TEST(LeadingNumber, ReadsTheNumberTheTextBeginsWith)
 {
     constexpr Case kCases[] = {
-        {u"1,000", 1},        {u" 7", 7},          {u"12abc", 12},     {u"abc", 0},
-        {u"", 0},             {u"-", 0},           {u"+", 0},          {u".", 0},
-        {u"-.", 0},           {u".5", 0.5},        {u"-.5", -0.5},     {u"5.", 5},
-        {u"+3.25", 3.25},     {u"-3.25", -3.25},   {u"1.2.3", 1.2},    {u"--5", 0},
-        {u"007", 7},          {u"0.17", 0.17},     {u"1234.5", 1234.5}, {u"1e3", 1000},
-        {u"1E3", 1000},       {u"2.5e-2", 0.025},  {u"2.5E+2", 250},   {u"3E", 3},
-        {u"3e+", 3},          {u"3e-x", 3},        {u"3ex", 3},        {u"1e3.5", 1000},
-        {u"1ee3", 1},         {u"1d3", 1},         {u"$5", 0},         {u"¥5", 0},
-        {u"５", 0},           {u"-0", 0},          {u"1e-400", 0},     {u"0e999999", 0},
+        {u"1,000", 1},       {u" 7", 7},        {u"12abc", 12},  {u"abc", 0},        {u"", 0},         {u"-", 0},
+        {u"+", 0},           {u".", 0},         {u"-.", 0},      {u".5", 0.5},       {u"-.5", -0.5},   {u"5.", 5},
+        {u"+3.25", 3.25},    {u"-3.25", -3.25}, {u"1.2.3", 1.2}, {u"--5", 0},        {u"007", 7},      {u"0.17", 0.17},
+        {u"1234.5", 1234.5}, {u"1e3", 1000},    {u"1E3", 1000},  {u"2.5e-2", 0.025}, {u"2.5E+2", 250}, {u"3E", 3},
+        {u"3e+", 3},         {u"3e-x", 3},      {u"3ex", 3},     {u"1e3.5", 1000},   {u"1ee3", 1},     {u"1d3", 1},
+        {u"$5", 0},          {u"¥5", 0},        {u"５", 0},      {u"-0", 0},         {u"1e-400", 0},   {u"0e999999", 0},
     };
     for (const Case &c : kCases)
         EXPECT_EQ(LeadingNumber(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
@@ -37,9 +34,8 @@ TEST(LeadingNumber, ReadsTheNumberTheTextBeginsWith)
 TEST(LeadingNumber, IgnoresBlanksAnywhere)
 {
     constexpr Case kCases[] = {
-        {u"1 2", 12},          {u"\t1\n2\r3 ", 123},  {u"- 5", -5},        {u" . 5", 0.5},
-        {u"1 e 3", 1000},      {u"1e -\n2", 0.01},    {u"& H 1 F", 31},    {u"   ", 0},
-        {u"1\u00a02", 1},  // a no-break space is not a blank: reading stops there
+        {u"1 2", 12},       {u"\t1\n2\r3 ", 123}, {u"- 5", -5}, {u" . 5", 0.5},   {u"1 e 3", 1000},
+        {u"1e -\n2", 0.01}, {u"& H 1 F", 31},     {u"   ", 0},  {u"1\u00a02", 1},  // a no-break space is not a blank: reading stops there
     };
     for (const Case &c : kCases)
         EXPECT_EQ(LeadingNumber(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
@@ -62,7 +58,7 @@ TEST(LeadingNumber, ReadsHexadecimalAndOctalIntegers)
         {u"&H1.5", 1},
         {u"&HFFFFFFFFFFFFFFFF", 18446744073709551615.0},
         {u"&H0000000000000000000000001", 1},  // leading zeros do not overflow
-        {u"&H10000000000000000", kInf},     // 2^64: too large
+        {u"&H10000000000000000", kInf},       // 2^64: too large
         {u"&HFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", kInf},
         {u"&O1777777777777777777777", 18446744073709551615.0},
         {u"&O2000000000000000000000", kInf},

@@ -27,7 +27,8 @@ constexpr double TwipsPerMm = 1440 / 25.4;
 std::vector<RecordedItem> ofKind(const std::vector<RecordedItem> &items, RecordedItem::Kind kind)
 {
     std::vector<RecordedItem> out;
-    std::copy_if(items.begin(), items.end(), std::back_inserter(out), [&](const RecordedItem &i) { return i.kind == kind; });
+    std::copy_if(items.begin(), items.end(), std::back_inserter(out),
+                 [&](const RecordedItem &i) { return i.kind == kind; });
     return out;
 }
 
@@ -248,7 +249,10 @@ public:
     QStringList titles;
 };
 
-bool isTick(const RecordedItem &i) { return i.kind == RecordedItem::Kind::Line; }
+bool isTick(const RecordedItem &i)
+{
+    return i.kind == RecordedItem::Kind::Line;
+}
 
 TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
 {
@@ -323,9 +327,8 @@ TEST(CalibrationSheet, RulersOriginBoxesLabelsAndNotes)
     EXPECT_NEAR(ten->x, 10 - 120 / TwipsPerMm / 2, 1e-9);
     EXPECT_DOUBLE_EQ(ten->y, 4.3);
     // The origin: an arrow ending in the corner, and its caption.
-    EXPECT_TRUE(std::any_of(s.items().begin(), s.items().end(), [](const RecordedItem &i) {
-        return isTick(i) && i.x2 == 0.5 && i.y2 == 0.5;
-    }));
+    EXPECT_TRUE(std::any_of(s.items().begin(), s.items().end(),
+                            [](const RecordedItem &i) { return isTick(i) && i.x2 == 0.5 && i.y2 == 0.5; }));
     EXPECT_TRUE(textAt(QStringLiteral("原点 (0, 0)")));
 
     // Labels: above the first box, right of the second, in their size.
@@ -364,9 +367,10 @@ TEST(CalibrationSheet, LabelsOfCloseBoxesCoverNoBoxAndNoOtherLabel)
         b.label = QString::fromUtf8(label);
         return b;
     };
-    const std::vector<SheetBox> boxes = {box(20, 50, 7, "存根 年"), box(30, 50, 4, "存根 月"), box(37, 50, 4, "存根 日"),
-                                         box(16, 56, 30, "存根 收款人"), box(16, 61, 16, "存根 金额"),
-                                         box(16, 66, 8, "存根 用途"), box(60, 50, 10, "")};
+    const std::vector<SheetBox> boxes = {box(20, 50, 7, "存根 年"),    box(30, 50, 4, "存根 月"),
+                                         box(37, 50, 4, "存根 日"),    box(16, 56, 30, "存根 收款人"),
+                                         box(16, 61, 16, "存根 金额"), box(16, 66, 8, "存根 用途"),
+                                         box(60, 50, 10, "")};
     // 2 mm a character, 3 mm high.
     const auto measure = [](const QString &label) { return QSizeF(2.0 * label.size(), 3); };
     const auto places = sheetLabelPlaces(boxes, 210, 297, measure);
@@ -470,7 +474,6 @@ TEST(CalibrationSheet, ASheetThatDoesNotReachThePrinterIsAnError)
     EXPECT_THROW(printCalibrationSheet(s, sheet), RuntimeError);
     EXPECT_EQ(s.unit(), kUnitCentimetres);
 }
-
 
 // A call the printer refuses costs the sheet that step alone: the rest
 // prints, and the step is recorded under the item it drew, so that the

@@ -38,7 +38,10 @@ using namespace pdftest;
 
 // The scheduler of the test's own (tests/support/cups_scheduler.h).
 using Scheduler = tests::CupsScheduler;
-QString testPpd() { return tests::CupsScheduler::testPpd(); }
+QString testPpd()
+{
+    return tests::CupsScheduler::testPpd();
+}
 
 // The completed job's title, or empty once the time is up.
 QString completedJobTitle(const QString &queue, int jobId, int timeoutMs)
@@ -133,7 +136,8 @@ Delivery printOnePage(SystemPrinters &printers, int position, const QString &tit
         for (int line = 0; line < 30; ++line) {
             s.setX(20);
             s.setY(30 + 7 * line);
-            s.drawText(line == 0 ? u"第%1页"_qs.arg(page) : u"第%1页第%2行 货物名称 规格型号 %3"_qs.arg(page).arg(line).arg(line * 7919));
+            s.drawText(line == 0 ? u"第%1页"_qs.arg(page)
+                                 : u"第%1页第%2行 货物名称 规格型号 %3"_qs.arg(page).arg(line).arg(line * 7919));
         }
     }
     s.endDocument();
@@ -147,7 +151,8 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(testPpd())) << "cups-filters' PDF driver is missing";
         m_cups = std::make_unique<Scheduler>();
         // A scheduler that cannot start is a failure here, never a skip.
-        ASSERT_TRUE(m_cups->running()) << "cupsd did not start:\n" << m_cups->output().toStdString() << "\n"
+        ASSERT_TRUE(m_cups->running()) << "cupsd did not start:\n"
+                                       << m_cups->output().toStdString() << "\n"
                                        << m_cups->log().toStdString();
     }
     void TearDown() override { m_cups.reset(); }
@@ -365,10 +370,10 @@ TEST_F(CupsPrinting, CopiesOfAJobThatNeverReachedCupsDoNotCarryOver)
 TEST_F(CupsPrinting, AQueuesDefaultsNeverChangeWhatComesOut)
 {
     ASSERT_TRUE(m_cups->addQueue(u"Defaults"_qs, u"defaults.pdf"_qs, m_cups->ppdVariant(Scheduler::ThroughPdftopdf)));
-    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Defaults"_qs, u"-o"_qs, u"copies-default=3"_qs, u"-o"_qs,
-                                              u"number-up-default=2"_qs, u"-o"_qs, u"sides-default=two-sided-long-edge"_qs,
-                                              u"-o"_qs, u"print-scaling-default=fit"_qs, u"-o"_qs,
-                                              u"orientation-requested-default=4"_qs}));
+    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs,
+                              {u"-p"_qs, u"Defaults"_qs, u"-o"_qs, u"copies-default=3"_qs, u"-o"_qs,
+                               u"number-up-default=2"_qs, u"-o"_qs, u"sides-default=two-sided-long-edge"_qs, u"-o"_qs,
+                               u"print-scaling-default=fit"_qs, u"-o"_qs, u"orientation-requested-default=4"_qs}));
     SystemPrinters printers;
     ASSERT_EQ(printers.deviceName(0), u"Defaults"_qs);
     const Delivery d = printOnePage(printers, 0, u"发票清单"_qs);
@@ -476,14 +481,17 @@ TEST_F(CupsPrinting, ANormalQueueGetsExactlyOnePdfUnderTheJobsTitleAndSheet)
     EXPECT_EQ(d.pages, 1);
     EXPECT_TRUE(d.file.isEmpty());
 
-    EXPECT_EQ(completedJobTitle(u"Test"_qs, d.job, 30000), u"销售货物或者提供应税劳务清单"_qs) << m_cups->log().toStdString();
+    EXPECT_EQ(completedJobTitle(u"Test"_qs, d.job, 30000), u"销售货物或者提供应税劳务清单"_qs)
+        << m_cups->log().toStdString();
     EXPECT_EQ(allJobs(u"Test"_qs), std::vector<int>{d.job});
     EXPECT_EQ(jobInteger(d.job, "number-of-documents"), 1);
     EXPECT_EQ(jobAttribute(d.job, "document-format-supplied"), u"application/pdf"_qs);
     EXPECT_EQ(jobAttribute(d.job, "media"), u"Custom.220x279mm"_qs);
     // The one document the scheduler kept is the whole PDF we wrote.
     const QString spooled = m_cups->path(u"spool/d%1-001"_qs.arg(d.job, 5, 10, QChar(u'0')));
-    EXPECT_TRUE(QDir(m_cups->path(u"spool"_qs)).entryList({u"d%1-*"_qs.arg(d.job, 5, 10, QChar(u'0'))}, QDir::Files).size() == 1);
+    EXPECT_TRUE(
+        QDir(m_cups->path(u"spool"_qs)).entryList({u"d%1-*"_qs.arg(d.job, 5, 10, QChar(u'0'))}, QDir::Files).size()
+        == 1);
     QFile f(spooled);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << spooled.toStdString();
     const QByteArray pdf = f.readAll();
@@ -530,7 +538,10 @@ TEST_F(CupsPrinting, TheListKnowsEachQueuesDescriptionAndState)
     ASSERT_TRUE(m_cups->admin(u"cupsreject"_qs, {u"Shut"_qs}));
     SystemPrinters printers;
     ASSERT_EQ(printers.count(), 4);
-    struct Case { QString name, description; bool paused, rejecting; };
+    struct Case {
+        QString name, description;
+        bool paused, rejecting;
+    };
     const Case cases[] = {
         {u"Front"_qs, u"前台 激光打印机"_qs, false, false},
         {u"Paused"_qs, {}, true, false},
@@ -553,7 +564,8 @@ TEST_F(CupsPrinting, TheListKnowsEachQueuesDescriptionAndState)
 TEST_F(CupsPrinting, AQueueThatHoldsNewJobsGivesAHeldJob)
 {
     ASSERT_TRUE(m_cups->addQueue(u"Test"_qs, u"out.pdf"_qs));
-    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Test"_qs, u"-o"_qs, u"job-hold-until-default=indefinite"_qs}));
+    ASSERT_TRUE(
+        m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Test"_qs, u"-o"_qs, u"job-hold-until-default=indefinite"_qs}));
     SystemPrinters printers;
     const Delivery d = printOnePage(printers, 0, u"支票"_qs);
     EXPECT_GT(d.job, 0);
@@ -660,7 +672,6 @@ TEST_F(CupsPrinting, AJobFileOnAFullTemporaryFolderIsNeverSubmitted)
     qputenv("TMPDIR", oldTmp);
 }
 
-
 // ---- Following the job to its end --------------------------------------
 
 // The job's state as the scheduler holds it now, on a connection of the
@@ -757,7 +768,8 @@ TEST_F(FollowedJobs, ASchedulerStoppedRightAfterTheDocumentGivesUnknownNeverPrin
         EXPECT_TRUE(end.delivery->reason.contains(u"之后 CUPS 没有再回答"_qs)) << end.delivery->reason.toStdString();
     } else {
         EXPECT_TRUE(end.delivery->unknown);
-        EXPECT_TRUE(end.delivery->reason.contains(u"CUPS 没有确认收到"_qs) || end.delivery->reason.contains(u"没有应答"_qs))
+        EXPECT_TRUE(end.delivery->reason.contains(u"CUPS 没有确认收到"_qs)
+                    || end.delivery->reason.contains(u"没有应答"_qs))
             << end.delivery->reason.toStdString();
     }
 }
@@ -826,13 +838,14 @@ TEST_F(FollowedJobs, AReplyCutAfterTheWholeDocumentIsSettledByAskingAgain)
 // every time - never printed.
 TEST_F(FollowedJobs, AnUnreachablePrinterHoldsEveryJobWithCupsWords)
 {
-    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Broken"_qs, u"-v"_qs, u"socket://127.0.0.1:9"_qs, u"-P"_qs,
-                                              testPpd(), u"-E"_qs}));
+    ASSERT_TRUE(m_cups->admin(
+        u"lpadmin"_qs, {u"-p"_qs, u"Broken"_qs, u"-v"_qs, u"socket://127.0.0.1:9"_qs, u"-P"_qs, testPpd(), u"-E"_qs}));
     const Ending first = printAndSee();
     ASSERT_TRUE(first.delivery) << first.failure.toStdString();
     EXPECT_TRUE(first.delivery->held);
     EXPECT_FALSE(first.delivery->unknown);
-    EXPECT_TRUE(first.delivery->reason.contains(u"还没有打印完（等了 3 秒）"_qs)) << first.delivery->reason.toStdString();
+    EXPECT_TRUE(first.delivery->reason.contains(u"还没有打印完（等了 3 秒）"_qs))
+        << first.delivery->reason.toStdString();
     // The backend keeps trying; CUPS soon says why the printer is not printing.
     QString message;
     QElapsedTimer t;
@@ -856,9 +869,9 @@ TEST_F(FollowedJobs, AnUnreachablePrinterHoldsEveryJobWithCupsWords)
 TEST_F(FollowedJobs, AJobStoppedByCupsIsNotCalledAPausedPrinter)
 {
     settings::WriteSetting(u"cups"_qs, u"Wait"_qs, u"20"_qs);
-    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"qbad2"_qs, u"-v"_qs,
-                                              u"file:///nonexistent-zpchj-folder/out.pdf"_qs, u"-P"_qs, testPpd(),
-                                              u"-E"_qs}));
+    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs,
+                              {u"-p"_qs, u"qbad2"_qs, u"-v"_qs, u"file:///nonexistent-zpchj-folder/out.pdf"_qs,
+                               u"-P"_qs, testPpd(), u"-E"_qs}));
     const Ending end = printAndSee();
     ASSERT_TRUE(end.delivery) << end.failure.toStdString();
     EXPECT_TRUE(end.delivery->held);
@@ -866,7 +879,8 @@ TEST_F(FollowedJobs, AJobStoppedByCupsIsNotCalledAPausedPrinter)
     EXPECT_FALSE(why.contains(u"job-printing"_qs)) << why.toStdString();  // CUPS's leftover, untrue here
     EXPECT_FALSE(why.contains(u"已暂停"_qs)) << why.toStdString();
     EXPECT_TRUE(why.contains(u"被 CUPS 停止了，打印机本身并没有暂停"_qs)) << why.toStdString();
-    EXPECT_TRUE(why.contains(u"请检查打印机的连接和设备，再在打印队列中重新开始或取消这个任务"_qs)) << why.toStdString();
+    EXPECT_TRUE(why.contains(u"请检查打印机的连接和设备，再在打印队列中重新开始或取消这个任务"_qs))
+        << why.toStdString();
 }
 
 // The clerk stops waiting (the progress box's button): the job stays in the
@@ -874,8 +888,8 @@ TEST_F(FollowedJobs, AJobStoppedByCupsIsNotCalledAPausedPrinter)
 TEST_F(FollowedJobs, AClerkWhoStopsWaitingGetsAHeldJob)
 {
     settings::WriteSetting(u"cups"_qs, u"Wait"_qs, u"60"_qs);
-    ASSERT_TRUE(m_cups->admin(u"lpadmin"_qs, {u"-p"_qs, u"Broken"_qs, u"-v"_qs, u"socket://127.0.0.1:9"_qs, u"-P"_qs,
-                                              testPpd(), u"-E"_qs}));
+    ASSERT_TRUE(m_cups->admin(
+        u"lpadmin"_qs, {u"-p"_qs, u"Broken"_qs, u"-v"_qs, u"socket://127.0.0.1:9"_qs, u"-P"_qs, testPpd(), u"-E"_qs}));
     struct StopAtOnce : JobWatch {
         QStringList states;
         bool over = false;

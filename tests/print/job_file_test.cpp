@@ -31,7 +31,10 @@ namespace {
 
 using namespace pdftest;
 
-QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
+QDateTime jobTime()
+{
+    return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0));
+}
 const QString kKept = u"发票清单 2026-12-30 153000.pdf"_qs;
 
 QStringList entries(const QString &folder)
@@ -89,7 +92,8 @@ void printPages(SystemPrinterSurface &s, int pages)
         for (int line = 0; line < 40; ++line) {
             s.setX(10);
             s.setY(10 + line * 6);
-            s.drawText(u"第%1页第%2行 销售货物或者提供应税劳务清单 %3"_qs.arg(page + 1).arg(line + 1).arg(page * 1000 + line));
+            s.drawText(
+                u"第%1页第%2行 销售货物或者提供应税劳务清单 %3"_qs.arg(page + 1).arg(line + 1).arg(page * 1000 + line));
         }
     }
 }
@@ -233,8 +237,8 @@ TEST(PdfJobFile, ALaterJobRemovesWhatKilledRunsLeftAndNothingElse)
     const QString oldUntagged = u".zpchj-Ab12Cd.part"_qs, freshUntagged = u".zpchj-Xy34Zw.part"_qs;
     const QString lockedName = u".zpchj-%1-locked.part"_qs.arg(dead);
     const QString linkName = u".zpchj-%1-link01.part"_qs.arg(dead);
-    for (const QString &name : {deadName, liveName, oldUntagged, freshUntagged, lockedName, u"发票清单.pdf"_qs,
-                                u".zpchj-notes.part"_qs})
+    for (const QString &name :
+         {deadName, liveName, oldUntagged, freshUntagged, lockedName, u"发票清单.pdf"_qs, u".zpchj-notes.part"_qs})
         writeFile(dir.filePath(name), "part of a PDF");
     QTemporaryDir elsewhere;
     writeFile(elsewhere.filePath(u"target"_qs), "not ours to remove");
@@ -251,7 +255,12 @@ TEST(PdfJobFile, ALaterJobRemovesWhatKilledRunsLeftAndNothingElse)
 
     PdfDestination d(dir.path(), jobTime);
     const QString file = d.beginJob(u"发票清单"_qs);
-    QStringList expected{liveName, freshUntagged, lockedName, linkName, u"发票清单.pdf"_qs, u".zpchj-notes.part"_qs,
+    QStringList expected{liveName,
+                         freshUntagged,
+                         lockedName,
+                         linkName,
+                         u"发票清单.pdf"_qs,
+                         u".zpchj-notes.part"_qs,
                          QFileInfo(file).fileName()};
     expected.sort();
     QStringList left = entries(dir.path());

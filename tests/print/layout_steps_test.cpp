@@ -18,7 +18,10 @@ TEST(ShrinkToFit, AWidthEqualToTheLimitFits)
 {
     // In twips: ten characters are 2200 at 11 points, 1800 at 9, 1600 at 8.
     const QString text(10, QChar(0x67D0));
-    struct Case { double limit; float size; };
+    struct Case {
+        double limit;
+        float size;
+    };
     const Case cases[] = {{2200, 11}, {2199.9, 9}, {1800, 9}, {1799.9, 8}, {0, 5}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.limit);

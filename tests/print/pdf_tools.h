@@ -103,8 +103,9 @@ inline const Word *findWord(const std::vector<Word> &all, const QString &text)
 // Page sizes in millimetres, one per page.
 inline std::vector<QSizeF> pageSizes(const QString &pdf)
 {
-    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                         QStringLiteral("-l"), QStringLiteral("999"), pdf});
+    const QString info = run(
+        QStringLiteral("pdfinfo"),
+        {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("999"), pdf});
     std::vector<QSizeF> sizes;
     static const QRegularExpression re(QStringLiteral(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)"));
     for (auto it = re.globalMatch(info); it.hasNext();) {
@@ -189,9 +190,9 @@ inline QImage render(const QString &pdf, int page, int dpi)
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("page"));
     run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-aa"), QStringLiteral("no"),
-         QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
-         QString::number(page + 1), QStringLiteral("-l"), QString::number(page + 1), pdf, base});
+        {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-aa"),
+         QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-singlefile"),
+         QStringLiteral("-f"), QString::number(page + 1), QStringLiteral("-l"), QString::number(page + 1), pdf, base});
     return QImage(base + QStringLiteral(".pgm"));
 }
 

@@ -42,7 +42,10 @@ using namespace pdftest;
 
 constexpr double Tolerance = 0.01;  // mm
 
-QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
+QDateTime jobTime()
+{
+    return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0));
+}
 
 class OnePdfPrinter : public Printers {
 public:
@@ -88,8 +91,9 @@ saleslist::SalesListData exampleList()
 saleslist::SalesListData longList(int lines)
 {
     saleslist::SalesListData list;
-    list.headers = {u"上海某某贸易有限公司"_qs, u"北京某某科技有限公司"_qs, u"3100084140"_qs, u"01234567"_qs,
-                    u"2024年03月15日"_qs, u"张三"_qs};
+    list.headers = {u"上海某某贸易有限公司"_qs, u"北京某某科技有限公司"_qs,
+                    u"3100084140"_qs,           u"01234567"_qs,
+                    u"2024年03月15日"_qs,       u"张三"_qs};
     const QString names = u"办公用品电脑显示器键盘鼠标打印机墨盒硒鼓纸张复印文件夹订书钉笔记本中性圆珠铅橡皮擦"_qs;
     for (int n = 1; n <= lines; ++n) {
         const QString name = names.mid(n % 17, 2 + n % 19);
@@ -168,9 +172,9 @@ QString readWords(const QString &pdf, double dx = 0, double dy = 0)
     QString out;
     QTextStream s(&out);
     for (const Word &w : words(pdf))
-        s << w.page << ' ' << QString::number(w.xMin + dx, 'f', 4) << ' ' << QString::number(w.yMin + dy, 'f', 4)
-          << ' ' << QString::number(w.xMax + dx, 'f', 4) << ' ' << QString::number(w.yMax + dy, 'f', 4) << ' '
-          << w.text << '\n';
+        s << w.page << ' ' << QString::number(w.xMin + dx, 'f', 4) << ' ' << QString::number(w.yMin + dy, 'f', 4) << ' '
+          << QString::number(w.xMax + dx, 'f', 4) << ' ' << QString::number(w.yMax + dy, 'f', 4) << ' ' << w.text
+          << '\n';
     return out;
 }
 
@@ -181,8 +185,8 @@ std::vector<Word> parseWords(const QString &text)
         const QStringList f = line.split(u' ');
         if (f.size() < 6)
             continue;
-        result.push_back({f[0].toInt(), f.mid(5).join(u' '), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(),
-                          f[4].toDouble()});
+        result.push_back(
+            {f[0].toInt(), f.mid(5).join(u' '), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble()});
     }
     return result;
 }
@@ -261,11 +265,16 @@ TEST_P(PdfWordsReference, EveryWordLiesWithinAHundredthOfAMillimetreOfTheQtEngin
         }
         used[best] = true;
         const Word &g = got[best];
-        SCOPED_TRACE(QStringLiteral("page %1, \"%2\" at %3, %4").arg(e.page + 1).arg(e.text).arg(e.xMin).arg(e.yMin)
+        SCOPED_TRACE(QStringLiteral("page %1, \"%2\" at %3, %4")
+                         .arg(e.page + 1)
+                         .arg(e.text)
+                         .arg(e.xMin)
+                         .arg(e.yMin)
                          .toStdString());
         for (double d : {g.xMin - e.xMin, g.yMin - e.yMin, g.xMax - e.xMax, g.yMax - e.yMax}) {
             worst = std::max(worst, std::abs(d));
-            EXPECT_LE(std::abs(d), Tolerance) << "now " << g.xMin << ", " << g.yMin << " - " << g.xMax << ", " << g.yMax;
+            EXPECT_LE(std::abs(d), Tolerance)
+                << "now " << g.xMin << ", " << g.yMin << " - " << g.xMax << ", " << g.yMax;
         }
     }
     // Text at an angle (the stub's diagonal payee): pdftotext cuts it into
@@ -301,7 +310,8 @@ TEST_P(PdfWordsReference, EveryWordLiesWithinAHundredthOfAMillimetreOfTheQtEngin
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, PdfWordsReference,
-                         ::testing::Values("cheque", "cheque_nostub", "cheque_firm", "cheque_wide", "list_full", "list_overlay", "list_260"));
+                         ::testing::Values("cheque", "cheque_nostub", "cheque_firm", "cheque_wide", "list_full",
+                                           "list_overlay", "list_260"));
 
 }  // namespace
 }  // namespace zpchj::print

@@ -37,7 +37,10 @@ namespace {
 using namespace pdftest;
 using pdf::PdfWriter;
 
-QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
+QDateTime jobTime()
+{
+    return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0));
+}
 
 const QString ExtB0 = QString::fromUcs4(U"\U00020000");
 
@@ -55,7 +58,8 @@ struct PdfPrinter {
 
     PdfPrinter()
     {
-        surface = std::make_unique<SystemPrinterSurface>(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
+        surface = std::make_unique<SystemPrinterSurface>(pdfPrinterName(),
+                                                         std::make_unique<PdfDestination>(dir.path(), jobTime));
         surface->setJobTitle(u"发票清单"_qs);
         surface->setUnit(kUnitMillimetres);
     }
@@ -122,7 +126,8 @@ TEST_F(PdfFile, EveryFaceIsEmbeddedOnceAsATaggedSubsetWithAToUnicodeMap)
     const QStringList rows = fonts.split(u'\n', Qt::SkipEmptyParts).mid(2);
     ASSERT_GE(rows.size(), 5) << fonts.toStdString();  // 宋体, 华文细黑, 楷体, Garamond, HanaMin
     QStringList names;
-    static const QRegularExpression row(uR"(^([A-Z]{6})\+(\S+)\s+CID (TrueType|Type 0C)\s+Identity-H\s+yes yes yes\s)"_qs);
+    static const QRegularExpression row(
+        uR"(^([A-Z]{6})\+(\S+)\s+CID (TrueType|Type 0C)\s+Identity-H\s+yes yes yes\s)"_qs);
     for (const QString &r : rows) {
         const auto m = row.match(r);
         EXPECT_TRUE(m.hasMatch()) << r.toStdString();
@@ -165,9 +170,9 @@ TEST_F(PdfFile, EveryCharacterReadsBackTheExtensionBOneIncluded)
 {
     PdfPrinter p;
     const QString text = run(u"pdftotext"_qs, {everything(p), u"-"_qs});
-    for (const QString &expected : {u"销售货物或者提供应税劳务清单"_qs, u"购货单位名称：上海某某贸易有限公司"_qs,
-                                    u"张"_qs + ExtB0 + u"三"_qs, u"A4复印纸"_qs, u"12345.67"_qs,
-                                    u"注：本清单一式两份"_qs, u"第二页"_qs})
+    for (const QString &expected :
+         {u"销售货物或者提供应税劳务清单"_qs, u"购货单位名称：上海某某贸易有限公司"_qs, u"张"_qs + ExtB0 + u"三"_qs,
+          u"A4复印纸"_qs, u"12345.67"_qs, u"注：本清单一式两份"_qs, u"第二页"_qs})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in:\n" << text.toStdString();
     // The Latin ligatures of the Garamond stand-in read back as letters.
     EXPECT_TRUE(text.contains(u"Office"_qs) || text.contains(u"Of\uFB01ce"_qs)) << text.toStdString();
@@ -178,8 +183,8 @@ TEST_F(PdfFile, GhostscriptAndPopplerRenderEveryPageWithoutAWarning)
     PdfPrinter p;
     const QString file = everything(p);
     int code = -1;
-    const QString gs = run(u"gs"_qs, {u"-q"_qs, u"-dNOPAUSE"_qs, u"-dBATCH"_qs, u"-dSAFER"_qs, u"-sDEVICE=nullpage"_qs, file},
-                           &code);
+    const QString gs = run(
+        u"gs"_qs, {u"-q"_qs, u"-dNOPAUSE"_qs, u"-dBATCH"_qs, u"-dSAFER"_qs, u"-sDEVICE=nullpage"_qs, file}, &code);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(gs.trimmed().isEmpty()) << gs.toStdString();
     QTemporaryDir out;
@@ -271,7 +276,10 @@ TEST_F(PdfFile, TheFullPrintTitleIsBoldOnEveryPage)
     QTemporaryDir folder;
     class OnePrinter : public Printers {
     public:
-        explicit OnePrinter(const QString &dir) : m_surface(pdfPrinterName(), std::make_unique<PdfDestination>(dir, jobTime)) {}
+        explicit OnePrinter(const QString &dir)
+            : m_surface(pdfPrinterName(), std::make_unique<PdfDestination>(dir, jobTime))
+        {
+        }
         int count() const override { return 1; }
         QString deviceName(int) const override { return m_surface.deviceName(); }
         bool setCurrent(int position) override { return position == 0; }
@@ -281,10 +289,12 @@ TEST_F(PdfFile, TheFullPrintTitleIsBoldOnEveryPage)
         SystemPrinterSurface m_surface;
     } printers(folder.path());
     saleslist::SalesListData list;
-    list.headers = {u"上海某某贸易有限公司"_qs, u"北京某某科技有限公司"_qs, u"3100084140"_qs, u"01234567"_qs,
-                    u"2024年03月15日"_qs, u"张三"_qs};
+    list.headers = {u"上海某某贸易有限公司"_qs, u"北京某某科技有限公司"_qs,
+                    u"3100084140"_qs,           u"01234567"_qs,
+                    u"2024年03月15日"_qs,       u"张三"_qs};
     for (int n = 1; n <= 30; ++n)
-        list.addRow({QStringLiteral("货品%1").arg(n), u""_qs, u"个"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"13%"_qs, u"0.13"_qs});
+        list.addRow(
+            {QStringLiteral("货品%1").arg(n), u""_qs, u"个"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"13%"_qs, u"0.13"_qs});
     list.amountTotal = u"30"_qs;
     list.taxTotal = u"3.9"_qs;
     ASSERT_EQ(saleslist::dyfpqd(saleslist::salesListJob(list, 0, 0, 0, true), printers).result, PrintResult::Printed);
@@ -330,7 +340,8 @@ TEST_F(PdfFile, CoordinatesFarOffThePageStillMakeAReadableFile)
 {
     PdfPrinter p;
     SystemPrinterSurface &s = *p.surface;
-    for (double v : {1e18, -1e18, 3.4e38, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (double v :
+         {1e18, -1e18, 3.4e38, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         p.text("宋体", 9, false, v, 10, u"甲"_qs);
         p.text("宋体", 9, false, 10, v, u"乙"_qs);
         s.drawLine(v, 0, 10, v);
@@ -513,10 +524,16 @@ namespace {
 // beside them, negatives and numbers beyond a page included.
 TEST(PdfNumbers, WrittenAsAppendFixedWritesThemWithThreeDecimals)
 {
-    std::vector<double> values = {0,        -0.0,    0.0004, 0.0005, 0.0015,  -0.0005, -0.0004, 0.0625, 1.0625,
-                                  841.8898, 595.2756, 12.5,  -3.25,  0.12,    0.36,    1e6,     -1e6,   999999.9995,
-                                  1e9,      1e12,    -1e12,  0.1 + 0.2, 2.675, 1.0005,  4.35,    123.4565,
-                                  std::numeric_limits<double>::infinity(), std::nan("")};
+    std::vector<double> values = {0,           -0.0,     0.0004,
+                                  0.0005,      0.0015,   -0.0005,
+                                  -0.0004,     0.0625,   1.0625,
+                                  841.8898,    595.2756, 12.5,
+                                  -3.25,       0.12,     0.36,
+                                  1e6,         -1e6,     999999.9995,
+                                  1e9,         1e12,     -1e12,
+                                  0.1 + 0.2,   2.675,    1.0005,
+                                  4.35,        123.4565, std::numeric_limits<double>::infinity(),
+                                  std::nan("")};
     for (int i = 0; i < 200000; ++i) {
         // Thousandths and halves of them over a page, and their neighbours.
         const double v = (i % 2 ? -1 : 1) * (i * 7.0 + (i % 3) * 0.5) / 1000.0;

@@ -34,7 +34,10 @@ constexpr double Tolerance = 0.05;  // mm
 const QString ExtB0 = QString::fromUcs4(U"\U00020000");
 const QString ExtB1 = QString::fromUcs4(U"\U00020001");
 
-QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
+QDateTime jobTime()
+{
+    return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0));
+}
 
 struct PdfPrinter {
     QTemporaryDir dir;
@@ -42,7 +45,8 @@ struct PdfPrinter {
 
     PdfPrinter()
     {
-        surface = std::make_unique<SystemPrinterSurface>(pdfPrinterName(), std::make_unique<PdfDestination>(dir.path(), jobTime));
+        surface = std::make_unique<SystemPrinterSurface>(pdfPrinterName(),
+                                                         std::make_unique<PdfDestination>(dir.path(), jobTime));
         surface->setJobTitle(u"发票清单"_qs);
         surface->setUnit(kUnitMillimetres);
     }
@@ -55,7 +59,10 @@ struct PdfPrinter {
     }
 };
 
-QString familyOf(const FaceRun &run) { return QFontInfo(run.font).family(); }
+QString familyOf(const FaceRun &run)
+{
+    return QFontInfo(run.font).family();
+}
 
 // ---- directional formatting characters ---------------------------------------
 
@@ -103,7 +110,10 @@ TEST(PrintedText, SystemPrinterSurfacePrintsSalesListTextsInTheOrderTheyWereType
 // ---- characters the mapped face lacks -------------------------------------------
 
 // HanaMin comes with the bootstrap (fonts-hanazono).
-bool hanaMinInstalled() { return !fallbackFamily(U'\U00020000').isEmpty(); }
+bool hanaMinInstalled()
+{
+    return !fallbackFamily(U'\U00020000').isEmpty();
+}
 
 TEST(FaceRuns, ACharacterTheMappedFaceLacksComesFromAnInstalledFaceThatHasIt)
 {
@@ -118,8 +128,8 @@ TEST(FaceRuns, ACharacterTheMappedFaceLacksComesFromAnInstalledFaceThatHasIt)
         QStringList runs;      // texts of the runs
         QList<bool> fallback;  // run drawn in the other face
     };
-    const QString vs17 = QString::fromUcs4(U"\U000E0100");   // an ideographic variation selector
-    const QString none = QString::fromUcs4(U"\U0002FFFD");   // unassigned: no face has it
+    const QString vs17 = QString::fromUcs4(U"\U000E0100");  // an ideographic variation selector
+    const QString none = QString::fromUcs4(U"\U0002FFFD");  // unassigned: no face has it
     const Case cases[] = {
         {u"上海某某公司"_qs, {u"上海某某公司"_qs}, {false}},
         {u"上"_qs + ExtB0 + u"下"_qs, {u"上"_qs, ExtB0, u"下"_qs}, {false, true, false}},
@@ -161,12 +171,9 @@ TEST(PrintableCheck, NamesOnlyTheCharactersNoInstalledFaceHas)
         QList<char32_t> unprintable;
     };
     const Case cases[] = {
-        {u"上海某某公司 12345.67"_qs, {}},
-        {u"上海"_qs + extB + u"公司"_qs, {}},
-        {u"e\u0301 \u3000"_qs, {}},
-        {QString::fromUcs4(U"上\U00013000海\U00013001\U00013000"), {none, other}},
-        {u"上"_qs + QChar(0xD800), {0xD800}},
-        {u"上海某某公司 12345.67"_qs, {}},
+        {u"上海某某公司 12345.67"_qs, {}},    {u"上海"_qs + extB + u"公司"_qs, {}},
+        {u"e\u0301 \u3000"_qs, {}},           {QString::fromUcs4(U"上\U00013000海\U00013001\U00013000"), {none, other}},
+        {u"上"_qs + QChar(0xD800), {0xD800}}, {u"上海某某公司 12345.67"_qs, {}},
     };
     const PrintableCheck song(fonts::kSongTi);
     for (const Case &c : cases) {

@@ -190,8 +190,9 @@ TEST(SystemPrinters, ACupsServerWhoseNameHasNoAddressIsNamed)
     cupsSetServer(nullptr);
     SystemPrinters printers;
     EXPECT_EQ(printers.count(), 1);
-    EXPECT_EQ(printers.message(),
-              u"没有读到 CUPS 打印机：找不到 CUPS 打印服务器 printhost.invalid（这个名字查不到地址）。只能另存为 PDF。"_qs);
+    EXPECT_EQ(
+        printers.message(),
+        u"没有读到 CUPS 打印机：找不到 CUPS 打印服务器 printhost.invalid（这个名字查不到地址）。只能另存为 PDF。"_qs);
     qunsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
 }
@@ -250,7 +251,8 @@ TEST(CupsStatusText, CupsStatusInChineseWithCupsOwnWords)
          "CUPS 中没有这台打印机（CUPS：The printer or class does not exist.）"},
         {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "月底盘点", "打印机拒绝接收新的打印任务（CUPS：月底盘点）"},
         // The scheduler's own sentence says only what ours says.
-        {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "Destination \"前台\" is not accepting jobs.", "打印机拒绝接收新的打印任务"},
+        {IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, "Destination \"前台\" is not accepting jobs.",
+         "打印机拒绝接收新的打印任务"},
         {IPP_STATUS_ERROR_FORBIDDEN, "", "没有使用这台打印机的权限"},
         {IPP_STATUS_ERROR_NOT_AUTHORIZED, "Unauthorized", "没有使用这台打印机的权限（CUPS：Unauthorized）"},
         {IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED, "", "打印机不接受 PDF 文档"},
@@ -304,8 +306,8 @@ TEST(PdfOutputFolder, ARelativeFolderInTheFileIsRefusedNotFollowed)
     const QString oldWork = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(work.path()));
     PdfDestination d;
-    for (const auto &step : std::initializer_list<std::function<void()>>{[&] { d.check(); },
-                                                                          [&] { d.beginJob(u"发票清单"_qs); }}) {
+    for (const auto &step :
+         std::initializer_list<std::function<void()>>{[&] { d.check(); }, [&] { d.beginJob(u"发票清单"_qs); }}) {
         try {
             step();
             ADD_FAILURE() << "a relative PDF folder was used";
@@ -338,7 +340,7 @@ TEST(PdfOutputFolder, AMissingFolderIsSaidInChinesePunctuation)
 TEST(JobWait, WholeSecondsUpToTenMinutesElseThirty)
 {
     const std::pair<const char *, int> cases[] = {
-        {"", 30},   {"0", 0},     {"7", 7},    {" 45 ", 45}, {"600", 600}, {"601", 30},  {"-1", 30},
+        {"", 30},    {"0", 0},    {"7", 7},    {" 45 ", 45}, {"600", 600},  {"601", 30},  {"-1", 30},
         {"3e1", 30}, {"30s", 30}, {"1.5", 30}, {"abc", 30},  {"99999", 30}, {"0x1e", 30},
     };
     for (const auto &[stored, seconds] : cases)
@@ -366,16 +368,14 @@ TEST(FontMapping, LayoutFacesTakeTheInstalledStandIns)
     };
     // On this machine none of the Windows faces is installed.
     const Case cases[] = {
-        {u"宋体"_qs, u"AR PL UMing CN"_qs},
-        {u"楷体_GB2312"_qs, u"AR PL UKai CN"_qs},
-        {u"隶书"_qs, u"AR PL UKai CN"_qs},
-        {u"华文细黑"_qs, u"WenQuanYi Micro Hei"_qs},
-        {u"Garamond"_qs, u"DejaVu Serif"_qs},
-        {u"DejaVu Sans"_qs, u"DejaVu Sans"_qs},          // installed: used as it is
-        {u"No Such Face"_qs, u"AR PL UMing CN"_qs},     // unknown: the 宋体 stand-in
+        {u"宋体"_qs, u"AR PL UMing CN"_qs},         {u"楷体_GB2312"_qs, u"AR PL UKai CN"_qs},
+        {u"隶书"_qs, u"AR PL UKai CN"_qs},          {u"华文细黑"_qs, u"WenQuanYi Micro Hei"_qs},
+        {u"Garamond"_qs, u"DejaVu Serif"_qs},       {u"DejaVu Sans"_qs, u"DejaVu Sans"_qs},  // installed: used as it is
+        {u"No Such Face"_qs, u"AR PL UMing CN"_qs},  // unknown: the 宋体 stand-in
     };
     for (const Case &c : cases) {
-        ASSERT_FALSE(QFontDatabase::hasFamily(c.face) && c.face != c.family) << "original present: " << c.face.toStdString();
+        ASSERT_FALSE(QFontDatabase::hasFamily(c.face) && c.face != c.family)
+            << "original present: " << c.face.toStdString();
         EXPECT_EQ(fonts::mappedFamily(c.face), c.family) << c.face.toStdString();
         // The font really resolves to that one face, without merging.
         const QFont f = fonts::mappedFont(c.face, 12);

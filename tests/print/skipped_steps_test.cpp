@@ -15,7 +15,8 @@ TEST(SkippedSteps, AFailedStepIsRecordedByItemAndTheNextStillRuns)
 {
     StepLog log;
     bool nextRan = false;
-    EXPECT_FALSE(guarded(log, QStringLiteral("收款人"), QStringLiteral("字号"), [] { throw std::runtime_error("bad size"); }));
+    EXPECT_FALSE(
+        guarded(log, QStringLiteral("收款人"), QStringLiteral("字号"), [] { throw std::runtime_error("bad size"); }));
     EXPECT_TRUE(guarded(log, QStringLiteral("收款人"), QStringLiteral("打印"), [&] { nextRan = true; }));
     EXPECT_FALSE(guarded(log, QStringLiteral("金额"), QStringLiteral("位置"), [] { throw 42; }));
     EXPECT_FALSE(guarded(log, QStringLiteral("收款人"), QStringLiteral("位置"), [] { throw std::runtime_error("x"); }));

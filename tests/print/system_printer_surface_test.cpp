@@ -34,7 +34,10 @@ constexpr double Tolerance = 0.05;  // mm
 // paper's, on both axes.
 constexpr double O = tests::kPdfOriginMm;
 
-QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
+QDateTime jobTime()
+{
+    return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0));
+}
 
 struct PdfPrinter {
     QTemporaryDir dir;
@@ -140,10 +143,10 @@ TEST(SystemPrinterSurfacePdf, LinesAndBoxesAppearWhereAsked)
     PdfPrinter p;
     SystemPrinterSurface &s = *p.surface;
     s.setUnit(kUnitMillimetres);
-    s.drawLine(20, 100, 120, 100);          // across
-    s.drawLine(150, 30, 150, 90);           // down
+    s.drawLine(20, 100, 120, 100);  // across
+    s.drawLine(150, 30, 150, 90);   // down
     s.newPage();
-    s.drawLine(30, 150, 90, 200, true);     // box outline
+    s.drawLine(30, 150, 90, 200, true);  // box outline
     s.endDocument();
 
     constexpr int dpi = 400;
@@ -265,7 +268,7 @@ TEST(SystemPrinterSurfacePdf, RotatedTextRisesToTheRightAtItsAngle)
         EXPECT_LT(glyphs[i].yMin, glyphs[i - 1].yMin) << "glyph " << i << " does not rise";
     const Word &first = glyphs.front(), &last = glyphs.back();
     const double slope = ((first.yMin + first.yMax) - (last.yMin + last.yMax)) / 2
-                         / (((last.xMin + last.xMax) - (first.xMin + first.xMax)) / 2);
+        / (((last.xMin + last.xMax) - (first.xMin + first.xMax)) / 2);
     EXPECT_NEAR(std::atan(slope) * 180 / M_PI, 26, 2);
     // It starts at its point (1 cm, 4 cm): the first glyph stands just
     // right of it, the top of the text turned 26 degrees to the left.
@@ -360,8 +363,9 @@ TEST(SystemPrinterSurfacePdf, NeverOverwritesAnExistingFile)
     EXPECT_EQ(keep.readAll(), QByteArray("an earlier list"));
     QStringList entries = p.entries();
     entries.sort();
-    EXPECT_EQ(entries, QStringList({u"发票清单 2026-12-30 153000 (2).pdf"_qs, u"发票清单 2026-12-30 153000 (3).pdf"_qs,
-                                    u"发票清单 2026-12-30 153000.pdf"_qs}));
+    EXPECT_EQ(entries,
+              QStringList({u"发票清单 2026-12-30 153000 (2).pdf"_qs, u"发票清单 2026-12-30 153000 (3).pdf"_qs,
+                           u"发票清单 2026-12-30 153000.pdf"_qs}));
     EXPECT_EQ(p.destination->lastFile(), p.dir.filePath(u"发票清单 2026-12-30 153000 (3).pdf"_qs));
 }
 
@@ -419,8 +423,7 @@ TEST(SystemPrinterSurfacePdf, ADocumentThatCouldNotStartStaysFailedUntilItsEnd)
     p.text(10, 10, u"第一项"_qs);
     p.text(10, 20, u"第二项"_qs);
     EXPECT_NO_THROW(p.surface->endDocument());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-              QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});
 }
 
 // A cheque on a PDF printer whose folder is missing did not go out: the job
@@ -466,8 +469,7 @@ TEST(SystemPrinterSurfacePdf, AFolderThatGoesAwayDuringTheJobLeavesNoHalfFile)
     ASSERT_TRUE(QDir().mkpath(folder));
     p.text(10, 10, u"清单"_qs);
     EXPECT_NO_THROW(p.surface->endDocument());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-              QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"发票清单 2026-12-30 153000.pdf"_qs});
 }
 
 }  // namespace

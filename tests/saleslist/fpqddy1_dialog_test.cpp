@@ -46,10 +46,13 @@ using forms::OptionButton;
 using forms::Shape;
 using forms::TextBox;
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-const char *const kHeader[6] = {"上海某某科技有限公司", "北京某某商贸有限公司", "1100231130",
-                                "08123456", "2024年05月20日", "王丽"};
+const char *const kHeader[6] = {
+    "上海某某科技有限公司", "北京某某商贸有限公司", "1100231130", "08123456", "2024年05月20日", "王丽"};
 
 class SalesListDialogTest : public ::testing::Test, public testsupport::DialogDriver<Fpqddy1> {
 public:
@@ -205,7 +208,8 @@ TEST_F(SalesListDialogTest, LayoutPlacesEveryControlInTwips)
         EXPECT_EQ(get<LineControl>("Ln(0)")->ends().x2, 7440);
         const double columnRules[8] = {960, 2040, 3000, 3360, 4200, 5160, 5880, 6240};
         for (int k = 1; k <= 8; ++k) {
-            const forms::TwipsLine ends = get<LineControl>(QStringLiteral("Ln(%1)").arg(k).toUtf8().constData())->ends();
+            const forms::TwipsLine ends =
+                get<LineControl>(QStringLiteral("Ln(%1)").arg(k).toUtf8().constData())->ends();
             EXPECT_EQ(ends.x1, columnRules[k - 1]) << k;
             EXPECT_EQ(ends.x2, columnRules[k - 1]) << k;
             EXPECT_EQ(ends.y1, 2280) << k;
@@ -274,8 +278,10 @@ TEST_F(SalesListDialogTest, FirstOpeningOnFreshSettings)
 TEST_F(SalesListDialogTest, ShiftBoxesSayTheirUnitDirectionAndBound)
 {
     run([&](Fpqddy1 &) {
-        EXPECT_EQ(box("Tl")->toolTipText(), q("水平调整：单位为毫米。正数把打印内容向右移，负数向左移。最多移动 1000 毫米。"));
-        EXPECT_EQ(box("Tt")->toolTipText(), q("垂直调整：单位为毫米。正数把打印内容向下移，负数向上移。最多移动 1000 毫米。"));
+        EXPECT_EQ(box("Tl")->toolTipText(),
+                  q("水平调整：单位为毫米。正数把打印内容向右移，负数向左移。最多移动 1000 毫米。"));
+        EXPECT_EQ(box("Tt")->toolTipText(),
+                  q("垂直调整：单位为毫米。正数把打印内容向下移，负数向上移。最多移动 1000 毫米。"));
         EXPECT_FALSE(cb1()->itemMarked(1));
         EXPECT_TRUE(cb1()->itemToolTip(1).isEmpty());
     });
@@ -394,7 +400,8 @@ TEST_F(SalesListDialogTest, HeaderBoxesCountCharactersAndNeverCutOneInHalf)
         EXPECT_EQ(box("T1(5)")->text(), drawer);
     });
     EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Kp")), drawer);
-    EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Dm")), QStringLiteral("12345678901") + ext);
+    EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Dm")),
+              QStringLiteral("12345678901") + ext);
 }
 
 // ----------------------------------------------------- focus and arrow keys
@@ -660,10 +667,12 @@ TEST_F(SalesListDialogTest, AGoodsLineThatCannotPrintWholeIsSaidInsteadOfTheConf
             click(button);
             ASSERT_EQ(MessageBox::log().size(), 1u);
             const QString pressed = QString::fromUtf8(button == std::string_view("Cm2") ? "‘打印’" : "‘预览’");
-            EXPECT_EQ(MessageBox::log()[0].text,
-                      QString::fromUcs4(U"发票清单不能打印：第 2 行的货物（劳务）名称中的 U+13000「\U00013000」打印不出来"
-                                        U"（本机没有含这些字的字体）。\r\r什么也没有打印。请改正这些字，或在本机装上含这些字的字体，再按")
-                          + pressed + QStringLiteral("。"));
+            EXPECT_EQ(
+                MessageBox::log()[0].text,
+                QString::fromUcs4(
+                    U"发票清单不能打印：第 2 行的货物（劳务）名称中的 U+13000「\U00013000」打印不出来"
+                    U"（本机没有含这些字的字体）。\r\r什么也没有打印。请改正这些字，或在本机装上含这些字的字体，再按")
+                    + pressed + QStringLiteral("。"));
             EXPECT_FALSE(previewShown);
             EXPECT_TRUE(m_printers->surface(0).items().empty());
             ASSERT_TRUE(d.form().isOpen());
@@ -685,7 +694,8 @@ TEST_F(SalesListDialogTest, APrinterDeletedSinceOpeningPrintsNothing)
         click("Cm2");
         EXPECT_TRUE(d.form().isOpen());
         ASSERT_EQ(MessageBox::log().size(), 2u);
-        EXPECT_TRUE(MessageBox::log()[1].text.startsWith(q("发票清单没有打印出来：打印机“Printer B”已不存在或无法使用。")))
+        EXPECT_TRUE(
+            MessageBox::log()[1].text.startsWith(q("发票清单没有打印出来：打印机“Printer B”已不存在或无法使用。")))
             << MessageBox::log()[1].text.toStdString();
         EXPECT_EQ(MessageBox::log()[1].icon, MessageBox::Icon::Warning);
     });
@@ -706,7 +716,8 @@ TEST_F(SalesListDialogTest, AHeldListClosesTheDialogAndSaysItWaits)
         EXPECT_FALSE(d.form().isOpen());
     });
     ASSERT_EQ(MessageBox::log().size(), 2u);
-    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("但还没有打印出来：打印机已停止。"))) << MessageBox::log()[1].text.toStdString();
+    EXPECT_TRUE(MessageBox::log()[1].text.contains(q("但还没有打印出来：打印机已停止。")))
+        << MessageBox::log()[1].text.toStdString();
     EXPECT_EQ(m_outcome.result, print::PrintResult::Held);
     EXPECT_EQ(m_outcome.job, 12);
 }
@@ -768,8 +779,9 @@ TEST_F(SalesListDialogTest, ClosingWritesItsElevenKeysInOrderAndTheNextOpeningRe
         top = d.form().top();
     });
     const QStringList expected = {
-        "Tl=-3", "Tt=2.5", "L=1740", "T=" + dialogs::positionText(float(top)), "Qd=1",
-        "Dm=3100094140", "Hm=08123456", q("Kp=王丽"), "Cb1t=Printer B", "Cb1=2", "Fs=1",
+        "Tl=-3",          "Tt=2.5",        "L=1740",      "T=" + dialogs::positionText(float(top)),
+        "Qd=1",           "Dm=3100094140", "Hm=08123456", q("Kp=王丽"),
+        "Cb1t=Printer B", "Cb1=2",         "Fs=1",
     };
     EXPECT_EQ(storedLines(), expected);
 
@@ -805,8 +817,7 @@ TEST_F(SalesListDialogTest, EveryWayOfClosingSavesTheSettings)
                  click("Cm2");
              }},
         },
-        [this](int) { store("Hm", "before"); },
-        [this](int n) { box("T1(3)")->setText(QStringLiteral("%1").arg(n)); },
+        [this](int) { store("Hm", "before"); }, [this](int n) { box("T1(3)")->setText(QStringLiteral("%1").arg(n)); },
         [this](int n) {
             EXPECT_EQ(settings::ReadSetting(QStringLiteral("fpqddy"), QStringLiteral("Hm")), QString::number(n));
             EXPECT_EQ(storedLines().size(), 11);
@@ -854,15 +865,15 @@ TEST_F(SalesListDialogTest, FpqddyShowsTheDialogModallyAndAFailedSaveFailsTheCal
         ADD_FAILURE() << "the closing's failed save passed for a success";
     } catch (const RuntimeError &e) {
         EXPECT_EQ(e.number(), 75);
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
-            q("发票清单打印对话框 fpqddy1 已关闭，但设置没有保存：")))
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(q("发票清单打印对话框 fpqddy1 已关闭，但设置没有保存：")))
             << e.what();
     }
     // The book-keeper is told too, in a warning box.
     ASSERT_EQ(MessageBox::log().size(), 1u);
     EXPECT_EQ(MessageBox::log()[0].title, q("发票清单打印"));
     EXPECT_EQ(MessageBox::log()[0].icon, MessageBox::Icon::Warning);
-    EXPECT_TRUE(MessageBox::log()[0].text.startsWith(q("这次的设置没有保存：设置文件的锁文件“%1”是一个文件夹").arg(lock)))
+    EXPECT_TRUE(
+        MessageBox::log()[0].text.startsWith(q("这次的设置没有保存：设置文件的锁文件“%1”是一个文件夹").arg(lock)))
         << MessageBox::log()[0].text.toStdString();
     QFile f(settings::settingsFilePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -1024,7 +1035,7 @@ TEST_F(SalesListDialogTest, ARangeOrCopiesThePreviewCannotPrintAreRefusedAndItSt
     };
     const Case cases[] = {
         {"3", "2", "1", "大于"}, {"1", "4", "1", "第 1 至 3 页"}, {"0", "2", "1", "第 1 至 3 页"},
-        {"a", "2", "1", "整数"}, {"1", "3", "0", "份数"},        {"1", "3", "x", "份数"},
+        {"a", "2", "1", "整数"}, {"1", "3", "0", "份数"},         {"1", "3", "x", "份数"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.says);
@@ -1047,7 +1058,8 @@ TEST_F(SalesListDialogTest, ARangeOrCopiesThePreviewCannotPrintAreRefusedAndItSt
         EXPECT_EQ(MessageBox::log()[0].icon, MessageBox::Icon::Warning);
         EXPECT_TRUE(MessageBox::log()[0].text.contains(QString::fromUtf8(c.says)))
             << MessageBox::log()[0].text.toStdString();
-        EXPECT_TRUE(MessageBox::log()[0].text.endsWith(QStringLiteral("。"))) << MessageBox::log()[0].text.toStdString();
+        EXPECT_TRUE(MessageBox::log()[0].text.endsWith(QStringLiteral("。")))
+            << MessageBox::log()[0].text.toStdString();
         MessageBox::clearQueue();
     }
     EXPECT_TRUE(m_printers->surface(0).items().empty());
@@ -1076,9 +1088,7 @@ TEST_F(SalesListDialogTest, StoredCopiesThatCannotBeReadOfferOne)
     for (const char *stored : {"x", "0", "12", ""}) {
         SCOPED_TRACE(stored);
         store("Fs", stored);
-        run([&](Fpqddy1 &d) {
-            EXPECT_EQ(d.copies(), 1);
-        });
+        run([&](Fpqddy1 &d) { EXPECT_EQ(d.copies(), 1); });
     }
     store("Fs", "4");
     run([&](Fpqddy1 &d) { EXPECT_EQ(d.copies(), 4); });

@@ -21,7 +21,10 @@
 
 namespace {
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QString runTool(const QString &program, const QStringList &arguments)
 {
@@ -65,11 +68,14 @@ QStringList salesListSection(const QString &file)
 }
 
 const QStringList kCorrections = {
-    QStringLiteral("--type"), q("T1(0)=杭州某某电子有限公司"), QStringLiteral("--type"), QStringLiteral("T1(3)=08123457"),
+    QStringLiteral("--type"),
+    q("T1(0)=杭州某某电子有限公司"),
+    QStringLiteral("--type"),
+    QStringLiteral("T1(3)=08123457"),
 };
 const QStringList kPrintOnPdf = {
-    QStringLiteral("--click"), QStringLiteral("Cm1"),    QStringLiteral("--printer"), q("另存为 PDF"),
-    QStringLiteral("--click"), QStringLiteral("Op(1)"),  QStringLiteral("--answer"),  QStringLiteral("ok"),
+    QStringLiteral("--click"), QStringLiteral("Cm1"),   QStringLiteral("--printer"), q("另存为 PDF"),
+    QStringLiteral("--click"), QStringLiteral("Op(1)"), QStringLiteral("--answer"),  QStringLiteral("ok"),
     QStringLiteral("--click"), QStringLiteral("Cm2"),
 };
 
@@ -154,8 +160,8 @@ TEST(SalesListDialogOnPdf, FpqddyWritesTheCorrectionsIntoTheStore)
               zpchj::settings::WriteStatus::Stored);
 
     zpchj::automation::Zpchj host;
-    const char *const header[6] = {"上海某某科技有限公司", "北京某某商贸有限公司", "1100231130",
-                                   "08123456", "2024年05月20日", "王丽"};
+    const char *const header[6] = {
+        "上海某某科技有限公司", "北京某某商贸有限公司", "1100231130", "08123456", "2024年05月20日", "王丽"};
     host.Fpqds(30);
     for (int r = 1; r <= 30; ++r) {
         host.Fpqd1(r, 0, r == 1 ? q("A4复印纸") : r == 30 ? q("饮水机") : QStringLiteral("item %1").arg(r));
@@ -166,8 +172,8 @@ TEST(SalesListDialogOnPdf, FpqddyWritesTheCorrectionsIntoTheStore)
     host.Zje1(QStringLiteral("300.00"));
     host.Zshe1(QStringLiteral("39.00"));
 
-    const std::vector<zpchj::forms::ScriptAction> actions =
-        zpchj::forms::parseScriptActions(QStringList(kCorrections) << kPrintOnPdf);
+    const std::vector<zpchj::forms::ScriptAction> actions = zpchj::forms::parseScriptActions(QStringList(kCorrections)
+                                                                                             << kPrintOnPdf);
     bool ran = false;
     QString error;
     zpchj::forms::MessageBox::setFallbackAnswer(zpchj::forms::MessageBox::Answer::Cancel);

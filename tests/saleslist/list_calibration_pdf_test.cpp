@@ -46,7 +46,10 @@ TEST_F(SalesListCalibrationPdf, EveryFieldOfTheListLiesInItsBoxOnTheSheet)
     ASSERT_EQ(printers.deviceName(pdf), print::pdfPrinterName());
     const SalesListShifts shifts = storedSalesListShifts();
     const SalesListData sample = sampleSalesList();
-    ASSERT_EQ(dyfpqd(salesListJob(sample, int16_t(pdf), shiftMillimetres(shifts.Tt).value(), shiftMillimetres(shifts.Tl).value(), false), printers).result,
+    ASSERT_EQ(dyfpqd(salesListJob(sample, int16_t(pdf), shiftMillimetres(shifts.Tt).value(),
+                                  shiftMillimetres(shifts.Tl).value(), false),
+                     printers)
+                  .result,
               print::PrintResult::Printed);
     const QStringList lists = pdfs(path("list"));
     ASSERT_EQ(lists.size(), 1);

@@ -32,10 +32,7 @@ using print::RecordingPrinters;
 
 class SalesListCalibration : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_config.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(m_config.isValid()); }
 
     tests::ScopedConfigHome m_config;
 };
@@ -85,7 +82,8 @@ TEST_F(SalesListCalibration, RecordedItemsAreWhatTheJobPrintsInOverlayPrint)
 {
     const SalesListShifts shifts{QStringLiteral("-3"), QStringLiteral("2.5")};
     RecordingPrinters printed({QStringLiteral("甲"), QStringLiteral("乙")});
-    ASSERT_EQ(dyfpqd(salesListJob(sampleSalesList(), 1, 2.5f, -3.0f, false), printed).result, print::PrintResult::Printed);
+    ASSERT_EQ(dyfpqd(salesListJob(sampleSalesList(), 1, 2.5f, -3.0f, false), printed).result,
+              print::PrintResult::Printed);
     const auto texts = printed.surface(1).texts();
 
     RecordingPrinters measured({QStringLiteral("甲"), QStringLiteral("乙")});
@@ -130,8 +128,8 @@ TEST_F(SalesListCalibration, EveryFieldIsNamedAtItsFirstBox)
         if (!b.label.isEmpty())
             labels << b.label;
     const QStringList expected = {"购货单位名称", "销售单位名称", "发票代码", "发票号码", "页码", "填开日期",
-                                  "序号", "货物名称", "规格型号", "单位", "数量", "单价", "金额", "税率", "税额",
-                                  "小计", "总计"};
+                                  "序号",         "货物名称",     "规格型号", "单位",     "数量", "单价",
+                                  "金额",         "税率",         "税额",     "小计",     "总计"};
     EXPECT_EQ(labels, expected);
     // Every text of the sample has its field's name: none is named by its
     // own text, which a box gets when the sample's texts mix up columns.

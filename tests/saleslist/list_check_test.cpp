@@ -41,9 +41,12 @@ TEST_F(ListCheck, GivesTheFirstRefusalInOrderOrTheJob)
              e.position.reset();
              e.job.header[0] = unprintable;
          },
-         Kind::NoPrinter, {}},
+         Kind::NoPrinter,
+         {}},
         {"a place beyond the job's printer index",
-         [](ListEntry &e) { e.position = std::numeric_limits<int16_t>::max() + 1; }, Kind::Silent, {}},
+         [](ListEntry &e) { e.position = std::numeric_limits<int16_t>::max() + 1; },
+         Kind::Silent,
+         {}},
         {"a character before the shift",
          [&](ListEntry &e) {
              e.job.header[0] = unprintable;

@@ -12,7 +12,10 @@
 namespace zpchj::saleslist {
 namespace {
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 TEST(SalesListConfirmation, TextAsTheBookKeeperReadsIt)
 {
@@ -32,7 +35,11 @@ TEST(SalesListConfirmation, TextAsTheBookKeeperReadsIt)
 // the pages and the copies named; the whole list once is confirmed as ever.
 TEST(SalesListConfirmation, ThePreviewsPrintNamesItsPagesAndCopies)
 {
-    struct Case { int32_t from, to; int copies; const char *text; };
+    struct Case {
+        int32_t from, to;
+        int copies;
+        const char *text;
+    };
     const Case cases[] = {
         {1, 0, 1, ""},
         {2, 3, 1, "第 2 至 3 页，每页 1 份"},
@@ -81,8 +88,8 @@ TEST(SalesListModeRule, StoredModeAboveZeroChoosesFullPrint)
         bool full;
     };
     const Case cases[] = {
-        {"", false},  {"0", false},  {"-1", false}, {"abc", false}, {"0.0", false},
-        {"1", true},  {"2", true},   {" 1x", true}, {"0.5", true},  {"&H1", true},
+        {"", false}, {"0", false}, {"-1", false}, {"abc", false}, {"0.0", false},
+        {"1", true}, {"2", true},  {" 1x", true}, {"0.5", true},  {"&H1", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(fullPrintFromSetting(q(c.stored)), c.full) << c.stored;
@@ -95,9 +102,9 @@ TEST(SalesListHeaderBoxes, ArrowKeysWrapRoundTheSixBoxes)
         int index, key, next;
     };
     const Case cases[] = {
-        {0, Down, 1}, {4, Down, 5}, {5, Down, 0},  // Down from the drawer goes to the buyer
-        {5, Up, 4},   {1, Up, 0},   {0, Up, 5},    // Up from the buyer goes to the drawer
-        {3, 13, -1},  {3, 37, -1},  {3, 39, -1}, {3, 65, -1},  // other keys: no move
+        {0, Down, 1},  {4, Down, 5}, {5, Down, 0},               // Down from the drawer goes to the buyer
+        {5, Up, 4},    {1, Up, 0},   {0, Up, 5},                 // Up from the buyer goes to the drawer
+        {3, 13, -1},   {3, 37, -1},  {3, 39, -1},  {3, 65, -1},  // other keys: no move
         {6, Down, -1}, {-1, Up, -1},
     };
     for (const Case &c : cases)
@@ -111,8 +118,7 @@ TEST(SalesListShifts, TypedMillimetresAsSinglePrecision)
         float mm;
     };
     const Case cases[] = {
-        {"0", 0}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"-5", -5}, {"2.5", 2.5f}, {" 3", 3}, {"1e3", 1000},
-        {"1,5", 1},
+        {"0", 0}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"-5", -5}, {"2.5", 2.5f}, {" 3", 3}, {"1e3", 1000}, {"1,5", 1},
     };
     for (const Case &c : cases) {
         const std::optional<float> mm = shiftMillimetres(q(c.typed));
@@ -128,7 +134,8 @@ TEST(SalesListShifts, TypedMillimetresAsSinglePrecision)
     EXPECT_EQ(shiftMillimetres(q("1001")), std::nullopt);
     EXPECT_EQ(shiftMillimetres(q("1000.5")), std::nullopt);
     EXPECT_EQ(shiftMillimetres(q("-1000")), std::optional<float>(-1000));
-    EXPECT_EQ(refusedShiftMillimetres(q("垂直调整"), q("1e18")), q("垂直调整“1e18”不是可用的毫米数（最多移动 1000 毫米）"));
+    EXPECT_EQ(refusedShiftMillimetres(q("垂直调整"), q("1e18")),
+              q("垂直调整“1e18”不是可用的毫米数（最多移动 1000 毫米）"));
 }
 
 }  // namespace

@@ -21,13 +21,15 @@ TEST(ListPage, FullPrintDrawsTheGridFromItsCornerPlusTheShifts)
 {
     Job job;
     ASSERT_EQ(job.run(numberedList(1), true, -1.5f, 2), print::PrintResult::Printed);
-    struct Expect { RecordedItem::Kind kind; double x1, y1, x2, y2; };
+    struct Expect {
+        RecordedItem::Kind kind;
+        double x1, y1, x2, y2;
+    };
     using K = RecordedItem::Kind;
     const Expect expected[] = {
-        {K::Box, 5, 57, 210, 235},
-        {K::Line, 5, 65, 210, 65},    // under the headings
-        {K::Line, 5, 227, 210, 227},  // over the remarks band
-        {K::Line, 18, 57, 18, 235},   // through the remarks band
+        {K::Box, 5, 57, 210, 235},    {K::Line, 5, 65, 210, 65},  // under the headings
+        {K::Line, 5, 227, 210, 227},                              // over the remarks band
+        {K::Line, 18, 57, 18, 235},                               // through the remarks band
         {K::Line, 62, 57, 62, 227},   {K::Line, 86, 57, 86, 227},   {K::Line, 100, 57, 100, 227},
         {K::Line, 122, 57, 122, 227}, {K::Line, 146, 57, 146, 227}, {K::Line, 172, 57, 172, 227},
         {K::Line, 182, 57, 182, 227},
@@ -60,13 +62,37 @@ TEST(ListPage, FullPrintTitleLabelsHeadingsAndFootnote)
     QStringList expectedOrder;
     for (QChar c : Title)
         expectedOrder << QString(c);
-    expectedOrder << "购货单位名称：" << "上海某某贸易有限公司" << "销售单位名称：" << "北京某某科技有限公司"
-                  << "所属增值税专用发票代码：" << "3100084140" << "号码：" << "01234567"
-                  << "共 1  页\u3000\u3000第 1  页" << "填开日期：" << "2024年03月15日" << "销售方（章）：" << Footnote
-                  << "序 号" << "备 注" << "货物(劳务)名称" << "规格型号" << "单 位" << "数\u3000量" << "单\u3000价"
-                  << "金\u3000额" << "税率" << "税   额"
+    expectedOrder << "购货单位名称："
+                  << "上海某某贸易有限公司"
+                  << "销售单位名称："
+                  << "北京某某科技有限公司"
+                  << "所属增值税专用发票代码："
+                  << "3100084140"
+                  << "号码："
+                  << "01234567"
+                  << "共 1  页\u3000\u3000第 1  页"
+                  << "填开日期："
+                  << "2024年03月15日"
+                  << "销售方（章）：" << Footnote << "序 号"
+                  << "备 注"
+                  << "货物(劳务)名称"
+                  << "规格型号"
+                  << "单 位"
+                  << "数\u3000量"
+                  << "单\u3000价"
+                  << "金\u3000额"
+                  << "税率"
+                  << "税   额"
                   // the goods line and the closing lines
-                  << "1" << "货品1" << "1.00" << "0.10" << "小计" << "1.00" << "0.10" << "总计" << "9999.50"
+                  << "1"
+                  << "货品1"
+                  << "1.00"
+                  << "0.10"
+                  << "小计"
+                  << "1.00"
+                  << "0.10"
+                  << "总计"
+                  << "9999.50"
                   << "1299.94";
     EXPECT_EQ(textsOf(texts), expectedOrder);
     EXPECT_EQ(countText(texts, "张三"), 0);  // the drawer is not printed
@@ -123,15 +149,14 @@ TEST(ListPage, OverlayPrintPlacesOnlyTheValuesTenMillimetresHigher)
     for (const auto &i : job.first().items())
         EXPECT_TRUE(i.kind == RecordedItem::Kind::Text || i.kind == RecordedItem::Kind::EndDocument);
     const auto texts = job.first().texts();
-    EXPECT_EQ(textsOf(texts), QStringList({"上海某某贸易有限公司", "北京某某科技有限公司", "3100084140", "01234567",
-                                           "\u3000  1  \u3000 \u3000  1  \u3000", "2024年03月15日", "1", "货品1",
-                                           "1.00", "0.10", "小计", "1.00", "0.10", "总计", "9999.50", "1299.94"}));
+    EXPECT_EQ(textsOf(texts),
+              QStringList({"上海某某贸易有限公司", "北京某某科技有限公司", "3100084140", "01234567",
+                           "\u3000  1  \u3000 \u3000  1  \u3000", "2024年03月15日", "1", "货品1", "1.00", "0.10",
+                           "小计", "1.00", "0.10", "总计", "9999.50", "1299.94"}));
     // The labels' widths are measured although they are not printed, so the
     // values stand where they do in full print; the date goes to the
     // stationery's date field at 264 on the lowered offset.
-    auto at = [&](const QString &text, double x, double y) {
-        expectItem(texts, text, "宋体", 11, x - 3, y + 4 - 10);
-    };
+    auto at = [&](const QString &text, double x, double y) { expectItem(texts, text, "宋体", 11, x - 3, y + 4 - 10); };
     at("上海某某贸易有限公司", 37.163889, 31);
     at("北京某某科技有限公司", 37.163889, 40);
     at("3100084140", 56.566667, 49);
@@ -170,10 +195,16 @@ TEST(ListPage, EveryPageCarriesTheSameHeaderOnlyThePageNumberChanges)
         QStringList expected;
         for (QChar c : Title)
             expected << QString(c);
-        expected << "购货单位名称：" << "上海某某贸易有限公司" << "销售单位名称：" << "北京某某科技有限公司"
-                 << "所属增值税专用发票代码：" << "3100084140" << "号码：" << "01234567"
-                 << QStringLiteral("共 3  页\u3000\u3000第 %1  页").arg(page + 1) << "填开日期："
-                 << "2024年03月15日" << "销售方（章）：" << Footnote;
+        expected << "购货单位名称："
+                 << "上海某某贸易有限公司"
+                 << "销售单位名称："
+                 << "北京某某科技有限公司"
+                 << "所属增值税专用发票代码："
+                 << "3100084140"
+                 << "号码："
+                 << "01234567" << QStringLiteral("共 3  页\u3000\u3000第 %1  页").arg(page + 1) << "填开日期："
+                 << "2024年03月15日"
+                 << "销售方（章）：" << Footnote;
         EXPECT_EQ(furniture, expected);
     }
 }
@@ -189,17 +220,17 @@ TEST(ListRows, CellsOfAGoodsLineWithTheirFontsAndAlignments)
     EXPECT_EQ(all.mid(all.indexOf("1")),
               QStringList({"1", "办公椅", "A4", "把", "10", "125.5", "1255.00", "13%", "163.15", "小计", "1255.00",
                            "163.15", "总计", "9999.50", "1299.94"}));
-    const double y = 66.3125;  // 65 + (5.8 - 3.175) / 2
-    expectItem(texts, "1", "宋体", 9, 10.70625, y);      // centred in 5 ... 18
-    expectItem(texts, "办公椅", "宋体", 9, 19, y);        // fitted from 19
-    expectItem(texts, "A4", "宋体", 9, 63, y);            // fitted from 63
-    expectItem(texts, "把", "宋体", 9, 91.4125, y);       // centred in 86 ... 100
-    expectItem(texts, "10", "宋体", 9, 115.825, y);       // right edge at 119
-    expectItem(texts, "125.5", "宋体", 8, 137.944444, y); // 8 pt, right edge at 145
-    EXPECT_FLOAT_EQ(texts[size_t(all.indexOf("1255.00"))].fontSize, 9);  // 9 pt again after the unit price
+    const double y = 66.3125;                                              // 65 + (5.8 - 3.175) / 2
+    expectItem(texts, "1", "宋体", 9, 10.70625, y);                        // centred in 5 ... 18
+    expectItem(texts, "办公椅", "宋体", 9, 19, y);                         // fitted from 19
+    expectItem(texts, "A4", "宋体", 9, 63, y);                             // fitted from 63
+    expectItem(texts, "把", "宋体", 9, 91.4125, y);                        // centred in 86 ... 100
+    expectItem(texts, "10", "宋体", 9, 115.825, y);                        // right edge at 119
+    expectItem(texts, "125.5", "宋体", 8, 137.944444, y);                  // 8 pt, right edge at 145
+    EXPECT_FLOAT_EQ(texts[size_t(all.indexOf("1255.00"))].fontSize, 9);    // 9 pt again after the unit price
     EXPECT_NEAR(texts[size_t(all.indexOf("1255.00"))].x, 157.8875, 1e-4);  // right edge at 169
-    expectItem(texts, "13%", "宋体", 9, 174.61875, y);    // centred in 172 ... 182
-    EXPECT_NEAR(texts[size_t(all.indexOf("163.15"))].x, 197.475, 1e-4);   // right edge at 207
+    expectItem(texts, "13%", "宋体", 9, 174.61875, y);                     // centred in 172 ... 182
+    EXPECT_NEAR(texts[size_t(all.indexOf("163.15"))].x, 197.475, 1e-4);    // right edge at 207
 }
 
 TEST(ListRows, LongQuantitiesAndPricesRunLeftIntoTheirNeighbours)
@@ -209,13 +240,16 @@ TEST(ListRows, LongQuantitiesAndPricesRunLeftIntoTheirNeighbours)
     Job job;
     ASSERT_EQ(job.run(list, true), print::PrintResult::Printed);
     const auto texts = job.first().texts();
-    expectItem(texts, "1234567890123456", "宋体", 9, 93.6, 66.3125);        // 25.4 wide
+    expectItem(texts, "1234567890123456", "宋体", 9, 93.6, 66.3125);            // 25.4 wide
     expectItem(texts, "12345678901234567890", "宋体", 8, 116.777778, 66.3125);  // 28.222222 wide
 }
 
 TEST(ListRows, SlotsInBothModes)
 {
-    struct Case { bool full; double first, pitch, subtotal, total; };
+    struct Case {
+        bool full;
+        double first, pitch, subtotal, total;
+    };
     const Case cases[] = {
         // 65 + (5.8 - 3.175) / 2, 5.8 apart; slots 27 and 28 at 65 + 26 x 5.8 ...
         {true, 66.3125, 5.8, 217.1125, 222.9125},
@@ -272,7 +306,9 @@ TEST(PrintFittedCell, NamesShrinkByTenthsOfAPointThenBreakOntoTwoLines)
         // The character after 16 others takes two code units, and the
         // search from the 7-point width starts between them: the beginning
         // is never cut inside it (half of it would still fit on the line).
-        {"keeps a character whole", 0, chair.repeated(16) + "𠀀椅椅",
+        {"keeps a character whole",
+         0,
+         chair.repeated(16) + "𠀀椅椅",
          {{chair.repeated(16) + "𠀀", 7, y1}, {"椅椅", 7, y2}}},
         {"Latin fits", 1, "ABCDEFGHIJKL", {{"ABCDEFGHIJKL", 9, 66.3125}}},  // 19.05 in 22
         // 7 characters: 22.225 at 9 pt, 21.978 at 8.9.

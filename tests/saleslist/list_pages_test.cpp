@@ -143,8 +143,8 @@ TEST(SalesListPages, RefusalsSayWhatIsWrong)
 TEST(SalesListPages, StoredCopiesReadAsAWholeNumberFromOneToNineElseOne)
 {
     const std::pair<const char16_t *, int> cases[] = {
-        {u"2", 2}, {u" 9 ", 9}, {u"1", 1}, {u"", 1}, {u"0", 1}, {u"10", 1},
-        {u"-2", 1}, {u"2.5", 1}, {u"3份", 1}, {u"abc", 1},
+        {u"2", 2},  {u" 9 ", 9}, {u"1", 1},   {u"", 1},    {u"0", 1},
+        {u"10", 1}, {u"-2", 1},  {u"2.5", 1}, {u"3份", 1}, {u"abc", 1},
     };
     for (const auto &[stored, copies] : cases)
         EXPECT_EQ(copiesFromSetting(QStringView(stored)), copies) << QString::fromUtf16(stored).toStdString();
@@ -214,8 +214,8 @@ TEST(SalesListPreview, TheOverlayOutlineHasTheStationerysPrintedTexts)
     auto outlineOf = [&](bool fullPrint) {
         print::RecordingPrinters printers{{QStringLiteral("甲")}};
         print::PrintOutcome outcome;
-        const std::optional<print::PreviewPages> pages =
-            previewSalesList(salesListJob(list, 0, 0, 0, fullPrint), printers, outcome);
+        const std::optional<print::PreviewPages> pages = previewSalesList(salesListJob(list, 0, 0, 0, fullPrint),
+                                                                          printers, outcome);
         EXPECT_TRUE(pages);
         return pages ? pages->outline.texts : std::vector<print::OutlineText>{};
     };
@@ -253,7 +253,8 @@ TEST(SalesListPreview, TheOverlayOutlineHasTheStationerysPrintedTexts)
     expectAt(u"备 注"_qs, 0, numberX, stationeryGrid({QLineF(0, headingY + 171, 0, 0)}, 0)[0].y1(), 9);
     // No value of the list is pre-printed.
     for (const print::OutlineText &t : texts)
-        EXPECT_FALSE(t.text.contains(u"上海某某") || t.text.contains(u'1') || t.text == u"小计") << t.text.toStdString();
+        EXPECT_FALSE(t.text.contains(u"上海某某") || t.text.contains(u'1') || t.text == u"小计")
+            << t.text.toStdString();
 }
 
 TEST(SalesListPreview, NoPrinterChosenShowsNothing)

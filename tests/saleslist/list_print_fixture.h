@@ -46,8 +46,8 @@ inline SalesListData numberedList(int lines)
     SalesListData list;
     list.headers = {"上海某某贸易有限公司", "北京某某科技有限公司", "3100084140", "01234567", "2024年03月15日", "张三"};
     for (int n = 1; n <= lines; ++n)
-        list.addRow(goodsLine(QStringLiteral("货品%1").arg(n), QStringLiteral("%1.00").arg(n),
-                              QStringLiteral("0.%1").arg(n)));
+        list.addRow(
+            goodsLine(QStringLiteral("货品%1").arg(n), QStringLiteral("%1.00").arg(n), QStringLiteral("0.%1").arg(n)));
     list.amountTotal = "9999.5";
     list.taxTotal = "1299.94";
     return list;

@@ -23,20 +23,22 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-
 namespace zpchj::saleslist {
 namespace {
 
 using namespace print::pdftest;
 
-constexpr double Tolerance = 0.1;  // mm
+constexpr double Tolerance = 0.1;           // mm
 constexpr double ShiftX = 1.5, ShiftY = 2;  // the user's shifts
 // Where the layout's origin lies on the paper: the shifts from the PDF
 // printer's printable corner, itself a quarter inch in from the paper's.
 constexpr double O = tests::kPdfOriginMm;
 constexpr double Dx = O + ShiftX, Dy = O + ShiftY;
 
-QDateTime jobTime() { return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0)); }
+QDateTime jobTime()
+{
+    return QDateTime(QDate(2026, 12, 30), QTime(15, 30, 0));
+}
 
 // The built-in PDF printer as the only entry of a printer list, writing
 // into a folder of the test's own.
@@ -57,7 +59,8 @@ private:
 
 // Texts measured as the PDF printer measures them, in millimetres.
 struct Probe {
-    print::SystemPrinterSurface surface{print::pdfPrinterName(), std::make_unique<print::PdfDestination>(QDir::tempPath())};
+    print::SystemPrinterSurface surface{print::pdfPrinterName(),
+                                        std::make_unique<print::PdfDestination>(QDir::tempPath())};
     Probe() { surface.setUnit(print::kUnitMillimetres); }
     double width(const QString &text, float points, const char *face = "宋体", bool bold = false)
     {
@@ -75,7 +78,7 @@ struct Probe {
     }
 };
 
-const QString Shrinking = "高级办公用品套装组合装礼盒版";      // 14 characters: too wide at 9 pt, fits at 8.x
+const QString Shrinking = "高级办公用品套装组合装礼盒版";         // 14 characters: too wide at 9 pt, fits at 8.x
 const QString Breaking = "高级办公用品套装组合装礼盒版本大全集";  // 18: too wide even at 7 pt
 
 SalesListData twoPages()
@@ -135,7 +138,8 @@ bool embedded(const QString &fonts, const char *face)
 TEST_F(ListPdf, TwoPagesOfFullPrintLandAtTheirPlacesOnTheListsPaper)
 {
     PdfPrinters printers(m_dir.path());
-    ASSERT_EQ(dyfpqd(salesListJob(twoPages(), 0, float(ShiftY), float(ShiftX), true), printers).result, print::PrintResult::Printed);
+    ASSERT_EQ(dyfpqd(salesListJob(twoPages(), 0, float(ShiftY), float(ShiftX), true), printers).result,
+              print::PrintResult::Printed);
     ASSERT_TRUE(QFileInfo::exists(file())) << QDir(m_dir.path()).entryList().join(", ").toStdString();
 
     // The paper form: both pages are the 220 x 279 mm sheet.
@@ -198,9 +202,9 @@ TEST_F(ListPdf, TwoPagesOfFullPrintLandAtTheirPlacesOnTheListsPaper)
         left(page, "购货单位名称：", 5, y31);
         left(page, "销售单位名称：", 5, y40);
         left(page, "所属增值税专用发票代码：", 5, y49);
-        for (auto [label, value] : {std::pair{"购货单位名称：", "上海某某贸易有限公司"},
-                                    std::pair{"销售单位名称：", "北京某某科技有限公司"},
-                                    std::pair{"所属增值税专用发票代码：", "3100084140"}}) {
+        for (auto [label, value] :
+             {std::pair{"购货单位名称：", "上海某某贸易有限公司"}, std::pair{"销售单位名称：", "北京某某科技有限公司"},
+              std::pair{"所属增值税专用发票代码：", "3100084140"}}) {
             const Word *l = wordAt(all, page, label);
             ASSERT_TRUE(l);
             left(page, value, l->xMax + 5 - Dx, l->yMin);

@@ -23,7 +23,10 @@ using namespace printtest;
 
 // The y of the plain text line of slot s, full print, no shift:
 // 65 + 5.8 (s - 1) + (5.8 - 3.175) / 2.
-double fullSlotY(int s) { return 65 + 5.8 * (s - 1) + 1.3125; }
+double fullSlotY(int s)
+{
+    return 65 + 5.8 * (s - 1) + 1.3125;
+}
 
 // Items of one kind on the whole document.
 int countKind(const std::vector<RecordedItem> &items, RecordedItem::Kind kind)
@@ -36,19 +39,23 @@ int countKind(const std::vector<RecordedItem> &items, RecordedItem::Kind kind)
 
 TEST(PageCount, TwentySixLinesAPageAndAPartPageCountsWhole)
 {
-    struct Case { int32_t lines, pages; };
-    const Case cases[] = {{0, 0},   {-5, 0},  {1, 1},    {26, 1},
-                          {27, 2},  {52, 2},  {53, 3},   {260, 10},
-                          {261, 11}, {std::numeric_limits<int32_t>::max(), 82595525}};
+    struct Case {
+        int32_t lines, pages;
+    };
+    const Case cases[] = {{0, 0},  {-5, 0}, {1, 1},    {26, 1},   {27, 2},
+                          {52, 2}, {53, 3}, {260, 10}, {261, 11}, {std::numeric_limits<int32_t>::max(), 82595525}};
     for (const Case &c : cases)
         EXPECT_EQ(PageCount(c.lines), c.pages) << c.lines;
 }
 
 TEST(PageNumberText, NumbersFilledOutToFourCharactersInBothModes)
 {
-    struct Case { int32_t number; const char *padded; };
-    const Case cases[] = {{1, " 1  "}, {9, " 9  "}, {10, " 10 "}, {99, " 99 "}, {100, "100 "}, {1000, "1000"},
-                          {12345, "12345"}};
+    struct Case {
+        int32_t number;
+        const char *padded;
+    };
+    const Case cases[] = {{1, " 1  "},   {9, " 9  "},    {10, " 10 "},    {99, " 99 "},
+                          {100, "100 "}, {1000, "1000"}, {12345, "12345"}};
     for (const Case &c : cases)
         EXPECT_EQ(paddedPageNumber(c.number), QString::fromUtf8(c.padded)) << c.number;
 
@@ -156,17 +163,16 @@ TEST(ListJob, LineTwentySevenStandsAloneOnPageTwoWithItsOwnSubtotals)
 
 TEST(ListJob, AmountCellsThroughThePatternAndIntoTheSubtotals)
 {
-    struct Cell { const char *amount, *printed; };
+    struct Cell {
+        const char *amount, *printed;
+    };
     // Each cell is read by its leading number for the subtotal, and printed
     // through "0.00" when it reads as a number as a whole.
     const Cell cells[] = {
-        {"", nullptr},          // prints nothing, adds 0
-        {"12.5", "12.50"},
-        {"abc", "abc"},         // adds 0
-        {"1,000", "1,000"},     // adds 1
-        {" 7", "7.00"},
-        {"-2.345", "-2.35"},
-        {"12abc", "12abc"},     // adds 12
+        {"", nullptr},                                                // prints nothing, adds 0
+        {"12.5", "12.50"},  {"abc", "abc"},                           // adds 0
+        {"1,000", "1,000"},                                           // adds 1
+        {" 7", "7.00"},     {"-2.345", "-2.35"}, {"12abc", "12abc"},  // adds 12
     };
     SalesListData list = numberedList(0);
     for (const Cell &c : cells)
@@ -190,7 +196,10 @@ TEST(ListJob, AmountCellsThroughThePatternAndIntoTheSubtotals)
 
 TEST(ListJob, SubtotalsOfEmptyCellsAndBeyondTheCurrencyRange)
 {
-    struct Case { std::vector<const char *> amounts; const char *subtotal; };
+    struct Case {
+        std::vector<const char *> amounts;
+        const char *subtotal;
+    };
     const Case cases[] = {
         {{"", "", ""}, "0.00"},
         // The second line would carry the sum past the currency's range
@@ -362,8 +371,8 @@ TEST(ListJob, FailingStepsAreSkippedAndTheListGoesOn)
     ASSERT_EQ(reference.run(numberedList(30), true), print::PrintResult::Printed);
     const QStringList all = textsOf(reference.first().texts());
 
-    for (const char *operation : {"textWidth", "textHeight", "setFontName", "setFontSize", "setFontBold",
-                                  "setX", "setUnit", "drawLine", "setPaper"}) {
+    for (const char *operation : {"textWidth", "textHeight", "setFontName", "setFontSize", "setFontBold", "setX",
+                                  "setUnit", "drawLine", "setPaper"}) {
         SCOPED_TRACE(operation);
         Job job;
         job.first().failOn(operation);
@@ -507,7 +516,7 @@ TEST_F(ListCharacters, ACharacterNoFaceHasFailsTheListNamingTheLineAndColumn)
     const QString missing = u"中的 U+13000「"_qs + none + u"」打印不出来（本机没有含这些字的字体）"_qs;
     struct Case {
         const char *name;
-        int header;  // -1: none changed
+        int header;       // -1: none changed
         int row, column;  // row 0: none changed
         int fromPage, toPage;
         QString text;

@@ -22,7 +22,7 @@ TEST(PutPaperForm, PutsTheSheetOfTheGivenSizeOnThePrinter)
     EXPECT_EQ(printer.papers(), (std::vector<RecordedPaper>{{u"Xshqd"_qs, 220, 279}}));
     EXPECT_EQ(printer.pageWidthTwips(), 12472);   // 220 mm = 12472.4 twips
     EXPECT_EQ(printer.pageHeightTwips(), 15817);  // 279 mm = 15817.3 twips
-    EXPECT_TRUE(printer.items().empty());  // nothing drawn
+    EXPECT_TRUE(printer.items().empty());         // nothing drawn
 }
 
 // The size is the one given every time, whatever the paper was before.
@@ -57,8 +57,8 @@ TEST(PutPaperForm, APrinterThatIsNotThereChangesNothing)
 // The whole name reaches the printer, however long.
 TEST(PutPaperForm, NamesGoWhole)
 {
-    for (const QString &name : {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd"_qs,
-                                u"甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午"_qs, u"x"_qs}) {
+    for (const QString &name :
+         {u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd"_qs, u"甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午"_qs, u"x"_qs}) {
         RecordingSurface printer;
         EXPECT_EQ(PutPaperForm(printer, name, 0, 2200, 2790), kPaperFormSteps);
         ASSERT_EQ(printer.papers().size(), 1u);

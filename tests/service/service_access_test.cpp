@@ -64,15 +64,19 @@ TEST(ServiceAccess, OnlyAllowedPagesInABrowserOrTheTokenGetThrough)
     };
     const Case cases[] = {
         {"page of an allowed origin", "https://erp.example.com", "", "cors", "127.0.0.1:17380", Refusal::None, true},
-        {"page of another origin", "https://evil.example", "", "cors", "127.0.0.1:17380", Refusal::OriginNotAllowed, false},
+        {"page of another origin", "https://evil.example", "", "cors", "127.0.0.1:17380", Refusal::OriginNotAllowed,
+         false},
         {"opaque origin", "null", "", "cors", "127.0.0.1:17380", Refusal::OriginNotAllowed, false},
-        {"allowed origin forged outside a browser", "https://erp.example.com", "", "", "127.0.0.1", Refusal::NotFromBrowser, true},
+        {"allowed origin forged outside a browser", "https://erp.example.com", "", "", "127.0.0.1",
+         Refusal::NotFromBrowser, true},
         {"program with the token", std::nullopt, "Bearer abc123", "", "localhost:17380", Refusal::None, false},
         {"program with another token", std::nullopt, "Bearer abc124", "", "[::1]:17380", Refusal::WrongToken, false},
         {"program with another scheme", std::nullopt, "Basic abc123", "", "127.0.0.1", Refusal::WrongToken, false},
         {"neither origin nor token", std::nullopt, "", "", "127.0.0.1", Refusal::NoOriginNoToken, false},
-        {"other origin with the token", "https://evil.example", "Bearer abc123", "cors", "127.0.0.1", Refusal::OriginNotAllowed, false},
-        {"rebound host name", "https://erp.example.com", "", "cors", "erp.example.com:17380", Refusal::NotLoopbackHost, true},
+        {"other origin with the token", "https://evil.example", "Bearer abc123", "cors", "127.0.0.1",
+         Refusal::OriginNotAllowed, false},
+        {"rebound host name", "https://erp.example.com", "", "cors", "erp.example.com:17380", Refusal::NotLoopbackHost,
+         true},
     };
     for (const Case &c : cases) {
         const AccessVerdict verdict = judgeAccess({c.origin, c.authorization, c.fetchMode, c.host}, allowed, token);
@@ -128,15 +132,20 @@ TEST(ServicePeer, TheOwnerOfTheClientsEndIsFoundInTheKernelsTable)
     // same ports to another address does not count.
     const QByteArray table =
         "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
-        "   0: 0100007F:43E4 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 1 1 0 100 0 0 10 0\n"
-        "   1: 0100007F:43E4 0100007F:C350 01 00000000:00000000 00:00000000 00000000  1000        0 2 1 0 20 4 30 10 -1\n"
-        "   2: 0A000001:C350 0A000002:43E4 01 00000000:00000000 00:00000000 00000000  1002        0 3 1 0 20 4 30 10 -1\n"
-        "   3: 0100007F:C350 0100007F:43E4 01 00000000:00000000 00:00000000 00000000  1001        0 4 1 0 20 4 30 10 -1\n";
+        "   0: 0100007F:43E4 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 1 1 0 100 0 0 10 "
+        "0\n"
+        "   1: 0100007F:43E4 0100007F:C350 01 00000000:00000000 00:00000000 00000000  1000        0 2 1 0 20 4 30 10 "
+        "-1\n"
+        "   2: 0A000001:C350 0A000002:43E4 01 00000000:00000000 00:00000000 00000000  1002        0 3 1 0 20 4 30 10 "
+        "-1\n"
+        "   3: 0100007F:C350 0100007F:43E4 01 00000000:00000000 00:00000000 00000000  1001        0 4 1 0 20 4 30 10 "
+        "-1\n";
     EXPECT_EQ(peerUserInTable(table, 50000, 17380), 1001u);
     EXPECT_EQ(peerUserInTable(table, 50001, 17380), std::nullopt);
-    const QByteArray table6 =
-        "  sl  local_address                         remote_address                        st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
-        "   0: 00000000000000000000000001000000:C350 00000000000000000000000001000000:43E4 01 00000000:00000000 00:00000000 00000000  1003        0 5 1 0 20 4 30 10 -1\n";
+    const QByteArray table6 = "  sl  local_address                         remote_address                        st "
+                              "tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+                              "   0: 00000000000000000000000001000000:C350 00000000000000000000000001000000:43E4 01 "
+                              "00000000:00000000 00:00000000 00000000  1003        0 5 1 0 20 4 30 10 -1\n";
     EXPECT_EQ(peerUserInTable(table6, 50000, 17380), 1003u);
 }
 

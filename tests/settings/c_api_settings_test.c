@@ -19,8 +19,8 @@ static int read_is(const char *section, const char *key, const char *expected)
     int rc = zpchj_setting_read(section, key, &value);
     if (rc == 0) {
         if (!value || strcmp(value, expected) != 0) {
-            fprintf(stderr, "read %s/%s: got \"%s\", expected \"%s\"\n", section, key,
-                    value ? value : "(null)", expected);
+            fprintf(stderr, "read %s/%s: got \"%s\", expected \"%s\"\n", section, key, value ? value : "(null)",
+                    expected);
             ++failures;
         }
         zpchj_free_string(value);

@@ -26,32 +26,37 @@
 namespace zpchj::settings {
 namespace {
 
-using testing::SettingsTest;
 using testing::folderEntries;
 using testing::readBytes;
 using testing::runningAsRoot;
+using testing::SettingsTest;
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 TEST(ProfileLayout, ReadsTheLinesAsAProfileReaderDoes)
 {
-    const QByteArray text =
-        "Tl=before any section\n"
-        "[ zhpdy ] ; text after the bracket\n"
-        "  Tl  =  7 8  \n"
-        ";Tt=commented out\n"
-        "Tt\n"
-        "Cb1t=HP=LaserJet\n"
-        "tl=second of the same key\n"
-        "[not a section\n"
-        "L = 3540\r\n"
-        "[fpqddy]\n"
-        "Tl=2\n"
-        "[ZHPDY]\n"
-        "T=from the second zhpdy section\n"
-        "Tl=shadowed\n";
+    const QByteArray text = "Tl=before any section\n"
+                            "[ zhpdy ] ; text after the bracket\n"
+                            "  Tl  =  7 8  \n"
+                            ";Tt=commented out\n"
+                            "Tt\n"
+                            "Cb1t=HP=LaserJet\n"
+                            "tl=second of the same key\n"
+                            "[not a section\n"
+                            "L = 3540\r\n"
+                            "[fpqddy]\n"
+                            "Tl=2\n"
+                            "[ZHPDY]\n"
+                            "T=from the second zhpdy section\n"
+                            "Tl=shadowed\n";
     struct Case {
         const char *section;
         const char *key;
@@ -59,9 +64,9 @@ TEST(ProfileLayout, ReadsTheLinesAsAProfileReaderDoes)
     };
     const Case kCases[] = {
         {"zhpdy", "Tl", "7 8"},
-        {"zhpdy", "Tt", std::nullopt},  // only a commented-out line and a bare word
+        {"zhpdy", "Tt", std::nullopt},     // only a commented-out line and a bare word
         {"zhpdy", "Cb1t", "HP=LaserJet"},  // the key ends at the first "="
-        {"zhpdy", "L", "3540"},             // after "[not a section", still in zhpdy
+        {"zhpdy", "L", "3540"},            // after "[not a section", still in zhpdy
         {"zhpdy", "T", "from the second zhpdy section"},
         {"fpqddy", "Tl", "2"},
         {"fpqddy", "L", std::nullopt},
@@ -97,14 +102,14 @@ TEST(ProfileLayout, NewKeysGoAfterTheLastKeyOfTheFirstMatchingSection)
         {"[zhpdy]\nTl=\n", "zhpdy", "Tl", "[zhpdy]\nTl=V\n"},
     };
     for (const Case &c : kCases)
-        EXPECT_EQ(detail::withValue(c.before, q(c.section), q(c.key), q("V")), QByteArray(c.after))
-            << c.before;
+        EXPECT_EQ(detail::withValue(c.before, q(c.section), q(c.key), q("V")), QByteArray(c.after)) << c.before;
 }
 
 TEST_F(SettingsTest, ForeignContentSurvivesWritesByteForByte)
 {
     const QByteArray original = fixture("foreign.jx");
-    ASSERT_TRUE(original.startsWith("; Xshst.jx")) << "fixture missing: " << original.left(80).constData() << " from " << qgetenv("ZPCHJ_SOURCE_DIR").constData();
+    ASSERT_TRUE(original.startsWith("; Xshst.jx"))
+        << "fixture missing: " << original.left(80).constData() << " from " << qgetenv("ZPCHJ_SOURCE_DIR").constData();
     putSettingsFile(original);
     const QString path = settingsFile();
 
@@ -248,7 +253,7 @@ TEST_F(SettingsTest, DamagedFilesReadAsAbsentAndAreLeftIntact)
     ASSERT_EQ(huge.size(), kMaxFileBytes + 1);
     const QString text16 = q("[zhpdy]\r\nTl=1\r\n");
     const QByteArray utf16 = QByteArray("\xFF\xFE")
-                             + QByteArray(reinterpret_cast<const char *>(text16.utf16()), text16.size() * 2);
+        + QByteArray(reinterpret_cast<const char *>(text16.utf16()), text16.size() * 2);
     struct Case {
         const char *what;
         QByteArray bytes;
@@ -405,9 +410,9 @@ TEST_F(SettingsTest, LeftoverTemporaryFilesAreRemovedByTheNextWrite)
     testing::writeBytes(folder + q("/.Xshst.jx.tmpfile"), "keep");
     testing::writeBytes(folder + q("/other.conf"), "keep");
     EXPECT_EQ(writeSettingChecked(q("zhpdy"), q("Tl"), q("1")), WriteStatus::Stored);
-    EXPECT_EQ(folderEntries(folder), (QStringList{q(".Xshst.jx.tmpfile"), q("Xshst.jx"),
-                                                  q("Xshst.jx.lock"), q("Xshst.jx.tmp-not-ours"),
-                                                  q("other.conf")}));
+    EXPECT_EQ(folderEntries(folder),
+              (QStringList{q(".Xshst.jx.tmpfile"), q("Xshst.jx"), q("Xshst.jx.lock"), q("Xshst.jx.tmp-not-ours"),
+                           q("other.conf")}));
 }
 
 TEST_F(SettingsTest, WriteKeepsTheFilesPermissions)
@@ -564,8 +569,8 @@ TEST(ProfileLayout, NewLinesTakeTheLineEndOfTheFilesFirstLine)
         QByteArray lineEnd;
     };
     const Case kCases[] = {
-        {"a\r\nb\n", "\r\n"}, {"a\nb\r\n", "\n"},  {"a\rb\r\n", "\r"},
-        {"\xEF\xBB\xBF\rb", "\r"}, {"[zhpdy]", "\n"}, {"", "\n"},
+        {"a\r\nb\n", "\r\n"},      {"a\nb\r\n", "\n"}, {"a\rb\r\n", "\r"},
+        {"\xEF\xBB\xBF\rb", "\r"}, {"[zhpdy]", "\n"},  {"", "\n"},
     };
     for (const Case &c : kCases)
         EXPECT_EQ(detail::lineEndOf(c.file), c.lineEnd) << c.file.toHex().constData();
@@ -583,7 +588,8 @@ TEST_F(SettingsTest, LongFilesOfBareLinesAreReadAndKeptWhole)
         SCOPED_TRACE(bare);
         const QByteArray original = QByteArray(bare).repeated(500000);
         putSettingsFile(original);
-        for (const char *key : {"Tskr", "Tl", "Tt", "L", "T", "C1", "C2", "C3", "C4", "C5", "Chxb", "Cb1t", "Cb1", "sh1"})
+        for (const char *key :
+             {"Tskr", "Tl", "Tt", "L", "T", "C1", "C2", "C3", "C4", "C5", "Chxb", "Cb1t", "Cb1", "sh1"})
             EXPECT_EQ(ReadSetting(q("zhpdy"), q(key)), QString());
         EXPECT_EQ(writeSettings(q("zhpdy"), {{q("Tskr"), q("乙方公司")}, {q("Tl"), q("-59")}}), WriteStatus::Stored);
         EXPECT_TRUE(readBytes(settingsFile()) == original + "\n[zhpdy]\nTskr=乙方公司\nTl=-59\n");
@@ -599,10 +605,20 @@ TEST_F(SettingsTest, WriteSettingsTakesOneLockAndOneReplacement)
     testing::FolderWatch watch(configFolder());
     ASSERT_TRUE(watch.valid());
     const QList<SettingValue> closing = {
-        {q("Tskr"), q("上海云柏达")}, {q("Tl"), q("0")},  {q("Tt"), q("-15")}, {q("L"), q("3540")},
-        {q("T"), q("2235")},          {q("C1"), q("1")},  {q("C2"), q("0")},   {q("C3"), q("1")},
-        {q("C4"), q("0")},            {q("C5"), q("0")},  {q("Chxb"), q("1")}, {q("Cb1t"), q("无")},
-        {q("Cb1"), q("0")},           {q("sh1"), q("1")},
+        {q("Tskr"), q("上海云柏达")},
+        {q("Tl"), q("0")},
+        {q("Tt"), q("-15")},
+        {q("L"), q("3540")},
+        {q("T"), q("2235")},
+        {q("C1"), q("1")},
+        {q("C2"), q("0")},
+        {q("C3"), q("1")},
+        {q("C4"), q("0")},
+        {q("C5"), q("0")},
+        {q("Chxb"), q("1")},
+        {q("Cb1t"), q("无")},
+        {q("Cb1"), q("0")},
+        {q("sh1"), q("1")},
     };
     EXPECT_EQ(writeSettings(q("zhpdy"), closing), WriteStatus::Stored);
     EXPECT_EQ(watch.opens(q("Xshst.jx.lock")), 1);
@@ -765,13 +781,16 @@ TEST_F(SettingsTest, RootRunLeavesTheSettingsTheOwnersToSave)
             ASSERT_EQ(::stat(native(path).constData(), &st), 0);
             EXPECT_EQ(st.st_uid, testing::kNobody) << qPrintable(path);
             EXPECT_EQ(st.st_gid, testing::kNobody) << qPrintable(path);
-            EXPECT_EQ(st.st_mode & 07777, path == configFolder() ? 0700u : c.before.isEmpty() ? 0600u : 0640u)
+            EXPECT_EQ(st.st_mode & 07777,
+                      path == configFolder()   ? 0700u
+                          : c.before.isEmpty() ? 0600u
+                                               : 0640u)
                 << qPrintable(path);
         }
         const std::string failed = testing::asNobody([&] {
             if (writeSettingChecked(q("zhpdy"), q("Tt"), q("3")) != WriteStatus::Stored)
                 return "the owner's save failed: "
-                       + (lastSaveFailure() ? lastSaveFailure()->message.toStdString() : std::string());
+                    + (lastSaveFailure() ? lastSaveFailure()->message.toStdString() : std::string());
             return std::string();
         });
         EXPECT_EQ(failed, "");
@@ -818,7 +837,8 @@ TEST_F(SettingsTest, UnusableLockPathIsReported)
         ASSERT_TRUE(failure.has_value());
         EXPECT_TRUE(failure->message.contains(lockPath)) << qPrintable(failure->message);
         EXPECT_TRUE(failure->message.contains(q(c.message))) << qPrintable(failure->message);
-        EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(elsewhere)) && QFileInfo(QFile::decodeName(elsewhere)).size() > 0);
+        EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(elsewhere))
+                     && QFileInfo(QFile::decodeName(elsewhere)).size() > 0);
         QFileInfo lock(lockPath);
         EXPECT_TRUE(lock.exists() || lock.isSymLink()) << "the lock path was removed";
         QDir(lockPath).removeRecursively();

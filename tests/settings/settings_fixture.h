@@ -43,8 +43,7 @@ inline void writeBytes(const QString &path, const QByteArray &bytes)
 // The names in a folder, sorted.
 inline QStringList folderEntries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Counts what happens to the files of one folder, as the kernel reports it:
@@ -53,8 +52,7 @@ inline QStringList folderEntries(const QString &folder)
 // timing anything.
 class FolderWatch {
 public:
-    explicit FolderWatch(const QString &folder)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    explicit FolderWatch(const QString &folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         if (m_fd >= 0)
             ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_MOVED_TO);
@@ -99,7 +97,10 @@ private:
     std::map<std::string, int> m_renames;
 };
 
-inline bool runningAsRoot() { return ::geteuid() == 0; }
+inline bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
 inline constexpr uid_t kNobody = 65534;
 
@@ -107,11 +108,12 @@ inline constexpr uid_t kNobody = 65534;
 inline void handToNobody(const QString &tree)
 {
     const QByteArray root = QFile::encodeName(tree);
-    ::nftw(root.constData(),
-           [](const char *path, const struct stat *, int, struct FTW *) {
-               return ::lchown(path, kNobody, kNobody) == 0 ? 0 : 1;
-           },
-           16, FTW_PHYS);
+    ::nftw(
+        root.constData(),
+        [](const char *path, const struct stat *, int, struct FTW *) {
+            return ::lchown(path, kNobody, kNobody) == 0 ? 0 : 1;
+        },
+        16, FTW_PHYS);
 }
 
 // Runs checks in a child process as "nobody" (root only), leaving the files
@@ -215,8 +217,7 @@ protected:
     static QByteArray fixture(const char *name)
     {
         const QByteArray src = qgetenv("ZPCHJ_SOURCE_DIR");
-        return readBytes(QFile::decodeName(src) + QLatin1String("/tests/data/settings/")
-                         + QLatin1String(name));
+        return readBytes(QFile::decodeName(src) + QLatin1String("/tests/data/settings/") + QLatin1String(name));
     }
 
 private:

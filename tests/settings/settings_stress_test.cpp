@@ -25,15 +25,15 @@
 namespace zpchj::settings {
 namespace {
 
-using testing::SettingsTest;
 using testing::folderEntries;
+using testing::SettingsTest;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSteadyWriters = 4;
 constexpr int kVictim = kSteadyWriters;  // the writer that gets killed
 constexpr int kKeysPerWriter = 4;        // two keys in each of the two sections
 constexpr auto kDuration = std::chrono::milliseconds(3000);
-constexpr int kLeastWrites = 8;          // each steady writer's writes, however loaded the machine
+constexpr int kLeastWrites = 8;  // each steady writer's writes, however loaded the machine
 
 struct Slot {
     QString section;
@@ -56,8 +56,7 @@ QString valueOf(int writer, int generation, int seq)
 
 std::string logPath(const QString &folder, int writer, int generation)
 {
-    return QFile::encodeName(folder + QStringLiteral("/log-%1-%2").arg(writer).arg(generation))
-        .toStdString();
+    return QFile::encodeName(folder + QStringLiteral("/log-%1-%2").arg(writer).arg(generation)).toStdString();
 }
 
 // Child process: writes until the deadline, logging each write that returned

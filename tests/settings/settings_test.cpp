@@ -15,9 +15,9 @@
 namespace zpchj::settings {
 namespace {
 
-using testing::SettingsTest;
 using testing::folderEntries;
 using testing::readBytes;
+using testing::SettingsTest;
 
 struct KeyValue {
     const char *key;
@@ -26,19 +26,32 @@ struct KeyValue {
 
 // One closing of the cheque dialog, keys in the order it writes them.
 constexpr KeyValue kChequeClosing[] = {
-    {"Tskr", "上海云柏达"}, {"Tl", "0"},     {"Tt", "-15"},  {"L", "3540"},
-    {"T", "2235"},          {"C1", "1"},     {"C2", "0"},    {"C3", "1"},
-    {"C4", "0"},            {"C5", "0"},     {"Chxb", "0"},  {"Cb1t", "HP LaserJet M404"},
-    {"Cb1", "1"},           {"sh1", "1"},
+    {"Tskr", "上海云柏达"},
+    {"Tl", "0"},
+    {"Tt", "-15"},
+    {"L", "3540"},
+    {"T", "2235"},
+    {"C1", "1"},
+    {"C2", "0"},
+    {"C3", "1"},
+    {"C4", "0"},
+    {"C5", "0"},
+    {"Chxb", "0"},
+    {"Cb1t", "HP LaserJet M404"},
+    {"Cb1", "1"},
+    {"sh1", "1"},
 };
 
 // One closing of the sales-list dialog.
 constexpr KeyValue kListClosing[] = {
-    {"Tl", "2"},  {"Tt", "-1"},          {"L", "1200"},       {"T", "600"}, {"Qd", "1"},
+    {"Tl", "2"},          {"Tt", "-1"},       {"L", "1200"},    {"T", "600"},   {"Qd", "1"},
     {"Dm", "3100094140"}, {"Hm", "00012345"}, {"Kp", "王会计"}, {"Cb1t", "无"}, {"Cb1", "0"},
 };
 
-QString q(const char *utf8) { return QString::fromUtf8(utf8); }
+QString q(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 TEST_F(SettingsTest, NoFileReadsEmptyAndCreatesNoFolder)
 {
@@ -95,7 +108,7 @@ TEST_F(SettingsTest, ValuesReadWithoutBlanksAtEitherEnd)
         {"  12 ", "12"},
         {"\t7\t", "7"},
         {" 上海 云柏达 ", "上海 云柏达"},  // inner blanks stay
-        {"　全角　", "　全角　"},            // an ideographic space is text, not a blank
+        {"　全角　", "　全角　"},          // an ideographic space is text, not a blank
         {"   ", ""},
     };
     for (const Case &c : kCases) {
@@ -110,14 +123,14 @@ TEST_F(SettingsTest, LongValuesCutTo1023BytesOnACharacterBoundary)
         QString stored;
         QString read;
     };
-    const QString shang = q("上");  // 3 bytes in UTF-8
+    const QString shang = q("上");                          // 3 bytes in UTF-8
     const QString grin = QString::fromUcs4(U"\U0001F600");  // 4 bytes, two UTF-16 units
     const Case kCases[] = {
         {QString(1500, u'a'), QString(1023, u'a')},
         {QString(1023, u'b'), QString(1023, u'b')},
-        {shang.repeated(341) + q("海"), shang.repeated(341)},          // exactly 1023 bytes kept
+        {shang.repeated(341) + q("海"), shang.repeated(341)},              // exactly 1023 bytes kept
         {shang.repeated(340) + q("ab海"), shang.repeated(340) + q("ab")},  // 海 would cross
-        {QString(1021, u'c') + grin, QString(1021, u'c')},            // no half surrogate pair
+        {QString(1021, u'c') + grin, QString(1021, u'c')},                 // no half surrogate pair
         {QString(1019, u'd') + grin + q("e"), QString(1019, u'd') + grin},
         {QString(1022, u'f') + q(" g"), QString(1022, u'f')},  // the cut leaves a blank: trimmed
     };
@@ -140,8 +153,7 @@ TEST_F(SettingsTest, KeyAndSectionNamesIgnoreCaseAlsoBeyondAscii)
     WriteSetting(q("ΣΧΈΔΙΟ"), q("Ǆ"), q("丁"));
     EXPECT_EQ(ReadSetting(q("σχέδιο"), q("ǆ")), q("丁"));
     // Each name once: the second writes replaced the first.
-    EXPECT_EQ(readBytes(settingsFile()),
-              QByteArray("[ZHPDY]\ntskr=乙\n\n[Ключи]\nＴｓｋｒ=丙\n\n[ΣΧΈΔΙΟ]\nǄ=丁\n"));
+    EXPECT_EQ(readBytes(settingsFile()), QByteArray("[ZHPDY]\ntskr=乙\n\n[Ключи]\nＴｓｋｒ=丙\n\n[ΣΧΈΔΙΟ]\nǄ=丁\n"));
 }
 
 TEST_F(SettingsTest, WritingTheSameValueLeavesTheFileAlone)
@@ -164,10 +176,9 @@ TEST_F(SettingsTest, StructureBreakingNamesAreRefusedForThatWriteAlone)
         const char *key;
     };
     const Case kCases[] = {
-        {"zh]pdy", "Tl"},   {"zhpdy\n", "Tl"}, {"zh\rpdy", "Tl"}, {"", "Tl"},
-        {" zhpdy", "Tl"},   {"zhpdy\t", "Tl"}, {"zhpdy", "T=l"},  {"zhpdy", "T\nl"},
-        {"zhpdy", ""},      {"zhpdy", " Tl"},  {"zhpdy", "Tl "},  {"zhpdy", "[Tl"},
-        {"zhpdy", ";Tl"},
+        {"zh]pdy", "Tl"},  {"zhpdy\n", "Tl"}, {"zh\rpdy", "Tl"}, {"", "Tl"},    {" zhpdy", "Tl"},
+        {"zhpdy\t", "Tl"}, {"zhpdy", "T=l"},  {"zhpdy", "T\nl"}, {"zhpdy", ""}, {"zhpdy", " Tl"},
+        {"zhpdy", "Tl "},  {"zhpdy", "[Tl"},  {"zhpdy", ";Tl"},
     };
     for (const Case &c : kCases) {
         EXPECT_EQ(writeSettingChecked(q(c.section), q(c.key), q("2")), WriteStatus::RefusedName)
@@ -209,13 +220,12 @@ TEST_F(SettingsTest, AByteOrderMarkAtTheStartOfANameOrValueIsKept)
 TEST_F(SettingsTest, LineBreaksInAValueBecomeSpaces)
 {
     WriteSetting(q("zhpdy"), q("Tskr"), q("上海\r\n云柏达\n有限\r公司"));
-    WriteSetting(q("zhpdy"), q("Tl"), q("[fpqddy]\nTl=99"));  // cannot smuggle in a section
+    WriteSetting(q("zhpdy"), q("Tl"), q("[fpqddy]\nTl=99"));              // cannot smuggle in a section
     WriteSetting(q("zhpdy"), q("Tt"), q("ab") + QChar(u'\0') + q("cd"));  // ends at a NUL
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tskr")), q("上海 云柏达 有限 公司"));
     EXPECT_EQ(ReadSetting(q("zhpdy"), q("Tl")), q("[fpqddy] Tl=99"));
     EXPECT_EQ(ReadSetting(q("fpqddy"), q("Tl")), QString());
-    EXPECT_EQ(readBytes(settingsFile()),
-              QByteArray("[zhpdy]\nTskr=上海 云柏达 有限 公司\nTl=[fpqddy] Tl=99\nTt=ab\n"));
+    EXPECT_EQ(readBytes(settingsFile()), QByteArray("[zhpdy]\nTskr=上海 云柏达 有限 公司\nTl=[fpqddy] Tl=99\nTt=ab\n"));
 }
 
 // A value in one pair of matching quotes, as a Windows profile file may hold
@@ -298,8 +308,8 @@ TEST_F(SettingsTest, APdfFolderThatWouldNotReadBackIsRefused)
     EXPECT_EQ(readBytes(settingsFile()), before);
 
     // What does read back is stored: blanks inside, 1023 bytes exactly, quotes.
-    for (const QString &value : {q("/srv/my folder/票据"), q("/srv/") + QString(1018, u'x'), q("/srv/\"q\""),
-                                 q("~/票据"), q("~"), q("")}) {
+    for (const QString &value :
+         {q("/srv/my folder/票据"), q("/srv/") + QString(1018, u'x'), q("/srv/\"q\""), q("~/票据"), q("~"), q("")}) {
         EXPECT_EQ(writeSettingChecked(q("pdf"), q("Dir"), value), WriteStatus::Stored);
         EXPECT_EQ(ReadSetting(q("pdf"), q("Dir")), value);
     }
@@ -319,7 +329,7 @@ TEST_F(SettingsTest, LocationFollowsXdgConfigHomeOrHome)
     };
     const Case kCases[] = {
         {tempPath() + q("/xdg/nested/"), tempPath() + q("/xdg/nested/Xshst.jx")},
-        {q(""), home + q("/.config/Xshst.jx")},             // empty: ignored
+        {q(""), home + q("/.config/Xshst.jx")},                 // empty: ignored
         {q("relative/config"), home + q("/.config/Xshst.jx")},  // relative: ignored
         {std::nullopt, home + q("/.config/Xshst.jx")},
     };
@@ -372,8 +382,8 @@ TEST_F(SettingsTest, ADeskFileFillsOnlyTheKeysTheUserFileLacks)
         {"zhpdy", "Tt", ""},                // the user's file has it, empty
         {"zhpdy", "Tskr", "用户"},          // the user's file has it
         {"fpqddy", "Tt", "3"},
-        {"pdf", "Dir", "/srv/票据"},        // the first folder's is relative: passed over
-        {"zhpdy", "sh1", ""},               // only in a relative entry: ignored
+        {"pdf", "Dir", "/srv/票据"},  // the first folder's is relative: passed over
+        {"zhpdy", "sh1", ""},         // only in a relative entry: ignored
         {"zhpdy", "C1", ""},
     };
     for (const Case &c : kCases)

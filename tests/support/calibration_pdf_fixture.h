@@ -20,7 +20,8 @@ class CalibrationPdfTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()
+            || QStandardPaths::findExecutable("pdftoppm").isEmpty())
             GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are needed";
         ASSERT_TRUE(m_home.isValid());
         QDir(m_home.path()).mkpath("config");

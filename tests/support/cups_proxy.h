@@ -174,7 +174,8 @@ private:
                     }
                     sendAll(p.server, buffer, n);
                 }
-                if (p.client >= 0 && p.server >= 0 && !stalled() && (fromServer.revents & (POLLIN | POLLHUP | POLLERR))) {
+                if (p.client >= 0 && p.server >= 0 && !stalled()
+                    && (fromServer.revents & (POLLIN | POLLHUP | POLLERR))) {
                     const ssize_t n = ::recv(p.server, buffer, sizeof buffer, MSG_DONTWAIT);
                     if (n <= 0 || p.cutReply) {
                         if (p.cutReply)

@@ -69,7 +69,8 @@ public:
         while (t.elapsed() < 20000 && m_process.state() == QProcess::Running) {
             // lpstat -r exits 0 either way; only its answer tells.
             int rc = -1;
-            const QString answer = run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket(), QStringLiteral("-r")}, &rc);
+            const QString answer = run(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket(), QStringLiteral("-r")},
+                                       &rc);
             if (rc == 0 && answer.contains(QStringLiteral("scheduler is running"))) {
                 m_running = true;
                 break;
@@ -129,7 +130,8 @@ public:
         QStringList lines;
         for (const QString &line : QString::fromLatin1(in.readAll()).split(u'\n')) {
             if ((make & FixedSizesOnly)
-                && (line.contains(QStringLiteral("CustomPageSize")) || line.startsWith(QStringLiteral("*VariablePaperSize"))
+                && (line.contains(QStringLiteral("CustomPageSize"))
+                    || line.startsWith(QStringLiteral("*VariablePaperSize"))
                     || line.startsWith(QStringLiteral("*MaxMedia"))))
                 continue;
             if ((make & ThroughPdftopdf) && line.startsWith(QStringLiteral("*cupsFilter:")))
@@ -149,8 +151,8 @@ public:
         int rc = -1;
         const QString out = run(QStringLiteral("lpadmin"),
                                 {QStringLiteral("-h"), socket(), QStringLiteral("-p"), name, QStringLiteral("-v"),
-                                 QStringLiteral("file://") + path(QStringLiteral("out/") + file),
-                                 QStringLiteral("-P"), ppd.isEmpty() ? testPpd() : ppd, QStringLiteral("-E")},
+                                 QStringLiteral("file://") + path(QStringLiteral("out/") + file), QStringLiteral("-P"),
+                                 ppd.isEmpty() ? testPpd() : ppd, QStringLiteral("-E")},
                                 &rc);
         if (rc != 0)
             ADD_FAILURE() << "lpadmin: " << out.toStdString();

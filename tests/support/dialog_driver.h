@@ -39,8 +39,7 @@ struct PreviewWindow {
     QString caption(const char *name) const { return dynamic_cast<forms::Label *>(get(name))->caption(); }
 };
 
-template <class Dialog>
-class DialogDriver {
+template <class Dialog> class DialogDriver {
 public:
     void usePrinters(const QStringList &names) { m_printers = std::make_unique<print::RecordingPrinters>(names); }
 
@@ -61,8 +60,7 @@ public:
         m_dialog = nullptr;
     }
 
-    template <class T>
-    T *get(const char *name) const
+    template <class T> T *get(const char *name) const
     {
         T *c = m_dialog->form().template find<T>(forms::ControlName::parse(QString::fromUtf8(name)));
         EXPECT_NE(c, nullptr) << name;

@@ -37,11 +37,31 @@ struct HostOptions {
     // sets it); 0 for the limit the test runs under.
     quint64 fileSizeLimit = 0;
 
-    HostOptions &config(const QString &folder) { configHome = folder; return *this; }
-    HostOptions &withoutDisplay() { noDisplay = true; return *this; }
-    HostOptions &set(const QString &name, const QString &value) { environment.append({name, value}); return *this; }
-    HostOptions &timeout(int ms) { timeoutMs = ms; return *this; }
-    HostOptions &fileSizeAtMost(quint64 bytes) { fileSizeLimit = bytes; return *this; }
+    HostOptions &config(const QString &folder)
+    {
+        configHome = folder;
+        return *this;
+    }
+    HostOptions &withoutDisplay()
+    {
+        noDisplay = true;
+        return *this;
+    }
+    HostOptions &set(const QString &name, const QString &value)
+    {
+        environment.append({name, value});
+        return *this;
+    }
+    HostOptions &timeout(int ms)
+    {
+        timeoutMs = ms;
+        return *this;
+    }
+    HostOptions &fileSizeAtMost(quint64 bytes)
+    {
+        fileSizeLimit = bytes;
+        return *this;
+    }
 };
 
 // A sample document of examples/, by its file name.

@@ -22,8 +22,9 @@ inline std::vector<Mark> marksOf(const std::vector<RecordedItem> &items, int pag
 {
     std::vector<Mark> marks;
     for (const RecordedItem &i : items)
-        if (i.page == page && (i.kind == RecordedItem::Kind::Text || i.kind == RecordedItem::Kind::Line
-                               || i.kind == RecordedItem::Kind::Box))
+        if (i.page == page
+            && (i.kind == RecordedItem::Kind::Text || i.kind == RecordedItem::Kind::Line
+                || i.kind == RecordedItem::Kind::Box))
             marks.emplace_back(i.kind, i.text, i.x, i.y, i.x2, i.y2, i.fontName, i.fontSize, i.bold);
     return marks;
 }

@@ -40,11 +40,31 @@ void RecordingSurface::setUnit(int mode)
     m_unit = mode;
 }
 
-void RecordingSurface::setFontName(const QString &face) { check("setFontName"); m_fontName = face; }
-void RecordingSurface::setFontSize(float points) { check("setFontSize"); m_fontSize = points; }
-void RecordingSurface::setFontBold(bool bold) { check("setFontBold"); m_bold = bold; }
-void RecordingSurface::setX(double x) { check("setX"); m_x = x; }
-void RecordingSurface::setY(double y) { check("setY"); m_y = y; }
+void RecordingSurface::setFontName(const QString &face)
+{
+    check("setFontName");
+    m_fontName = face;
+}
+void RecordingSurface::setFontSize(float points)
+{
+    check("setFontSize");
+    m_fontSize = points;
+}
+void RecordingSurface::setFontBold(bool bold)
+{
+    check("setFontBold");
+    m_bold = bold;
+}
+void RecordingSurface::setX(double x)
+{
+    check("setX");
+    m_x = x;
+}
+void RecordingSurface::setY(double y)
+{
+    check("setY");
+    m_y = y;
+}
 
 double RecordingSurface::textWidth(const QString &text)
 {
@@ -119,10 +139,26 @@ bool RecordingSurface::setCopies(int copies)
     return copies == 1 || m_makesCopies;
 }
 
-int RecordingSurface::pageWidthTwips() const { check("pageWidthTwips"); return m_width; }
-void RecordingSurface::setPageWidthTwips(int twips) { check("setPageWidthTwips"); m_width = twips; }
-int RecordingSurface::pageHeightTwips() const { check("pageHeightTwips"); return m_height; }
-void RecordingSurface::setPageHeightTwips(int twips) { check("setPageHeightTwips"); m_height = twips; }
+int RecordingSurface::pageWidthTwips() const
+{
+    check("pageWidthTwips");
+    return m_width;
+}
+void RecordingSurface::setPageWidthTwips(int twips)
+{
+    check("setPageWidthTwips");
+    m_width = twips;
+}
+int RecordingSurface::pageHeightTwips() const
+{
+    check("pageHeightTwips");
+    return m_height;
+}
+void RecordingSurface::setPageHeightTwips(int twips)
+{
+    check("setPageHeightTwips");
+    m_height = twips;
+}
 double RecordingSurface::printableWidth() const
 {
     check("printableWidth");
@@ -173,7 +209,10 @@ std::vector<RecordedItem> itemsOf(const std::vector<RecordedItem> &items, Record
 
 }  // namespace
 
-std::vector<RecordedItem> RecordingSurface::texts() const { return itemsOf(m_items, RecordedItem::Kind::Text); }
+std::vector<RecordedItem> RecordingSurface::texts() const
+{
+    return itemsOf(m_items, RecordedItem::Kind::Text);
+}
 
 std::vector<RecordedItem> RecordingSurface::angledTexts() const
 {

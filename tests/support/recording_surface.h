@@ -33,16 +33,16 @@ namespace zpchj::print {
 struct RecordedItem {
     enum class Kind { Text, Line, Box, NewPage, EndDocument, AngledText };
     Kind kind = Kind::Text;
-    int page = 0;              // 0-based page the item is on
+    int page = 0;  // 0-based page the item is on
     int unit = kUnitTwips;
     QString fontName;
     float fontSize = 0;
     bool bold = false;
-    double x = 0, y = 0;       // text: top-left corner; line: start; device pixels for AngledText
-    double x2 = 0, y2 = 0;     // line or box: end point
-    QString text;              // as printed
-    double angle = 0;          // AngledText: degrees counter-clockwise
-    int pixelHeight = 0;       // AngledText: character height in device pixels
+    double x = 0, y = 0;    // text: top-left corner; line: start; device pixels for AngledText
+    double x2 = 0, y2 = 0;  // line or box: end point
+    QString text;           // as printed
+    double angle = 0;       // AngledText: degrees counter-clockwise
+    int pixelHeight = 0;    // AngledText: character height in device pixels
 };
 
 // A sheet the job asked for with setPaper.

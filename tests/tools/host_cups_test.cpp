@@ -48,7 +48,7 @@ using zpchj::tools::runHost;
 // One document as zpchj-host prints it on a printer of the list.
 struct HostDocument {
     const char *name;
-    QStringList arguments;  // up to the actions
+    QStringList arguments;   // up to the actions
     QString settingsButton;  // 打印设置
     QString title;           // of the CUPS job
 };
@@ -60,8 +60,11 @@ std::vector<HostDocument> hostDocuments()
         {"cheque",
          {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"), QStringLiteral("--amount"),
           QStringLiteral("1234.5")},
-         QStringLiteral("Cm5"), QStringLiteral("支票")},
-        {"sales list", {QStringLiteral("saleslist"), examples + QStringLiteral("saleslist.json")}, QStringLiteral("Cm1"),
+         QStringLiteral("Cm5"),
+         QStringLiteral("支票")},
+        {"sales list",
+         {QStringLiteral("saleslist"), examples + QStringLiteral("saleslist.json")},
+         QStringLiteral("Cm1"),
          QStringLiteral("发票清单")},
     };
 }
@@ -178,9 +181,10 @@ TEST_F(HostOnCups, ANormalQueuePrintsBothDocumentsUnderTheirJobIds)
         const int pages = r.value(QStringLiteral("pages")).toInt();
         ASSERT_GT(job, 0) << run.output().toStdString();
         ASSERT_GT(pages, 0);
-        EXPECT_EQ(run.out, QStringLiteral("printed: Test: job %1 (%2)\n")
-                               .arg(job)
-                               .arg(pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages)));
+        EXPECT_EQ(run.out,
+                  QStringLiteral("printed: Test: job %1 (%2)\n")
+                      .arg(job)
+                      .arg(pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages)));
 
         // The scheduler got that job under the document's title and printed
         // every page of it.
@@ -207,9 +211,9 @@ TEST_F(HostOnCups, AChequeComesOutOnceWhateverTheQueueOrTheUserDefaults)
     const QString ppd = m_cups->ppdVariant(CupsScheduler::ThroughPdftopdf);
     ASSERT_TRUE(m_cups->addQueue(QStringLiteral("Queue3"), QStringLiteral("queue3.pdf"), ppd));
     ASSERT_TRUE(m_cups->addQueue(QStringLiteral("User2"), QStringLiteral("user2.pdf"), ppd));
-    ASSERT_TRUE(m_cups->admin(QStringLiteral("lpadmin"),
-                              {QStringLiteral("-p"), QStringLiteral("Queue3"), QStringLiteral("-o"),
-                               QStringLiteral("copies-default=3")}));
+    ASSERT_TRUE(m_cups->admin(
+        QStringLiteral("lpadmin"),
+        {QStringLiteral("-p"), QStringLiteral("Queue3"), QStringLiteral("-o"), QStringLiteral("copies-default=3")}));
     QTemporaryDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".cups")));
     QFile lpoptions(home.filePath(QStringLiteral(".cups/lpoptions")));
@@ -221,21 +225,21 @@ TEST_F(HostOnCups, AChequeComesOutOnceWhateverTheQueueOrTheUserDefaults)
     for (const QString &queue : {QStringLiteral("Queue3"), QStringLiteral("User2")}) {
         SCOPED_TRACE(queue.toStdString());
         QFile::remove(resultFile());
-        const HostRun run = runHost(cheque.arguments
-                                        + QStringList{QStringLiteral("--pdf-dir"), pdfFolder(),
-                                                      QStringLiteral("--result-json"), resultFile(),
-                                                      QStringLiteral("--click"), cheque.settingsButton,
-                                                      QStringLiteral("--printer"), queue, QStringLiteral("--answer"),
-                                                      QStringLiteral("ok"), QStringLiteral("--click"),
-                                                      QStringLiteral("Cm2")},
-                                    zpchj::tools::HostOptions().set(QStringLiteral("HOME"), home.path()));
+        const HostRun run = runHost(
+            cheque.arguments
+                + QStringList{QStringLiteral("--pdf-dir"), pdfFolder(), QStringLiteral("--result-json"), resultFile(),
+                              QStringLiteral("--click"), cheque.settingsButton, QStringLiteral("--printer"), queue,
+                              QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
+                              QStringLiteral("Cm2")},
+            zpchj::tools::HostOptions().set(QStringLiteral("HOME"), home.path()));
         ASSERT_EQ(run.exitCode, 0) << run.output().toStdString();
         const QJsonObject r = readJson(resultFile());
         EXPECT_EQ(r.value(QStringLiteral("outcome")).toString(), QStringLiteral("printed"));
         EXPECT_EQ(r.value(QStringLiteral("pages")).toInt(), 1);
         const int job = r.value(QStringLiteral("job")).toInt();
         ASSERT_GT(job, 0);
-        EXPECT_EQ(waitForJob(queue, job, IPP_JSTATE_COMPLETED).state, IPP_JSTATE_COMPLETED) << m_cups->log().toStdString();
+        EXPECT_EQ(waitForJob(queue, job, IPP_JSTATE_COMPLETED).state, IPP_JSTATE_COMPLETED)
+            << m_cups->log().toStdString();
         EXPECT_EQ(pdfPages(m_cups->path(QStringLiteral("out/%1.pdf").arg(queue.toLower()))), 1);
     }
 }
@@ -326,7 +330,8 @@ TEST_F(HostOnCups, AQueueThatRejectsJobsFailsBothDocumentsWithExitStatus1)
         EXPECT_TRUE(r.value(QStringLiteral("job")).isNull());
         EXPECT_TRUE(r.value(QStringLiteral("pages")).isNull());
         const QString reason = r.value(QStringLiteral("reason")).toString();
-        EXPECT_EQ(reason, QStringLiteral("打印机 Test 未接受打印任务：打印机拒绝接收新的打印任务")) << reason.toStdString();
+        EXPECT_EQ(reason, QStringLiteral("打印机 Test 未接受打印任务：打印机拒绝接收新的打印任务"))
+            << reason.toStdString();
         EXPECT_EQ(run.out, QStringLiteral("failed: ") + reason + u'\n');  // the reason names the printer
         EXPECT_TRUE(run.err.contains(QStringLiteral("was not printed: ") + reason)) << run.err.toStdString();
         EXPECT_TRUE(jobsOf(QStringLiteral("Test")).empty());
@@ -501,7 +506,10 @@ protected:
     bool m_openAfterActions = false;
 };
 
-std::string text(const char *value) { return value ? value : "(null)"; }
+std::string text(const char *value)
+{
+    return value ? value : "(null)";
+}
 
 // The book-keeper chose a printer, then somebody deleted it (lpadmin -x)
 // before 打印: the print fails and names it, the failure box says so, and
@@ -513,10 +521,10 @@ TEST_F(DialogOnCups, APrinterDeletedBetweenOpeningAndPrintFailsAndNothingGoesEls
         SCOPED_TRACE(d.name);
         ASSERT_TRUE(m_cups->addQueue(QStringLiteral("Gone"), QStringLiteral("gone.pdf")));
         MessageBox::clearLog();
-        const zpchj_print_outcome o =
-            run(d, {QStringLiteral("--click"), d.settingsButton, QStringLiteral("--printer"), QStringLiteral("Gone")},
-                [this](Form &) { EXPECT_TRUE(m_cups->removeQueue(QStringLiteral("Gone"))); },
-                {QStringLiteral("--click"), QStringLiteral("Cm2")});
+        const zpchj_print_outcome o = run(
+            d, {QStringLiteral("--click"), d.settingsButton, QStringLiteral("--printer"), QStringLiteral("Gone")},
+            [this](Form &) { EXPECT_TRUE(m_cups->removeQueue(QStringLiteral("Gone"))); },
+            {QStringLiteral("--click"), QStringLiteral("Cm2")});
         EXPECT_EQ(o.outcome, ZPCHJ_PRINT_FAILED);
         EXPECT_EQ(text(o.printer), "Gone");
         EXPECT_EQ(text(o.reason), "打印机“Gone”已不存在或无法使用");
@@ -542,17 +550,17 @@ TEST_F(DialogOnCups, ACupsThatStopsAnsweringBeforePrintingIsSaidSo)
     ASSERT_TRUE(m_cups->addQueue(QStringLiteral("q1"), QStringLiteral("q1.pdf")));
     const CDocument &d = kCDocuments[0];
     MessageBox::clearLog();
-    const zpchj_print_outcome o =
-        run(d, {QStringLiteral("--click"), d.settingsButton, QStringLiteral("--printer"), QStringLiteral("q1")},
-            [this](Form &) { m_cups->signal(SIGSTOP); },
-            {QStringLiteral("--click"), QStringLiteral("Cm2")});
+    const zpchj_print_outcome o = run(
+        d, {QStringLiteral("--click"), d.settingsButton, QStringLiteral("--printer"), QStringLiteral("q1")},
+        [this](Form &) { m_cups->signal(SIGSTOP); }, {QStringLiteral("--click"), QStringLiteral("Cm2")});
     m_cups->signal(SIGCONT);
     EXPECT_EQ(o.outcome, ZPCHJ_PRINT_FAILED);
     EXPECT_EQ(text(o.reason), "打印机“q1”无法使用：CUPS 打印服务没有应答（等了 5 秒）");
     ASSERT_EQ(MessageBox::log().size(), 2u);
     EXPECT_TRUE(MessageBox::log()[1].text.contains(QStringLiteral("CUPS 打印服务没有应答")))
         << MessageBox::log()[1].text.toStdString();
-    EXPECT_FALSE(MessageBox::log()[1].text.contains(QStringLiteral("已不存在"))) << MessageBox::log()[1].text.toStdString();
+    EXPECT_FALSE(MessageBox::log()[1].text.contains(QStringLiteral("已不存在")))
+        << MessageBox::log()[1].text.toStdString();
     EXPECT_TRUE(jobsOf(QStringLiteral("q1")).empty());
     expectNothingElsewhere();
 }
@@ -569,14 +577,14 @@ TEST_F(DialogOnCups, ACupsThatIsNotRunningIsExplainedInBothDialogs)
         MessageBox::clearLog();
         QString toolTip;
         QStringList entries;
-        const zpchj_print_outcome o = run(
-            d, {},
-            [&](Form &form) {
-                auto *cb1 = form.find<zpchj::forms::ComboBox>(ControlName::parse(QStringLiteral("Cb1")));
-                toolTip = cb1->toolTipText();
-                entries = cb1->items();
-            },
-            {QStringLiteral("--click"), QStringLiteral("Cm2")});
+        const zpchj_print_outcome o = run(d, {},
+                                          [&](Form &form) {
+                                              auto *cb1 = form.find<zpchj::forms::ComboBox>(
+                                                  ControlName::parse(QStringLiteral("Cb1")));
+                                              toolTip = cb1->toolTipText();
+                                              entries = cb1->items();
+                                          },
+                                          {QStringLiteral("--click"), QStringLiteral("Cm2")});
         EXPECT_EQ(entries, QStringList({QStringLiteral("无"), QStringLiteral("另存为 PDF")}));
         EXPECT_EQ(toolTip, why);
         ASSERT_EQ(MessageBox::log().size(), 1u);

@@ -32,7 +32,10 @@ const QString kPdfPrinter = QStringLiteral("另存为 PDF");
 
 class HostPreview : public testing::Test {
 protected:
-    HostOptions options() const { return HostOptions().config(m_dir.filePath(QStringLiteral("config"))).withoutDisplay(); }
+    HostOptions options() const
+    {
+        return HostOptions().config(m_dir.filePath(QStringLiteral("config"))).withoutDisplay();
+    }
 
     // Chooses the PDF printer in both dialogs and closes them, as a
     // book-keeper does once; the dialogs remember it.
@@ -89,8 +92,9 @@ TEST_F(HostPreview, AStoredPrinterMissingFromTheListSaysWhy)
         bool cupsRunning;
         const char *says;
     } kCases[] = {
-        {"CUPS not running", false, "the printer \"q1\" stored for the cheque dialog cannot be reached: "
-                                    "没有读到 CUPS 打印机：CUPS 打印服务没有运行。"},
+        {"CUPS not running", false,
+         "the printer \"q1\" stored for the cheque dialog cannot be reached: "
+         "没有读到 CUPS 打印机：CUPS 打印服务没有运行。"},
         {"printer gone", true, "the printer \"q1\" stored for the cheque dialog is no longer in the printer list"},
     };
     for (const auto &c : kCases) {
@@ -182,11 +186,12 @@ TEST_F(HostPreview, ChequePreviewShowsTheHostsPayeeAndRefusesAnAmountItCannotCar
     cheque.open(QIODevice::WriteOnly | QIODevice::Truncate);
     cheque.write(R"({"payee": "乙方科技有限公司", "amount": "-5"})");
     cheque.close();
-    const HostRun run = runHost(
-        {QStringLiteral("preview"), QStringLiteral("cheque"), dir("other.json"), QStringLiteral("--png"), dir("refused")},
-        options());
+    const HostRun run = runHost({QStringLiteral("preview"), QStringLiteral("cheque"), dir("other.json"),
+                                 QStringLiteral("--png"), dir("refused")},
+                                options());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("no preview: 金额“-5”是负数，不能打印。支票金额最大为 99,999,999.99 元。")))
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("no preview: 金额“-5”是负数，不能打印。支票金额最大为 99,999,999.99 元。")))
         << run.err.toStdString();
     EXPECT_TRUE(QDir(dir("refused")).entryList(QDir::Files).isEmpty());
 }
@@ -276,7 +281,8 @@ TEST_F(HostPreview, WrongUsageIsTold)
 {
     const QStringList calls[] = {
         {QStringLiteral("preview")},
-        {QStringLiteral("preview"), QStringLiteral("invoice"), example("cheque.json"), QStringLiteral("--png"), dir("x")},
+        {QStringLiteral("preview"), QStringLiteral("invoice"), example("cheque.json"), QStringLiteral("--png"),
+         dir("x")},
         {QStringLiteral("preview"), QStringLiteral("cheque"), example("cheque.json")},
         {QStringLiteral("preview"), QStringLiteral("cheque"), QStringLiteral("--png"), dir("x")},
         {QStringLiteral("preview"), QStringLiteral("saleslist"), example("saleslist.json"), QStringLiteral("--pages"),
@@ -293,8 +299,9 @@ TEST_F(HostPreview, WrongUsageIsTold)
 QString pageText(const QString &pdf, int page)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+             QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -303,12 +310,16 @@ TEST_F(HostPreview, AScriptPrintsTwoCopiesFromThePreviewOnThePdfPrinter)
 {
     const QString out = dir("out");
     ASSERT_TRUE(QDir().mkpath(out));
-    const HostRun run = runHost({QStringLiteral("saleslist"), example("saleslist.json"), QStringLiteral("--pdf-dir"), out,
-                                 QStringLiteral("--click"), QStringLiteral("Cm1"), QStringLiteral("--printer"), kPdfPrinter,
-                                 QStringLiteral("--click"), QStringLiteral("Cmyl"), QStringLiteral("--click"),
-                                 QStringLiteral("PvNext"), QStringLiteral("--screenshot"), dir("preview.png"),
-                                 QStringLiteral("--type"), QStringLiteral("PvCopies=2"), QStringLiteral("--answer"),
-                                 QStringLiteral("ok"), QStringLiteral("--click"), QStringLiteral("PvPrint")},
+    const HostRun run = runHost({QStringLiteral("saleslist"),    example("saleslist.json"),
+                                 QStringLiteral("--pdf-dir"),    out,
+                                 QStringLiteral("--click"),      QStringLiteral("Cm1"),
+                                 QStringLiteral("--printer"),    kPdfPrinter,
+                                 QStringLiteral("--click"),      QStringLiteral("Cmyl"),
+                                 QStringLiteral("--click"),      QStringLiteral("PvNext"),
+                                 QStringLiteral("--screenshot"), dir("preview.png"),
+                                 QStringLiteral("--type"),       QStringLiteral("PvCopies=2"),
+                                 QStringLiteral("--answer"),     QStringLiteral("ok"),
+                                 QStringLiteral("--click"),      QStringLiteral("PvPrint")},
                                 options());
     ASSERT_FALSE(run.crashed);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();

@@ -63,13 +63,15 @@ TEST_F(HostProgram, DemoShowsWordingPricesAndTheCommandsThatPrint)
     EXPECT_TRUE(run.out.contains(QStringLiteral("壹万贰仟叁佰肆拾伍元陆角柒分")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("30 goods lines, 2 pages")));
     // Line 1: 40 packs at 23.00, tax 119.60, so 25.99 a pack with tax.
-    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("\\n +1 +23\\.00 +13% +25\\.99 +23\\.00  A4复印纸\\n"))))
+    EXPECT_TRUE(
+        run.out.contains(QRegularExpression(QStringLiteral("\\n +1 +23\\.00 +13% +25\\.99 +23\\.00  A4复印纸\\n"))))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral(" cheque ") + example("cheque.json")
                                  + QStringLiteral(" --click Cm5 --printer '另存为 PDF' --answer ok --click Cm2\n")))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral(" saleslist ") + example("saleslist.json")
-                                 + QStringLiteral(" --click Cm1 --printer '另存为 PDF' --click 'Op(1)' --answer ok --click Cm2\n")))
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral(" saleslist ") + example("saleslist.json")
+        + QStringLiteral(" --click Cm1 --printer '另存为 PDF' --click 'Op(1)' --answer ok --click Cm2\n")))
         << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
@@ -116,7 +118,8 @@ TEST_F(HostProgram, CommandsTheDemoSuggestsWorkAsPrinted)
         SCOPED_TRACE(command.toStdString());
         QProcess shell;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
+        for (const char *name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
             env.remove(QString::fromUtf8(name));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
         shell.setProcessEnvironment(env);
@@ -141,8 +144,9 @@ TEST_F(HostProgram, CalibrationWithoutARuntimeFolderSaysOnlyWhatItPrinted)
     const QString config = m_dir.filePath(QStringLiteral("config-calibrate"));
     const QString pdfDir = m_dir.filePath(QStringLiteral("sheet"));
     ASSERT_TRUE(QDir().mkpath(config));
-    const HostRun run = runHost({QStringLiteral("calibrate"), QStringLiteral("cheque"), QStringLiteral("--pdf-dir"), pdfDir},
-                                HostOptions().config(config).withoutDisplay().set(QStringLiteral("XDG_RUNTIME_DIR"), QString()));
+    const HostRun run = runHost(
+        {QStringLiteral("calibrate"), QStringLiteral("cheque"), QStringLiteral("--pdf-dir"), pdfDir},
+        HostOptions().config(config).withoutDisplay().set(QStringLiteral("XDG_RUNTIME_DIR"), QString()));
     ASSERT_FALSE(run.crashed);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE((run.out + run.err).contains(QStringLiteral("QStandardPaths"))) << (run.out + run.err).toStdString();
@@ -172,8 +176,9 @@ TEST_F(HostProgram, CalibrationWithAShiftOffThePaperFailsAndWritesNothing)
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
         settings.write(QByteArray("[") + c.section + "]\n" + c.stored + "\n");
         settings.close();
-        const HostRun run = runHost({QStringLiteral("calibrate"), QString::fromUtf8(c.document), QStringLiteral("--pdf-dir"), pdfDir},
-                                    HostOptions().config(config).withoutDisplay());
+        const HostRun run = runHost(
+            {QStringLiteral("calibrate"), QString::fromUtf8(c.document), QStringLiteral("--pdf-dir"), pdfDir},
+            HostOptions().config(config).withoutDisplay());
         ASSERT_FALSE(run.crashed);
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("调整“"))) << run.err.toStdString();
@@ -199,16 +204,17 @@ TEST_F(HostProgram, RuntimeFoldersOfKilledRunsAreRemoved)
         ASSERT_TRUE(QDir().mkpath(tmp + u'/' + name));
         ::chmod(QFile::encodeName(tmp + u'/' + name).constData(), 0700);
     }
-    const HostRun run = runHost({QStringLiteral("--help")}, HostOptions()
-                                                                .set(QStringLiteral("TMPDIR"), tmp)
-                                                                .set(QStringLiteral("XDG_RUNTIME_DIR"), QString()));
+    const HostRun run = runHost(
+        {QStringLiteral("--help")},
+        HostOptions().set(QStringLiteral("TMPDIR"), tmp).set(QStringLiteral("XDG_RUNTIME_DIR"), QString()));
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{live});
 }
 
 TEST_F(HostProgram, RowCountAboveTheLinesIsAccepted)
 {
-    const QString list = write("list.json", QByteArray(kList).replace("\"total_tax\"", "\"row_count\": 40, \"total_tax\""));
+    const QString list = write("list.json",
+                               QByteArray(kList).replace("\"total_tax\"", "\"row_count\": 40, \"total_tax\""));
     const HostRun run = runHost({QStringLiteral("demo"), write("cheque.json", kCheque), list});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("458.00")));
@@ -220,8 +226,9 @@ TEST_F(HostProgram, RowCountBeyondTheLargestListIsRefusedWithError6)
 {
     for (const char *count : {"1000001", "2147483647"}) {
         SCOPED_TRACE(count);
-        const QString list =
-            write("list.json", QByteArray(kList).replace("\"total_tax\"", QByteArray("\"row_count\": ") + count + ", \"total_tax\""));
+        const QString list = write(
+            "list.json",
+            QByteArray(kList).replace("\"total_tax\"", QByteArray("\"row_count\": ") + count + ", \"total_tax\""));
         const HostRun run = runHost({QStringLiteral("saleslist"), list, QStringLiteral("--close")});
         ASSERT_FALSE(run.crashed);
         EXPECT_EQ(run.exitCode, 1);
@@ -343,7 +350,8 @@ TEST_F(HostProgram, FilesThatAreNoDocumentsAreRefusedUnread)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        const HostRun run = runHost({QStringLiteral("demo"), c.file, write("list.json", kList)}, HostOptions().timeout(20000));
+        const HostRun run = runHost({QStringLiteral("demo"), c.file, write("list.json", kList)},
+                                    HostOptions().timeout(20000));
         ASSERT_FALSE(run.crashed) << "timed out or crashed";
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: ") + c.file + QStringLiteral(": ")))
@@ -352,7 +360,8 @@ TEST_F(HostProgram, FilesThatAreNoDocumentsAreRefusedUnread)
     }
 
     // The same for the dialogs: nothing opens.
-    const HostRun run = runHost({QStringLiteral("cheque"), fifo, QStringLiteral("--close")}, HostOptions().timeout(20000));
+    const HostRun run = runHost({QStringLiteral("cheque"), fifo, QStringLiteral("--close")},
+                                HostOptions().timeout(20000));
     ASSERT_FALSE(run.crashed) << "timed out or crashed";
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(fifo + QStringLiteral(": not a document file"))) << run.err.toStdString();
@@ -470,9 +479,9 @@ TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
           QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
           QStringLiteral("Cm2")}},
         {"sales list",
-         {QStringLiteral("saleslist"), list, QStringLiteral("--click"), QStringLiteral("Cm1"), QStringLiteral("--printer"),
-          QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"),
-          QStringLiteral("Cm2")}},
+         {QStringLiteral("saleslist"), list, QStringLiteral("--click"), QStringLiteral("Cm1"),
+          QStringLiteral("--printer"), QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"),
+          QStringLiteral("--click"), QStringLiteral("Cm2")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -502,7 +511,6 @@ TEST_F(HostProgram, AConfirmedPrintThatProducedNothingIsAFailure)
     }
 }
 
-
 // zpchj-host is a host like any other for the test hook ZPCHJ_DIALOG_SCRIPT:
 // without a display and without actions of its own it prints as the script
 // says, offscreen; beside actions of its command line it refuses to start,
@@ -511,8 +519,13 @@ TEST_F(HostProgram, AHostsDialogScriptPlaysTheDialogWithoutADisplayButNeverBesid
 {
     const QString pdfDir = m_dir.filePath(QStringLiteral("scripted-pdf"));
     const QString script = write("cheque.script", "--click Cm5\n--printer 另存为 PDF\n--answer ok\n--click Cm2\n");
-    const QStringList cheque = {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"),
-                                QStringLiteral("--amount"), QStringLiteral("1234.5"), QStringLiteral("--pdf-dir"), pdfDir};
+    const QStringList cheque = {QStringLiteral("cheque"),
+                                QStringLiteral("--payee"),
+                                QStringLiteral("上海商贸"),
+                                QStringLiteral("--amount"),
+                                QStringLiteral("1234.5"),
+                                QStringLiteral("--pdf-dir"),
+                                pdfDir};
     const HostOptions scripted = HostOptions()
                                      .config(m_dir.filePath(QStringLiteral("scripted-config")))
                                      .withoutDisplay()
@@ -541,17 +554,23 @@ TEST_F(HostProgram, TheOutcomeOfTheDialogReachesTheHost)
     const QString list = write("list.json", kList);
     const QString pdfDir = m_dir.filePath(QStringLiteral("outcome-pdf"));
     const QString json = m_dir.filePath(QStringLiteral("result.json"));
-    const QStringList cheque = {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"),
-                                QStringLiteral("--amount"), QStringLiteral("1234.5"), QStringLiteral("--pdf-dir"),
-                                pdfDir, QStringLiteral("--result-json"), json};
-    const QStringList saleslist = {QStringLiteral("saleslist"), list, QStringLiteral("--pdf-dir"), pdfDir,
+    const QStringList cheque = {QStringLiteral("cheque"),
+                                QStringLiteral("--payee"),
+                                QStringLiteral("上海商贸"),
+                                QStringLiteral("--amount"),
+                                QStringLiteral("1234.5"),
+                                QStringLiteral("--pdf-dir"),
+                                pdfDir,
+                                QStringLiteral("--result-json"),
+                                json};
+    const QStringList saleslist = {QStringLiteral("saleslist"),     list, QStringLiteral("--pdf-dir"), pdfDir,
                                    QStringLiteral("--result-json"), json};
-    const QStringList printCheque = {QStringLiteral("--click"), QStringLiteral("Cm5"), QStringLiteral("--printer"),
-                                     QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"),
-                                     QStringLiteral("--click"), QStringLiteral("Cm2")};
-    const QStringList printList = {QStringLiteral("--click"), QStringLiteral("Cm1"), QStringLiteral("--printer"),
-                                   QStringLiteral("另存为 PDF"), QStringLiteral("--answer"), QStringLiteral("ok"),
-                                   QStringLiteral("--click"), QStringLiteral("Cm2")};
+    const QStringList printCheque = {
+        QStringLiteral("--click"),  QStringLiteral("Cm5"), QStringLiteral("--printer"), QStringLiteral("另存为 PDF"),
+        QStringLiteral("--answer"), QStringLiteral("ok"),  QStringLiteral("--click"),   QStringLiteral("Cm2")};
+    const QStringList printList = {
+        QStringLiteral("--click"),  QStringLiteral("Cm1"), QStringLiteral("--printer"), QStringLiteral("另存为 PDF"),
+        QStringLiteral("--answer"), QStringLiteral("ok"),  QStringLiteral("--click"),   QStringLiteral("Cm2")};
     const auto readJson = [&] {
         QFile f(json);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -699,8 +718,9 @@ TEST_F(HostProgram, APdfFolderThatWouldNotReadBackIsRefused)
     for (const auto &c : kCases) {
         SCOPED_TRACE(c.problem);
         const QString config = m_dir.filePath(QStringLiteral("config-refused"));
-        const HostRun r = runHost({"cheque", "--payee", "上海商贸", "--amount", "1", "--pdf-dir", c.folder, "--click", "Cm9"},
-                                  HostOptions().config(config).withoutDisplay());
+        const HostRun r = runHost(
+            {"cheque", "--payee", "上海商贸", "--amount", "1", "--pdf-dir", c.folder, "--click", "Cm9"},
+            HostOptions().config(config).withoutDisplay());
         EXPECT_EQ(r.exitCode, 1) << r.output().toStdString();
         EXPECT_TRUE(r.output().contains(QString::fromUtf8(c.problem))) << r.output().toStdString();
         EXPECT_FALSE(QFileInfo::exists(c.folder));
@@ -712,10 +732,23 @@ TEST_F(HostProgram, APdfFolderThatWouldNotReadBackIsRefused)
 // its outcome in result.
 QStringList printChequeToPdf(const QString &pdfDir, const QString &result)
 {
-    return {QStringLiteral("cheque"), QStringLiteral("--payee"), QStringLiteral("上海商贸"), QStringLiteral("--amount"),
-            QStringLiteral("1234.5"), QStringLiteral("--pdf-dir"), pdfDir, QStringLiteral("--result-json"), result,
-            QStringLiteral("--click"), QStringLiteral("Cm5"), QStringLiteral("--printer"), QStringLiteral("另存为 PDF"),
-            QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"), QStringLiteral("Cm2")};
+    return {QStringLiteral("cheque"),
+            QStringLiteral("--payee"),
+            QStringLiteral("上海商贸"),
+            QStringLiteral("--amount"),
+            QStringLiteral("1234.5"),
+            QStringLiteral("--pdf-dir"),
+            pdfDir,
+            QStringLiteral("--result-json"),
+            result,
+            QStringLiteral("--click"),
+            QStringLiteral("Cm5"),
+            QStringLiteral("--printer"),
+            QStringLiteral("另存为 PDF"),
+            QStringLiteral("--answer"),
+            QStringLiteral("ok"),
+            QStringLiteral("--click"),
+            QStringLiteral("Cm2")};
 }
 
 // A result file the run could not write afterwards let the cheque print and
@@ -759,8 +792,9 @@ TEST_F(HostProgram, AResultFileThatCannotBeWrittenIsRefusedBeforeAnythingPrints)
         const HostRun run = runHost(printChequeToPdf(pdfDir, c.file), HostOptions().config(m_dir.filePath("config")));
         ASSERT_FALSE(run.crashed);
         EXPECT_EQ(run.exitCode, 2) << run.output().toStdString();
-        EXPECT_TRUE(run.err.startsWith(QStringLiteral("zpchj-host: --result-json: \"%1\" ").arg(c.file)) ||
-                    run.err.startsWith(QStringLiteral("zpchj-host: --result-json: the folder of \"%1\"").arg(c.file)))
+        EXPECT_TRUE(
+            run.err.startsWith(QStringLiteral("zpchj-host: --result-json: \"%1\" ").arg(c.file))
+            || run.err.startsWith(QStringLiteral("zpchj-host: --result-json: the folder of \"%1\"").arg(c.file)))
             << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.problem)) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
@@ -782,7 +816,8 @@ TEST_F(HostProgram, TheResultReplacesOnlyARegularFileInOneStep)
     const QString link = results + QStringLiteral("/latest.json");
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old result, longer than the new one will be ..................................................................");
+    old.write("old result, longer than the new one will be "
+              "..................................................................");
     old.close();
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("r.json"), link));
@@ -813,17 +848,21 @@ TEST_F(HostProgram, AFileSizeLimitFailsTheListWithItsReasonInsteadOfKillingTheHo
 {
     QByteArray lines;
     for (int i = 1; i <= 10000; ++i)
-        lines += (i > 1 ? ",\n" : "") + QStringLiteral(R"(["办公椅 %1", "网布", "把", "2", "458.00", "916.00", "13%", "119.08"])")
-                                        .arg(i).toUtf8();
-    const QString list = write("long.json", R"({"header": ["买方", "卖方", "1100231130", "08123456", "2024年05月20日", "王丽"],
-  "total_amount": "9160000.00", "total_tax": "1190800.00", "lines": [)" + lines + "]}");
+        lines += (i > 1 ? ",\n" : "")
+            + QStringLiteral(R"(["办公椅 %1", "网布", "把", "2", "458.00", "916.00", "13%", "119.08"])")
+                  .arg(i)
+                  .toUtf8();
+    const QString list = write("long.json",
+                               R"({"header": ["买方", "卖方", "1100231130", "08123456", "2024年05月20日", "王丽"],
+  "total_amount": "9160000.00", "total_tax": "1190800.00", "lines": [)"
+                                   + lines + "]}");
     const QString pdfDir = m_dir.filePath(QStringLiteral("pdf"));
     const QString json = m_dir.filePath(QStringLiteral("result.json"));
-    const HostRun run = runHost({QStringLiteral("saleslist"), list, QStringLiteral("--pdf-dir"), pdfDir,
-                                 QStringLiteral("--result-json"), json, QStringLiteral("--click"), QStringLiteral("Cm1"),
-                                 QStringLiteral("--printer"), QStringLiteral("另存为 PDF"), QStringLiteral("--answer"),
-                                 QStringLiteral("ok"), QStringLiteral("--click"), QStringLiteral("Cm2")},
-                                HostOptions().config(m_dir.filePath("config")).fileSizeAtMost(200 * 1024));
+    const HostRun run = runHost(
+        {QStringLiteral("saleslist"), list, QStringLiteral("--pdf-dir"), pdfDir, QStringLiteral("--result-json"), json,
+         QStringLiteral("--click"), QStringLiteral("Cm1"), QStringLiteral("--printer"), QStringLiteral("另存为 PDF"),
+         QStringLiteral("--answer"), QStringLiteral("ok"), QStringLiteral("--click"), QStringLiteral("Cm2")},
+        HostOptions().config(m_dir.filePath("config")).fileSizeAtMost(200 * 1024));
     ASSERT_FALSE(run.crashed) << run.output().toStdString();
     EXPECT_EQ(run.exitCode, 1) << run.output().toStdString();
     const QString reason = QStringLiteral("另存为 PDF：打印文件没有写完整（文件超过了允许的大小）：") + pdfDir;
@@ -907,8 +946,8 @@ TEST_F(HostProgram, APdfWithoutAFolderForTheRunAsksWhereToSave)
     }
     const HostOptions desk = HostOptions().config(config);
     const auto print = [&](const QStringList &answer) {
-        return runHost(QStringList{"cheque", "--payee", "甲方商贸公司", "--amount", "100", "--click", "Cm5", "--printer",
-                                   "另存为 PDF", "--answer", "ok"}
+        return runHost(QStringList{"cheque", "--payee", "甲方商贸公司", "--amount", "100", "--click", "Cm5",
+                                   "--printer", "另存为 PDF", "--answer", "ok"}
                            + answer + QStringList{"--click", "Cm2"},
                        desk);
     };
@@ -938,7 +977,8 @@ TEST_F(HostProgram, APdfWithoutAFolderForTheRunAsksWhereToSave)
 // file. Before, both were reported as printed.
 TEST_F(HostProgram, AnAmountOrAListThatCannotPrintIsNeverReportedPrinted)
 {
-    const QString empty = write("empty.json", R"({"header": ["买方", "卖方", "1100231130", "08123456", "2024年05月20日", "王丽"],
+    const QString empty = write("empty.json",
+                                R"({"header": ["买方", "卖方", "1100231130", "08123456", "2024年05月20日", "王丽"],
   "lines": [], "total_amount": "0.00", "total_tax": "0.00"})");
     const QString json = m_dir.filePath(QStringLiteral("result.json"));
     const QString pdfDir = m_dir.filePath(QStringLiteral("never"));
@@ -948,16 +988,22 @@ TEST_F(HostProgram, AnAmountOrAListThatCannotPrintIsNeverReportedPrinted)
         const char *outcome, *reason;
     } cases[] = {
         {{"cheque", "--payee", "上海商贸", "--amount", "-5", "--click", "Cm5"}, 1, "failed", "金额“-5”是负数"},
-        {{"cheque", "--payee", "上海商贸", "--amount", "123456789", "--click", "Cm5"}, 1, "failed",
+        {{"cheque", "--payee", "上海商贸", "--amount", "123456789", "--click", "Cm5"},
+         1,
+         "failed",
          "金额“123456789”超过了支票的最大金额"},
-        {{"cheque", "--payee", "上海商贸", "--amount", "abc", "--click", "Cm5"}, 1, "failed", "金额“abc”不是可以读懂的金额"},
+        {{"cheque", "--payee", "上海商贸", "--amount", "abc", "--click", "Cm5"},
+         1,
+         "failed",
+         "金额“abc”不是可以读懂的金额"},
         {{"saleslist", empty, "--click", "Cm1"}, 0, "not printed", "发票清单没有货物行，没有可打印的内容"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.run.join(u' ').toStdString());
-        const HostRun run = runHost(c.run + QStringList{"--pdf-dir", pdfDir, "--result-json", json, "--printer",
-                                                        "另存为 PDF", "--answer", "ok", "--answer", "ok", "--click",
-                                                        "Cm2"},
+        const HostRun run = runHost(c.run
+                                        + QStringList{"--pdf-dir", pdfDir, "--result-json", json, "--printer",
+                                                      "另存为 PDF", "--answer", "ok", "--answer", "ok", "--click",
+                                                      "Cm2"},
                                     HostOptions().config(m_dir.filePath(QStringLiteral("config-refused"))));
         ASSERT_FALSE(run.crashed);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output().toStdString();

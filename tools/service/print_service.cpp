@@ -93,10 +93,10 @@ struct PrintService::Answer {
     QPointer<QTcpSocket> socket;
     QByteArray method;
     QString path;
-    QByteArray origin;                 // as sent, for the log
-    std::optional<QString> corsOrigin; // an allowed origin: CORS headers for it
+    QByteArray origin;                  // as sent, for the log
+    std::optional<QString> corsOrigin;  // an allowed origin: CORS headers for it
     bool preflight = false;
-    bool privateNetwork = false;       // the preflight asked for Chrome's local network access
+    bool privateNetwork = false;  // the preflight asked for Chrome's local network access
     bool sent = false;
 
     void send(int status, const QByteArray &body)
@@ -329,8 +329,8 @@ void PrintService::runDialog(Dialog dialog, const Document &document, const std:
         return;
     }
 
-    const std::optional<std::vector<forms::ScriptAction>> &script =
-        dialog == Dialog::Cheque ? m_scripts.cheque : m_scripts.salesList;
+    const std::optional<std::vector<forms::ScriptAction>> &script = dialog == Dialog::Cheque ? m_scripts.cheque
+                                                                                             : m_scripts.salesList;
     const bool unattended = qgetenv("QT_QPA_PLATFORM") == "offscreen";
     if (script && unattended)
         forms::MessageBox::setFallbackAnswer(forms::MessageBox::Answer::Cancel);

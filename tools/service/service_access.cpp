@@ -157,7 +157,7 @@ std::optional<unsigned> peerUserInTable(const QByteArray &table, quint16 clientP
         };
         // The service's end is 127.0.0.1 or ::1, as the kernel writes them.
         const bool toService = columns[2].startsWith("0100007F:")
-                               || columns[2].startsWith("00000000000000000000000001000000:");
+            || columns[2].startsWith("00000000000000000000000001000000:");
         if (!toService || portOf(columns[1]) != clientPort || portOf(columns[2]) != servicePort)
             continue;
         bool ok = false;

@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
             return 0;
         }
         const bool takesValue = a == QLatin1String("--port") || a == QLatin1String("--request-timeout")
-                                || a == QLatin1String("--script-file");
+            || a == QLatin1String("--script-file");
         if (!takesValue)
             return usage(translate("zpchj-host", "unknown option \"%1\"").arg(a));
         if (i + 1 >= arguments.size())
@@ -115,7 +115,8 @@ int main(int argc, char *argv[])
             bool ok = false;
             timeoutSeconds = value.toInt(&ok);
             if (!ok || timeoutSeconds < 1 || timeoutSeconds > 300)
-                return usage(translate("zpchj-host", "--request-timeout takes 1 to 300 seconds, not \"%1\"").arg(value));
+                return usage(
+                    translate("zpchj-host", "--request-timeout takes 1 to 300 seconds, not \"%1\"").arg(value));
         } else {
             scriptFile = value;
         }
@@ -154,8 +155,9 @@ int main(int argc, char *argv[])
     QStringList refused;
     const QStringList origins = zpchj::service::allowedOrigins(&refused);
     for (const QString &entry : refused)
-        err << translate("zpchj-host", "zpchj-service: [service] Origins: \"%1\" is not an origin such as "
-                                       "https://erp.example.com; left out")
+        err << translate("zpchj-host",
+                         "zpchj-service: [service] Origins: \"%1\" is not an origin such as "
+                         "https://erp.example.com; left out")
                    .arg(entry)
             << '\n';
     if (origins.isEmpty())
@@ -165,8 +167,9 @@ int main(int argc, char *argv[])
     QByteArray token;
     const QString tokenFile = zpchj::service::tokenFilePath();
     if (tokenFile.isEmpty()) {
-        err << translate("zpchj-host", "zpchj-service: XDG_RUNTIME_DIR is not set; no token, only allowed web pages "
-                                       "are answered")
+        err << translate("zpchj-host",
+                         "zpchj-service: XDG_RUNTIME_DIR is not set; no token, only allowed web pages "
+                         "are answered")
             << '\n';
     } else {
         token = zpchj::service::makeToken();
@@ -181,7 +184,9 @@ int main(int argc, char *argv[])
     const std::chrono::seconds timeLimit(timeoutSeconds);
     auto *v4 = new zpchj::service::RequestGuard(timeLimit, &service);
     if (!v4->listen(QHostAddress::LocalHost, static_cast<quint16>(*port))) {
-        err << translate("zpchj-host", "zpchj-service: cannot listen on 127.0.0.1:%1: %2").arg(*port).arg(v4->errorString())
+        err << translate("zpchj-host", "zpchj-service: cannot listen on 127.0.0.1:%1: %2")
+                   .arg(*port)
+                   .arg(v4->errorString())
             << '\n';
         if (!token.isEmpty())
             QFile::remove(tokenFile);

@@ -15,15 +15,13 @@ int main()
     int failures = 0;
     auto expect = [&](const char *what, const QString &got, const QString &expected) {
         if (got != expected) {
-            std::fprintf(stderr, "%s gave \"%s\", expected \"%s\"\n", what, qPrintable(got),
-                         qPrintable(expected));
+            std::fprintf(stderr, "%s gave \"%s\", expected \"%s\"\n", what, qPrintable(got), qPrintable(expected));
             ++failures;
         }
     };
 
     if (zpchj_version_number() != ZPCHJ_VERSION) {
-        std::fprintf(stderr, "the library reports version %s, the headers %s\n", zpchj_version(),
-                     ZPCHJ_VERSION_STRING);
+        std::fprintf(stderr, "the library reports version %s, the headers %s\n", zpchj_version(), ZPCHJ_VERSION_STRING);
         ++failures;
     }
 
@@ -33,8 +31,7 @@ int main()
     // A second object of the same thread shares the store.
     zpchj::automation::Zpchj other;
     expect("Je", other.Je(), QStringLiteral("12345.67"));
-    expect("Djksh", o.Djksh(QStringLiteral("117"), QStringLiteral("1"),
-                            zpchj::numerals::Currency::fromRaw(1700)),
+    expect("Djksh", o.Djksh(QStringLiteral("117"), QStringLiteral("1"), zpchj::numerals::Currency::fromRaw(1700)),
            QStringLiteral("100.00"));
 
     o.Fpqds(2);
