@@ -120,9 +120,9 @@ class PdfPrinter : public zpchj::print::Printers {
 public:
     explicit PdfPrinter(const QString &folder)
     {
-        auto destination = std::make_unique<zpchj::print::PdfDestination>(folder);
+        auto destination = std::make_unique<zpchj::destinations::PdfDestination>(folder);
         m_destination = destination.get();
-        m_surface = std::make_unique<zpchj::print::SystemPrinterSurface>(zpchj::print::pdfPrinterName(),
+        m_surface = std::make_unique<zpchj::print::SystemPrinterSurface>(zpchj::destinations::pdfPrinterName(),
                                                                          std::move(destination));
     }
     int count() const override { return 1; }
@@ -134,7 +134,7 @@ public:
     zpchj::print::SystemPrinterSurface &surface() { return *m_surface; }
 
 private:
-    zpchj::print::PdfDestination *m_destination = nullptr;
+    zpchj::destinations::PdfDestination *m_destination = nullptr;
     std::unique_ptr<zpchj::print::SystemPrinterSurface> m_surface;
 };
 

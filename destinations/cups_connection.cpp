@@ -8,7 +8,7 @@
 // The CUPS destinations as the printer list reads them, and CUPS's states
 // in Chinese.
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 // "name/instance" -> (name, instance)
 std::pair<QByteArray, QByteArray> splitDest(const QString &dest)
@@ -167,4 +167,4 @@ bool cupsPrinterExists(const QString &name, QString *problem)
     return cupsPrinterPresence(name, problem) == CupsPresence::Present;
 }
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

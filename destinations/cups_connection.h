@@ -18,7 +18,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 // True for an IPP status that reports a failure.
 inline bool ippFailed(ipp_status_t status)
@@ -177,4 +177,4 @@ IppAnswer askCups(const CupsConnection &cups, ipp_op_t operation, const char *ur
 // CUPS's words after ours, where it gave any.
 QString withCupsWords(const QString &ours, const QString &cups);
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

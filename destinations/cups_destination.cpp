@@ -28,7 +28,7 @@
 
 // The CUPS printers: a finished job submitted to CUPS as one PDF document.
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 namespace {
 
@@ -622,4 +622,4 @@ void CupsDestination::abortJob(const QString &file)
     m_job.remove();
 }
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 // What a destination did with a finished document (the report of the last
 // endDocument that succeeded). A destination that failed throws instead.
@@ -19,4 +19,4 @@ struct Delivery {
     QString note{};        // what the reader must know of a good delivery (another sheet than asked)
 };
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

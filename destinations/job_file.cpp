@@ -18,7 +18,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 namespace {
 
@@ -237,4 +237,4 @@ QString cutOffReason(const QString &file)
     return QStringLiteral("打印文件没有写完整");
 }
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

@@ -16,7 +16,7 @@
 
 #include <sys/types.h>
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 class JobFile {
 public:
@@ -67,4 +67,4 @@ int removeStaleJobFiles(const QString &folder);
 // of the process, or it is cut off for a cause unknown.
 QString cutOffReason(const QString &file);
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

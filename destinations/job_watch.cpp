@@ -3,7 +3,7 @@
 
 #include "settings/settings.h"
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 namespace {
 
@@ -45,4 +45,4 @@ int jobWaitSeconds()
     return jobWaitFromSetting(settings::ReadSetting(QStringLiteral("cups"), QStringLiteral("Wait")));
 }
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

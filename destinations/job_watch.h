@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 class JobWatch {
 public:
@@ -53,4 +53,4 @@ int jobWaitSeconds();
 // The wait a stored text gives (the rule of jobWaitSeconds).
 int jobWaitFromSetting(QStringView stored);
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

@@ -9,7 +9,7 @@
 #include <QPageSize>
 #include <QString>
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 // The sheet a document gets on a destination for the page size it was laid
 // out on.
@@ -57,4 +57,4 @@ public:
     virtual bool makesCopies() const { return false; }
 };
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

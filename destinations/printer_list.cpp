@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 namespace {
 
@@ -203,4 +203,4 @@ void PdfDestination::abortJob(const QString &file)
     m_job.remove();
 }
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

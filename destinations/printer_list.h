@@ -50,7 +50,7 @@
 #include <memory>
 #include <vector>
 
-namespace zpchj::print {
+namespace zpchj::destinations {
 
 // The name of the built-in PDF printer.
 QString pdfPrinterName();
@@ -157,4 +157,4 @@ private:
 // is one (A4, Letter ...), else "Custom.<w>x<h>mm".
 QString cupsMediaName(const QPageSize &page);
 
-}  // namespace zpchj::print
+}  // namespace zpchj::destinations

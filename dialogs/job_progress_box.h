@@ -21,7 +21,7 @@ class QLabel;
 
 namespace zpchj::dialogs {
 
-class JobProgressBox : public print::JobWatch {
+class JobProgressBox : public destinations::JobWatch {
 public:
     // title: the dialog's; document: "支票", "发票清单".
     JobProgressBox(QString title, QString document);

@@ -88,16 +88,16 @@ bool sayEarlyRefusal(const FlowDocument &document, const Refusal &refusal, print
 bool choosePdfFile(const FlowDocument &document)
 {
     bool pdf = false;
-    guarded([&] { pdf = document.printerName == print::pdfPrinterName() && !settings::pdfFolderGivenForRun(); });
+    guarded([&] { pdf = document.printerName == destinations::pdfPrinterName() && !settings::pdfFolderGivenForRun(); });
     if (!pdf)
         return true;
     std::optional<QString> file;
     QString folder;
     bool asked = false;
     guarded([&] {
-        folder = print::pdfOutputFolder();
+        folder = destinations::pdfOutputFolder();
         file = forms::FileQuestion::askSaveFile(pdfQuestionTitle(), folder,
-                                                print::pdfFileName(document.name, QDateTime::currentDateTime()),
+                                                destinations::pdfFileName(document.name, QDateTime::currentDateTime()),
                                                 QStringLiteral("PDF 文件 (*.pdf)"));
         asked = true;
     });
@@ -105,7 +105,7 @@ bool choosePdfFile(const FlowDocument &document)
         return true;  // a question that cannot be asked leaves the stored folder
     if (!file)
         return false;
-    guarded([&] { print::choosePdfFile(*file); });
+    guarded([&] { destinations::choosePdfFile(*file); });
     // Only another folder is stored: the folder as it stands ("~/PDF", or
     // the desk's own) stays as it was written.
     guarded([&] {
@@ -172,14 +172,14 @@ PrintFlowEnd runPrintFlow(const PrintRequest &request, print::PrintOutcome &outc
     {
         // The clerk sees the job's way through CUPS and may stop waiting.
         JobProgressBox progress(document.title, document.name);
-        print::ScopedJobWatch watching(&progress);
+        destinations::ScopedJobWatch watching(&progress);
         try {
             outcome = request.print();
         } catch (...) {
             outcome = failedOutcome(document, print::failureText(std::current_exception()));
         }
         // The clerk's file was for this print alone.
-        guarded([] { print::choosePdfFile({}); });
+        guarded([] { destinations::choosePdfFile({}); });
     }
 
     if (printWentOut(outcome.result)) {

@@ -34,7 +34,7 @@ void require(bool condition, const char *what)
 }
 
 // Keeps the one file of the run in the scratch folder.
-class ScratchDestination : public zpchj::print::PrintDestination {
+class ScratchDestination : public zpchj::destinations::PrintDestination {
 public:
     void check() override {}
     QMarginsF printableMargins(const QPageSize &) override { return {}; }
@@ -42,7 +42,7 @@ public:
     {
         return QString::fromStdString((zpchj::fuzz::scratchFolder() / "out.pdf").string());
     }
-    zpchj::print::Delivery finishJob(const QString &file, const QString &, const QPageSize &, int) override
+    zpchj::destinations::Delivery finishJob(const QString &file, const QString &, const QPageSize &, int) override
     {
         return {file, 0, 0, false, {}};
     }

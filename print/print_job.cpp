@@ -5,6 +5,8 @@
 
 namespace zpchj::print {
 
+using namespace destinations;
+
 QString failureText(const std::exception_ptr &error)
 {
     try {

@@ -112,7 +112,7 @@ public:
 
     // What the last endDocument that succeeded delivered: the file, the CUPS job
     // and its state, the pages. Empty before any and after a failed one.
-    virtual Delivery lastDelivery() const { return {}; }
+    virtual destinations::Delivery lastDelivery() const { return {}; }
 };
 
 // The system's printers in a fixed order, and the current one. Both dialogs

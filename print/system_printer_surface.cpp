@@ -16,6 +16,8 @@
 
 namespace zpchj::print {
 
+using namespace destinations;
+
 using pdf::PdfWriter;
 
 using fonts::mappedFont;

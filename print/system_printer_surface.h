@@ -61,7 +61,7 @@ class SystemPrinterSurface : public PrinterSurface {
 public:
     static constexpr int kResolution = PrinterDots::kResolution;
 
-    SystemPrinterSurface(QString deviceName, std::unique_ptr<PrintDestination> destination);
+    SystemPrinterSurface(QString deviceName, std::unique_ptr<destinations::PrintDestination> destination);
     ~SystemPrinterSurface() override;
 
     int unit() const override { return m_unit; }
@@ -109,7 +109,7 @@ public:
     void setCompressionLevel(int level) { m_compressionLevel = level; }
     // Why the last document failed, empty after a good one.
     QString lastError() const { return m_lastError; }
-    Delivery lastDelivery() const override { return m_lastDelivery; }
+    destinations::Delivery lastDelivery() const override { return m_lastDelivery; }
 
 private:
     // The font in force, made for the printer, and its metrics on the
@@ -155,20 +155,20 @@ private:
     double pixelsToUnit(double pixels) const;
     // The sheet of the pages to come, asked of the destination once per
     // size; throws when it cannot say, and the document then fails.
-    const PaperChoice &paper() const;
+    const destinations::PaperChoice &paper() const;
     QMarginsF marginsMm() const { return paper().margins; }
     void beginDocument();
     void abandonDocument();
 
     QString m_deviceName;
-    std::unique_ptr<PrintDestination> m_destination;
+    std::unique_ptr<destinations::PrintDestination> m_destination;
     PrinterDots m_device;
     std::unique_ptr<pdf::PdfWriter> m_writer;
     int m_compressionLevel = pdf::PdfWriter::kDefaultLevel;
     QString m_file;
     QString m_jobTitle;
     QString m_lastError;
-    Delivery m_lastDelivery;
+    destinations::Delivery m_lastDelivery;
     int m_unit = kUnitTwips;
     QString m_fontName = fonts::kSongTi;
     float m_fontSize = 12;
@@ -181,10 +181,10 @@ private:
     int m_copies = 1;                        // of this document
     QString m_docNote;                       // the sheet of this document, when not the one asked
     mutable QString m_paperProblem;          // why a printable area could not be read this document
-    mutable QHash<QString, PaperChoice> m_paperCache;
+    mutable QHash<QString, destinations::PaperChoice> m_paperCache;
     // The sheet of m_pageSize once known: every Print and Line places from
     // its printable corner.
-    mutable std::optional<PaperChoice> m_paperNow;
+    mutable std::optional<destinations::PaperChoice> m_paperNow;
     struct FontKey {
         QString family;  // the mapped family, so a refreshed mapping takes effect
         float size;

@@ -10,6 +10,8 @@
 
 namespace zpchj::print {
 
+using namespace destinations;
+
 namespace {
 
 [[noreturn]] void fail(const QString &message)

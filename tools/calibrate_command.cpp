@@ -42,7 +42,7 @@ QString parse(const QStringList &arguments, Call &call)
 {
     if (QString problem = parseDocument(arguments, call.document); !problem.isEmpty())
         return problem;
-    call.printer = print::pdfPrinterName();
+    call.printer = destinations::pdfPrinterName();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
         if (a != QLatin1String("--printer") && a != QLatin1String("--pdf-dir"))

@@ -47,7 +47,7 @@ TEST_F(ChequeCalibrationPdf, EveryFieldOfTheChequeLiesInItsBoxOnTheSheet)
     // The cheque, through its print job, on the PDF printer.
     print::SystemPrinters printers;
     const int pdf = printers.count() - 1;
-    ASSERT_EQ(printers.deviceName(pdf), print::pdfPrinterName());
+    ASSERT_EQ(printers.deviceName(pdf), destinations::pdfPrinterName());
     const ChequeJob sample = sampleCheque(storedChequeShifts(), pdf);
     ASSERT_EQ(printCheque(sample, printers).result, print::PrintResult::Printed);
     const QStringList cheques = pdfs(path("cheque"));

@@ -327,7 +327,7 @@ TEST(ChequeFace, HiddenCapitalDateLeavesTheDateRowEmpty)
 // its printable corner, a few millimetres in.)
 TEST(ChequeJob, EveryItemOfTheSampleChequeLiesOnTheSheetOfThePdfPrinter)
 {
-    const QMarginsF margins = print::PdfDestination().printableMargins(QPageSize(QPageSize::A4));
+    const QMarginsF margins = destinations::PdfDestination().printableMargins(QPageSize(QPageSize::A4));
     const QString payee = QStringLiteral("北京某某商贸有限公司");  // examples/cheque.json
     ChequeDraft cheque = defaultCheque();
     cheque.set("Tskr", payee);

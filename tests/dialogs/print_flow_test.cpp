@@ -303,7 +303,7 @@ TEST_F(PrintFlow, APdfAsksWhereToSaveUnlessTheRunWasGivenItsFolder)
 
     bool printCalled = false;
     PrintRequest request;
-    request.document = {.title = kTitle, .name = kDocument, .printerName = print::pdfPrinterName()};
+    request.document = {.title = kTitle, .name = kDocument, .printerName = destinations::pdfPrinterName()};
     request.confirmation = [] { return kConfirm; };
     request.print = [&] {
         printCalled = true;

@@ -32,6 +32,8 @@
 #include <unistd.h>
 
 namespace zpchj::print {
+
+using namespace destinations;
 namespace {
 
 using namespace pdftest;

@@ -27,6 +27,8 @@
 #include <utime.h>
 
 namespace zpchj::print {
+
+using namespace destinations;
 namespace {
 
 using namespace pdftest;

@@ -36,6 +36,8 @@
 #include <cmath>
 
 namespace zpchj::print {
+
+using namespace destinations;
 namespace {
 
 using namespace pdftest;

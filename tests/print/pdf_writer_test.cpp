@@ -32,6 +32,8 @@
 #include <vector>
 
 namespace zpchj::print {
+
+using namespace destinations;
 namespace {
 
 using namespace pdftest;

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace zpchj::print {
+
+using namespace destinations;
 namespace {
 
 using namespace pdftest;

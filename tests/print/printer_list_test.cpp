@@ -32,6 +32,8 @@
 #include <unistd.h>
 
 namespace zpchj::print {
+
+using namespace destinations;
 namespace {
 
 // Points CUPS at a socket nobody listens on, for one test.

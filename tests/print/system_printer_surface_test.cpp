@@ -25,6 +25,8 @@
 #include <cmath>
 
 namespace zpchj::print {
+
+using namespace destinations;
 namespace {
 
 using namespace pdftest;

@@ -43,7 +43,7 @@ TEST_F(SalesListCalibrationPdf, EveryFieldOfTheListLiesInItsBoxOnTheSheet)
     // with the shifts as the dialog hands them over.
     print::SystemPrinters printers;
     const int pdf = printers.count() - 1;
-    ASSERT_EQ(printers.deviceName(pdf), print::pdfPrinterName());
+    ASSERT_EQ(printers.deviceName(pdf), destinations::pdfPrinterName());
     const SalesListShifts shifts = storedSalesListShifts();
     const SalesListData sample = sampleSalesList();
     ASSERT_EQ(dyfpqd(salesListJob(sample, int16_t(pdf), shiftMillimetres(shifts.Tt).value(),

@@ -45,7 +45,7 @@ QDateTime jobTime()
 class PdfPrinters : public print::Printers {
 public:
     explicit PdfPrinters(const QString &folder)
-        : m_surface(print::pdfPrinterName(), std::make_unique<print::PdfDestination>(folder, jobTime))
+        : m_surface(destinations::pdfPrinterName(), std::make_unique<destinations::PdfDestination>(folder, jobTime))
     {
     }
     int count() const override { return 1; }
@@ -59,8 +59,8 @@ private:
 
 // Texts measured as the PDF printer measures them, in millimetres.
 struct Probe {
-    print::SystemPrinterSurface surface{print::pdfPrinterName(),
-                                        std::make_unique<print::PdfDestination>(QDir::tempPath())};
+    print::SystemPrinterSurface surface{destinations::pdfPrinterName(),
+                                        std::make_unique<destinations::PdfDestination>(QDir::tempPath())};
     Probe() { surface.setUnit(print::kUnitMillimetres); }
     double width(const QString &text, float points, const char *face = "宋体", bool bold = false)
     {

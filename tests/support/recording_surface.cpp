@@ -9,6 +9,8 @@
 
 namespace zpchj::print {
 
+using namespace destinations;
+
 RecordingSurface::RecordingSurface(QString deviceName) : m_deviceName(std::move(deviceName)) {}
 
 void RecordingSurface::check(const char *operation) const

@@ -116,8 +116,8 @@ public:
 
     // What the last endDocument delivered: by default the pages recorded; a
     // test sets what a destination would report (a CUPS job, a held queue).
-    Delivery lastDelivery() const override;
-    void setDelivery(const Delivery &delivery) { m_delivery = delivery; }
+    destinations::Delivery lastDelivery() const override;
+    void setDelivery(const destinations::Delivery &delivery) { m_delivery = delivery; }
     // Copies: by default the surface cannot make them, as the PDF printer
     // cannot; with setMakesCopies(true) it takes them as a CUPS queue does.
     // copiesAsked: the last number asked for, taken or not.
@@ -149,7 +149,7 @@ private:
     bool m_ended = false;
     std::vector<RecordedPaper> m_papers;
     bool m_hasPaper = true;
-    std::optional<Delivery> m_delivery;
+    std::optional<destinations::Delivery> m_delivery;
 };
 
 // A printer list of one printer, the surface given (which the test keeps):
