@@ -182,25 +182,38 @@ install(CODE "
 " COMPONENT python)
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_python.cmake COMPONENT python)
 
+# A program's manual page, kept as roff in docs/ (NAME.1, and NAME.zh_CN.1
+# for man under a Chinese locale), compressed as Debian does and installed
+# with zpchj-tools.
+function(zpchj_install_man_page name)
+  set(pages)
+  foreach(lang IN ITEMS "" zh_CN)
+    if(lang)
+      set(source ${PROJECT_SOURCE_DIR}/docs/${name}.${lang}.1)
+      set(folder ${PROJECT_BINARY_DIR}/man/${lang})
+      set(destination ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
+    else()
+      set(source ${PROJECT_SOURCE_DIR}/docs/${name}.1)
+      set(folder ${PROJECT_BINARY_DIR}/man)
+      set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+    set(page ${folder}/${name}.1.gz)
+    add_custom_command(OUTPUT ${page}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND gzip -n -9 -c ${source} > ${page}
+      DEPENDS ${source}
+      COMMENT "Compressing the manual page ${name}(1) ${lang}")
+    install(FILES ${page} DESTINATION ${destination} COMPONENT tools)
+    list(APPEND pages ${page})
+  endforeach()
+  string(REPLACE "-" "_" target ${name})
+  add_custom_target(${target}_man_page ALL DEPENDS ${pages})
+endfunction()
+
 # The host program with its manual page (kept as roff in docs/, installed
 # compressed as Debian does) and the example documents its manual names.
 install(TARGETS zpchj-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
-set(zpchj_man_page ${PROJECT_BINARY_DIR}/man/zpchj-host.1.gz)
-add_custom_command(OUTPUT ${zpchj_man_page}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-  COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-host.1 > ${zpchj_man_page}
-  DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-host.1
-  COMMENT "Compressing the manual page zpchj-host(1)")
-# The same page in Chinese, for man under a Chinese locale.
-set(zpchj_man_page_zh ${PROJECT_BINARY_DIR}/man/zh_CN/zpchj-host.1.gz)
-add_custom_command(OUTPUT ${zpchj_man_page_zh}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man/zh_CN
-  COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-host.zh_CN.1 > ${zpchj_man_page_zh}
-  DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-host.zh_CN.1
-  COMMENT "Compressing the Chinese manual page zpchj-host(1)")
-add_custom_target(zpchj_man_page ALL DEPENDS ${zpchj_man_page} ${zpchj_man_page_zh})
-install(FILES ${zpchj_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
-install(FILES ${zpchj_man_page_zh} DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 COMPONENT tools)
+zpchj_install_man_page(zpchj-host)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/cheque.json ${PROJECT_SOURCE_DIR}/examples/saleslist.json
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/zpchj-tools/examples COMPONENT tools)
 
@@ -209,21 +222,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/cheque.json ${PROJECT_SOURCE_DIR}/e
 # (not enabled on installation), the JavaScript client, and the example page
 # with a copy of the client beside it, so that it can be served as it lies.
 install(TARGETS zpchj-service RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
-set(zpchj_service_man_page ${PROJECT_BINARY_DIR}/man/zpchj-service.1.gz)
-add_custom_command(OUTPUT ${zpchj_service_man_page}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-  COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-service.1 > ${zpchj_service_man_page}
-  DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-service.1
-  COMMENT "Compressing the manual page zpchj-service(1)")
-set(zpchj_service_man_page_zh ${PROJECT_BINARY_DIR}/man/zh_CN/zpchj-service.1.gz)
-add_custom_command(OUTPUT ${zpchj_service_man_page_zh}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man/zh_CN
-  COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/docs/zpchj-service.zh_CN.1 > ${zpchj_service_man_page_zh}
-  DEPENDS ${PROJECT_SOURCE_DIR}/docs/zpchj-service.zh_CN.1
-  COMMENT "Compressing the Chinese manual page zpchj-service(1)")
-add_custom_target(zpchj_service_man_page ALL DEPENDS ${zpchj_service_man_page} ${zpchj_service_man_page_zh})
-install(FILES ${zpchj_service_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
-install(FILES ${zpchj_service_man_page_zh} DESTINATION ${CMAKE_INSTALL_MANDIR}/zh_CN/man1 COMPONENT tools)
+zpchj_install_man_page(zpchj-service)
 # The unit names the program by the prefix of the install itself (/usr for
 # the packages, whatever the build was configured with), so it is written
 # when installing.
